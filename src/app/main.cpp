@@ -1,0 +1,47 @@
+#include "platform/ErrorReporter.h"
+#include "platform/Platform.h"
+#include "settings/LanguageManager.h"
+#include "settings/ProgramOptions.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Platform::setApplicationIdentity();
+
+    ErrorReporter::setHandler([](ErrorReporter::Severity severity, const QString &title, const QString &text) {
+        QWidget *parent = QApplication::activeWindow();
+        switch (severity) {
+        case ErrorReporter::Severity::Information:
+            QMessageBox::information(parent, title, text);
+            break;
+        case ErrorReporter::Severity::Warning:
+            QMessageBox::warning(parent, title, text);
+            break;
+        case ErrorReporter::Severity::Critical:
+            QMessageBox::critical(parent, title, text);
+            break;
+        }
+    });
+
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+
+    QTranslator translator;
+    const QString qmFile = LanguageManager::qmFileForLanguageFile(options->getLanguageFile(true));
+    if (qmFile != QLatin1String("null") && translator.load(qmFile))
+        QApplication::installTranslator(&translator);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Pollwick"));
+    window.resize(1000, 700);
+    window.show();
+
+    const int result = app.exec();
+    options->save();
+    return result;
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "core_pch.h"
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QWidget>

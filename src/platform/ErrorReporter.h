@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// How core code tells the user about a failure without linking widgets. The
+// program installs a handler that shows a message box; the default writes a
+// warning, so tests and tools never block on a box.
+namespace ErrorReporter {
+
+enum class Severity { Information, Warning, Critical };
+
+using Handler = std::function<void(Severity, const QString &title, const QString &text)>;
+
+// Returns the handler that was installed before.
+Handler setHandler(Handler handler);
+void report(Severity severity, const QString &title, const QString &text);
+
+} // namespace ErrorReporter

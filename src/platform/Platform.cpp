@@ -1,0 +1,135 @@
+#include "Platform.h"
+
+#include "Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+const QString kName = QStringLiteral("Pollwick");
+}
+
+void Platform::setApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(kName);
+    QCoreApplication::setApplicationName(kName);
+}
+
+bool Platform::makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QDir dir(path);
+    if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+        qCWarning(lcPlatform) << "Cannot create folder" << path;
+        return false;
+    }
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qCWarning(lcPlatform) << "Cannot restrict folder" << path;
+    return true;
+}
+
+QString Platform::perUserFolder()
+{
+    const QByteArray appData = qgetenv("APPDATA");
+    QString folder;
+    if (!appData.isEmpty())
+        folder = QString::fromLocal8Bit(appData) + QStringLiteral("/Pollwick");
+    else
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 + QStringLiteral("/Pollwick");
+    makePrivateFolder(folder);
+    return folder;
+}
+
+QString Platform::defaultDataFilePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    makePrivateFolder(folder);
+    return folder + QStringLiteral("/data.db");
+}
+
+QString Platform::defaultExportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           + QStringLiteral("/Pollwick");
+}
+
+QString Platform::languagesFolder()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    // An installed program lives in <prefix>/bin; its packs in <prefix>/share.
+    const QString installed = QDir::cleanPath(appDir + QStringLiteral("/../share/pollwick/languages"));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return appDir + QStringLiteral("/languages");
+}
+
+std::unique_ptr<QSettings> Platform::nativeSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kName, kName);
+}
+
+bool Platform::isWindowsVistaOrLater()
+{
+    return false;
+}
+
+QString Platform::privateTempFolder()
+{
+    // QTemporaryDir creates its folder with mode 0700 under a unique name.
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pollwick-XXXXXX"));
+    return dir.isValid() ? dir.path() : QString();
+}
+
+QString Platform::autostartEntryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/pollwick.desktop");
+}
+
+bool Platform::setStartWithSystem(bool enabled, QString *error)
+{
+    const QString path = autostartEntryPath();
+    if (!enabled) {
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = QFile(path).errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString program = QCoreApplication::applicationFilePath();
+    // Desktop entry Exec quoting: reserved characters need a quoted argument.
+    program.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`"))
+        .replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=Pollwick\n"
+                                         "Exec=\"%1\" -db\n"
+                                         "Terminal=false\n"
+                                         "X-GNOME-Autostart-enabled=true\n")
+                              .arg(program);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Platform::startsWithSystem()
+{
+    return QFile::exists(autostartEntryPath());
+}

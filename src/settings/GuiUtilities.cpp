@@ -1,0 +1,32 @@
+#include "GuiUtilities.h"
+
+#include "Utilities.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QUrl>
+
+bool openUrl(QString text)
+{
+    const QUrl url(text, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool openLocalFile(QString path)
+{
+    // fromLocalFile keeps "#", "?" and "%" in names as part of the path.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(toForwardSlashes(path)));
+}
+
+bool openLocalPath(QString path)
+{
+    return openLocalFile(path);
+}
+
+int execDialog(QDialog *dialog)
+{
+    return dialog ? dialog->exec() : QDialog::Rejected;
+}

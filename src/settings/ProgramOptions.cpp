@@ -1,0 +1,327 @@
+#include "ProgramOptions.h"
+
+#include "LanguageManager.h"
+#include "SettingsDatabase.h"
+#include "Utilities.h"
+#include "platform/Logging.h"
+#include "platform/Platform.h"
+#include "platform/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSettings>
+
+namespace {
+
+ProgramOptions *g_instance = nullptr;
+
+const QString kPrefix = QStringLiteral("configuration/");
+
+template<typename T>
+T fromVariant(const QVariant &v);
+template<>
+bool fromVariant<bool>(const QVariant &v)
+{
+    return v.toBool();
+}
+template<>
+int fromVariant<int>(const QVariant &v)
+{
+    return v.toInt();
+}
+template<>
+QDate fromVariant<QDate>(const QVariant &v)
+{
+    return v.toDate();
+}
+template<>
+QString fromVariant<QString>(const QVariant &v)
+{
+    return v.toString();
+}
+
+template<typename T>
+constexpr ProgramOptions::Type typeOf();
+template<>
+constexpr ProgramOptions::Type typeOf<bool>()
+{
+    return ProgramOptions::Type::Bool;
+}
+template<>
+constexpr ProgramOptions::Type typeOf<int>()
+{
+    return ProgramOptions::Type::Int;
+}
+template<>
+constexpr ProgramOptions::Type typeOf<QDate>()
+{
+    return ProgramOptions::Type::Date;
+}
+template<>
+constexpr ProgramOptions::Type typeOf<QString>()
+{
+    return ProgramOptions::Type::Text;
+}
+
+// Looks a key up without regard to letter case, as the older stores were read
+// on a platform whose registry and INI reader ignored case.
+class CaseInsensitiveKeys
+{
+public:
+    explicit CaseInsensitiveKeys(const QSettings &store)
+    {
+        const QStringList keys = store.allKeys();
+        for (const QString &key : keys) {
+            const QString lower = key.toLower();
+            if (!m_keys.contains(lower))
+                m_keys.insert(lower, key);
+        }
+    }
+    QString find(const QString &key) const { return m_keys.value(key.toLower()); }
+
+private:
+    QHash<QString, QString> m_keys;
+};
+
+} // namespace
+
+const QList<ProgramOptions::SettingInfo> &ProgramOptions::settings()
+{
+    static const QList<SettingInfo> table = {
+#define POLLWICK_INFO(Type_, name, Name, def, flags) {#name, typeOf<Type_>(), flags},
+        POLLWICK_SETTINGS(POLLWICK_INFO)
+#undef POLLWICK_INFO
+    };
+    return table;
+}
+
+ProgramOptions *ProgramOptions::instance()
+{
+    if (!g_instance)
+        g_instance = new ProgramOptions(Platform::perUserFolder());
+    return g_instance;
+}
+
+void ProgramOptions::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+ProgramOptions::ProgramOptions(const QString &optionsFolder)
+    : QObject(nullptr)
+    , applicationDir(QCoreApplication::applicationDirPath())
+    , configFilePath(optionsFolder + QStringLiteral("/config.conf"))
+{
+    lastUpdate = QDate();
+    Platform::makePrivateFolder(optionsFolder);
+    settingsDatabase = new Core::SettingsDatabase(optionsFolder, QStringLiteral("settings"), this);
+}
+
+ProgramOptions::~ProgramOptions()
+{
+    save();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+QString ProgramOptions::defaultDataFilePath()
+{
+    return Platform::defaultDataFilePath();
+}
+
+void ProgramOptions::setDefault()
+{
+    const QString keptScheduleTime = lastScheduleTime;
+#define POLLWICK_DEFAULT(Type_, name, Name, def, flags) name = def;
+    POLLWICK_SETTINGS(POLLWICK_DEFAULT)
+#undef POLLWICK_DEFAULT
+    lastScheduleTime = keptScheduleTime;
+
+    dataFilePath.clear();
+    if (settingsDatabase->count())
+        dataFilePath = settingsDatabase->dataFilePath();
+    if (dataFilePath.isEmpty())
+        dataFilePath = defaultDataFilePath();
+
+    languageFile = LanguageManager::defaultLanguageFileForFolder(getLanguagesPath());
+    autoExportLocation = Platform::defaultExportFolder();
+}
+
+void ProgramOptions::load()
+{
+    emit optionsLoadBefore();
+    setDefault();
+
+    if (settingsDatabase->count()) {
+#define POLLWICK_LOAD(Type_, name, Name, def, flags) \
+    if (!((flags) & Secret) && qstrcmp(#name, "dataFilePath") != 0) \
+        name = fromVariant<Type_>(settingsDatabase->value(kPrefix + QStringLiteral(#name), QVariant::fromValue(name)));
+        POLLWICK_SETTINGS(POLLWICK_LOAD)
+#undef POLLWICK_LOAD
+
+        // A key is taken from the credential store; a row in clear is what an
+        // older version left and moves into the store at the next save.
+        SecretStore *store = SecretStore::instance();
+        const auto loadSecret = [&](const char *name, QString &field) {
+            const QString key = kPrefix + QLatin1String(name);
+            QString secret;
+            if (store->read(key, &secret) == SecretStore::Status::Ok) {
+                field = secret;
+                secretsInStore.insert(key);
+            } else
+                field = settingsDatabase->value(key, field).toString();
+        };
+        loadSecret("bingApiKey", bingApiKey);
+        loadSecret("googleApiKey", googleApiKey);
+        loadSecret("yahooApiKey", yahooApiKey);
+    } else if (Platform::isWindowsVistaOrLater()) {
+        importLegacyRegistrySettings();
+    } else {
+        importLegacyIniSettings();
+    }
+
+    emit optionsLoadAfter();
+}
+
+bool ProgramOptions::save()
+{
+    emit optionsSaveBefore();
+
+    bool ok = true;
+    const bool inTransaction = settingsDatabase->transaction();
+    settingsDatabase->beginGroup(QStringLiteral("configuration"));
+#define POLLWICK_SAVE(Type_, name, Name, def, flags) \
+    if (!((flags) & Secret)) \
+        ok = settingsDatabase->setValue(QStringLiteral(#name), QVariant::fromValue(name)) && ok;
+    POLLWICK_SETTINGS(POLLWICK_SAVE)
+#undef POLLWICK_SAVE
+    settingsDatabase->endGroup();
+    if (inTransaction)
+        ok = settingsDatabase->commit() && ok;
+
+    storeSecret(QStringLiteral("bingApiKey"), bingApiKey);
+    storeSecret(QStringLiteral("googleApiKey"), googleApiKey);
+    storeSecret(QStringLiteral("yahooApiKey"), yahooApiKey);
+
+    emit optionsSaveAfter();
+    return ok;
+}
+
+void ProgramOptions::storeSecret(const QString &name, const QString &value)
+{
+    const QString key = kPrefix + name;
+    SecretStore *store = SecretStore::instance();
+
+    if (value.isEmpty()) {
+        // Nothing secret to keep: clear the entry we know of and any row left in
+        // clear. Unknown entries are not looked for, so a user without keys
+        // never waits for the keyring.
+        if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed)
+            secretsInStore.remove(key);
+        settingsDatabase->setValue(key, QString(QLatin1String("")));
+        return;
+    }
+
+    if (store->store(key, value) != SecretStore::Status::Ok) {
+        // The row keeps whatever it held; the key lives in memory for this run.
+        SecretStore::reportUnavailableOnce();
+        return;
+    }
+    secretsInStore.insert(key);
+    settingsDatabase->setValue(key, QString(QLatin1String("")));
+    removeLegacySecret(key);
+}
+
+void ProgramOptions::removeLegacySecret(const QString &key)
+{
+    // Once the credential store holds a key, older stores lose their clear copy.
+    const auto removeFrom = [&key](QSettings &store) {
+        const QString found = CaseInsensitiveKeys(store).find(key);
+        if (found.isEmpty())
+            return;
+        store.remove(found);
+        store.sync();
+    };
+    if (QFile::exists(configFilePath)) {
+        QSettings ini(configFilePath, QSettings::IniFormat);
+        removeFrom(ini);
+    }
+    std::unique_ptr<QSettings> native = Platform::nativeSettings();
+    removeFrom(*native);
+}
+
+void ProgramOptions::importLegacy(QSettings &store)
+{
+    const CaseInsensitiveKeys keys(store);
+    const auto read = [&](const QString &key, const QVariant &current) {
+        const QString found = keys.find(key);
+        return found.isEmpty() ? current : store.value(found, current);
+    };
+#define POLLWICK_IMPORT(Type_, name, Name, def, flags) \
+    if ((flags) & Legacy) { \
+        const QString key = qstrcmp(#name, "dataFilePath") == 0 ? QStringLiteral("configuration/datafilepath") \
+                                                                 : kPrefix + QStringLiteral(#name); \
+        name = fromVariant<Type_>(read(key, QVariant::fromValue(name))); \
+    }
+    POLLWICK_SETTINGS(POLLWICK_IMPORT)
+#undef POLLWICK_IMPORT
+}
+
+void ProgramOptions::importLegacyIniSettings()
+{
+    if (!QFile::exists(configFilePath))
+        return;
+    QSettings ini(configFilePath, QSettings::IniFormat);
+    importLegacy(ini);
+}
+
+void ProgramOptions::importLegacyRegistrySettings()
+{
+    std::unique_ptr<QSettings> native = Platform::nativeSettings();
+    importLegacy(*native);
+}
+
+QString ProgramOptions::getLanguageFile(bool fullPath) const
+{
+    if (!fullPath)
+        return languageFile;
+    return getLanguagesPath() + QLatin1Char('/') + languageFile;
+}
+
+QString ProgramOptions::getApplicationPath() const
+{
+    return applicationDir.absolutePath();
+}
+
+QString ProgramOptions::getLanguagesPath() const
+{
+    return Platform::languagesFolder();
+}
+
+QString ProgramOptions::getOptionsPath() const
+{
+    return fileFolderPath(configFilePath);
+}
+
+QString ProgramOptions::getToolsPath() const
+{
+    return getApplicationPath() + QStringLiteral("/tools");
+}
+
+void ProgramOptions::sendUpdateSignal()
+{
+    if (canSendUpdateSignal)
+        emit optionsUpdated();
+}
+
+QVariant ProgramOptions::value(const QString &name) const
+{
+#define POLLWICK_VALUE(Type_, name_, Name, def, flags) \
+    if (name == QLatin1String(#name_)) \
+        return QVariant::fromValue(name_);
+    POLLWICK_SETTINGS(POLLWICK_VALUE)
+#undef POLLWICK_VALUE
+    return QVariant();
+}

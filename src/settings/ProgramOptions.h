@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ProgramOptionsTable.h"
+
+#include <QDate>
+#include <QDir>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+namespace Core {
+class SettingsDatabase;
+}
+
+// The process-wide options: one typed field per setting, with a getter and a
+// setter named after it (see ProgramOptionsTable.h). Created, loaded, saved and
+// changed on the GUI thread; rank-check workers only read while a run is active.
+class ProgramOptions : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum SettingFlag { Legacy = 0x1, Secret = 0x2, Computed = 0x4, Supplied = 0x8 };
+
+    enum class Type { Bool, Int, Date, Text };
+
+    // One row of the settings table, for code that walks every setting.
+    struct SettingInfo
+    {
+        const char *name;
+        Type type;
+        int flags;
+    };
+    static const QList<SettingInfo> &settings();
+
+    static ProgramOptions *instance();
+    static void destroyInstance();
+
+    explicit ProgramOptions(const QString &optionsFolder);
+    ~ProgramOptions() override;
+
+    void setDefault();
+    void load();
+    // Writes every setting; false when something could not be written (the
+    // reason is logged and the values stay in memory).
+    bool save();
+
+    void importLegacyIniSettings();
+    void importLegacyRegistrySettings();
+
+    // With true: the languages folder, "/" and the pack file; with false the
+    // setting unchanged, as getLanguageFile() gives it.
+    QString getLanguageFile(bool fullPath) const;
+    QString getApplicationPath() const;
+    QString getLanguagesPath() const;
+    QString getOptionsPath() const;
+    QString getToolsPath() const;
+    QString getConfigFilePath() const { return configFilePath; }
+
+    // The default rank database path, also where a missing data file resets to.
+    static QString defaultDataFilePath();
+
+    void setCanSendUpdateSignal(bool flag) { canSendUpdateSignal = flag; }
+    void sendUpdateSignal();
+
+    // The value of a setting by name, as a variant of its type (tests, tools).
+    QVariant value(const QString &name) const;
+
+    Core::SettingsDatabase *getSettingsDatabase() const { return settingsDatabase; }
+
+#define POLLWICK_ACCESSORS(Type_, name, Name, def, flags) \
+    Type_ get##Name() const { return name; } \
+    void set##Name(const Type_ &v) { name = v; }
+    POLLWICK_SETTINGS(POLLWICK_ACCESSORS)
+#undef POLLWICK_ACCESSORS
+
+signals:
+    void optionsLoadBefore();
+    void optionsLoadAfter();
+    void optionsSaveBefore();
+    void optionsSaveAfter();
+    void optionsUpdated();
+
+private:
+    void importLegacy(QSettings &store);
+    void storeSecret(const QString &name, const QString &value);
+    void removeLegacySecret(const QString &key);
+
+    Core::SettingsDatabase *settingsDatabase = nullptr;
+    QDir applicationDir;
+    QString configFilePath;
+    bool canSendUpdateSignal = true;
+    // Credential-store entries known to exist, so clearing a key removes them.
+    QSet<QString> secretsInStore;
+
+#define POLLWICK_FIELD(Type_, name, Name, def, flags) Type_ name{};
+    POLLWICK_SETTINGS(POLLWICK_FIELD)
+#undef POLLWICK_FIELD
+};

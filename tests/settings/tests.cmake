@@ -1,0 +1,8 @@
+pollwick_add_test(tst_settingsdatabase SOURCES settings/tst_settingsdatabase.cpp)
+pollwick_add_test(tst_programoptions SOURCES settings/tst_programoptions.cpp)
+pollwick_add_test(tst_legacysettings SOURCES settings/tst_legacysettings.cpp)
+pollwick_add_test(tst_languages SOURCES settings/tst_languages.cpp)
+add_dependencies(tst_languages pollwick_languages)
+add_dependencies(tst_programoptions pollwick_languages)
+pollwick_add_test(tst_utilities SOURCES settings/tst_utilities.cpp)
+pollwick_add_test(tst_guiutilities GUI SOURCES settings/tst_guiutilities.cpp)

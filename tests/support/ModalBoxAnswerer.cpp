@@ -1,0 +1,41 @@
+#include "ModalBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+
+ModalBoxAnswerer::ModalBoxAnswerer(QMessageBox::StandardButton answer, QObject *parent)
+    : QObject(parent)
+    , m_answer(answer)
+{
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &ModalBoxAnswerer::poll);
+    m_timer.start();
+}
+
+void ModalBoxAnswerer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        m_boxes.append({box->windowTitle(), box->text()});
+        QAbstractButton *button = box->button(m_answer);
+        if (!button)
+            button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())
+                                          : box->buttons().value(0);
+        if (button)
+            button->click();
+        else
+            box->done(m_answer);
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        m_boxes.append({dialog->windowTitle(), QString()});
+        if (m_answer == QMessageBox::Cancel || m_answer == QMessageBox::No)
+            dialog->reject();
+        else
+            dialog->accept();
+    }
+}

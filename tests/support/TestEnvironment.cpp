@@ -1,0 +1,68 @@
+#include "TestEnvironment.h"
+
+#include "platform/Platform.h"
+#include "platform/SecretStore.h"
+#include "settings/ProgramOptions.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+// QSettings learns its folders once per process, so HOME is one folder for the
+// whole test executable; each environment empties it.
+QString processHome()
+{
+    static QTemporaryDir home;
+    return home.path();
+}
+
+} // namespace
+
+TestEnvironment::TestEnvironment()
+{
+    m_hadAppData = qEnvironmentVariableIsSet("APPDATA");
+    m_oldAppData = qgetenv("APPDATA");
+
+    const QString home = processHome();
+    QDir homeDir(home);
+    for (const QString &entry : homeDir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(homeDir.filePath(entry)).removeRecursively(), QFile::remove(homeDir.filePath(entry));
+    qputenv("HOME", home.toLocal8Bit());
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(var);
+    QStandardPaths::setTestModeEnabled(true);
+    Platform::setApplicationIdentity();
+
+    QDir().mkpath(appDataFolder());
+    qputenv("APPDATA", appDataFolder().toLocal8Bit());
+
+    SecretStore::setInstance(&m_secrets);
+    SecretStore::resetUnavailableReport();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    ProgramOptions::destroyInstance();
+    SecretStore::setInstance(nullptr);
+    SecretStore::resetUnavailableReport();
+    if (m_hadAppData)
+        qputenv("APPDATA", m_oldAppData);
+    else
+        qunsetenv("APPDATA");
+}
+
+QString TestEnvironment::appDataFolder() const
+{
+    return m_dir.filePath(QStringLiteral("appdata"));
+}
+
+QString TestEnvironment::perUserFolder() const
+{
+    return appDataFolder() + QStringLiteral("/Pollwick");
+}
+
+QString TestEnvironment::homeFolder() const
+{
+    return processHome();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/MemorySecretStore.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Keeps a test away from the user's files: APPDATA points into a fresh
+// temporary folder, HOME into a per-process one (wiped for each environment),
+// QStandardPaths runs in test mode, the application is named "Pollwick" and
+// secrets go to an in-memory store. Create one before any settings or paths are
+// touched; nest none.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString appDataFolder() const;
+    // $APPDATA/Pollwick, where settings.db and config.conf live.
+    QString perUserFolder() const;
+    QString homeFolder() const;
+    // A path inside the temporary folder.
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    MemorySecretStore &secrets() { return m_secrets; }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldAppData;
+    bool m_hadAppData = false;
+    MemorySecretStore m_secrets;
+};

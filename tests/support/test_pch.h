@@ -1,0 +1,5 @@
+#pragma once
+#include "pch/core_pch.h"
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
