@@ -1,0 +1,1 @@
+# Tests of src/catalogue: pollwick_add_test(tst_<name> [GUI] SOURCES catalogue/tst_<name>.cpp)

@@ -1,0 +1,1 @@
+# Tests of src/dialogs: pollwick_add_test(tst_<name> [GUI] SOURCES dialogs/tst_<name>.cpp)

@@ -1,0 +1,1 @@
+# Tests of src/views: pollwick_add_test(tst_<name> [GUI] SOURCES views/tst_<name>.cpp)
