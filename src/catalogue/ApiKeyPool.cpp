@@ -1,0 +1,13 @@
+#include "ApiKeyPool.h"
+
+#include "settings/ProgramOptions.h"
+
+QStringList defaultApiKeyList()
+{
+    QStringList keys = ProgramOptions::instance()->getDefaultApiKeyList().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Keys hold no blanks; a hand-edited "a, b" still gives two clean keys.
+    for (QString &key : keys)
+        key = key.trimmed();
+    keys.removeAll(QString());
+    return keys;
+}
