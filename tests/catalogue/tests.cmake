@@ -1,2 +1,5 @@
 # Tests of src/catalogue: pollwick_add_test(tst_<name> [GUI] SOURCES catalogue/tst_<name>.cpp)
 pollwick_add_test(tst_enginecatalogue SOURCES catalogue/tst_enginecatalogue.cpp)
+pollwick_add_test(tst_cataloguelookups SOURCES catalogue/tst_cataloguelookups.cpp)
+pollwick_add_test(tst_resultpageurl SOURCES catalogue/tst_resultpageurl.cpp)
+pollwick_add_test(tst_sharedconstants SOURCES catalogue/tst_sharedconstants.cpp)

@@ -98,8 +98,8 @@ void TestEngineCatalogue::entriesStandInEngineRuns()
     QCOMPARE(list.at(408), QStringLiteral("Ask_USA_English"));
     QCOMPARE(list.at(420), QStringLiteral("AOL_United Kingdom_English"));
     QCOMPARE(list.at(437), QStringLiteral("AOL_Taiwan_English"));
-    QVERIFY(list.indexOf(QStringLiteral("Google_Iceland_Icelandic")) + 1
-            == list.indexOf(QStringLiteral("Google_Iceland_English")));
+    QVERIFY(list.indexOf(QStringLiteral("Google_Iceland_Icelandic")) + 1 ==
+            list.indexOf(QStringLiteral("Google_Iceland_English")));
 
     // Within a run a country's entries stand together.
     for (const QString &engine : kEngines) {
@@ -194,8 +194,9 @@ void TestEngineCatalogue::everyEntryResolves()
     QVERIFY(page.isValid());
     QCOMPARE(page.scheme(), QStringLiteral("http"));
     QVERIFY(!page.host().isEmpty());
-    QCOMPARE(QUrlQuery(page).queryItemValue(engine == QLatin1String("Yahoo") ? QStringLiteral("p") : QStringLiteral("q")),
-             QStringLiteral("rank tracker"));
+    QCOMPARE(
+        QUrlQuery(page).queryItemValue(engine == QLatin1String("Yahoo") ? QStringLiteral("p") : QStringLiteral("q")),
+        QStringLiteral("rank tracker"));
 }
 
 void TestEngineCatalogue::everyPictureIsCompiledIn()
