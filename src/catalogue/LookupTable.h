@@ -3,6 +3,8 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <cstddef>
+
 // Internal to the catalogue lookups: a constant (key, value) table searched in
 // order for the first key equal to the whole text.
 namespace LookupTable {

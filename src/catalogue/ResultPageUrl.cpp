@@ -11,9 +11,9 @@ using QueryItem = std::pair<const char *, QString>;
 
 // Ten results a page: the zero-based page that holds the rank. Rounds down, so
 // every positive rank, beyond 100 too, lands on its own page.
-int pageIndex(int rank)
+qint64 pageIndex(int rank)
 {
-    const int zeroBased = rank - 1;
+    const qint64 zeroBased = qint64(rank) - 1;
     return zeroBased >= 0 ? zeroBased / 10 : -((-zeroBased + 9) / 10);
 }
 
@@ -41,7 +41,7 @@ QUrl pageUrl(const QString &host, const char *path, std::initializer_list<QueryI
 QUrl resultPageUrl(const QString &engine, const QString &keyword, const QString &country, const QString &language,
                    int rank)
 {
-    const int page = pageIndex(rank);
+    const qint64 page = pageIndex(rank);
     const QString start = QString::number(10 * page);
     const QString first = QString::number(10 * page + 1);
     const QString pageNumber = QString::number(page + 1);
