@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-// Lookups from the pieces of a catalogue entry ("Google_USA_English": engine,
+// Lookups from the parts of a catalogue entry ("Google_USA_English": engine,
 // country, language) to what requests, views and reports need. Every lookup
 // compares its arguments with its keys as whole, case-sensitive texts (blanks
 // and parentheses count, nothing is trimmed) and answers its default for any

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-// This build's version and the fixed pieces of the software update. Built on
+// This build's version and the fixed names of the software update. Built on
 // first use and never changed, so any thread may read them; none is translated.
 
 // "3.6.2": the single-instance id, the user agent, the windows that show the

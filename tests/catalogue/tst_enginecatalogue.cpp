@@ -23,7 +23,7 @@ private slots:
     void cleanupTestCase();
     void entriesHaveTheirGrammar();
     void entriesStandInEngineRuns();
-    void piecesCountAsCatalogued();
+    void countriesAndLanguagesCount();
     void everyEntryResolves_data();
     void everyEntryResolves();
     void everyPictureIsCompiledIn();
@@ -37,7 +37,7 @@ namespace {
 const QStringList kEngines = {QStringLiteral("Google"), QStringLiteral("Yahoo"), QStringLiteral("Bing"),
                               QStringLiteral("Ask"), QStringLiteral("AOL")};
 
-QSet<QString> pieces(int index)
+QSet<QString> distinctFields(int index)
 {
     QSet<QString> result;
     for (const QString &entry : searchEngineList())
@@ -67,8 +67,8 @@ void TestEngineCatalogue::entriesHaveTheirGrammar()
     for (const QString &entry : searchEngineList()) {
         const QStringList parts = entry.split(QLatin1Char('_'));
         QVERIFY2(parts.size() == 3, qPrintable(entry));
-        for (const QString &piece : parts)
-            QVERIFY2(part.match(piece).hasMatch(), qPrintable(entry));
+        for (const QString &field : parts)
+            QVERIFY2(part.match(field).hasMatch(), qPrintable(entry));
         QVERIFY2(kEngines.contains(parts.first()), qPrintable(entry));
         QVERIFY2(!seen.contains(entry), qPrintable(entry));
         seen.insert(entry);
@@ -114,10 +114,10 @@ void TestEngineCatalogue::entriesStandInEngineRuns()
     }
 }
 
-void TestEngineCatalogue::piecesCountAsCatalogued()
+void TestEngineCatalogue::countriesAndLanguagesCount()
 {
-    const QSet<QString> countries = pieces(1);
-    const QSet<QString> languages = pieces(2);
+    const QSet<QString> countries = distinctFields(1);
+    const QSet<QString> languages = distinctFields(2);
     QCOMPARE(countries.size(), 156);
     QCOMPARE(languages.size(), 84);
     QStringList sorted = countries.values();
@@ -203,7 +203,7 @@ void TestEngineCatalogue::everyPictureIsCompiledIn()
 {
     // Reports copy these files, so they must be real 16-pixel-wide images.
     QStringList flags;
-    for (const QString &country : pieces(1))
+    for (const QString &country : distinctFields(1))
         flags.append(countryFlagPath(country));
     flags.append(countryFlagPath(QStringLiteral("China")));
     flags.append(QStringLiteral(":country/Guinea-Bissau.png"));
