@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -83,6 +84,63 @@ public:
 private:
     QHash<QString, QString> m_keys;
 };
+
+// Removes the lines of one key from an INI file and leaves every other byte as it
+// was. Rewriting through QSettings would drop comments, reorder the keys and
+// replace 8-bit characters of other values, which older versions' files hold.
+// The key is matched without regard to letter case, in its section or written
+// whole under [General]. False when the file could not be written.
+bool removeIniKey(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    file.close();
+
+    const QByteArray wanted = key.toLatin1().toLower();
+    QByteArray kept;
+    kept.reserve(content.size());
+    QByteArray section;
+    bool removing = false; // inside a removed value that runs on with "\"
+    bool changed = false;
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype end = content.indexOf('\n', pos);
+        end = end < 0 ? content.size() : end + 1;
+        const QByteArray line = content.mid(pos, end - pos);
+        pos = end;
+        QByteArray text = line;
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+
+        if (removing) {
+            removing = text.endsWith('\\');
+            continue;
+        }
+        const QByteArray trimmed = text.trimmed();
+        if (trimmed.startsWith('[')) {
+            const qsizetype close = trimmed.indexOf(']');
+            section = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
+        } else if (const qsizetype eq = trimmed.indexOf('='); eq > 0 && !trimmed.startsWith(';')) {
+            QByteArray name = trimmed.left(eq).trimmed().toLower();
+            name.replace('\\', '/');
+            if (!section.isEmpty() && section != "general")
+                name = section + '/' + name;
+            if (name == wanted) {
+                removing = text.endsWith('\\');
+                changed = true;
+                continue;
+            }
+        }
+        kept += line;
+    }
+    if (!changed)
+        return true;
+
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.commit();
+}
 
 } // namespace
 
@@ -237,19 +295,15 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
 void ProgramOptions::removeLegacySecret(const QString &key)
 {
     // Once the credential store holds a key, older stores lose their clear copy.
-    const auto removeFrom = [&key](QSettings &store) {
-        const QString found = CaseInsensitiveKeys(store).find(key);
-        if (found.isEmpty())
-            return;
-        store.remove(found);
-        store.sync();
-    };
-    if (QFile::exists(configFilePath)) {
-        QSettings ini(configFilePath, QSettings::IniFormat);
-        removeFrom(ini);
-    }
+    if (QFile::exists(configFilePath) && !removeIniKey(configFilePath, key))
+        qCWarning(lcSettings) << "Cannot remove" << key << "from" << configFilePath;
+
     std::unique_ptr<QSettings> native = Platform::nativeSettings();
-    removeFrom(*native);
+    const QString found = CaseInsensitiveKeys(*native).find(key);
+    if (!found.isEmpty()) {
+        native->remove(found);
+        native->sync();
+    }
 }
 
 void ProgramOptions::importLegacy(QSettings &store)
