@@ -238,8 +238,22 @@ QString decodePercentEscapes(QString text)
         return text;
     if (percent < 0)
         return text;
-    // One pass, as UTF-8: decoding again would turn "%2541" into "A".
-    return QUrl::fromPercentEncoding(text.toUtf8());
+    // One pass, as UTF-8: decoding again would turn "%2541" into "A". A "%" that
+    // is not followed by two hexadecimal digits stays as it is; reading it as a
+    // code would make up characters the address never held.
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    const auto isHex = [](char c) { return QByteArrayView("0123456789abcdefABCDEF").contains(c); };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1)) && isHex(bytes.at(i + 2))) {
+            decoded += QByteArray::fromHex(bytes.mid(i + 1, 2));
+            i += 2;
+        } else {
+            decoded += bytes.at(i);
+        }
+    }
+    return QString::fromUtf8(decoded);
 }
 
 // ---- Platform and versions -------------------------------------------------
