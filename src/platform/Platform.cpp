@@ -94,6 +94,22 @@ QString Platform::autostartEntryPath()
            + QStringLiteral("/autostart/pollwick.desktop");
 }
 
+QString Platform::desktopExecArgument(const QString &argument)
+{
+    // Inside a quoted argument of Exec, a backslash, " ` and $ take a backslash.
+    QString quoted = argument;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`"))
+        .replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    // The value is read as a string before it is split into arguments, which
+    // halves every backslash again; "%" would start a field code.
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 bool Platform::setStartWithSystem(bool enabled, QString *error)
 {
     const QString path = autostartEntryPath();
@@ -107,19 +123,13 @@ bool Platform::setStartWithSystem(bool enabled, QString *error)
     }
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString program = QCoreApplication::applicationFilePath();
-    // Desktop entry Exec quoting: reserved characters need a quoted argument.
-    program.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
-        .replace(QLatin1Char('`'), QStringLiteral("\\`"))
-        .replace(QLatin1Char('$'), QStringLiteral("\\$"));
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Pollwick\n"
-                                         "Exec=\"%1\" -db\n"
+                                         "Exec=%1 -db\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(program);
+                              .arg(desktopExecArgument(QCoreApplication::applicationFilePath()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
         if (error)

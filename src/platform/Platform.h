@@ -43,6 +43,9 @@ QString privateTempFolder();
 
 // Start with the system: an XDG autostart entry whose Exec passes "-db".
 QString autostartEntryPath();
+// One argument of a desktop entry's Exec line, quoted and escaped so that the
+// desktop hands it to the program unchanged.
+QString desktopExecArgument(const QString &argument);
 bool setStartWithSystem(bool enabled, QString *error = nullptr);
 bool startsWithSystem();
 
