@@ -62,8 +62,9 @@ SettingsDatabase::SettingsDatabase(const QString &folder, const QString &name, Q
     }
 
     QSqlQuery create(d->db);
-    create.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"));
-    if (!create.exec()) {
+    // A failed prepare leaves only "No query" for exec to report; keep its reason.
+    if (!create.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"))
+        || !create.exec()) {
         qWarning() << "Warning: Failed to prepare settings database! (" << create.lastError().text() << ")";
         // A file that is no SQLite database opens, then fails every statement:
         // leave it untouched and keep the settings in memory.
