@@ -211,6 +211,7 @@ void ProgramOptions::load()
 {
     emit optionsLoadBefore();
     setDefault();
+    secretsInOlderStore.clear();
 
     if (settingsDatabase->count()) {
 #define POLLWICK_LOAD(Type_, name, Name, def, flags) \
@@ -220,7 +221,9 @@ void ProgramOptions::load()
 #undef POLLWICK_LOAD
 
         // A key is taken from the credential store; a row in clear is what an
-        // older version left and moves into the store at the next save.
+        // older version left and moves into the store at the next save. Failing
+        // both, an older settings store still holds the key when the credential
+        // store has never accepted it: it is removed there only once it has.
         SecretStore *store = SecretStore::instance();
         const auto loadSecret = [&](const char *name, QString &field) {
             const QString key = kPrefix + QLatin1String(name);
@@ -228,8 +231,14 @@ void ProgramOptions::load()
             if (store->read(key, &secret) == SecretStore::Status::Ok) {
                 field = secret;
                 secretsInStore.insert(key);
-            } else
-                field = settingsDatabase->value(key, field).toString();
+                return;
+            }
+            field = settingsDatabase->value(key, field).toString();
+            if (field.isEmpty()) {
+                field = legacySecret(key);
+                if (!field.isEmpty())
+                    secretsInOlderStore.insert(key);
+            }
         };
         loadSecret("bingApiKey", bingApiKey);
         loadSecret("googleApiKey", googleApiKey);
@@ -279,6 +288,10 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
         if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed)
             secretsInStore.remove(key);
         settingsDatabase->setValue(key, QString(QLatin1String("")));
+        // A key read from an older store and cleared since must not come back
+        // from there at the next load.
+        if (secretsInOlderStore.remove(key))
+            removeLegacySecret(key);
         return;
     }
 
@@ -290,6 +303,20 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
     secretsInStore.insert(key);
     settingsDatabase->setValue(key, QString(QLatin1String("")));
     removeLegacySecret(key);
+    secretsInOlderStore.remove(key);
+}
+
+QString ProgramOptions::legacySecret(const QString &key) const
+{
+    if (QFile::exists(configFilePath)) {
+        const QSettings ini(configFilePath, QSettings::IniFormat);
+        const QString found = CaseInsensitiveKeys(ini).find(key);
+        if (!found.isEmpty())
+            return ini.value(found).toString();
+    }
+    const std::unique_ptr<QSettings> native = Platform::nativeSettings();
+    const QString found = CaseInsensitiveKeys(*native).find(key);
+    return found.isEmpty() ? QString() : native->value(found).toString();
 }
 
 void ProgramOptions::removeLegacySecret(const QString &key)
@@ -321,6 +348,13 @@ void ProgramOptions::importLegacy(QSettings &store)
     }
     POLLWICK_SETTINGS(POLLWICK_IMPORT)
 #undef POLLWICK_IMPORT
+
+    for (const auto &[name, value] : {std::pair<const char *, const QString &>{"bingApiKey", bingApiKey},
+                                      {"googleApiKey", googleApiKey},
+                                      {"yahooApiKey", yahooApiKey}}) {
+        if (!value.isEmpty())
+            secretsInOlderStore.insert(kPrefix + QLatin1String(name));
+    }
 }
 
 void ProgramOptions::importLegacyIniSettings()

@@ -88,6 +88,8 @@ private:
     void importLegacy(QSettings &store);
     void storeSecret(const QString &name, const QString &value);
     void removeLegacySecret(const QString &key);
+    // A key's clear value in an older settings store, or empty.
+    QString legacySecret(const QString &key) const;
 
     Core::SettingsDatabase *settingsDatabase = nullptr;
     QDir applicationDir;
@@ -95,6 +97,8 @@ private:
     bool canSendUpdateSignal = true;
     // Credential-store entries known to exist, so clearing a key removes them.
     QSet<QString> secretsInStore;
+    // Keys whose value this load took from an older settings store.
+    QSet<QString> secretsInOlderStore;
 
 #define POLLWICK_FIELD(Type_, name, Name, def, flags) Type_ name{};
     POLLWICK_SETTINGS(POLLWICK_FIELD)
