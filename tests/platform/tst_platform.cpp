@@ -1,4 +1,242 @@
+#include "platform/Clock.h"
+#include "platform/ErrorReporter.h"
+#include "platform/Platform.h"
+#include "support/TestClock.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
-class Tst : public QObject { Q_OBJECT private slots: void nothing() {} };
-QTEST_GUILESS_MAIN(Tst)
+
+#include <sys/stat.h>
+
+namespace {
+
+// The permission bits of a path, or -1 when it does not exist.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void clockSeam();
+    void perUserFolder_data();
+    void perUserFolder();
+    void defaultFolders();
+    void startWithSystem();
+    void startWithSystemFails();
+    void desktopExecArgument_data();
+    void desktopExecArgument();
+    void privateTempFolder();
+    void errorReporter();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestPlatform::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+}
+
+void TestPlatform::cleanup()
+{
+    m_env.reset();
+}
+
+void TestPlatform::clockSeam()
+{
+    {
+        TestClock clock(QDateTime(QDate(2024, 2, 28), QTime(23, 59, 30)));
+        QCOMPARE(Clock::now(), QDateTime(QDate(2024, 2, 28), QTime(23, 59, 30)));
+        QCOMPARE(Clock::today(), QDate(2024, 2, 28));
+        clock.advanceSecs(60);
+        QCOMPARE(Clock::today(), QDate(2024, 2, 29));
+        clock.advanceDays(1);
+        QCOMPARE(Clock::now(), QDateTime(QDate(2024, 3, 1), QTime(0, 0, 30)));
+    }
+    QVERIFY(dynamic_cast<SystemClock *>(Clock::instance()));
+}
+
+void TestPlatform::perUserFolder_data()
+{
+    QTest::addColumn<bool>("appDataSet");
+    QTest::addColumn<bool>("existedOpen"); // the folder is there already, readable by all
+
+    QTest::newRow("APPDATA set") << true << false;
+    QTest::newRow("APPDATA not set") << false << false;
+    QTest::newRow("folder there, open to all") << true << true;
+}
+
+void TestPlatform::perUserFolder()
+{
+    QFETCH(bool, appDataSet);
+    QFETCH(bool, existedOpen);
+
+    QString expected = m_env->appDataFolder() + QStringLiteral("/Pollwick");
+    if (!appDataSet) {
+        qunsetenv("APPDATA");
+        expected =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pollwick");
+        QVERIFY(expected.startsWith(m_env->homeFolder() + QLatin1Char('/')));
+    }
+    if (existedOpen) {
+        QVERIFY(QDir().mkpath(expected));
+        QVERIFY(QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    }
+
+    QCOMPARE(Platform::perUserFolder(), expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    QCOMPARE(modeOf(expected), 0700);
+}
+
+void TestPlatform::defaultFolders()
+{
+    const QString home = m_env->homeFolder() + QLatin1Char('/');
+    const QString programFolder = QCoreApplication::applicationDirPath();
+
+    const QString dataFile = Platform::defaultDataFilePath();
+    QCOMPARE(dataFile,
+             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/data.db"));
+    QVERIFY(dataFile.startsWith(home));
+    QVERIFY(!dataFile.startsWith(programFolder));
+    // SQLite would not create the folder itself.
+    QCOMPARE(modeOf(QFileInfo(dataFile).path()), 0700);
+
+    const QString exports = Platform::defaultExportFolder();
+    QCOMPARE(exports,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pollwick"));
+    QVERIFY(exports.startsWith(home));
+    QVERIFY(!exports.startsWith(programFolder));
+
+    QCOMPARE(Platform::nativeSettings()->fileName(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/Pollwick/Pollwick.conf"));
+}
+
+void TestPlatform::startWithSystem()
+{
+    const QString entry = Platform::autostartEntryPath();
+    QCOMPARE(entry, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/autostart/pollwick.desktop"));
+    QVERIFY(entry.startsWith(m_env->homeFolder() + QLatin1Char('/')));
+    QVERIFY(!Platform::startsWithSystem());
+
+    QString error;
+    QVERIFY(Platform::setStartWithSystem(true, &error));
+    QVERIFY(Platform::startsWithSystem());
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+    QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+    const QString exec = QStringLiteral("Exec=") +
+                         Platform::desktopExecArgument(QCoreApplication::applicationFilePath()) +
+                         QStringLiteral(" -db");
+    QVERIFY2(lines.contains(exec), qPrintable(lines.join(QLatin1Char('|'))));
+
+    // Writing it again replaces the entry.
+    QVERIFY(Platform::setStartWithSystem(true));
+    QVERIFY(Platform::setStartWithSystem(false, &error));
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!Platform::startsWithSystem());
+    QVERIFY(Platform::setStartWithSystem(false));
+}
+
+void TestPlatform::startWithSystemFails()
+{
+    // The autostart folder's place is taken by a file.
+    const QString folder = QFileInfo(Platform::autostartEntryPath()).path();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QString error;
+    QVERIFY(!Platform::setStartWithSystem(true, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!Platform::startsWithSystem());
+}
+
+void TestPlatform::desktopExecArgument_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << "/usr/bin/pollwick"
+                           << "\"/usr/bin/pollwick\"";
+    QTest::newRow("blank") << "/opt/my apps/pollwick"
+                           << "\"/opt/my apps/pollwick\"";
+    QTest::newRow("dollar") << "/opt/a$b/pollwick"
+                            << "\"/opt/a\\\\$b/pollwick\"";
+    QTest::newRow("backtick") << "/opt/a`b/pollwick"
+                              << "\"/opt/a\\\\`b/pollwick\"";
+    QTest::newRow("double quote") << "/opt/a\"b/pollwick"
+                                  << "\"/opt/a\\\\\"b/pollwick\"";
+    QTest::newRow("backslash") << "/opt/a\\b/pollwick"
+                               << "\"/opt/a\\\\\\\\b/pollwick\"";
+    QTest::newRow("percent") << "/opt/100%/pollwick"
+                             << "\"/opt/100%%/pollwick\"";
+}
+
+void TestPlatform::desktopExecArgument()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+
+    QCOMPARE(Platform::desktopExecArgument(argument), expected);
+}
+
+void TestPlatform::privateTempFolder()
+{
+    const QString folder = Platform::privateTempFolder();
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(QFileInfo(folder).path(), QDir::tempPath());
+    QCOMPARE(Platform::privateTempFolder(), folder);
+}
+
+void TestPlatform::errorReporter()
+{
+    QList<std::tuple<ErrorReporter::Severity, QString, QString>> reports;
+    const ErrorReporter::Handler previous =
+        ErrorReporter::setHandler([&](ErrorReporter::Severity severity, const QString &title, const QString &text) {
+            reports.append({severity, title, text});
+        });
+
+    ErrorReporter::report(ErrorReporter::Severity::Critical, QStringLiteral("Title"), QStringLiteral("Text"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(std::get<0>(reports.at(0)), ErrorReporter::Severity::Critical);
+    QCOMPARE(std::get<1>(reports.at(0)), QStringLiteral("Title"));
+    QCOMPARE(std::get<2>(reports.at(0)), QStringLiteral("Text"));
+
+    // Without a handler the report becomes a warning and nothing blocks.
+    QVERIFY(ErrorReporter::setHandler(nullptr));
+    QTest::ignoreMessage(QtWarningMsg, "Title : Text");
+    ErrorReporter::report(ErrorReporter::Severity::Warning, QStringLiteral("Title"), QStringLiteral("Text"));
+    QCOMPARE(reports.size(), 1);
+
+    ErrorReporter::setHandler(previous);
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
 #include "tst_platform.moc"
