@@ -1,3 +1,4 @@
+#include "model/SqlDb.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "settings/LanguageManager.h"
@@ -25,6 +26,9 @@ int main(int argc, char *argv[])
         case ErrorReporter::Severity::Critical:
             QMessageBox::critical(parent, title, text);
             break;
+        case ErrorReporter::Severity::Fatal:
+            QMessageBox::critical(nullptr, title, text, QMessageBox::Cancel);
+            break;
         }
     });
 
@@ -35,6 +39,11 @@ int main(int argc, char *argv[])
     const QString qmFile = LanguageManager::qmFileForLanguageFile(options->getLanguageFile(true));
     if (qmFile != QLatin1String("null") && translator.load(qmFile))
         QApplication::installTranslator(&translator);
+
+    // Without its rank database the program would run and store nothing; the
+    // user has been told, and Cancel ends it.
+    if (!SqlDb::instance()->isOpen())
+        return EXIT_FAILURE;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pollwick"));

@@ -9,7 +9,9 @@
 // warning, so tests and tools never block on a box.
 namespace ErrorReporter {
 
-enum class Severity { Information, Warning, Critical };
+// Fatal: the program cannot go on; the box offers only Cancel and the caller
+// ends the program after it.
+enum class Severity { Information, Warning, Critical, Fatal };
 
 using Handler = std::function<void(Severity, const QString &title, const QString &text)>;
 

@@ -1,0 +1,12 @@
+#include "EngineItem.h"
+
+#include "RankSchema.h"
+#include "platform/Clock.h"
+
+EngineItem::EngineItem(QObject *parent)
+    : QObject(parent)
+    , lupTime(Clock::now().toString(RankSchema::timeFormat))
+    , nupTime(Clock::now().toString(RankSchema::timeFormat))
+{}
+
+EngineItem::~EngineItem() = default;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// One keyword on one catalogue entry: a rank row in memory and the unit of a
+// rank check. Its fields are read and written directly by the loaders, the
+// checkers and the main window.
+class EngineItem final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Both times start as now, so a fresh result counts as checked today.
+    explicit EngineItem(QObject *parent = nullptr);
+    ~EngineItem() override;
+
+    QStringList competitorResults;
+    int profileIndex = 0;
+    int keywordIndex = 0;
+    int engineIndex = 0;
+    QString language;
+    QString pageHtml{QLatin1String("")};
+    QString note{QLatin1String("")};
+    QString engineName;
+    int lupRank = 0;
+    int nupRank = 0;
+    QString lupUrl;
+    QString nupUrl;
+    QString lupTime;
+    QString nupTime;
+    QString keyword;
+    QString profileUrl;
+};

@@ -1,0 +1,68 @@
+#include "Keyword.h"
+
+#include "EngineItem.h"
+
+#include <array>
+
+Keyword::Keyword(QObject *parent)
+    : QObject(parent)
+{}
+
+// The engine results are not deleted: they belong to their own parent.
+Keyword::~Keyword() = default;
+
+void Keyword::setEngines(const QStringList &list)
+{
+    if (!list.isEmpty())
+        engines = list;
+}
+
+void Keyword::setSecondList(const QStringList &list)
+{
+    if (!list.isEmpty())
+        secondList = list;
+}
+
+QStringList Keyword::getEngineIds() const
+{
+    static const std::array<QLatin1String, 5> order{QLatin1String("Google"), QLatin1String("Yahoo"),
+                                                    QLatin1String("Bing"), QLatin1String("Ask"), QLatin1String("AOL")};
+    std::array<QStringList, 5> buckets;
+    for (const EngineItem *item : engineItems) {
+        // Results stored without an area were checked on the default market.
+        const QString id = item->language.isEmpty() ? QString(item->engineName + QLatin1String("_USA_English"))
+                                                    : QString(item->engineName + QLatin1Char('_') + item->language);
+        const QString engine = id.section(QLatin1Char('_'), 0, 0);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (engine == order[i]) {
+                buckets[i].append(id);
+                break;
+            }
+        }
+    }
+    QStringList ids;
+    for (const QStringList &bucket : buckets)
+        ids += bucket;
+    return ids;
+}
+
+QStringList Keyword::getEngineNames() const
+{
+    QStringList names;
+    names.reserve(engineItems.size());
+    for (const EngineItem *item : engineItems)
+        names.append(item->engineName);
+    return names;
+}
+
+void Keyword::setEngineItems(const QList<EngineItem *> &list)
+{
+    if (!list.isEmpty())
+        engineItems = list;
+}
+
+void Keyword::addEngineItem(EngineItem *item)
+{
+    if (!engineItems.contains(item))
+        engineItems.append(item);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class EngineItem;
+
+// One keyword of a profile with its engine results, one per catalogue entry.
+// The result list holds plain pointers; the records belong to their parents.
+class Keyword final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Keyword(QObject *parent = nullptr);
+    ~Keyword() override;
+
+    QString getName() const { return name; }
+    void setName(const QString &value) { name = value; }
+    QString getProfileUrl() const { return profileUrl; }
+    void setProfileUrl(const QString &value) { profileUrl = value; }
+    QString getCreateTime() const { return createTime; }
+    void setCreateTime(const QString &value) { createTime = value; }
+    QString getInsertTime() const { return insertTime; }
+    void setInsertTime(const QString &value) { insertTime = value; }
+
+    // An empty list leaves the current one in place.
+    void setEngines(const QStringList &list);
+    void setSecondList(const QStringList &list);
+
+    // The catalogue entries of the engine results, Google first, then Yahoo,
+    // Bing, Ask and AOL; results of any other engine name are left out.
+    QStringList getEngineIds() const;
+    QStringList getEngineNames() const;
+
+    QList<EngineItem *> getEngineItems() const { return engineItems; }
+    // An empty list leaves the current results in place.
+    void setEngineItems(const QList<EngineItem *> &list);
+    void clearEngineItems() { engineItems.clear(); }
+    void addEngineItem(EngineItem *item);
+    void removeEngineItem(EngineItem *item) { engineItems.removeOne(item); }
+
+private:
+    QString insertTime{QLatin1String("")};
+    QString profileUrl{QLatin1String("")};
+    QString name{QLatin1String("")};
+    QString createTime{QLatin1String("")};
+    QList<EngineItem *> engineItems;
+    QStringList engines;
+    QStringList secondList;
+};

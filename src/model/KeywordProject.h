@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QMultiHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class Keyword;
+
+// One profile in memory: a site URL with its keywords. The keyword list holds
+// plain pointers; the records belong to the parent given at construction.
+class KeywordProject final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KeywordProject(QObject *parent = nullptr);
+    ~KeywordProject() override;
+
+    QString getUrl() const { return url; }
+    void setUrl(const QString &value) { url = value; }
+    QString getCreateTime() const { return createTime; }
+    void setCreateTime(const QString &value) { createTime = value; }
+    int getKeywordCount() const { return keywordCount; }
+    void setKeywordCount(int value) { keywordCount = value; }
+
+    // Drops repeated first words in place (the first stays), then returns them.
+    QStringList getGroups();
+
+    QList<Keyword *> getKeywords() const { return keywords; }
+    void addKeyword(Keyword *keyword) { keywords.append(keyword); }
+    void setKeywords(const QList<Keyword *> &list) { keywords = list; }
+    void removeKeywordAt(int index);
+    void removeKeywords(const QList<Keyword *> &list);
+    void removeKeywordByName(const QString &name);
+    QStringList getKeywordNames() const;
+
+    QMultiHash<QString, QString> getWordHash() const { return wordHash; }
+    // Maps each keyword's first word to its text and lists the first words.
+    void buildWordHash();
+
+private:
+    QMultiHash<QString, QString> wordHash;
+    QStringList groups{QString(QLatin1String(""))};
+    QString url;
+    QString createTime;
+    int keywordCount = 0;
+    QList<Keyword *> keywords;
+};

@@ -1,0 +1,7 @@
+#include "ProxyItem.h"
+
+ProxyItem::ProxyItem(QObject *parent)
+    : QObject(parent)
+{}
+
+ProxyItem::~ProxyItem() = default;

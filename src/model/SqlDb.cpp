@@ -1,0 +1,214 @@
+#include "SqlDb.h"
+
+#include "RankSchema.h"
+#include "SqlTransaction.h"
+#include "platform/ErrorReporter.h"
+#include "platform/Logging.h"
+#include "settings/ProgramOptions.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+SqlDb *g_instance = nullptr;
+}
+
+SqlDb *SqlDb::instance()
+{
+    if (!g_instance) {
+        QString file = ProgramOptions::instance()->getDataFilePath();
+        if (file.isEmpty())
+            file = ProgramOptions::defaultDataFilePath();
+        g_instance = new SqlDb(file);
+    }
+    return g_instance;
+}
+
+SqlDb *SqlDb::createInstance(const QString &path)
+{
+    destroyInstance();
+    g_instance = new SqlDb(path);
+    return g_instance;
+}
+
+void SqlDb::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+SqlDb::SqlDb(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , path(filePath)
+{
+    openConnection();
+    createTables();
+}
+
+SqlDb::~SqlDb()
+{
+    // The program keeps its object to the end; this runs for tests and tools,
+    // which may open another file afterwards under the same connection name.
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool SqlDb::openConnection()
+{
+    if (m_open)
+        return true;
+    if (!db.isValid())
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(path);
+
+    QString error;
+    if (db.open()) {
+        // A file that is no SQLite database opens all the same and fails every
+        // statement later; find out now, before anything could be written.
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
+            m_open = true;
+            return true;
+        }
+        error = probe.lastError().text();
+        probe = QSqlQuery();
+        db.close();
+    } else {
+        error = db.lastError().text();
+    }
+
+    qCWarning(lcDb).noquote() << "Cannot open the rank database" << path << ":" << error;
+    ErrorReporter::report(ErrorReporter::Severity::Fatal,
+                          QCoreApplication::translate("QApplication", "Cannot open database"),
+                          QCoreApplication::translate("QApplication", "Unable to establish a database connection.\n"
+                                                                      "This program needs SQLite support. \n\n"
+                                                                      "Click Cancel to exit."));
+    return false;
+}
+
+bool SqlDb::createTables()
+{
+    if (!m_open)
+        return false;
+
+    // All steps in one transaction: a file is never left half upgraded. A step
+    // that fails (an index over rows that are not unique) is logged and the
+    // others still run.
+    SqlTransaction transaction(db);
+    QSqlQuery query(db);
+    for (const RankSchema::TableDef &table : RankSchema::tables()) {
+        const bool ok = exec(query, RankSchema::createTableStatement(table));
+        qCDebug(lcDb) << "create table" << table.name << ok;
+    }
+
+    QHash<QString, QStringList> present;
+    for (const RankSchema::AddedColumn &added : RankSchema::addedColumns()) {
+        QStringList &columns = present[added.table];
+        if (columns.isEmpty()) {
+            // Table names come from the schema, never from the file.
+            if (exec(query, QLatin1String("PRAGMA table_info(") + added.table + QLatin1Char(')'))) {
+                const int nameIndex = query.record().indexOf(QStringLiteral("name"));
+                while (query.next())
+                    columns.append(query.value(nameIndex).toString());
+            }
+        }
+        if (columns.contains(added.column.name, Qt::CaseInsensitive))
+            continue;
+        if (exec(query, RankSchema::addColumnStatement(added)))
+            columns.append(added.column.name);
+    }
+
+    for (const QString &index : RankSchema::droppedIndexes()) {
+        const bool ok = exec(query, QLatin1String("DROP INDEX IF EXISTS ") + index);
+        qCDebug(lcDb) << "drop index" << index << ok;
+    }
+    for (const RankSchema::IndexDef &index : RankSchema::uniqueIndexes()) {
+        const bool ok = exec(query, RankSchema::createIndexStatement(index));
+        qCDebug(lcDb) << "create index" << index.name << ok;
+    }
+    query = QSqlQuery();
+    return transaction.commit();
+}
+
+QStringList SqlDb::getProjectsColumns()
+{
+    return readColumns(QStringLiteral("SELECT * FROM projects LIMIT 0, 0"));
+}
+
+QStringList SqlDb::getKeywordsColumns()
+{
+    return readColumns(QStringLiteral("SELECT * FROM keywords LIMIT 0, 0"));
+}
+
+QStringList SqlDb::getEnginesColumns()
+{
+    return readColumns(QStringLiteral("SELECT * FROM engines LIMIT 0, 0"));
+}
+
+QStringList SqlDb::readColumns(const QString &statement)
+{
+    QSqlQuery query(db);
+    QStringList names;
+    if (!exec(query, statement))
+        return names;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+bool SqlDb::exec(QSqlQuery &query, const QString &statement, const QVariantList &values) const
+{
+    // After a failed open the user has been told; stay quiet from then on.
+    if (!m_open)
+        return false;
+    if (!query.prepare(statement)) {
+        qCWarning(lcDb).noquote() << "Cannot prepare" << statement << ":" << query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    qCWarning(lcDb).noquote() << "Statement failed:" << statement << ":" << query.lastError().text();
+    return false;
+}
+
+QString SqlDb::readText(const QString &statement, const QVariantList &values, QLatin1String column)
+{
+    QSqlQuery query(db);
+    if (exec(query, statement, values) && query.next())
+        return query.value(query.record().indexOf(column)).toString();
+    return QString();
+}
+
+QStringList SqlDb::readTexts(const QString &statement, const QVariantList &values, QLatin1String column)
+{
+    QSqlQuery query(db);
+    QStringList texts;
+    if (!exec(query, statement, values))
+        return texts;
+    const int index = query.record().indexOf(column);
+    while (query.next())
+        texts.append(query.value(index).toString());
+    return texts;
+}
+
+bool SqlDb::write(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    return exec(query, statement, values);
+}
+
+void SqlDb::compact()
+{
+    // The deletions are committed; a failed VACUUM only leaves the file larger.
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("VACUUM")))
+        qCWarning(lcDb) << "The database file was not compacted";
+}

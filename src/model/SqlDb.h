@@ -1,0 +1,213 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class Keyword;
+class KeywordProject;
+class ProxyItem;
+class QSqlQuery;
+
+// The rank database: the one connection to the SQLite file of profiles,
+// keywords, rank history, notes, categories, groups and proxies, and every
+// statement the program runs on it. GUI thread only.
+//
+// Writers return false when a statement failed; the reason is logged (lcDb,
+// warning) and nothing of the command is kept. Readers give their empty result
+// on failure. Records a reader builds belong to the owner object the caller
+// passes in: deleting that owner frees the whole load.
+class SqlDb final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SqlDb)
+
+public:
+    // What execStatements did with the pieces of a profile data file.
+    struct ImportCounts
+    {
+        int inserted = 0;
+        int ignored = 0; // the database holds that row already
+        int skipped = 0; // not a row statement of the accepted form
+        int failed = 0;  // refused by the database
+    };
+
+    // The process-wide object, created on first use at the options' data file.
+    static SqlDb *instance();
+    // Replaces the process-wide object with one on the given file (tests, tools).
+    static SqlDb *createInstance(const QString &path);
+    // Closes and unregisters the connection.
+    static void destroyInstance();
+
+    ~SqlDb() override;
+
+    // False after a failed open: the user has been told, and the program
+    // should exit. Nothing is then read from or written to the file.
+    bool isOpen() const { return m_open; }
+    QString getPath() const { return path; }
+    bool openConnection();
+    bool createTables();
+    // The connection, for views that run their own read-only queries.
+    QSqlDatabase database() const { return db; }
+
+    // Column names of the file's tables in their stored order, id first.
+    QStringList getProjectsColumns();
+    QStringList getKeywordsColumns();
+    QStringList getEnginesColumns();
+
+    // Profiles
+    bool isProjectExist(const QString &url);
+    bool addProject(const KeywordProject *project);
+    bool updateProject(const KeywordProject *project);
+    bool updateKeywordCount(int count, const QString &url);
+    // Removes the profile with its keywords, rank rows, notes, group entry
+    // lists and proxy assignments.
+    bool removeProject(const KeywordProject *project);
+    bool removeAllProjects();
+    // Moves everything stored under the old URL to the new one; refused when
+    // the new URL is already a profile or the old one is none.
+    bool renameProfile(const QString &oldUrl, const QString &newUrl);
+    KeywordProject *getProject(const QString &url, QObject *owner);
+    QString getProfileCreateTime(const QString &url);
+    bool setProfileEngines(const QString &url, const QString &engines);
+    bool setAllProfilesEngines(const QString &engines);
+    QString getProfileEngineString(const QString &url);
+    // The stored entry list, or the entries of the profile's rank rows when
+    // none is stored; an entry listed twice counts once.
+    QStringList getProfileEngines(const QString &url);
+    bool hasProfileEngines();
+    int getAverageEngineCount();
+    bool setProfileColors(const QString &url, const QString &colors);
+    QString getProfileColors(const QString &url);
+    QString getEngineColor(const QString &url, const QString &engineId);
+    bool setProfileCategory(const QString &url, const QString &category);
+    QString getProfileCategory(const QString &url);
+    QStringList getProfilesInCategory(const QString &category);
+    int countProfilesInCategory(const QString &category);
+    bool clearCategoryOfProfiles(const QString &category);
+    bool setProfileExtra(const QString &url, const QString &extra);
+    QString getProfileExtra(const QString &url);
+    bool setProfileSortId(const QString &url, int sortId);
+    QStringList getProfileUrls();
+
+    // Groups and competitors
+    QString getProfileGroups(const QString &url);
+    bool isGroupExist(const QString &url, const QString &group);
+    int getGroupCount(const QString &url);
+    // Refuses an empty name and one holding "#", the list's separator.
+    bool addGroup(const QString &url, const QString &group);
+    bool removeGroup(const QString &url, const QString &group);
+    bool isGroupEnginesExist(const QString &url, const QString &group);
+    bool setGroupEngines(const QString &url, const QString &group, const QStringList &engines);
+    QStringList getGroupEngines(const QString &url, const QString &group);
+    QStringList getCompetitors(const QString &url);
+    // Refuses a URL holding ",", the list's separator.
+    bool addCompetitor(const QString &competitorUrl, const QString &profileUrl);
+    bool removeCompetitor(const QString &competitorUrl, const QString &profileUrl);
+
+    // Keywords
+    bool isKeywordExist(const QString &keyword, const QString &url);
+    bool addKeyword(const Keyword *keyword);
+    bool addKeywords(const QStringList &keywords, const QString &url);
+    bool updateKeyword(const Keyword *keyword);
+    bool removeKeyword(const Keyword *keyword);
+    // Lets pending non-input events run once per keyword (progress display).
+    bool removeKeywords(const QList<Keyword *> &keywords);
+    int getKeywordCount();
+    QString getKeywordGroup(const QString &url, const QString &keyword);
+    bool setKeywordGroup(const QString &url, const QString &keyword, const QString &group);
+    QString getKeywordExtra(const QString &url, const QString &keyword);
+    bool setKeywordExtra(const QString &url, const QString &keyword, const QString &extra);
+    bool setKeywordSortId(const QString &url, const QString &keyword, int sortId);
+    QStringList getKeywordNames(const QString &url);
+    QStringList getProfileKeywordNames(const QString &url);
+    QStringList getSortedKeywordNames(const QString &url);
+    QStringList getUngroupedKeywords(const QString &url);
+    QStringList getGroupKeywords(const QString &url, const QString &group);
+    QStringList getProfilesOfKeyword(const QString &keyword);
+
+    // Bulk operations, each in one transaction
+    bool duplicateProfile(const QStringList &newUrls, const QStringList &keywords, const QStringList &engines,
+                          const QString &sourceUrl);
+    bool addKeywordsToProfiles(const QStringList &keywords, const QStringList &urls);
+    // Inserts the accepted rows of a profile data file (see ProfileDataStatement);
+    // false for an empty list, when the transaction fails or a row is refused.
+    bool execStatements(const QStringList &statements, ImportCounts *counts = nullptr);
+
+    // Profile notes ("yyyy-MM-dd" days) and rank notes
+    bool isNoteExist(const QString &url, const QString &day);
+    bool addNote(const QString &url, const QString &day, const QString &text);
+    bool updateNote(const QString &url, const QString &day, const QString &text);
+    bool removeNote(const QString &url, const QString &day);
+    QString getNote(const QString &url, const QString &day);
+    QString getNoteContent(const QString &url, const QString &day);
+    QStringList getNoteDates(const QString &url);
+    bool updateRankNote(const QString &note, const QString &url, const QString &keyword, const QString &engineName,
+                        const QString &area, const QString &time);
+    QStringList getKeywordNoteDates(const QString &url, const QString &keyword);
+    QString getKeywordNotesInRange(const QString &url, const QString &keyword, const QDate &day);
+    QString getProfileNotesInRange(const QString &url, const QString &day);
+    QStringList getProfileNoteDates(const QString &url);
+
+    // Categories
+    bool isCategoryExist(const QString &category);
+    bool addCategory(const QString &category);
+    bool removeCategory(const QString &category);
+    QStringList getCategories();
+
+    // Proxies. Passwords live in the credential store, never in the file.
+    QList<ProxyItem *> getProxies(QObject *owner);
+    bool isProxyExist(const QString &address, int port);
+    bool addProxy(const QString &address, int port, const QString &country, const QString &type, const QString &status,
+                  const QString &username, const QString &password, const QString &method);
+    QString getCountryProxyEngines(const QString &country);
+    bool removeProxy(const QString &address, int port);
+    bool updateProxyStatus(const QString &address, int port, const QString &status);
+    bool setCountryProxyEngines(const QString &engines, const QString &country);
+    bool updateCountryProxyEngines(const QString &engines, const QString &country);
+    QString getProxyEnginesOfCountry(const QString &country);
+    QString getAllProxyEngines();
+    QStringList getProxyEngineLists();
+    bool isEngineUsingProxy(const QString &url, const QString &engineId);
+    // True when each entry of the profile is assigned to an area, comparing
+    // whole assignments (a URL that merely ends like another does not count).
+    bool areEnginesUsingProxy(const QString &url, const QStringList &engineIds);
+    bool clearProxyEngines();
+
+private:
+    explicit SqlDb(const QString &filePath, QObject *parent = nullptr);
+
+    // Prepares the statement, binds the values in order and runs it; a failure
+    // is logged with the statement and the database's error, never the values.
+    bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values = {}) const;
+    // The named column of the first row as text; empty without a row.
+    QString readText(const QString &statement, const QVariantList &values, QLatin1String column);
+    // The named column of every row, in the order the statement gives them.
+    QStringList readTexts(const QString &statement, const QVariantList &values, QLatin1String column);
+    bool write(const QString &statement, const QVariantList &values);
+    QStringList readColumns(const QString &statement);
+    // Rewrites every proxy's assignments; `map` gives a key's new text, or an
+    // empty text to drop it.
+    bool rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map);
+    bool insertEmptyRankRows(const QString &url, const QString &keyword, const QStringList &engines);
+    // A list column's elements: split on the separator, empty parts dropped,
+    // and for entry lists each entry once (the first stays).
+    static QStringList splitList(const QString &text, QChar separator);
+    static QStringList entryList(const QString &text);
+    // Shrinks the file after deletions; run after the commit.
+    void compact();
+
+    QSqlDatabase db;
+    QString path;
+    bool m_open = false;
+    // Proxy passwords known this run, keyed like the credential store; the only
+    // copy when the store cannot be reached.
+    QHash<QString, QString> m_proxyPasswords;
+};

@@ -1,0 +1,255 @@
+// Proxy store: the proxy table, the areas' assignments of profile entries, and
+// proxy passwords in the credential store.
+#include "ProxyItem.h"
+#include "RankSchema.h"
+#include "SqlDb.h"
+#include "platform/Logging.h"
+#include "platform/SecretStore.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace RankSchema;
+
+namespace {
+
+// The credential store's name of a proxy's password.
+QString secretName(const QString &address, int port)
+{
+    return QLatin1String("proxy/") + address + QLatin1Char(':') + QString::number(port);
+}
+
+// An assignment key is the profile URL, "#" and the catalogue entry.
+QString keyProfile(const QString &key)
+{
+    return key.section(QLatin1Char('#'), 0, 0);
+}
+
+QString keyEntry(const QString &key)
+{
+    return key.section(QLatin1Char('#'), 1, 1);
+}
+
+QStringList firstOfEach(QStringList list)
+{
+    list.removeDuplicates();
+    return list;
+}
+
+} // namespace
+
+QList<ProxyItem *> SqlDb::getProxies(QObject *owner)
+{
+    QList<ProxyItem *> proxies;
+    QStringList storedPasswords;
+    {
+        QSqlQuery query(db);
+        if (!exec(query, QStringLiteral("SELECT * FROM proxy ORDER BY id ASC")))
+            return proxies;
+        const QSqlRecord record = query.record();
+        const int address = record.indexOf(Proxy::address);
+        const int port = record.indexOf(Proxy::port);
+        const int country = record.indexOf(Proxy::country);
+        const int status = record.indexOf(Proxy::status);
+        const int type = record.indexOf(Proxy::type);
+        const int method = record.indexOf(Proxy::method);
+        const int username = record.indexOf(Proxy::username);
+        const int password = record.indexOf(Proxy::password);
+        const int engines = record.indexOf(Proxy::engines);
+        while (query.next()) {
+            auto *proxy = new ProxyItem(owner);
+            proxy->address = query.value(address).toString();
+            proxy->port = query.value(port).toInt();
+            proxy->country = query.value(country).toString();
+            proxy->status = query.value(status).toString();
+            proxy->type = query.value(type).toString();
+            proxy->method = query.value(method).toString();
+            proxy->username = query.value(username).toString();
+            proxy->engines = query.value(engines).toString();
+            proxies.append(proxy);
+            storedPasswords.append(query.value(password).toString());
+        }
+    }
+
+    // Passwords are looked up once the rows are read: the credential store may
+    // run an event loop, and a clear password is moved out of the file here.
+    SecretStore *store = SecretStore::instance();
+    for (qsizetype i = 0; i < proxies.size(); ++i) {
+        ProxyItem *proxy = proxies.at(i);
+        const QString name = secretName(proxy->address, proxy->port);
+        const QString &column = storedPasswords.at(i);
+        const auto known = m_proxyPasswords.constFind(name);
+        if (known != m_proxyPasswords.constEnd()) {
+            proxy->password = known.value();
+            continue;
+        }
+
+        QString secret;
+        bool inStore = false;
+        const SecretStore::Status status = store->read(name, &secret);
+        if (status == SecretStore::Status::Ok) {
+            proxy->password = secret;
+            inStore = true;
+        } else {
+            // NotFound with text in the column: an older version kept it there
+            // in clear. Move it into the store.
+            proxy->password = column;
+            if (status == SecretStore::Status::NotFound && !column.isEmpty())
+                inStore = store->store(name, column) == SecretStore::Status::Ok;
+            if (status == SecretStore::Status::Failed || (!inStore && !column.isEmpty()))
+                SecretStore::reportUnavailableOnce();
+        }
+        m_proxyPasswords.insert(name, proxy->password);
+        // The clear copy goes only once the store holds the password.
+        if (inStore && !column.isEmpty())
+            write(QStringLiteral("UPDATE proxy SET password=? WHERE address=? AND port=?"),
+                  {QString(QLatin1String("")), proxy->address, proxy->port});
+    }
+    return proxies;
+}
+
+bool SqlDb::isProxyExist(const QString &address, int port)
+{
+    QSqlQuery query(db);
+    return exec(query, QStringLiteral("SELECT address, port FROM proxy WHERE address=? AND port=?"), {address, port}) &&
+           query.next();
+}
+
+bool SqlDb::addProxy(const QString &address, int port, const QString &country, const QString &type,
+                     const QString &status, const QString &username, const QString &password, const QString &method)
+{
+    if (isProxyExist(address, port))
+        return true;
+    // A proxy added to an area serves the area's assignments at once.
+    const QString engines = getCountryProxyEngines(country);
+    const QString empty(QLatin1String(""));
+    if (!write(QStringLiteral("INSERT INTO proxy(address, port, country, type, status, username, password, method, "
+                              "engines) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {address, port, country, type, status, username, empty, method, engines}))
+        return false;
+
+    SecretStore *store = SecretStore::instance();
+    const QString name = secretName(address, port);
+    // Without a password, drop whatever an earlier proxy of this address left.
+    const SecretStore::Status saved = password.isEmpty() ? store->remove(name) : store->store(name, password);
+    if (saved == SecretStore::Status::Failed && !password.isEmpty())
+        SecretStore::reportUnavailableOnce();
+    // Kept for this run; the only copy when the store failed.
+    m_proxyPasswords.insert(name, password.isNull() ? empty : password);
+    return true;
+}
+
+QString SqlDb::getCountryProxyEngines(const QString &country)
+{
+    // The last of the area's distinct lists, in the order first seen.
+    const QStringList lists = firstOfEach(
+        readTexts(QStringLiteral("SELECT engines FROM proxy WHERE country=? ORDER BY id"), {country}, Proxy::engines));
+    return lists.isEmpty() ? QString(QLatin1String("")) : lists.last();
+}
+
+bool SqlDb::removeProxy(const QString &address, int port)
+{
+    if (!write(QStringLiteral("DELETE FROM proxy WHERE address=? AND port=?"), {address, port}))
+        return false;
+    const QString name = secretName(address, port);
+    m_proxyPasswords.remove(name);
+    if (SecretStore::instance()->remove(name) == SecretStore::Status::Failed)
+        qCWarning(lcDb).noquote() << "The stored password of" << name << "could not be removed";
+    return true;
+}
+
+bool SqlDb::updateProxyStatus(const QString &address, int port, const QString &status)
+{
+    return write(QStringLiteral("UPDATE proxy SET status=? WHERE address=? AND port=?"), {status, address, port});
+}
+
+bool SqlDb::setCountryProxyEngines(const QString &engines, const QString &country)
+{
+    return write(QStringLiteral("UPDATE proxy SET engines=? WHERE country=?"), {engines, country});
+}
+
+bool SqlDb::updateCountryProxyEngines(const QString &engines, const QString &country)
+{
+    return setCountryProxyEngines(engines, country);
+}
+
+QString SqlDb::getProxyEnginesOfCountry(const QString &country)
+{
+    return readText(QStringLiteral("SELECT engines FROM proxy WHERE country=? ORDER BY id"), {country}, Proxy::engines);
+}
+
+QString SqlDb::getAllProxyEngines()
+{
+    return getProxyEngineLists().join(QString());
+}
+
+QStringList SqlDb::getProxyEngineLists()
+{
+    return firstOfEach(readTexts(QStringLiteral("SELECT engines FROM proxy ORDER BY id"), {}, Proxy::engines));
+}
+
+bool SqlDb::isEngineUsingProxy(const QString &url, const QString &engineId)
+{
+    qCDebug(lcDb).noquote() << "isEngineUsingProxy" << url << engineId;
+    for (const QString &list : getProxyEngineLists()) {
+        for (const QString &key : splitList(list, QLatin1Char(','))) {
+            qCDebug(lcDb).noquote() << keyProfile(key) << keyEntry(key);
+            if (keyProfile(key) == url && keyEntry(key) == engineId)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SqlDb::areEnginesUsingProxy(const QString &url, const QStringList &engineIds)
+{
+    QSet<QString> assigned;
+    for (const QString &list : getProxyEngineLists()) {
+        for (const QString &key : splitList(list, QLatin1Char(','))) {
+            if (keyProfile(key) == url)
+                assigned.insert(keyEntry(key));
+        }
+    }
+    for (const QString &engineId : engineIds) {
+        if (!assigned.contains(engineId))
+            return false;
+    }
+    return true;
+}
+
+bool SqlDb::clearProxyEngines()
+{
+    return write(QStringLiteral("UPDATE proxy SET engines=''"), {});
+}
+
+bool SqlDb::rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map)
+{
+    QList<QPair<qint64, QString>> changed;
+    {
+        QSqlQuery query(db);
+        if (!exec(query, QStringLiteral("SELECT id, engines FROM proxy")))
+            return false;
+        const int idIndex = query.record().indexOf(Proxy::id);
+        const int enginesIndex = query.record().indexOf(Proxy::engines);
+        while (query.next()) {
+            const QString list = query.value(enginesIndex).toString();
+            QStringList keys;
+            bool touched = false;
+            for (const QString &key : splitList(list, QLatin1Char(','))) {
+                // A part without "#" assigns nothing; leave it as it is.
+                const QString mapped = key.contains(QLatin1Char('#')) ? map(keyProfile(key), key) : key;
+                touched = touched || mapped != key;
+                if (!mapped.isEmpty())
+                    keys.append(mapped);
+            }
+            if (touched)
+                changed.append({query.value(idIndex).toLongLong(), keys.join(QLatin1Char(','))});
+        }
+    }
+    for (const auto &row : changed) {
+        if (!write(QStringLiteral("UPDATE proxy SET engines=? WHERE id=?"), {row.second, row.first}))
+            return false;
+    }
+    return true;
+}
