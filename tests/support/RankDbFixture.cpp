@@ -1,0 +1,119 @@
+#include "RankDbFixture.h"
+
+#include "model/SqlDb.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+RankDbFixture::RankDbFixture(const QString &fileName)
+    : m_env(std::make_unique<TestEnvironment>())
+    , m_path(m_env->filePath(fileName))
+{
+    m_db = SqlDb::createInstance(m_path);
+}
+
+RankDbFixture::~RankDbFixture()
+{
+    SqlDb::destroyInstance();
+    m_env.reset();
+}
+
+SqlDb *RankDbFixture::reopen(const QString &file)
+{
+    if (!file.isEmpty())
+        m_path = QFileInfo(file).isAbsolute() ? file : m_env->filePath(file);
+    m_db = SqlDb::createInstance(m_path);
+    return m_db;
+}
+
+bool RankDbFixture::writeFile(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("fixture-writer");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (ok && !query.exec(statement)) {
+                qWarning().noquote() << "fixture:" << statement << query.lastError().text();
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QList<QVariantList> RankDbFixture::rows(const QString &sql, const QVariantList &values) const
+{
+    QList<QVariantList> result;
+    QSqlQuery query(m_db->database());
+    if (!query.prepare(sql)) {
+        qWarning().noquote() << "fixture:" << sql << query.lastError().text();
+        return result;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qWarning().noquote() << "fixture:" << sql << query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        QVariantList row;
+        // NULL as an invalid variant, so it stays apart from ''.
+        for (int i = 0; i < query.record().count(); ++i)
+            row.append(query.isNull(i) ? QVariant() : query.value(i));
+        result.append(row);
+    }
+    return result;
+}
+
+QVariant RankDbFixture::value(const QString &sql, const QVariantList &values) const
+{
+    const QList<QVariantList> all = rows(sql, values);
+    return all.isEmpty() || all.first().isEmpty() ? QVariant() : all.first().first();
+}
+
+QStringList RankDbFixture::texts(const QString &sql, const QVariantList &values) const
+{
+    QStringList result;
+    for (const QVariantList &row : rows(sql, values))
+        result.append(row.value(0).toString());
+    return result;
+}
+
+bool RankDbFixture::exec(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(m_db->database());
+    if (!query.prepare(sql)) {
+        qWarning().noquote() << "fixture:" << sql << query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    qWarning().noquote() << "fixture:" << sql << query.lastError().text();
+    return false;
+}
+
+QStringList RankDbFixture::snapshot() const
+{
+    QStringList lines;
+    for (const char *table : {"projects", "keywords", "engines", "proxy", "note", "category", "groups"}) {
+        for (const QVariantList &row :
+             rows(QLatin1String("SELECT * FROM ") + QLatin1String(table) + QLatin1String(" ORDER BY id"))) {
+            QStringList cells;
+            for (const QVariant &cell : row)
+                cells.append(cell.isNull() ? QStringLiteral("<NULL>")
+                                           : QLatin1Char('\'') + cell.toString() + QLatin1Char('\''));
+            lines.append(QLatin1String(table) + QLatin1String(": ") + cells.join(QLatin1Char('|')));
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TestEnvironment.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+class SqlDb;
+
+// A test environment with the process-wide rank database on a fresh file in
+// its temporary folder, and plain SQL access for setting up and checking rows.
+// Create one per test function (init) and drop it in cleanup.
+class RankDbFixture
+{
+public:
+    explicit RankDbFixture(const QString &fileName = QStringLiteral("data.db"));
+    ~RankDbFixture();
+    RankDbFixture(const RankDbFixture &) = delete;
+    RankDbFixture &operator=(const RankDbFixture &) = delete;
+
+    TestEnvironment &env() { return *m_env; }
+    SqlDb *db() const { return m_db; }
+    QString path() const { return m_path; }
+    // Closes the database and opens a file as at a new start: the same one, or
+    // another path (absolute, or a name in the temporary folder).
+    SqlDb *reopen(const QString &file = QString());
+    // Writes a file with its own connection, before the database opens it.
+    static bool writeFile(const QString &path, const QStringList &statements);
+
+    // Run on the database's own connection; a failing statement gives no rows
+    // and a warning. NULL cells come back as invalid variants.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {}) const;
+    QVariant value(const QString &sql, const QVariantList &values = {}) const;
+    QStringList texts(const QString &sql, const QVariantList &values = {}) const;
+    bool exec(const QString &sql, const QVariantList &values = {}) const;
+
+    // Every row of the seven tables as text, NULL told apart from ''.
+    QStringList snapshot() const;
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    QString m_path;
+    SqlDb *m_db = nullptr;
+};
