@@ -6,37 +6,13 @@
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/RankDbFixture.h"
+#include "support/ReportCatcher.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-struct Report
-{
-    ErrorReporter::Severity severity;
-    QString title;
-    QString text;
-};
-
-// Collects what core would have shown in a box while it lives.
-class ReportCatcher
-{
-public:
-    ReportCatcher()
-    {
-        m_previous = ErrorReporter::setHandler(
-            [this](ErrorReporter::Severity severity, const QString &title, const QString &text) {
-                reports.append({severity, title, text});
-            });
-    }
-    ~ReportCatcher() { ErrorReporter::setHandler(m_previous); }
-    QList<Report> reports;
-
-private:
-    ErrorReporter::Handler m_previous;
-};
 
 QStringList columnsOf(RankDbFixture &fixture, const QString &table)
 {

@@ -1,0 +1,294 @@
+#include "model/ProxyItem.h"
+#include "model/SqlDb.h"
+#include "support/RankDbFixture.h"
+#include "support/ReportCatcher.h"
+
+#include <QPointer>
+#include <QTest>
+
+class TstProxyStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<RankDbFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void emptyTable();
+    void addingProxies();
+    void areaAssignments();
+    void engineUsingProxy_data();
+    void engineUsingProxy();
+    void everyEngineAssigned_data();
+    void everyEngineAssigned();
+    void passwordsLiveInTheCredentialStore();
+    void passwordKeptForTheRunWhenTheStoreFails();
+    void olderClearPassword_data();
+    void olderClearPassword();
+    void eachLoadBelongsToItsOwner();
+
+private:
+    SqlDb *db() const { return m_fixture->db(); }
+    MemorySecretStore &secrets() { return m_fixture->env().secrets(); }
+    bool addProxy(const QString &address, int port, const QString &country, const QString &password = QString(),
+                  const QString &username = QString());
+
+    std::unique_ptr<RankDbFixture> m_fixture;
+};
+
+bool TstProxyStore::addProxy(const QString &address, int port, const QString &country, const QString &password,
+                             const QString &username)
+{
+    return db()->addProxy(address, port, country, QStringLiteral("HTTP"), QStringLiteral("Not Check"), username,
+                          password, QStringLiteral("Customize"));
+}
+
+void TstProxyStore::emptyTable()
+{
+    QObject owner;
+    QVERIFY(db()->getProxies(&owner).isEmpty());
+    QVERIFY(db()->getAllProxyEngines().isEmpty());
+    QVERIFY(db()->getProxyEngineLists().isEmpty());
+    QVERIFY(!db()->isEngineUsingProxy(QStringLiteral("a.com"), QStringLiteral("Google_USA_English")));
+    QVERIFY(db()->getCountryProxyEngines(QStringLiteral("Germany")).isEmpty());
+}
+
+void TstProxyStore::addingProxies()
+{
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 8080, QStringLiteral("Germany"), QString(), QStringLiteral("u1")));
+    QVERIFY(db()->updateProxyStatus(QStringLiteral("10.0.0.1"), 8080, QStringLiteral("OK")));
+    // The same address and port again keeps the first one's values.
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 8080, QStringLiteral("France"), QString(), QStringLiteral("u2")));
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 8081, QStringLiteral("France")));
+    QVERIFY(db()->isProxyExist(QStringLiteral("10.0.0.1"), 8081));
+    QVERIFY(!db()->isProxyExist(QStringLiteral("10.0.0.1"), 8082));
+
+    QObject owner;
+    const QList<ProxyItem *> proxies = db()->getProxies(&owner);
+    QCOMPARE(proxies.size(), 2);
+    const ProxyItem *first = proxies.at(0);
+    QCOMPARE(first->address, QStringLiteral("10.0.0.1"));
+    QCOMPARE(first->port, 8080);
+    QCOMPARE(first->country, QStringLiteral("Germany"));
+    QCOMPARE(first->status, QStringLiteral("OK"));
+    QCOMPARE(first->type, QStringLiteral("HTTP"));
+    QCOMPARE(first->method, QStringLiteral("Customize"));
+    QCOMPARE(first->username, QStringLiteral("u1"));
+    QVERIFY(!first->failed);
+    QCOMPARE(proxies.at(1)->port, 8081);
+
+    QVERIFY(db()->removeProxy(QStringLiteral("10.0.0.1"), 8080));
+    QCOMPARE(db()->getProxies(&owner).size(), 1);
+}
+
+void TstProxyStore::areaAssignments()
+{
+    QVERIFY(addProxy(QStringLiteral("g1"), 1, QStringLiteral("Germany")));
+    QVERIFY(addProxy(QStringLiteral("g2"), 2, QStringLiteral("Germany")));
+    QVERIFY(db()->setCountryProxyEngines(QStringLiteral("a.com#Google_Germany_German"), QStringLiteral("Germany")));
+    // A proxy joining an area serves its assignments at once.
+    QVERIFY(addProxy(QStringLiteral("g3"), 3, QStringLiteral("Germany")));
+    QCOMPARE(
+        m_fixture->texts(QStringLiteral("SELECT engines FROM proxy ORDER BY id")),
+        (QStringList{"a.com#Google_Germany_German", "a.com#Google_Germany_German", "a.com#Google_Germany_German"}));
+    QVERIFY(addProxy(QStringLiteral("f1"), 1, QStringLiteral("France")));
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT engines FROM proxy WHERE address='f1'")).toString(), QString());
+
+    // Two distinct lists in one area: a newcomer takes the last one found.
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE proxy SET engines='' WHERE address='g2'")));
+    QVERIFY(addProxy(QStringLiteral("g4"), 4, QStringLiteral("Germany")));
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT engines FROM proxy WHERE address='g4'")).toString(), QString());
+    QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("Germany")), QStringLiteral("a.com#Google_Germany_German"));
+
+    QVERIFY(db()->updateCountryProxyEngines(QStringLiteral("b.com#Bing_France_French"), QStringLiteral("France")));
+    QCOMPARE(db()->getProxyEngineLists(), (QStringList{"a.com#Google_Germany_German", "", "b.com#Bing_France_French"}));
+    QCOMPARE(db()->getAllProxyEngines(), QStringLiteral("a.com#Google_Germany_Germanb.com#Bing_France_French"));
+
+    QVERIFY(db()->clearProxyEngines());
+    QVERIFY(db()->getAllProxyEngines().isEmpty());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM proxy WHERE engines IS NULL")).toInt(), 0);
+    QVERIFY(!db()->isEngineUsingProxy(QStringLiteral("a.com"), QStringLiteral("Google_Germany_German")));
+}
+
+void TstProxyStore::engineUsingProxy_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("usesProxy");
+    const QString key = QStringLiteral("P.com#Bing_USA_English");
+    QTest::newRow("assigned") << key << QStringLiteral("P.com") << QStringLiteral("Bing_USA_English") << true;
+    QTest::newRow("URL in other letter case")
+        << key << QStringLiteral("p.com") << QStringLiteral("Bing_USA_English") << false;
+    QTest::newRow("entry in other letter case")
+        << key << QStringLiteral("P.com") << QStringLiteral("bing_USA_English") << false;
+    QTest::newRow("stray separators between keys")
+        << QStringLiteral(",,x.com#Ask_UK_English,,P.com#Bing_USA_English,") << QStringLiteral("P.com")
+        << QStringLiteral("Bing_USA_English") << true;
+    QTest::newRow("URL holding # never matches")
+        << QStringLiteral("P.com/#top#Bing_USA_English") << QStringLiteral("P.com/#top")
+        << QStringLiteral("Bing_USA_English") << false;
+    QTest::newRow("URL that only ends like it") << QStringLiteral("myP.com#Bing_USA_English") << QStringLiteral("P.com")
+                                                << QStringLiteral("Bing_USA_English") << false;
+}
+
+void TstProxyStore::engineUsingProxy()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, url);
+    QFETCH(QString, entry);
+    QFETCH(bool, usesProxy);
+    QVERIFY(addProxy(QStringLiteral("h"), 1, QStringLiteral("USA")));
+    QVERIFY(db()->setCountryProxyEngines(list, QStringLiteral("USA")));
+    QCOMPARE(db()->isEngineUsingProxy(url, entry), usesProxy);
+}
+
+void TstProxyStore::everyEngineAssigned_data()
+{
+    QTest::addColumn<QStringList>("areaLists");
+    QTest::addColumn<bool>("assigned");
+    const QStringList entries{"Google_USA_English", "Bing_USA_English"};
+    QTest::newRow("both entries, two areas")
+        << QStringList{"example.com#Google_USA_English", "example.com#Bing_USA_English"} << true;
+    QTest::newRow("one entry missing") << QStringList{"example.com#Google_USA_English", ""} << false;
+    QTest::newRow("another URL that ends the same")
+        << QStringList{"myexample.com#Google_USA_English,myexample.com#Bing_USA_English", ""} << false;
+    // Lists run together would form "...#Google_USA_Englishexample.com#Bing..."
+    QTest::newRow("keys across the join of two lists")
+        << QStringList{"x.com#Ask_UK_English,example.com#Google_USA_English", "example.com#Bing_USA_English_Old"}
+        << false;
+}
+
+// The check before a run in proxy mode compares whole assignments, never
+// pieces of the lists run together.
+void TstProxyStore::everyEngineAssigned()
+{
+    QFETCH(QStringList, areaLists);
+    QFETCH(bool, assigned);
+    for (int i = 0; i < areaLists.size(); ++i) {
+        const QString area = QStringLiteral("area%1").arg(i);
+        QVERIFY(addProxy(QStringLiteral("h%1").arg(i), 1, area));
+        QVERIFY(db()->setCountryProxyEngines(areaLists.at(i), area));
+    }
+    QCOMPARE(db()->areEnginesUsingProxy(QStringLiteral("example.com"),
+                                        {QStringLiteral("Google_USA_English"), QStringLiteral("Bing_USA_English")}),
+             assigned);
+}
+
+void TstProxyStore::passwordsLiveInTheCredentialStore()
+{
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 3128, QStringLiteral("Germany"), QStringLiteral("pa'ss;word"),
+                     QStringLiteral("user")));
+    QVERIFY(addProxy(QStringLiteral("10.0.0.2"), 3128, QStringLiteral("Germany")));
+    QCOMPARE(secrets().entries().size(), 1);
+    QCOMPARE(secrets().entries().first(), QStringLiteral("pa'ss;word"));
+    QCOMPARE(m_fixture->texts(QStringLiteral("SELECT password FROM proxy")), (QStringList{"", ""}));
+
+    // A new start reads it back from the store alone.
+    m_fixture->reopen();
+    QObject owner;
+    const QList<ProxyItem *> proxies = db()->getProxies(&owner);
+    QCOMPARE(proxies.at(0)->password, QStringLiteral("pa'ss;word"));
+    QVERIFY(proxies.at(1)->password.isEmpty());
+
+    QVERIFY(db()->removeProxy(QStringLiteral("10.0.0.1"), 3128));
+    QVERIFY(secrets().entries().isEmpty());
+}
+
+void TstProxyStore::passwordKeptForTheRunWhenTheStoreFails()
+{
+    ReportCatcher catcher;
+    secrets().setFailing(true);
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 3128, QStringLiteral("Germany"), QStringLiteral("secret1")));
+    QVERIFY(addProxy(QStringLiteral("10.0.0.2"), 3128, QStringLiteral("Germany"), QStringLiteral("secret2")));
+
+    QObject owner;
+    const QList<ProxyItem *> proxies = db()->getProxies(&owner);
+    QCOMPARE(proxies.at(0)->password, QStringLiteral("secret1"));
+    QCOMPARE(proxies.at(1)->password, QStringLiteral("secret2"));
+    // Never in clear in the file, and the user is told once.
+    QCOMPARE(m_fixture->texts(QStringLiteral("SELECT password FROM proxy")), (QStringList{"", ""}));
+    QFile file(m_fixture->path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("secret1"));
+    QCOMPARE(catcher.reports.size(), 1);
+    QCOMPARE(catcher.reports.first().severity, ErrorReporter::Severity::Warning);
+}
+
+void TstProxyStore::olderClearPassword_data()
+{
+    QTest::addColumn<bool>("storeWorks");
+    QTest::addColumn<QString>("storedBefore"); // already in the store; empty for none
+    QTest::addColumn<QString>("column");       // the password column afterwards
+    QTest::addColumn<QString>("password");     // what the record carries
+    QTest::newRow("moved into the store") << true << QString() << QString() << QStringLiteral("old-secret");
+    QTest::newRow("store unavailable: column kept")
+        << false << QString() << QStringLiteral("old-secret") << QStringLiteral("old-secret");
+    QTest::newRow("store already holds it: clear copy dropped")
+        << true << QStringLiteral("newer-secret") << QString() << QStringLiteral("newer-secret");
+}
+
+// Older versions kept proxy passwords in clear in the file. Reading moves
+// them into the store and blanks the column only once the store has them.
+void TstProxyStore::olderClearPassword()
+{
+    QFETCH(bool, storeWorks);
+    QFETCH(QString, storedBefore);
+    QFETCH(QString, column);
+    QFETCH(QString, password);
+
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO proxy(address, port, country, status, type, method, "
+                                           "username, password, engines) VALUES('h', 80, 'USA', 'OK', 'HTTP', "
+                                           "'Customize', 'u', 'old-secret', '')")));
+    m_fixture->reopen();
+    if (!storedBefore.isEmpty())
+        secrets().store(QStringLiteral("proxy/h:80"), storedBefore);
+    secrets().setFailing(!storeWorks);
+    ReportCatcher catcher;
+
+    QObject owner;
+    const QList<ProxyItem *> proxies = db()->getProxies(&owner);
+    QCOMPARE(proxies.size(), 1);
+    QCOMPARE(proxies.first()->password, password);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT password FROM proxy")).toString(), column);
+    QCOMPARE(catcher.reports.size(), storeWorks ? 0 : 1);
+    secrets().setFailing(false);
+    if (storeWorks) {
+        QString held;
+        QCOMPARE(secrets().read(QStringLiteral("proxy/h:80"), &held), SecretStore::Status::Ok);
+        QCOMPARE(held, password);
+    }
+}
+
+// Each load's records belong to the owner the caller passes: freeing the owner
+// frees that load and nothing else, and nothing is left with the database.
+void TstProxyStore::eachLoadBelongsToItsOwner()
+{
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(addProxy(QStringLiteral("10.0.0.%1").arg(i), 80, QStringLiteral("USA")));
+
+    QList<QPointer<ProxyItem>> everyRecord;
+    auto *current = new QObject;
+    for (int load = 0; load < 10; ++load) {
+        auto *next = new QObject;
+        const QList<ProxyItem *> proxies = db()->getProxies(next);
+        QCOMPARE(proxies.size(), 3);
+        for (ProxyItem *proxy : proxies) {
+            QCOMPARE(proxy->parent(), next);
+            everyRecord.append(proxy);
+        }
+        delete current;
+        current = next;
+        for (qsizetype i = 0; i < everyRecord.size() - 3; ++i)
+            QVERIFY(everyRecord.at(i).isNull());
+        for (qsizetype i = everyRecord.size() - 3; i < everyRecord.size(); ++i)
+            QVERIFY(!everyRecord.at(i).isNull());
+    }
+    delete current;
+    for (const QPointer<ProxyItem> &record : everyRecord)
+        QVERIFY(record.isNull());
+    QVERIFY(db()->children().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstProxyStore)
+#include "tst_proxystore.moc"
