@@ -5,6 +5,7 @@
 #include "settings/ProgramOptions.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTranslator>
@@ -41,9 +42,15 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&translator);
 
     // Without its rank database the program would run and store nothing; the
-    // user has been told, and Cancel ends it.
-    if (!SqlDb::instance()->isOpen())
+    // user has been told, and Cancel ends it. A data file that is gone gives
+    // way to the default one at the next start.
+    if (!SqlDb::instance()->isOpen()) {
+        if (!QFile::exists(options->getDataFilePath())) {
+            options->setDataFilePath(ProgramOptions::defaultDataFilePath());
+            options->save();
+        }
         return EXIT_FAILURE;
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pollwick"));

@@ -10,6 +10,7 @@
 class EngineItem final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EngineItem)
 
 public:
     // Both times start as now, so a fresh result counts as checked today.

@@ -12,6 +12,7 @@ class EngineItem;
 class Keyword final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Keyword)
 
 public:
     explicit Keyword(QObject *parent = nullptr);

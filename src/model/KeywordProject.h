@@ -13,6 +13,7 @@ class Keyword;
 class KeywordProject final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeywordProject)
 
 public:
     explicit KeywordProject(QObject *parent = nullptr);

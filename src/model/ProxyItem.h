@@ -9,6 +9,7 @@
 class ProxyItem final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProxyItem)
 
 public:
     explicit ProxyItem(QObject *parent = nullptr);

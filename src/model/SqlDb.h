@@ -21,9 +21,10 @@ class QSqlQuery;
 // statement the program runs on it. GUI thread only.
 //
 // Writers return false when a statement failed; the reason is logged (lcDb,
-// warning) and nothing of the command is kept. Readers give their empty result
-// on failure. Records a reader builds belong to the owner object the caller
-// passes in: deleting that owner frees the whole load.
+// warning) and a command of several statements keeps none of them (one
+// transaction). Adding what is there already writes nothing and succeeds.
+// Readers give their empty result on failure. Records a reader builds belong
+// to the owner object the caller passes in: deleting the owner frees the load.
 class SqlDb final : public QObject
 {
     Q_OBJECT

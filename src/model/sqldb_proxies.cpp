@@ -3,6 +3,7 @@
 #include "ProxyItem.h"
 #include "RankSchema.h"
 #include "SqlDb.h"
+#include "SqlTransaction.h"
 #include "platform/Logging.h"
 #include "platform/SecretStore.h"
 
@@ -75,6 +76,7 @@ QList<ProxyItem *> SqlDb::getProxies(QObject *owner)
     // Passwords are looked up once the rows are read: the credential store may
     // run an event loop, and a clear password is moved out of the file here.
     SecretStore *store = SecretStore::instance();
+    QList<const ProxyItem *> moved;
     for (qsizetype i = 0; i < proxies.size(); ++i) {
         ProxyItem *proxy = proxies.at(i);
         const QString name = secretName(proxy->address, proxy->port);
@@ -103,8 +105,18 @@ QList<ProxyItem *> SqlDb::getProxies(QObject *owner)
         m_proxyPasswords.insert(name, proxy->password);
         // The clear copy goes only once the store holds the password.
         if (inStore && !column.isEmpty())
-            write(QStringLiteral("UPDATE proxy SET password=? WHERE address=? AND port=?"),
-                  {QString(QLatin1String("")), proxy->address, proxy->port});
+            moved.append(proxy);
+    }
+
+    if (!moved.isEmpty()) {
+        SqlTransaction transaction(db);
+        bool ok = transaction.isActive();
+        for (const ProxyItem *proxy : std::as_const(moved)) {
+            ok = ok && write(QStringLiteral("UPDATE proxy SET password=? WHERE address=? AND port=?"),
+                             {QString(QLatin1String("")), proxy->address, proxy->port});
+        }
+        if (ok)
+            transaction.commit();
     }
     return proxies;
 }
