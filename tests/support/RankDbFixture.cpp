@@ -1,5 +1,6 @@
 #include "RankDbFixture.h"
 
+#include "SqliteFile.h"
 #include "model/SqlDb.h"
 
 #include <QFileInfo>
@@ -30,23 +31,11 @@ SqlDb *RankDbFixture::reopen(const QString &file)
 
 bool RankDbFixture::writeFile(const QString &path, const QStringList &statements)
 {
-    const QString name = QStringLiteral("fixture-writer");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ok = db.open();
-        for (const QString &statement : statements) {
-            QSqlQuery query(db);
-            if (ok && !query.exec(statement)) {
-                qWarning().noquote() << "fixture:" << statement << query.lastError().text();
-                ok = false;
-            }
-        }
-        db.close();
+    for (const QString &statement : statements) {
+        if (!SqliteFile::exec(path, statement))
+            return false;
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return true;
 }
 
 QList<QVariantList> RankDbFixture::rows(const QString &sql, const QVariantList &values) const

@@ -28,7 +28,8 @@ public:
     // Closes the database and opens a file as at a new start: the same one, or
     // another path (absolute, or a name in the temporary folder).
     SqlDb *reopen(const QString &file = QString());
-    // Writes a file with its own connection, before the database opens it.
+    // Writes a file through a connection of its own (SqliteFile), before the
+    // database opens it.
     static bool writeFile(const QString &path, const QStringList &statements);
 
     // Run on the database's own connection; a failing statement gives no rows
