@@ -421,6 +421,8 @@ void TstRankDatabase::failureHalfWayKeepsNothing_data()
         << QStringLiteral("remove group") << QStringLiteral("BEFORE DELETE ON groups");
     QTest::newRow("duplicate: rank rows refused")
         << QStringLiteral("duplicate profile") << QStringLiteral("BEFORE INSERT ON engines");
+    QTest::newRow("duplicate: keyword refused, so no rank rows for it")
+        << QStringLiteral("duplicate profile") << QStringLiteral("BEFORE INSERT ON keywords");
     QTest::newRow("add keywords: second keyword refused")
         << QStringLiteral("add keywords") << QStringLiteral("BEFORE INSERT ON keywords WHEN NEW.keyword_name='y'");
 }
