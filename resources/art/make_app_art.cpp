@@ -1,0 +1,159 @@
+// Draws Pollwick's own pictures: the window and tray icons, the splash
+// background and the green bulb of the popup notice. Run it with the folder to
+// write into (resources/app) and commit the results.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cstdio>
+
+namespace {
+
+const QColor kDeepBlue(0x1F, 0x4E, 0x8C);
+const QColor kBlue(0x3D, 0x7B, 0xC5);
+const QColor kLightBlue(0xCD, 0xDC, 0xEF);
+const QColor kGreen(0x3F, 0xA8, 0x3A);
+
+// The mark: a blue tile with three rising bars and a line that climbs past them.
+void drawMark(QPainter &p, const QRectF &r)
+{
+    const qreal s = r.width();
+    QLinearGradient tile(r.topLeft(), r.bottomLeft());
+    tile.setColorAt(0, kBlue.lighter(115));
+    tile.setColorAt(1, kDeepBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(r, s * 0.2, s * 0.2);
+
+    p.setBrush(QColor(255, 255, 255, 235));
+    const qreal barWidth = s * 0.16;
+    const qreal base = r.bottom() - s * 0.16;
+    const qreal heights[] = {0.22, 0.38, 0.56};
+    for (int i = 0; i < 3; ++i) {
+        const qreal x = r.left() + s * (0.17 + i * 0.23);
+        p.drawRoundedRect(QRectF(x, base - s * heights[i], barWidth, s * heights[i]), s * 0.03, s * 0.03);
+    }
+
+    QPainterPath climb;
+    climb.moveTo(r.left() + s * 0.14, r.top() + s * 0.62);
+    climb.cubicTo(r.left() + s * 0.40, r.top() + s * 0.58, r.left() + s * 0.55, r.top() + s * 0.30, r.left() + s * 0.84,
+                  r.top() + s * 0.18);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x9B, 0xE0, 0x6A), s * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(climb);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x9B, 0xE0, 0x6A));
+    p.drawEllipse(QPointF(r.left() + s * 0.84, r.top() + s * 0.18), s * 0.075, s * 0.075);
+}
+
+QImage mark(int size)
+{
+    // Drawn large and scaled down, so small sizes stay smooth.
+    QImage big(256, 256, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawMark(p, QRectF(4, 4, 248, 248));
+    p.end();
+    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage splash()
+{
+    QImage image(450, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(0xF7, 0xFA, 0xFE));
+    sky.setColorAt(1, kLightBlue);
+    p.fillRect(image.rect(), sky);
+
+    // A faint rank curve across the lower half, under the message.
+    QPainterPath curve;
+    curve.moveTo(0, 170);
+    curve.cubicTo(120, 175, 230, 120, 450, 95);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(curve);
+
+    p.drawImage(QPointF(24, 22), mark(64));
+
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setPixelSize(34);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(kDeepBlue);
+    p.drawText(QPointF(102, 62), QStringLiteral("Pollwick"));
+
+    QFont tagline(QStringLiteral("DejaVu Sans"));
+    tagline.setPixelSize(13);
+    p.setFont(tagline);
+    p.setPen(kBlue.darker(120));
+    p.drawText(QPointF(104, 82), QStringLiteral("Search rank tracking"));
+
+    p.setPen(QPen(kBlue, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 449, 199));
+    p.end();
+    return image;
+}
+
+QImage greenBulb()
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The screw base.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x88, 0x8A, 0x85));
+    p.drawRoundedRect(QRectF(17, 34, 14, 10), 2, 2);
+    p.setBrush(QColor(0xBA, 0xBD, 0xB6));
+    p.drawRect(QRectF(17, 36, 14, 2));
+    p.drawRect(QRectF(17, 40, 14, 2));
+    // The glass, lit from the upper left.
+    QRadialGradient glass(QPointF(19, 14), 22);
+    glass.setColorAt(0, QColor(0xD8, 0xF8, 0xC8));
+    glass.setColorAt(0.45, kGreen.lighter(130));
+    glass.setColorAt(1, kGreen.darker(130));
+    p.setBrush(glass);
+    p.setPen(QPen(kGreen.darker(160), 1.2));
+    QPainterPath bulb;
+    bulb.addEllipse(QPointF(24, 19), 15, 15);
+    QPainterPath neck;
+    neck.addRoundedRect(QRectF(17, 26, 14, 10), 3, 3);
+    p.drawPath(bulb.united(neck));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawEllipse(QPointF(18, 13), 4, 3);
+    p.end();
+    return image;
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const bool ok = save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
+                    save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
+                    save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
+                    save(greenBulb(), out.filePath(QStringLiteral("bulb green.png")));
+    return ok ? 0 : 1;
+}
