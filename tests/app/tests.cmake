@@ -1,1 +1,5 @@
 # Tests of src/app: pollwick_add_test(tst_<name> [GUI] SOURCES app/tst_<name>.cpp)
+pollwick_add_test(tst_popupmessage GUI SOURCES app/tst_popupmessage.cpp)
+pollwick_add_test(tst_mainwindow GUI SOURCES app/tst_mainwindow.cpp)
+# It reads the forms to find the pictures they name.
+target_compile_definitions(tst_mainwindow PRIVATE POLLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui_loadingsplash.h"
+
+#include <QWidget>
+
+// The window shown while the main window is being built. One at a time, with
+// no parent; it destroys itself when closed.
+class LoadingSplash final : public QWidget, private Ui::LoadingSplash
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoadingSplash)
+
+public:
+    // Creates the splash when there is none; never null.
+    static LoadingSplash *instance();
+
+    void showMessage(const QString &text);
+    // Closes the splash 400 ms from now.
+    void startCloseTimer();
+
+public slots:
+    void closeLoading();
+
+private:
+    LoadingSplash();
+    ~LoadingSplash() override;
+
+    static LoadingSplash *s_instance;
+};

@@ -1,0 +1,7 @@
+#include "ProfileTreeWidget.h"
+
+ProfileTreeWidget::ProfileTreeWidget(QWidget *parent)
+    : QTreeWidget(parent)
+{}
+
+ProfileTreeWidget::~ProfileTreeWidget() = default;

@@ -1,0 +1,7 @@
+#include "RankTableWidget.h"
+
+RankTableWidget::RankTableWidget(QWidget *parent)
+    : QTableWidget(parent)
+{}
+
+RankTableWidget::~RankTableWidget() = default;
