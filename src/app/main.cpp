@@ -1,21 +1,30 @@
+#include "app/LoadingSplash.h"
+#include "app/MainWindow.h"
+#include "app/SingleApplication.h"
+#include "app/Startup.h"
 #include "model/SqlDb.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Logging.h"
 #include "platform/Platform.h"
 #include "settings/LanguageManager.h"
 #include "settings/ProgramOptions.h"
+#include "update/Http.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     Platform::setApplicationIdentity();
+    SingleApplication app(argc, argv, Startup::applicationId());
 
     ErrorReporter::setHandler([](ErrorReporter::Severity severity, const QString &title, const QString &text) {
+        // The start-up splash stays on top and would hide the box.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *splash = qobject_cast<LoadingSplash *>(widget))
+                splash->hide();
+        }
         QWidget *parent = QApplication::activeWindow();
         switch (severity) {
         case ErrorReporter::Severity::Information:
@@ -35,11 +44,26 @@ int main(int argc, char *argv[])
 
     ProgramOptions *options = ProgramOptions::instance();
     options->load();
+    app.setStyleSheet(Startup::readStyleSheet(options->getStyleFile()));
 
+    const Startup::Arguments arguments = Startup::parseArguments(QCoreApplication::arguments());
+    if (!arguments.forceNewInstance && app.sendMessage(arguments.message, Startup::handOverTimeoutMs)) {
+        qCInfo(lcApp) << "Handed the start-up message to the running instance";
+        return 0;
+    }
+    qCInfo(lcApp).noquote() << (app.isRunning() ? "Starting beside a running instance"
+                                                : "Starting as the first instance");
+
+    if (!arguments.noSplash) {
+        LoadingSplash::instance()->show();
+        qCDebug(lcApp) << "Start-up splash shown";
+    }
+
+    // From here on every translated text comes from the chosen language pack.
     QTranslator translator;
     const QString qmFile = LanguageManager::qmFileForLanguageFile(options->getLanguageFile(true));
     if (qmFile != QLatin1String("null") && translator.load(qmFile))
-        QApplication::installTranslator(&translator);
+        QCoreApplication::installTranslator(&translator);
 
     // Without its rank database the program would run and store nothing; the
     // user has been told, and Cancel ends it. A data file that is gone gives
@@ -52,10 +76,22 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pollwick"));
-    window.resize(1000, 700);
+    LoadingSplash::instance()->showMessage(
+        QCoreApplication::translate("LoadingSplash", "Loading data... please wait..."));
+    // Paint the splash now: building the main window keeps this thread busy.
+    QCoreApplication::processEvents();
+
+    MainWindow window;
     window.show();
+    qCInfo(lcApp) << "Main window shown";
+
+    QObject::connect(&app, &SingleApplication::messageAvailable, &window, &MainWindow::SingleApplicationHandleMessage);
+    app.setActivationWindow(&window, true);
+    LoadingSplash::instance()->startCloseTimer();
+    Http::setGlobalUserAgent(QStringLiteral("Pollwick-") + QStringLiteral(POLLWICK_VERSION));
+    if (!arguments.message.isEmpty())
+        window.SingleApplicationHandleMessage(arguments.message);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     const int result = app.exec();
     options->save();

@@ -1,4 +1,9 @@
 # Tests of src/app: pollwick_add_test(tst_<name> [GUI] SOURCES app/tst_<name>.cpp)
+pollwick_add_test(tst_instancechannel GUI SOURCES app/tst_instancechannel.cpp)
+pollwick_add_test(tst_singleinstance SOURCES app/tst_singleinstance.cpp)
+# It starts the real program.
+add_dependencies(tst_singleinstance pollwick)
+pollwick_add_test(tst_startup GUI SOURCES app/tst_startup.cpp)
 pollwick_add_test(tst_popupmessage GUI SOURCES app/tst_popupmessage.cpp)
 pollwick_add_test(tst_mainwindow GUI SOURCES app/tst_mainwindow.cpp)
 # It reads the forms to find the pictures they name.

@@ -1,0 +1,63 @@
+#include "SingleApplication.h"
+
+#include "InstanceChannel.h"
+#include "platform/Logging.h"
+
+#include <QWidget>
+
+SingleApplication::SingleApplication(int &argc, char **argv, const QString &key)
+    : QApplication(argc, argv)
+    , m_channel(new InstanceChannel(key, this))
+{
+    connect(m_channel, &InstanceChannel::messageAvailable, this, &SingleApplication::handleMessage);
+}
+
+SingleApplication::~SingleApplication() = default;
+
+bool SingleApplication::isRunning() const
+{
+    return m_channel->isRunning();
+}
+
+bool SingleApplication::sendMessage(const QString &message, int timeoutMs)
+{
+    return m_channel->sendMessage(message, timeoutMs);
+}
+
+void SingleApplication::setActivationWindow(QWidget *window, bool activateOnMessage)
+{
+    m_activationWindow = window;
+    m_activateOnMessage = activateOnMessage;
+}
+
+void SingleApplication::raiseWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    if (window->isMinimized()) {
+        if (window->windowState() & Qt::WindowMaximized)
+            window->showMaximized();
+        else
+            window->showNormal();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void SingleApplication::activateWindow()
+{
+    raiseWindow(m_activationWindow);
+}
+
+void SingleApplication::handleMessage(const QString &message)
+{
+    emit messageAvailable(message);
+    if (!m_activateOnMessage || !m_activationWindow)
+        return;
+    activateWindow();
+    qCInfo(lcApp) << "Raised the main window for a message from a later start:" << message;
+}

@@ -1,0 +1,202 @@
+#include "app/InstanceChannel.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrent>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString kKey = QStringLiteral("Pollwick 3.6.2");
+
+// A socket file as a crashed program leaves it: bound, then closed, never removed.
+bool leaveStaleSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= int(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+} // namespace
+
+class TestInstanceChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void laterStartHandsItsTextToTheFirst();
+    void textArrivesAsSent_data();
+    void textArrivesAsSent();
+    void senderThatWritesLateIsStillHeard();
+    void sendGivesUpWhenTheFirstDoesNotRead();
+    void startsMeetOnlyWithinOneVersionAndFolder_data();
+    void startsMeetOnlyWithinOneVersionAndFolder();
+    void startAfterTheFirstEndedBecomesFirst_data();
+    void startAfterTheFirstEndedBecomesFirst();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestInstanceChannel::laterStartHandsItsTextToTheFirst()
+{
+    InstanceChannel first(kKey);
+    QVERIFY(!first.isRunning());
+    QVERIFY(first.isListening());
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+
+    // The first instance has nobody to hand to, and must not reach itself.
+    QVERIFY(!first.sendMessage(QStringLiteral("to myself"), 1000));
+
+    InstanceChannel later(kKey);
+    QVERIFY(later.isRunning());
+    QVERIFY(!later.isListening());
+    QVERIFY(later.sendMessage(QStringLiteral("hello"), 5000));
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("hello"));
+}
+
+void TestInstanceChannel::textArrivesAsSent_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("expected");
+
+    const QString nonAscii = QStringLiteral("Gr\u00fc\u00dfe \u2013 \u6771\u4eac \u2713\n");
+    QTest::newRow("arguments") << QStringLiteral("a\nb\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("beyond ASCII") << nonAscii << nonAscii;
+    QTest::newRow("cut at NUL") << (QStringLiteral("abc") + QChar(0) + QStringLiteral("def")) << QStringLiteral("abc");
+    QTest::newRow("empty") << QString() << QString();
+    // Far more than one read delivers.
+    const QString large(1 << 20, QLatin1Char('x'));
+    QTest::newRow("one megabyte") << large << large;
+}
+
+void TestInstanceChannel::textArrivesAsSent()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, expected);
+
+    InstanceChannel first(kKey);
+    InstanceChannel later(kKey);
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+
+    // Sent from another thread, as from another process: the first reads while the sender writes.
+    QFuture<bool> handedOver = QtConcurrent::run([&later, sent] { return later.sendMessage(sent, 5000); });
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(handedOver.result());
+    QCOMPARE(received.at(0).at(0).toString(), expected);
+}
+
+void TestInstanceChannel::senderThatWritesLateIsStillHeard()
+{
+    InstanceChannel first(kKey);
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+
+    QLocalSocket peer;
+    peer.connectToServer(first.serverName());
+    QVERIFY(peer.waitForConnected(5000));
+    // The first instance takes the connection before a byte is written; it
+    // must not wait for the bytes, nor give the connection up.
+    QTRY_VERIFY(!first.findChildren<QLocalSocket *>().isEmpty());
+    QCOMPARE(received.count(), 0);
+
+    peer.write("late");
+    peer.disconnectFromServer();
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("late"));
+}
+
+void TestInstanceChannel::sendGivesUpWhenTheFirstDoesNotRead()
+{
+    InstanceChannel first(kKey);
+    InstanceChannel later(kKey);
+    // Both live on this thread, so while the later start waits the first cannot
+    // read, like a frozen instance; the text is far larger than the socket buffer.
+    QVERIFY(!later.sendMessage(QString(8 << 20, QLatin1Char('x')), 300));
+}
+
+void TestInstanceChannel::startsMeetOnlyWithinOneVersionAndFolder_data()
+{
+    QTest::addColumn<QString>("laterKey");
+    QTest::addColumn<bool>("otherSettingsFolder");
+    QTest::addColumn<bool>("meets");
+
+    QTest::newRow("same version and folder") << kKey << false << true;
+    QTest::newRow("other version") << QStringLiteral("Pollwick 3.6.3") << false << false;
+    QTest::newRow("other settings folder") << kKey << true << false;
+}
+
+void TestInstanceChannel::startsMeetOnlyWithinOneVersionAndFolder()
+{
+    QFETCH(QString, laterKey);
+    QFETCH(bool, otherSettingsFolder);
+    QFETCH(bool, meets);
+
+    InstanceChannel first(kKey);
+    QTemporaryDir otherAppData;
+    if (otherSettingsFolder)
+        qputenv("APPDATA", otherAppData.path().toLocal8Bit());
+    InstanceChannel later(laterKey);
+    qputenv("APPDATA", m_env->appDataFolder().toLocal8Bit());
+
+    QCOMPARE(later.isRunning(), meets);
+    // A start that meets nobody runs as a first instance of its own.
+    QCOMPARE(later.isListening(), !meets);
+}
+
+void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst_data()
+{
+    QTest::addColumn<bool>("socketLeftBehind");
+
+    QTest::newRow("first closed cleanly") << false;
+    QTest::newRow("socket file left by a crash") << true;
+}
+
+void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst()
+{
+    QFETCH(bool, socketLeftBehind);
+
+    QString serverName;
+    {
+        InstanceChannel first(kKey);
+        serverName = first.serverName();
+    }
+    if (socketLeftBehind)
+        QVERIFY(leaveStaleSocket(QDir::tempPath() + QLatin1Char('/') + serverName));
+
+    InstanceChannel next(kKey);
+    QVERIFY(!next.isRunning());
+    QVERIFY(next.isListening());
+
+    QSignalSpy received(&next, &InstanceChannel::messageAvailable);
+    InstanceChannel later(kKey);
+    QVERIFY(later.isRunning());
+    QVERIFY(later.sendMessage(QStringLiteral("again"), 5000));
+    QTRY_COMPARE(received.count(), 1);
+}
+
+QTEST_MAIN(TestInstanceChannel)
+#include "tst_instancechannel.moc"

@@ -1,0 +1,155 @@
+#include "app/LoadingSplash.h"
+#include "app/SingleApplication.h"
+#include "app/Startup.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void arguments_data();
+    void arguments();
+    void styleSheetFile_data();
+    void styleSheetFile();
+    void splashClosesItselfAndCanBeMadeAgain();
+    void raisedWindow_data();
+    void raisedWindow();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestStartup::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("noSplash");
+    QTest::addColumn<bool>("forceNewInstance");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << QStringList() << false << false << QString();
+    QTest::newRow("two words") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << false << false
+                               << QStringLiteral("a\nb\n");
+    QTest::newRow("autostart") << QStringList{QStringLiteral("-db")} << false << false << QStringLiteral("-db\n");
+    QTest::newRow("switches between words")
+        << QStringList{QStringLiteral("-nosplash"), QStringLiteral("x"), QStringLiteral("-forcenewinstance"),
+                       QStringLiteral("-forceCheckUpdates"), QStringLiteral("y")}
+        << true << true << QStringLiteral("x\ny\n");
+    QTest::newRow("update check alone") << QStringList{QStringLiteral("-forceCheckUpdates")} << false << false
+                                        << QString();
+    QTest::newRow("letter case counts") << QStringList{QStringLiteral("-NoSplash")} << false << false
+                                        << QStringLiteral("-NoSplash\n");
+}
+
+void TestStartup::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, noSplash);
+    QFETCH(bool, forceNewInstance);
+    QFETCH(QString, message);
+
+    arguments.prepend(QStringLiteral("/usr/bin/pollwick"));
+    const Startup::Arguments parsed = Startup::parseArguments(arguments);
+    QCOMPARE(parsed.noSplash, noSplash);
+    QCOMPARE(parsed.forceNewInstance, forceNewInstance);
+    QCOMPARE(parsed.message, message);
+}
+
+void TestStartup::styleSheetFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text up to a NUL") << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46) << true
+                                      << QStringLiteral("QLabel { color: red; }");
+    QTest::newRow("bytes as Latin-1") << QByteArray("/* caf\xe9 */") << true << QStringLiteral("/* caf\u00e9 */");
+    QTest::newRow("missing file") << QByteArray() << false << QString();
+}
+
+void TestStartup::styleSheetFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(QString, expected);
+
+    const QString path = m_env->filePath(QStringLiteral("style.txt"));
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    QCOMPARE(Startup::readStyleSheet(path), expected);
+}
+
+void TestStartup::splashClosesItselfAndCanBeMadeAgain()
+{
+    QPointer<LoadingSplash> splash = LoadingSplash::instance();
+    QCOMPARE(LoadingSplash::instance(), splash.data());
+
+    // Centred across and 50 pixels above the middle of the screen.
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(splash->pos(), QPoint((desktop.width() - 450) / 2, (desktop.height() - 200) / 2 - 50));
+
+    splash->show();
+    splash->startCloseTimer();
+    QTRY_VERIFY(splash.isNull());
+
+    // The closed splash is forgotten: asking again makes a new, unshown one.
+    LoadingSplash *again = LoadingSplash::instance();
+    QVERIFY(!again->isVisible());
+    again->showMessage(QStringLiteral("Loading data... please wait..."));
+    QVERIFY(again->findChild<QLabel *>(QStringLiteral("lblMessage"))->text().contains(QStringLiteral("please wait")));
+    again->closeLoading();
+}
+
+void TestStartup::raisedWindow_data()
+{
+    QTest::addColumn<Qt::WindowStates>("before");
+    QTest::addColumn<bool>("inTray");
+    QTest::addColumn<Qt::WindowStates>("after");
+    QTest::addColumn<bool>("visibleAfter");
+
+    QTest::newRow("normal") << Qt::WindowStates(Qt::WindowNoState) << false << Qt::WindowStates(Qt::WindowNoState)
+                            << true;
+    QTest::newRow("minimised") << Qt::WindowStates(Qt::WindowMinimized) << false << Qt::WindowStates(Qt::WindowNoState)
+                               << true;
+    QTest::newRow("minimised from maximised")
+        << (Qt::WindowMinimized | Qt::WindowMaximized) << false << Qt::WindowStates(Qt::WindowMaximized) << true;
+    // The tray icon brings it back; a later start must not show it.
+    QTest::newRow("hidden in the tray") << Qt::WindowStates(Qt::WindowMinimized) << true
+                                        << Qt::WindowStates(Qt::WindowNoState) << false;
+}
+
+void TestStartup::raisedWindow()
+{
+    QFETCH(Qt::WindowStates, before);
+    QFETCH(bool, inTray);
+    QFETCH(Qt::WindowStates, after);
+    QFETCH(bool, visibleAfter);
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(before);
+    if (inTray)
+        window.hide();
+
+    SingleApplication::raiseWindow(&window);
+    QCOMPARE(window.windowState() & ~Qt::WindowActive, after);
+    QCOMPARE(window.isVisible(), visibleAfter);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
