@@ -1,5 +1,7 @@
 #include "LoadingSplash.h"
 
+#include "catalogue/ProgramConstants.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -18,7 +20,7 @@ LoadingSplash::LoadingSplash()
 {
     setupUi(this);
     setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint);
-    lblVersion->setText(QStringLiteral("<font color=black>version: " POLLWICK_VERSION "</font>"));
+    lblVersion->setText(QStringLiteral("<font color=black>version: ") + programVersion() + QStringLiteral("</font>"));
 
     // Centred across, and a little above the middle, where the eye lands first.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -1,10 +1,12 @@
 #include "Startup.h"
 
+#include "catalogue/ProgramConstants.h"
+
 #include <QFile>
 
 QString Startup::applicationId()
 {
-    return QStringLiteral("Pollwick " POLLWICK_VERSION);
+    return QStringLiteral("Pollwick ") + programVersion();
 }
 
 Startup::Arguments Startup::parseArguments(const QStringList &arguments)

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
+#include "catalogue/ProgramConstants.h"
 #include "model/SqlDb.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Logging.h"
@@ -88,7 +89,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &SingleApplication::messageAvailable, &window, &MainWindow::SingleApplicationHandleMessage);
     app.setActivationWindow(&window, true);
     LoadingSplash::instance()->startCloseTimer();
-    Http::setGlobalUserAgent(QStringLiteral("Pollwick-") + QStringLiteral(POLLWICK_VERSION));
+    Http::setGlobalUserAgent(QStringLiteral("Pollwick-") + programVersion());
     if (!arguments.message.isEmpty())
         window.SingleApplicationHandleMessage(arguments.message);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
