@@ -16,8 +16,8 @@ public:
 
 public slots:
     // A start-up message, this start's own or one handed over by a later
-    // start. The text asks for nothing; bringing the window forward is the
-    // application's part.
+    // start. The text asks for nothing; the application object brings the
+    // window forward.
     void SingleApplicationHandleMessage(const QString &message);
 
 private:
