@@ -111,8 +111,8 @@ void TestMainWindow::everyPictureOfTheFormsIsThere_data()
         const QStringList pictures = picturesOf(formPath);
         QVERIFY2(!pictures.isEmpty() || QLatin1String(form) == QLatin1String("popupmessage.ui"), qPrintable(formPath));
         for (const QString &picture : pictures) {
-            // Engine logos come with the catalogue; the hidden MySpace action has no picture.
-            if (picture.startsWith(QLatin1String(":/engines/")) || picture == QLatin1String(":/myspace.png"))
+            // The hidden MySpace action has no picture.
+            if (picture == QLatin1String(":/myspace.png"))
                 continue;
             QTest::addRow("%s %s", form, qPrintable(picture)) << picture;
         }
