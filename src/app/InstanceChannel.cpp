@@ -34,9 +34,14 @@ InstanceChannel::InstanceChannel(const QString &key, QObject *parent)
     const QString canonical = QDir(folder).canonicalPath();
     m_key = key + QLatin1Char('/') + QString::number(::getuid()) + QLatin1Char('/') +
             QString::fromLatin1(shortHash(canonical.isEmpty() ? QDir::cleanPath(folder) : canonical, 16));
-    m_serverName = QStringLiteral("pollwick-") + QString::fromLatin1(shortHash(m_key, 32));
+    const QString baseName = QStringLiteral("pollwick-") + QString::fromLatin1(shortHash(m_key, 32));
+    // The socket lives in the private per-user folder, where no other user can
+    // take its name first; the shared temporary folder only when that path
+    // would be too long for a socket address.
+    const QString privateSocket = folder + QLatin1Char('/') + baseName + QStringLiteral(".sock");
+    m_serverName = privateSocket.toLocal8Bit().size() < 100 ? privateSocket : baseName;
 
-    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + m_serverName + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + baseName + QStringLiteral(".lock"));
     // Only a dead owner makes the lock stale, never its age: an instance may run for weeks.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {

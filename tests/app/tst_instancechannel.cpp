@@ -45,6 +45,7 @@ class TestInstanceChannel : public QObject
 
 private slots:
     void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void socketLivesInThePrivateFolder();
     void cleanup() { m_env.reset(); }
 
     void laterStartHandsItsTextToTheFirst();
@@ -167,6 +168,17 @@ void TestInstanceChannel::startsMeetOnlyWithinOneVersionAndFolder()
     QCOMPARE(later.isListening(), !meets);
 }
 
+void TestInstanceChannel::socketLivesInThePrivateFolder()
+{
+    // In the shared temporary folder another user could take the name first
+    // and receive our command lines.
+    InstanceChannel first(kKey);
+    QVERIFY(first.isListening());
+    QVERIFY2(first.serverName().startsWith(m_env->perUserFolder() + QLatin1Char('/')), qPrintable(first.serverName()));
+    QCOMPARE(QFileInfo(m_env->perUserFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+}
+
 void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst_data()
 {
     QTest::addColumn<bool>("socketLeftBehind");
@@ -185,7 +197,8 @@ void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst()
         serverName = first.serverName();
     }
     if (socketLeftBehind)
-        QVERIFY(leaveStaleSocket(QDir::tempPath() + QLatin1Char('/') + serverName));
+        QVERIFY(leaveStaleSocket(serverName.startsWith(QLatin1Char('/')) ? serverName
+                                                                          : QDir::tempPath() + QLatin1Char('/') + serverName));
 
     InstanceChannel next(kKey);
     QVERIFY(!next.isRunning());
