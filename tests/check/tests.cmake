@@ -1,1 +1,4 @@
 # Tests of src/check: pollwick_add_test(tst_<name> [GUI] SOURCES check/tst_<name>.cpp)
+
+# QRegExp (Core5Compat) is the oracle the ported patterns are compared with.
+pollwick_add_test(tst_resultpatterns SOURCES check/tst_resultpatterns.cpp LIBS Qt6::Core5Compat)

@@ -4,3 +4,12 @@
 target_sources(pollwick_testsupport_core PRIVATE support/SqliteFile.cpp support/SqliteFile.h)
 target_sources(pollwick_testsupport_core PRIVATE support/RankDbFixture.cpp support/RankDbFixture.h
   support/ReportCatcher.h)
+
+# Rank checks: result-page fixtures, the fake engine server and the seams' test doubles.
+target_sources(pollwick_testsupport_core PRIVATE
+  support/Fixtures.cpp support/Fixtures.h)
+# Only this file knows where the fixtures are, so the shared precompiled header
+# keeps the flags every test compiles with.
+set_source_files_properties(support/Fixtures.cpp PROPERTIES
+  COMPILE_DEFINITIONS "POLLWICK_CHECK_FIXTURES=\"${CMAKE_CURRENT_SOURCE_DIR}/check/fixtures\""
+  SKIP_PRECOMPILE_HEADERS ON)

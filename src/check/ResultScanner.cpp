@@ -1,0 +1,107 @@
+#include "ResultScanner.h"
+
+#include "platform/Logging.h"
+
+#include <QUrl>
+
+namespace {
+
+// The matcher is told not to check the text again for every search, so a text
+// with unpaired surrogates (a binary answer read as UTF-16) is repaired first.
+QString withPairedSurrogates(const QString &text)
+{
+    QString repaired = text;
+    const qsizetype n = repaired.size();
+    QChar *data = repaired.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (data[i].isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate())
+            ++i;
+        else if (data[i].isSurrogate())
+            data[i] = QChar::ReplacementCharacter;
+    }
+    return repaired;
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+ResultScanner::ResultScanner(const QRegularExpression &expression)
+    : m_expression(expression)
+{}
+
+void ResultScanner::append(const QRegularExpressionMatch &match)
+{
+    Match m;
+    m.start = match.capturedStart(0);
+    m.length = match.capturedLength(0);
+    m.capture = match.captured(1);
+    m.url = QUrl::fromPercentEncoding(m.capture.toUtf8());
+    m_matches.append(std::move(m));
+}
+
+const QList<ResultScanner::Match> &ResultScanner::scan(const QString &text)
+{
+    if (!m_text.isNull() && sameText(text, m_text))
+        return m_matches;
+
+    qsizetype offset = 0;
+    const bool extends = !m_text.isNull() && m_textValid && text.size() > m_text.size() &&
+                         QStringView(text).first(m_text.size()) == QStringView(m_text);
+    if (extends) {
+        m_matches.resize(m_stableCount);
+        offset = m_resumeOffset;
+        m_textValid = QStringView(text).sliced(m_text.size()).isValidUtf16();
+    } else {
+        m_matches.clear();
+        m_stableCount = 0;
+        m_textValid = QStringView(text).isValidUtf16();
+    }
+    m_text = text;
+    if (!m_textValid) {
+        // Scanned from the start every time; such a text is no page anyway.
+        m_matches.clear();
+        m_stableCount = 0;
+        offset = 0;
+    }
+    const QString subject = m_textValid ? text : withPairedSurrogates(text);
+
+    // Searches that may report a partial match tell whether they looked at the
+    // end of the text. Up to the first one that did, matches are kept for a
+    // longer text; from then on ordinary searches give the answer for this one.
+    bool tracking = m_textValid;
+    m_resumeOffset = offset;
+    while (offset <= subject.size()) {
+        const QRegularExpressionMatch match = m_expression.match(
+            subject, offset, tracking ? QRegularExpression::PartialPreferFirstMatch : QRegularExpression::NormalMatch,
+            QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (match.hasMatch()) {
+            append(match);
+            if (match.capturedLength(0) == 0)
+                break;
+            offset = match.capturedEnd(0);
+            if (tracking) {
+                m_stableCount = m_matches.size();
+                m_resumeOffset = offset;
+            }
+            continue;
+        }
+        if (match.hasPartialMatch()) {
+            tracking = false;
+            offset = match.capturedStart(0);
+            m_resumeOffset = offset;
+            continue;
+        }
+        if (!match.isValid()) {
+            // The matcher gave up (its step limit); what was found stands.
+            qCWarning(lcCheck) << "result page scan stopped at offset" << offset << "of" << subject.size();
+        } else if (tracking) {
+            m_resumeOffset = subject.size();
+        }
+        break;
+    }
+    return m_matches;
+}
