@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class ResultScanner;
+
+// The results of one site on the pages handed in: (position, URL) pairs in page
+// order. Positions count the results of all pages from 1; several pairs may
+// share one (places and video links).
+using ResultUrlList = QList<QPair<int, QString>>;
+
+// Host of the advertisers' click links on Yahoo result pages.
+inline constexpr QLatin1String bingAdsClickHost("r.msn.com");
+// Google Maps host names begin with this.
+inline constexpr QLatin1String googleMapsHostMarker("maps.google.");
+
+// Turns the text of result pages into result URLs. A check builds one, sets the
+// mode flags of its engine and asks it about its site and competitors after
+// every page; the one-off search asks it for every result link.
+//
+// The object remembers how far it has scanned a page text, so a check that
+// hands in its pages again with one more appended costs only the new part. The
+// answers are those of a scan from the start. One object serves one thread.
+class Regex final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Regex)
+
+public:
+    explicit Regex(QObject *parent = nullptr);
+    ~Regex() override;
+
+    void setAolAlternative(bool on) { aolAlternative = on; }
+    void setBingApiMode(bool on) { bingApiMode = on; }
+    void setGoogleApiMode(bool on) { googleApiMode = on; }
+    void setYahooHdMode(bool on) { yahooHdMode = on; }
+    void setYahooYschttlMode(bool on) { yahooYschttlMode = on; }
+    void setYahooApiMode(bool on) { yahooApiMode = on; }
+
+    // The results of siteUrl on the pages of a catalogue entry of the engine
+    // named exactly "Google", "Bing", "Yahoo", "Ask" or "AOL"; empty for any
+    // other name.
+    ResultUrlList getResultUrls(const QString &engine, const QString &text, const QString &siteUrl);
+
+    // One pattern applied to the text for one site.
+    ResultUrlList parseResults(const QString &pattern, const QString &text, const QString &siteUrl);
+
+    // Every result link of the engine that the host text names, as captured, in
+    // page order; empty when it names none of the five.
+    QStringList getResultUrlsByHost(const QString &host, const QString &text);
+
+private:
+    ResultScanner &scanner(const QString &pattern);
+
+    bool aolAlternative = false;
+    bool bingApiMode = false;
+    bool googleApiMode = false;
+    bool yahooHdMode = false;
+    bool yahooYschttlMode = false;
+    bool yahooApiMode = false;
+
+    std::map<QString, std::unique_ptr<ResultScanner>> m_scanners;
+};
