@@ -3,3 +3,5 @@
 # QRegExp (Core5Compat) is the oracle the ported patterns are compared with.
 pollwick_add_test(tst_resultpatterns SOURCES check/tst_resultpatterns.cpp LIBS Qt6::Core5Compat)
 pollwick_add_test(tst_parser SOURCES check/tst_parser.cpp)
+# Starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
+pollwick_add_test(tst_checkharness SOURCES check/tst_checkharness.cpp)

@@ -5,9 +5,15 @@ target_sources(pollwick_testsupport_core PRIVATE support/SqliteFile.cpp support/
 target_sources(pollwick_testsupport_core PRIVATE support/RankDbFixture.cpp support/RankDbFixture.h
   support/ReportCatcher.h)
 
-# Rank checks: result-page fixtures, the fake engine server and the seams' test doubles.
+# Rank checks: result-page fixtures, the fake engine server, a real proxy and
+# the test sides of the waits, random numbers and time limits.
 target_sources(pollwick_testsupport_core PRIVATE
-  support/Fixtures.cpp support/Fixtures.h)
+  support/FakeEngineServer.cpp support/FakeEngineServer.h
+  support/Fixtures.cpp support/Fixtures.h
+  support/TestRandom.h
+  support/TestTimeLimits.cpp support/TestTimeLimits.h
+  support/TestWaits.cpp support/TestWaits.h
+  support/TinyProxy.cpp support/TinyProxy.h)
 # Only this file knows where the fixtures are, so the shared precompiled header
 # keeps the flags every test compiles with.
 set_source_files_properties(support/Fixtures.cpp PROPERTIES
