@@ -2,7 +2,6 @@
 
 #include "CheckDump.h"
 #include "ResultPatterns.h"
-#include "ResultScanner.h"
 #include "SiteKey.h"
 #include "platform/Logging.h"
 
@@ -48,6 +47,32 @@ bool isResultOfSite(const QString &url, const QString &site)
     return true;
 }
 
+// What a link is, whatever the site: the parser's rules for these kinds do not
+// depend on it. Worked out once per match, when the match is found.
+enum LinkKind { Organic, Vertical, Places, Video, News, OtherSearch };
+constexpr int kKindMask = 0xff;
+constexpr int kAdLink = 0x100;
+
+int linkKind(const QString &url)
+{
+    if (isVerticalLink(url))
+        return Vertical;
+    if (!url.contains(QLatin1String("/search?q=")))
+        return Organic;
+    if (url.contains(QLatin1String("tbs=plcs"), Qt::CaseInsensitive))
+        return Places;
+    if (url.contains(QLatin1String("tbs=vid"), Qt::CaseInsensitive))
+        return Video;
+    if (url.contains(QLatin1String("tbs=nws"), Qt::CaseInsensitive))
+        return News;
+    return OtherSearch;
+}
+
+void describeLink(ResultScanner::Match &match)
+{
+    match.kind = linkKind(match.url) | (match.url.contains(bingAdsClickHost, Qt::CaseInsensitive) ? kAdLink : 0);
+}
+
 } // namespace
 
 Regex::Regex(QObject *parent)
@@ -60,8 +85,21 @@ ResultScanner &Regex::scanner(const QString &pattern)
 {
     auto found = m_scanners.find(pattern);
     if (found == m_scanners.end())
-        found = m_scanners.emplace(pattern, std::make_unique<ResultScanner>(ResultPatterns::expression(pattern))).first;
+        found =
+            m_scanners
+                .emplace(pattern, std::make_unique<ResultScanner>(ResultPatterns::expression(pattern), describeLink))
+                .first;
     return *found->second;
+}
+
+const QList<ResultScanner::Match> &Regex::matches(const QString &pattern, const QString &text)
+{
+    // Sharing the data of the pages kept here means being them: they change
+    // only by appendPage().
+    const bool ownPages =
+        !m_pages.isEmpty() && text.constData() == m_pages.constData() && text.size() == m_pages.size();
+    ResultScanner &s = scanner(pattern);
+    return ownPages ? s.scanGrowing(text) : s.scan(text);
 }
 
 ResultUrlList Regex::getResultUrls(const QString &engine, const QString &text, const QString &siteUrl)
@@ -105,63 +143,86 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
     const bool adsGiveBack = pattern == ResultPatterns::yahooTitleResultPattern();
     const bool removeAmp = site.contains(u'&');
 
-    // Places and video links list the page's matching headings; the headings
-    // are the same for every such link of this call.
-    std::optional<QStringList> places;
-    std::optional<QStringList> videos;
-    const auto linksOfSite = [&](const QString &headingPattern) {
-        QStringList links;
-        for (const ResultScanner::Match &heading : scanner(headingPattern).scan(text)) {
-            if (heading.capture.contains(site, Qt::CaseInsensitive))
-                links.append(heading.capture);
-        }
-        return links;
-    };
-
-    ResultUrlList results;
-    int position = 0;
-    for (const ResultScanner::Match &match : scanner(pattern).scan(text)) {
+    // Numbers one match and notes what it makes for the site.
+    const auto read = [&](const ResultScanner::Match &match, int &position, QList<SiteEntry> &entries) {
         ++position;
         QString url = match.url;
+        int kind = match.kind;
         if (dump) {
             qCDebug(lcCheckDump) << url << " :::: " << position;
             qCDebug(lcCheckDump) << pattern << "--------------------------------------------------" << url;
         }
         // A match that does not count takes no position, however many of the
         // reasons below apply to it.
-        bool counts = true;
-        if (adsGiveBack && url.contains(bingAdsClickHost, Qt::CaseInsensitive))
-            counts = false;
-        if (removeAmp)
+        bool counts = !(adsGiveBack && (kind & kAdLink));
+        if (removeAmp && url.contains(QLatin1String("amp;"), Qt::CaseInsensitive)) {
             url.remove(QLatin1String("amp;"), Qt::CaseInsensitive);
-
-        if (isVerticalLink(url)) {
+            kind = linkKind(url);
+        }
+        switch (kind & kKindMask) {
+        case Vertical:
             if (!url.contains(site))
                 counts = false;
-        } else if (url.contains(QLatin1String("/search?q="))) {
-            const QStringList *headings = nullptr;
-            if (url.contains(QLatin1String("tbs=plcs"), Qt::CaseInsensitive)) {
-                if (!places)
-                    places = linksOfSite(ResultPatterns::googleH4ResultPattern());
-                headings = &*places;
-            } else if (url.contains(QLatin1String("tbs=vid"), Qt::CaseInsensitive)) {
-                if (!videos)
-                    videos = linksOfSite(ResultPatterns::googleVresultPattern());
-                headings = &*videos;
-            } else if (url.contains(QLatin1String("tbs=nws"), Qt::CaseInsensitive)) {
-                counts = false;
+            break;
+        case Places:
+        case Video:
+            entries.append({position, kind & kKindMask, QString()});
+            break;
+        case News:
+            counts = false;
+            break;
+        case OtherSearch:
+            break;
+        default:
+            if (url.contains(site, Qt::CaseInsensitive) && isResultOfSite(url, site)) {
+                if (dump)
+                    qCDebug(lcCheckDump) << "result of" << site << "at" << position;
+                entries.append({position, Organic, url});
             }
-            if (headings) {
-                for (const QString &link : *headings)
-                    results.append({position, link});
-            }
-        } else if (url.contains(site, Qt::CaseInsensitive) && isResultOfSite(url, site)) {
-            if (dump)
-                qCDebug(lcCheckDump) << "result of" << site << "at" << position;
-            results.append({position, url});
         }
         if (!counts)
             --position;
+    };
+
+    // The stable matches are read once for each site; the ones after them may
+    // still change with the next page and are read at every call.
+    const QList<ResultScanner::Match> &found = matches(pattern, text);
+    const ResultScanner &source = scanner(pattern);
+    SiteResults &stable = m_siteResults[{pattern, site}];
+    if (dump || stable.generation != source.generation() || stable.consumed > source.stableCount())
+        stable = SiteResults{source.generation(), 0, 0, {}};
+    for (; stable.consumed < source.stableCount(); ++stable.consumed)
+        read(found.at(stable.consumed), stable.position, stable.entries);
+    int position = stable.position;
+    QList<SiteEntry> recent;
+    for (qsizetype i = stable.consumed; i < found.size(); ++i)
+        read(found.at(i), position, recent);
+
+    // Places and video links list the matching headings of the whole text.
+    std::optional<QStringList> places;
+    std::optional<QStringList> videos;
+    const auto headingsOfSite = [&](const QString &headingPattern) {
+        QStringList links;
+        for (const ResultScanner::Match &heading : matches(headingPattern, text)) {
+            if (heading.capture.contains(site, Qt::CaseInsensitive))
+                links.append(heading.capture);
+        }
+        return links;
+    };
+    ResultUrlList results;
+    for (const QList<SiteEntry> *list : {&stable.entries, &recent}) {
+        for (const SiteEntry &entry : *list) {
+            if (entry.kind == Organic) {
+                results.append({entry.position, entry.url});
+                continue;
+            }
+            std::optional<QStringList> &headings = entry.kind == Places ? places : videos;
+            if (!headings)
+                headings = headingsOfSite(entry.kind == Places ? ResultPatterns::googleH4ResultPattern()
+                                                               : ResultPatterns::googleVresultPattern());
+            for (const QString &link : std::as_const(*headings))
+                results.append({entry.position, link});
+        }
     }
     return results;
 }
@@ -186,7 +247,7 @@ QStringList Regex::getResultUrlsByHost(const QString &host, const QString &text)
         return {};
 
     QStringList links;
-    for (const ResultScanner::Match &match : scanner(*pattern).scan(text))
+    for (const ResultScanner::Match &match : matches(*pattern, text))
         links.append(match.capture);
     return links;
 }

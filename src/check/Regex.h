@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "ResultScanner.h"
+
 #include <map>
 #include <memory>
-
-class ResultScanner;
 
 // The results of one site on the pages handed in: (position, URL) pairs in page
 // order. Positions count the results of all pages from 1; several pairs may
@@ -28,6 +28,10 @@ inline constexpr QLatin1String googleMapsHostMarker("maps.google.");
 // The object remembers how far it has scanned a page text, so a check that
 // hands in its pages again with one more appended costs only the new part. The
 // answers are those of a scan from the start. One object serves one thread.
+//
+// A check may keep its pages here (appendPage(), and pages() as the text to
+// parse): then no page already there is copied or compared again, and the time
+// a check spends here grows with its pages, not with their square.
 class Regex final : public QObject
 {
     Q_OBJECT
@@ -44,6 +48,9 @@ public:
     void setYahooYschttlMode(bool on) { yahooYschttlMode = on; }
     void setYahooApiMode(bool on) { yahooApiMode = on; }
 
+    void appendPage(const QString &page) { m_pages += page; }
+    const QString &pages() const { return m_pages; }
+
     // The results of siteUrl on the pages of a catalogue entry of the engine
     // named exactly "Google", "Bing", "Yahoo", "Ask" or "AOL"; empty for any
     // other name.
@@ -57,7 +64,25 @@ public:
     QStringList getResultUrlsByHost(const QString &host, const QString &text);
 
 private:
+    // What one match made for a site: an organic result, or a places or video
+    // link whose headings are filled in from the whole text at every call.
+    struct SiteEntry
+    {
+        int position;
+        int kind;
+        QString url;
+    };
+    // What the stable matches of one pattern made for one site so far.
+    struct SiteResults
+    {
+        quint64 generation = 0;
+        qsizetype consumed = 0;
+        int position = 0;
+        QList<SiteEntry> entries;
+    };
+
     ResultScanner &scanner(const QString &pattern);
+    const QList<ResultScanner::Match> &matches(const QString &pattern, const QString &text);
 
     bool aolAlternative = false;
     bool bingApiMode = false;
@@ -67,4 +92,6 @@ private:
     bool yahooApiMode = false;
 
     std::map<QString, std::unique_ptr<ResultScanner>> m_scanners;
+    std::map<std::pair<QString, QString>, SiteResults> m_siteResults;
+    QString m_pages;
 };

@@ -29,8 +29,9 @@ bool sameText(const QString &a, const QString &b)
 
 } // namespace
 
-ResultScanner::ResultScanner(const QRegularExpression &expression)
+ResultScanner::ResultScanner(const QRegularExpression &expression, Describe describe)
     : m_expression(expression)
+    , m_describe(describe)
 {}
 
 void ResultScanner::append(const QRegularExpressionMatch &match)
@@ -40,31 +41,51 @@ void ResultScanner::append(const QRegularExpressionMatch &match)
     m.length = match.capturedLength(0);
     m.capture = match.captured(1);
     m.url = QUrl::fromPercentEncoding(m.capture.toUtf8());
+    if (m_describe)
+        m_describe(m);
     m_matches.append(std::move(m));
 }
 
 const QList<ResultScanner::Match> &ResultScanner::scan(const QString &text)
 {
-    if (!m_text.isNull() && sameText(text, m_text))
+    if (!m_growing && m_size >= 0 && sameText(text, m_held))
         return m_matches;
+    const bool extends = !m_growing && m_size >= 0 && text.size() > m_held.size() &&
+                         QStringView(text).first(m_held.size()) == QStringView(m_held);
+    m_held = text;
+    m_growing = false;
+    return update(text, extends);
+}
 
+const QList<ResultScanner::Match> &ResultScanner::scanGrowing(const QString &text)
+{
+    const bool extends = m_growing && text.size() >= m_size;
+    if (extends && text.size() == m_size)
+        return m_matches;
+    m_held = QString();
+    m_growing = true;
+    return update(text, extends);
+}
+
+const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bool extendsLast)
+{
     qsizetype offset = 0;
-    const bool extends = !m_text.isNull() && m_textValid && text.size() > m_text.size() &&
-                         QStringView(text).first(m_text.size()) == QStringView(m_text);
-    if (extends) {
+    if (extendsLast && m_textValid) {
         m_matches.resize(m_stableCount);
         offset = m_resumeOffset;
-        m_textValid = QStringView(text).sliced(m_text.size()).isValidUtf16();
+        m_textValid = QStringView(text).sliced(m_size).isValidUtf16();
     } else {
         m_matches.clear();
         m_stableCount = 0;
+        ++m_generation;
         m_textValid = QStringView(text).isValidUtf16();
     }
-    m_text = text;
+    m_size = text.size();
     if (!m_textValid) {
         // Scanned from the start every time; such a text is no page anyway.
         m_matches.clear();
         m_stableCount = 0;
+        ++m_generation;
         offset = 0;
     }
     const QString subject = m_textValid ? text : withPairedSurrogates(text);

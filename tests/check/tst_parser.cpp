@@ -426,8 +426,12 @@ void TestParser::growingTextGivesTheAnswersOfAFreshScan_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("flags");
-    for (const Check &check : fixtureChecks())
-        QTest::newRow(check.fixture) << check.fixture << check.engine << check.flags;
+    QTest::addColumn<bool>("keptByTheParser");
+    for (const Check &check : fixtureChecks()) {
+        QTest::addRow("%s, text handed in", check.fixture) << check.fixture << check.engine << check.flags << false;
+        QTest::addRow("%s, pages kept by the parser", check.fixture)
+            << check.fixture << check.engine << check.flags << true;
+    }
 }
 
 // A check hands in its pages again after every request, one page longer each
@@ -438,6 +442,7 @@ void TestParser::growingTextGivesTheAnswersOfAFreshScan()
     QFETCH(QString, fixture);
     QFETCH(QString, engine);
     QFETCH(QStringList, flags);
+    QFETCH(bool, keptByTheParser);
     const QString page = Fixtures::text(fixture);
     const QString pages = page + page.left(page.size() / 2) + page;
     QRandomGenerator random(qHash(fixture));
@@ -457,23 +462,42 @@ void TestParser::growingTextGivesTheAnswersOfAFreshScan()
     setFlags(growing, flags);
     for (qsizetype length : std::as_const(cuts)) {
         const QString text = pages.left(length);
+        if (keptByTheParser)
+            growing.appendPage(QStringView(text).sliced(growing.pages().size()).toString());
         for (const QString &site : kSites) {
             const ResultUrlList fresh = parse(engine, flags, text, site);
-            QCOMPARE(growing.getResultUrls(engine, text, site), fresh);
+            QCOMPARE(growing.getResultUrls(engine, keptByTheParser ? growing.pages() : text, site), fresh);
         }
     }
 }
 
+// Texts that do not continue the one before, between and around the pages the
+// parser keeps.
 void TestParser::unrelatedTextsInTurn()
 {
     const QString google = Fixtures::text(QStringLiteral("google-places.html"));
     const QString shorter = Fixtures::text(QStringLiteral("google-organic.html")).left(60000);
+    const QString changedEnd = google.left(google.size() - 1) + QLatin1Char('x');
+    // As many results, the site's first one elsewhere.
+    QString otherResults = google;
+    otherResults.replace(QLatin1String("www.example.com/products"), QLatin1String("www.example.com/elsewhere"));
     const QString site = QStringLiteral("example.com");
     Regex regex;
-    const QString changedEnd = google.left(google.size() - 1) + QLatin1Char('x');
-    for (const QString &text : {google, shorter, google, changedEnd})
-        QCOMPARE(regex.getResultUrls(QStringLiteral("Google"), text, site),
-                 parse(QStringLiteral("Google"), {}, text, site));
+    const auto same = [&](const QString &text) {
+        return regex.getResultUrls(QStringLiteral("Google"), text, site) ==
+               parse(QStringLiteral("Google"), {}, text, site);
+    };
+    for (const QString &text : {google, shorter, google, otherResults, changedEnd})
+        QVERIFY(same(text));
+    regex.appendPage(shorter);
+    QVERIFY(same(regex.pages()));
+    QVERIFY(same(google));
+    regex.appendPage(google);
+    QVERIFY(same(regex.pages()));
+    const QString copy = regex.pages();
+    regex.appendPage(shorter);
+    QVERIFY(same(copy));
+    QVERIFY(same(regex.pages()));
 }
 
 // The compiled patterns are shared by every check of a run.
