@@ -3,6 +3,7 @@
 // time limits, waits and random numbers.
 
 #include "check/CheckNetworkAccessManager.h"
+#include "check/EngineUrl.h"
 #include "check/Regex.h"
 #include "check/TimeLimit.h"
 #include "platform/RandomSource.h"
@@ -76,6 +77,11 @@ private slots:
     void faults_data();
     void faults();
     void redirectChainIsLeftToTheCaller();
+    void redirectTargets_data();
+    void redirectTargets();
+    void queryValuesReachTheEngineEncoded_data();
+    void queryValuesReachTheEngineEncoded();
+    void keywordInAPathStaysOneSegment();
     void noAnswerEndsWhenTheTimeLimitRunsOut();
     void drippedAnswers();
     void throughARealProxy_data();
@@ -249,7 +255,8 @@ void TestCheckHarness::redirectChainIsLeftToTheCaller()
             body = reply->readAll();
             break;
         }
-        asked = asked.resolved(target);
+        asked = EngineUrl::redirectTarget(asked, target);
+        QVERIFY(asked.isValid());
     }
     QCOMPARE(statuses, (QList<int>{301, 302, 200}));
     QCOMPARE(body, QByteArray("arrived"));
@@ -258,6 +265,96 @@ void TestCheckHarness::redirectChainIsLeftToTheCaller()
         seen << request.url().toString();
     QCOMPARE(seen,
              (QStringList{"https://www.google.com/a", "https://www.google.com/b?x=1", "https://www.google.com/c"}));
+}
+
+void TestCheckHarness::redirectTargets_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("followed");
+    QTest::newRow("absolute") << "http://a.example/x"
+                              << "http://b.example/y"
+                              << "http://b.example/y";
+    QTest::newRow("relative to the host") << "https://www.google.com/search?q=x"
+                                          << "/sorry/index?c=1"
+                                          << "https://www.google.com/sorry/index?c=1";
+    QTest::newRow("relative to the folder") << "http://a.example/dir/page"
+                                            << "other?p=2"
+                                            << "http://a.example/dir/other?p=2";
+    QTest::newRow("same scheme, other host") << "https://a.example/"
+                                             << "//b.example/z"
+                                             << "https://b.example/z";
+    QTest::newRow("up to https") << "http://a.example/"
+                                 << "https://a.example/"
+                                 << "https://a.example/";
+    QTest::newRow("down to http") << "https://a.example/"
+                                  << "http://a.example/" << QString();
+    QTest::newRow("file") << "http://a.example/"
+                          << "file:///etc/passwd" << QString();
+    QTest::newRow("data") << "http://a.example/"
+                          << "data:text/html,hello" << QString();
+    QTest::newRow("no host") << "http://a.example/"
+                             << "http:/x" << QString();
+    QTest::newRow("nothing") << "http://a.example/"
+                             << "" << QString();
+}
+
+void TestCheckHarness::redirectTargets()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, location);
+    QFETCH(QString, followed);
+    QCOMPARE(EngineUrl::redirectTarget(QUrl(asked), QUrl(location)), followed.isEmpty() ? QUrl() : QUrl(followed));
+}
+
+void TestCheckHarness::queryValuesReachTheEngineEncoded_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("plus signs") << "c++" << QByteArray("q=c%2B%2B");
+    QTest::newRow("percent sign") << "50%off" << QByteArray("q=50%25off");
+    QTest::newRow("percent sign before hex digits") << "100%AB" << QByteArray("q=100%25AB");
+    QTest::newRow("ampersand and equals sign") << "a&b=c" << QByteArray("q=a%26b%3Dc");
+    QTest::newRow("number sign") << "#1" << QByteArray("q=%231");
+    QTest::newRow("blank") << "blue widgets" << QByteArray("q=blue%20widgets");
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("café") << QByteArray("q=caf%C3%A9");
+}
+
+// Through the routed manager to the server, as an engine would see them.
+void TestCheckHarness::queryValuesReachTheEngineEncoded()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QByteArray, sent);
+    FakeEngineServer server;
+    QVERIFY(server.listen());
+    server.routeCheckTraffic();
+    server.serve(QStringLiteral("www.google.com"), QStringLiteral("/search"), FakeResponse::page("ok"));
+    CheckNetworkAccessManager manager;
+    const QUrl url =
+        EngineUrl::withQuery(QUrl(QStringLiteral("https://www.google.com/search")),
+                             {{QStringLiteral("hl"), QStringLiteral("en")}, {QStringLiteral("q"), keyword}});
+    const auto reply = get(manager, url);
+    QVERIFY(finishes(reply.get()));
+    QCOMPARE(statusOf(reply.get()), 200);
+    const FakeRequest request = server.requests().first();
+    QCOMPARE(request.target, "/search?hl=en&" + sent);
+    QCOMPARE(request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), keyword);
+}
+
+void TestCheckHarness::keywordInAPathStaysOneSegment()
+{
+    FakeEngineServer server;
+    QVERIFY(server.listen());
+    server.routeCheckTraffic();
+    CheckNetworkAccessManager manager;
+    const QUrl url = EngineUrl::withQuery(QUrl(QStringLiteral("https://boss.example/ysearch/web/v1/") +
+                                               EngineUrl::pathSegment(QStringLiteral("a/b?c#d%"))),
+                                          {{QStringLiteral("format"), QStringLiteral("xml")}});
+    const auto reply = get(manager, url);
+    QVERIFY(finishes(reply.get()));
+    const FakeRequest request = server.requests().first();
+    QCOMPARE(request.target, QByteArray("/ysearch/web/v1/a%2Fb%3Fc%23d%25?format=xml"));
+    QCOMPARE(request.query.queryItems().size(), 1);
 }
 
 void TestCheckHarness::noAnswerEndsWhenTheTimeLimitRunsOut()
