@@ -398,7 +398,7 @@ void TestCheckHarness::drippedAnswers()
     QCOMPARE(whole->readAll(), page);
     QVERIFY(server.drippedChunks() > page.size() / 8192);
 
-    // The first piece arrives, the rest would take hours: only the time limit
+    // The first bytes arrive, the rest would take hours: only the time limit
     // ends the wait.
     const auto stalled = get(manager, QUrl(QStringLiteral("http://search.aol.com/stalled")));
     TimeLimit limit(TimeLimit::Kind::Check);

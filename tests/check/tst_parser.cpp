@@ -435,8 +435,8 @@ void TestParser::growingTextGivesTheAnswersOfAFreshScan_data()
 }
 
 // A check hands in its pages again after every request, one page longer each
-// time; here the pages grow by pieces cut anywhere, inside results too, and
-// the parser is asked about the site and its competitors after each piece.
+// time; here the pages grow by cuts anywhere, inside results too, and
+// the parser is asked about the site and its competitors after each cut.
 void TestParser::growingTextGivesTheAnswersOfAFreshScan()
 {
     QFETCH(QString, fixture);

@@ -2,7 +2,7 @@
 // texts, run by QRegExp with minimal matching, are the oracle. Every capture,
 // match start and match length must agree, on the fixture pages, on pages cut
 // short or decoded with the wrong charset, and on generated text that mixes
-// the pieces of each pattern.
+// the fragments of each pattern.
 
 #include "check/ResultPatterns.h"
 #include "check/ResultScanner.h"
@@ -225,11 +225,11 @@ void TestResultPatterns::pagesCutShortMatchOracle()
 void TestResultPatterns::generatedTextMatchesOracle_data()
 {
     QTest::addColumn<QString>("patternName");
-    QTest::addColumn<QStringList>("pieces");
-    // The pieces of each pattern, near misses among them; texts are random
-    // sequences of pieces, of their beginnings and of odd characters.
-    const auto row = [](const char *name, const QStringList &pieces) {
-        QTest::newRow(name) << QString::fromLatin1(name) << pieces;
+    QTest::addColumn<QStringList>("fragments");
+    // The fragments of each pattern, near misses among them; texts are random
+    // sequences of fragments, of their beginnings and of odd characters.
+    const auto row = [](const char *name, const QStringList &fragments) {
+        QTest::newRow(name) << QString::fromLatin1(name) << fragments;
     };
     row("googleResultPattern",
         {"<h3 class=\"r\"><a", " href=\"/url?q=", "abc", "&", ">", "\"", "<H3  CLASS=\"R\"><A", "/url?q=", " "});
@@ -256,7 +256,7 @@ void TestResultPatterns::generatedTextMatchesOracle_data()
 void TestResultPatterns::generatedTextMatchesOracle()
 {
     QFETCH(QString, patternName);
-    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, fragments);
     const Pattern &p = pattern(patternName);
     // White space of every kind QChar::isSpace knows, characters that only
     // look like spaces, and letters whose case folding is not ASCII.
@@ -267,14 +267,14 @@ void TestResultPatterns::generatedTextMatchesOracle()
         QString text;
         const int count = random.bounded(1, 24);
         for (int i = 0; i < count; ++i) {
-            const int pick = random.bounded(pieces.size() + 2);
-            if (pick < pieces.size())
-                text += pieces.at(pick);
-            else if (pick == pieces.size())
+            const int pick = random.bounded(fragments.size() + 2);
+            if (pick < fragments.size())
+                text += fragments.at(pick);
+            else if (pick == fragments.size())
                 text += odd.at(random.bounded(odd.size()));
             else {
-                const QString &piece = pieces.at(random.bounded(pieces.size()));
-                text += piece.left(random.bounded(piece.size() + 1));
+                const QString &fragment = fragments.at(random.bounded(fragments.size()));
+                text += fragment.left(random.bounded(fragment.size() + 1));
             }
         }
         const QStringList expected = oracleScan(p, text);
