@@ -1,6 +1,8 @@
 #include "Keyword.h"
 
+#include "EffectiveEntries.h"
 #include "EngineItem.h"
+#include "SqlDb.h"
 
 #include <array>
 
@@ -65,4 +67,29 @@ void Keyword::addEngineItem(EngineItem *item)
 {
     if (!engineItems.contains(item))
         engineItems.append(item);
+}
+
+QList<EngineItem *> Keyword::getEffectiveEngineItems(EffectiveEntries *entries) const
+{
+    QStringList list;
+    if (entries) {
+        list = entries->of(profileUrl, name);
+    } else {
+        EffectiveEntries own(SqlDb::instance());
+        list = own.of(profileUrl, name);
+    }
+    list.removeDuplicates();
+
+    QStringList itemEntries;
+    itemEntries.reserve(engineItems.size());
+    for (const EngineItem *item : engineItems)
+        itemEntries.append(item->engineName + QLatin1Char('_') + item->language);
+    QList<EngineItem *> items;
+    for (const QString &entry : std::as_const(list)) {
+        for (qsizetype i = 0; i < engineItems.size(); ++i) {
+            if (itemEntries.at(i) == entry)
+                items.append(engineItems.at(i));
+        }
+    }
+    return items;
 }

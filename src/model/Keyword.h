@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class EffectiveEntries;
 class EngineItem;
 
 // One keyword of a profile with its engine results, one per catalogue entry.
@@ -42,6 +43,10 @@ public:
     void clearEngineItems() { engineItems.clear(); }
     void addEngineItem(EngineItem *item);
     void removeEngineItem(EngineItem *item) { engineItems.removeOne(item); }
+    // The results of the keyword's effective catalogue entries, in the entry
+    // list's order, each entry once (a result checked twice at once would race
+    // with itself). Reads the rank database; `entries` shares one load's lists.
+    QList<EngineItem *> getEffectiveEngineItems(EffectiveEntries *entries = nullptr) const;
 
 private:
     QString insertTime{QLatin1String("")};

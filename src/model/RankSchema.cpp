@@ -4,6 +4,27 @@ namespace RankSchema {
 
 namespace {
 constexpr QLatin1String kKey("INTEGER PRIMARY KEY AUTOINCREMENT");
+constexpr QLatin1String kClockFormat("hh:mm:ss");
+} // namespace
+
+bool readTime(const QString &text, QDate *day, QTime *time)
+{
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' '))
+        return false;
+    const QDate date = QDate::fromString(text.left(10), dayFormat);
+    const QTime clock = QTime::fromString(text.mid(11), kClockFormat);
+    if (!date.isValid() || !clock.isValid())
+        return false;
+    if (day)
+        *day = date;
+    if (time)
+        *time = clock;
+    return true;
+}
+
+QString writeTime(const QDate &day, const QTime &time)
+{
+    return day.toString(dayFormat) + QLatin1Char(' ') + time.toString(kClockFormat);
 }
 
 const std::vector<TableDef> &tables()
@@ -95,6 +116,18 @@ const std::vector<IndexDef> &uniqueIndexes()
     return list;
 }
 
+const std::vector<IndexDef> &lookupIndexes()
+{
+    // A profile's rows by catalogue entry and time, with the rank, so that the
+    // chart's and the reports' period questions read this index alone instead
+    // of every row of the table. Lookups by keyword use newIndex2.
+    static const std::vector<IndexDef> list{
+        {QLatin1String("engine_profile_index"), Engines::table,
+         QLatin1String("pro_url, engine_name, language, nup_time, nup_rank"), false},
+    };
+    return list;
+}
+
 QString createTableStatement(const TableDef &table)
 {
     QStringList columns;
@@ -112,8 +145,8 @@ QString addColumnStatement(const AddedColumn &added)
 
 QString createIndexStatement(const IndexDef &index)
 {
-    return QLatin1String("CREATE UNIQUE INDEX IF NOT EXISTS ") + index.name + QLatin1String(" ON ") + index.table +
-           QLatin1Char('(') + index.columns + QLatin1Char(')');
+    return QLatin1String(index.unique ? "CREATE UNIQUE INDEX IF NOT EXISTS " : "CREATE INDEX IF NOT EXISTS ") +
+           index.name + QLatin1String(" ON ") + index.table + QLatin1Char('(') + index.columns + QLatin1Char(')');
 }
 
 QStringList columns(QLatin1String table)

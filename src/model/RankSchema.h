@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <vector>
 
@@ -16,6 +18,13 @@ namespace RankSchema {
 inline constexpr QLatin1String timeFormat("yyyy-MM-dd hh:mm:ss");
 inline constexpr QLatin1String profileTimeFormat("yyyy-MM-dd(hh:mm:ss)");
 inline constexpr QLatin1String dayFormat("yyyy-MM-dd");
+
+// Reads a stored "yyyy-MM-dd hh:mm:ss" time as the calendar day and clock time
+// written in it, with no time zone involved: a time that a daylight-saving
+// change skipped still reads, and day arithmetic keeps the clock time.
+// False (and nothing set) for any other text.
+bool readTime(const QString &text, QDate *day, QTime *time = nullptr);
+QString writeTime(const QDate &day, const QTime &time);
 
 namespace Projects {
 inline constexpr QLatin1String table("projects");
@@ -122,6 +131,7 @@ struct IndexDef
     QLatin1String name;
     QLatin1String table;
     QLatin1String columns; // comma-separated, as in the CREATE INDEX statement
+    bool unique = true;
 };
 
 const std::vector<TableDef> &tables();
@@ -131,6 +141,9 @@ const std::vector<AddedColumn> &addedColumns();
 // Indexes of older files that the current unique indexes replace.
 const QStringList &droppedIndexes();
 const std::vector<IndexDef> &uniqueIndexes();
+// Indexes that only speed up reads; older versions open a file that has them
+// as before.
+const std::vector<IndexDef> &lookupIndexes();
 
 QString createTableStatement(const TableDef &table);
 QString addColumnStatement(const AddedColumn &added);

@@ -52,6 +52,7 @@ SqlDb::~SqlDb()
     // The program keeps its object to the end; this runs for tests and tools,
     // which may open another file afterwards under the same connection name.
     const QString name = db.connectionName();
+    m_kept.clear();
     db.close();
     db = QSqlDatabase();
     if (!name.isEmpty())
@@ -128,6 +129,10 @@ bool SqlDb::createTables()
         qCDebug(lcDb) << "drop index" << index << ok;
     }
     for (const RankSchema::IndexDef &index : RankSchema::uniqueIndexes()) {
+        const bool ok = exec(query, RankSchema::createIndexStatement(index));
+        qCDebug(lcDb) << "create index" << index.name << ok;
+    }
+    for (const RankSchema::IndexDef &index : RankSchema::lookupIndexes()) {
         const bool ok = exec(query, RankSchema::createIndexStatement(index));
         qCDebug(lcDb) << "create index" << index.name << ok;
     }
@@ -211,4 +216,35 @@ void SqlDb::compact()
     QSqlQuery query(db);
     if (!exec(query, QStringLiteral("VACUUM")))
         qCWarning(lcDb) << "The database file was not compacted";
+}
+
+SqlDb::KeptRun::~KeptRun()
+{
+    if (m_query)
+        m_query->finish();
+}
+
+SqlDb::KeptRun SqlDb::runKept(const QString &statement, const QVariantList &values)
+{
+    if (!m_open)
+        return KeptRun();
+    auto it = m_kept.find(statement);
+    if (it == m_kept.end()) {
+        auto query = std::make_unique<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (!query->prepare(statement)) {
+            qCWarning(lcDb).noquote() << "Cannot prepare" << statement << ":" << query->lastError().text();
+            return KeptRun();
+        }
+        it = m_kept.emplace(statement, std::move(query)).first;
+    }
+    QSqlQuery &query = *it->second;
+    // By position: a kept statement's earlier values are replaced, not added to.
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return KeptRun(&query);
+    qCWarning(lcDb).noquote() << "Statement failed:" << statement << ":" << query.lastError().text();
+    query.finish();
+    return KeptRun();
 }

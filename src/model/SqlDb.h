@@ -9,8 +9,14 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <functional>
+#include <QPair>
 
+#include <functional>
+#include <map>
+#include <memory>
+
+class EffectiveEntries;
+class EngineItem;
 class Keyword;
 class KeywordProject;
 class ProxyItem;
@@ -182,7 +188,112 @@ public:
     bool areEnginesUsingProxy(const QString &url, const QStringList &engineIds);
     bool clearProxyEngines();
 
+    // Rank rows: one per keyword, catalogue entry and day. Saving rewrites the
+    // row of the result's day, else adds one.
+    bool saveRankRecord(const EngineItem *item);
+    // Adds the result's row unless its key has a row on that day (then it
+    // writes nothing and succeeds).
+    bool addRankRecord(const EngineItem *item);
+    bool isRankRecordExist(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                           const QString &time);
+    bool setCompetitorRanks(const QString &ranks, const QString &url, const QString &keyword, const QString &engineName,
+                            const QString &area, const QString &time);
+    QStringList getCompetitorRanks(const QString &url, const QString &keyword, const QString &engineName,
+                                   const QString &area, const QString &time);
+    QStringList getCompetitorHistory(const QString &url);
+
+    // Rank queries. Callers tell "no row" by the answer each one gives then:
+    // 0 for the latest, previous and previous-day ranks, -1 a week or a month
+    // ago, -2 some days ago, the empty text for the best rank.
+    int getLatestRank(const QString &url, const QString &keyword, const QString &engineId);
+    int getLatestPreviousRank(const QString &url, const QString &keyword, const QString &engineId);
+    int getRankOnPreviousDay(const EngineItem *item);
+    int getRankWeekAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                       const QString &time);
+    int getRankMonthAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                        const QString &time);
+    int getRankDaysAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                       const QString &time, int days);
+    QString getBestRank(const QString &url, const QString &keyword, const QString &engineId);
+    // One pair (entry, best rank) per entry of the profile, in its order.
+    QList<QPair<QString, QString>> getBestRanks(const QString &url, const QString &keyword);
+    // Not found (0) and failed checks (-1) count as rank 100.
+    int getAverageRankInRange(const QString &url, const QString &engineId, const QString &from, const QString &to);
+    // Counts rows, so a keyword with two rows in the period counts twice.
+    int countKeywordsByRankRange(const QString &url, const QString &engineId, const QString &from, const QString &to,
+                                 int minRank, int maxRank);
+    int countRankRecords(const QString &url);
+    bool hasRecordsOnDate(const QDate &day, const QString &url);
+    // The earliest check day among the profile's newest rows; today when none.
+    QDate getLastUpdateTime(const QString &url);
+    QStringList getProfileEngineNames(const QString &url);
+    QStringList getKeywordDistinctEngineNames(const QString &url, const QString &keyword);
+    QStringList getKeywordEngineNames(const QString &url, const QString &keyword);
+    // The empty text, then each entry of the keyword's rows once.
+    QStringList getKeywordEngines(const QString &url, const QString &keyword);
+    int countKeywordEngineIds(const Keyword *keyword);
+    // The executed query, newest row first; read its columns by name.
+    QSqlQuery getKeywordHistory(const QString &url, const QString &keyword);
+    // Each removes rows, then compacts the file; a day is "yyyy-MM-dd".
+    bool removeEngineRecords(const EngineItem *item);
+    bool removeKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &engineName,
+                                     const QString &day);
+    bool removeProfileRecordsInRange(const QString &url, const QString &day);
+
+    // Loaders. Every record they build is a child of `owner`: deleting the
+    // owner frees the load. The lists hold each record once.
+    QList<KeywordProject *> getAllProjects(QObject *owner);
+    QList<Keyword *> loadAllKeywords(QObject *owner);
+    QList<Keyword *> loadProfileKeywords(const QString &url, QObject *owner);
+    // The profile's keywords, each with its engine results.
+    QList<Keyword *> loadKeywords(const QString &url, int profileIndex, QObject *owner);
+    // One result per effective entry of the keyword, in the entry list's
+    // order: its newest row, or a fresh result when it has none. `entries`
+    // lets one load read each profile's entry lists once.
+    QList<EngineItem *> getKeywordEngineItems(const QString &url, int profileIndex, const QString &keyword,
+                                              int keywordIndex, QObject *owner, EffectiveEntries *entries = nullptr);
+
+    // Rank history. Bounds compare with the stored time as text, both
+    // included: pass the first day and the day after the last.
+    QList<EngineItem *> getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                const QString &engineId, QObject *owner);
+    QList<EngineItem *> getKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &from,
+                                                 const QString &to, QObject *owner);
+    // The profile's keyword count times its entry count of newest rows.
+    QList<EngineItem *> getProfileRecords(const QString &url, QObject *owner);
+    QList<EngineItem *> getAllRecords(QObject *owner);
+    // Rows of the period grouped under their keywords, in keyword order; rows
+    // of keywords that are gone are left out.
+    QList<EngineItem *> getAllRecordsInRange(const QString &from, const QString &to, QObject *owner);
+    QList<EngineItem *> getProfileRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                 QObject *owner);
+    QList<Keyword *> loadKeywordsWithRecords(const QString &url, const QString &from, const QString &to,
+                                             QObject *owner);
+    QList<Keyword *> loadKeywordsWithRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                    QObject *owner);
+
 private:
+    // A statement kept prepared for the life of the connection, for the
+    // operations that run thousands of times in a row (chart lines, the saves
+    // of a run, the start-up load). It is reset when the run object goes, so
+    // no statement stays in progress (that would block VACUUM).
+    class KeptRun
+    {
+    public:
+        explicit KeptRun(QSqlQuery *query = nullptr)
+            : m_query(query)
+        {}
+        KeptRun(const KeptRun &) = delete;
+        KeptRun &operator=(const KeptRun &) = delete;
+        ~KeptRun();
+        explicit operator bool() const { return m_query != nullptr; }
+        QSqlQuery &query() const { return *m_query; }
+
+    private:
+        QSqlQuery *m_query;
+    };
+    KeptRun runKept(const QString &statement, const QVariantList &values);
+
     explicit SqlDb(const QString &filePath, QObject *parent = nullptr);
 
     // Prepares the statement, binds the values in order and runs it; a failure
@@ -205,9 +316,25 @@ private:
     // Shrinks the file after deletions; run after the commit.
     void compact();
 
+    // A catalogue entry's engine name (before the first "_") and area (the rest).
+    static QString entryEngine(const QString &entry);
+    static QString entryArea(const QString &entry);
+    bool insertRankRow(const EngineItem *item);
+    // Rank rows to records: the shared mapping of every loader.
+    QList<EngineItem *> readRankRows(QSqlQuery &query, QObject *owner, bool withCompetitors);
+    // Keywords of a keyword statement, the first row of each (URL, text) making it.
+    QList<Keyword *> readKeywords(QSqlQuery &query, QObject *owner);
+    QList<Keyword *> keywordsWithRecords(const QString &statement, const QString &url, const QString &from,
+                                         const QString &to, QObject *owner);
+    QList<EngineItem *> groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords);
+    int rankInWindow(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                     const QString &from, const QString &to, bool last, int none);
+    bool removeRankRows(const QString &statement, const QVariantList &values);
+
     QSqlDatabase db;
     QString path;
     bool m_open = false;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     // Proxy passwords known this run, keyed like the credential store; the only
     // copy when the store cannot be reached.
     QHash<QString, QString> m_proxyPasswords;

@@ -83,9 +83,11 @@ bool SqlDb::removeKeyword(const Keyword *keyword)
     if (!transaction.isActive())
         return false;
     QSqlQuery query(db);
+    // "+pro_url": found by keyword through newIndex2, not among all the
+    // profile's rows through the profile index.
     const bool ok = exec(query, QStringLiteral("DELETE FROM keywords WHERE pro_id=? AND keyword_name=?"),
                          {keyword->getProfileUrl(), keyword->getName()}) &&
-                    exec(query, QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=?"),
+                    exec(query, QStringLiteral("DELETE FROM engines WHERE +pro_url=? AND keyword_id=?"),
                          {keyword->getProfileUrl(), keyword->getName()});
     query = QSqlQuery();
     if (!ok || !transaction.commit())
@@ -128,7 +130,7 @@ bool SqlDb::removeKeywords(const QList<Keyword *> &keywords)
         return false;
     };
     if (!urls.isEmpty() && (!deleteBatch(QStringLiteral("DELETE FROM keywords WHERE pro_id=? AND keyword_name=?")) ||
-                            !deleteBatch(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=?"))))
+                            !deleteBatch(QStringLiteral("DELETE FROM engines WHERE +pro_url=? AND keyword_id=?"))))
         return false;
     if (!transaction.commit())
         return false;

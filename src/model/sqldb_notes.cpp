@@ -69,11 +69,13 @@ bool SqlDb::updateRankNote(const QString &note, const QString &url, const QStrin
                  {note, url, keyword, engineName, area, time});
 }
 
+// "+pro_url" in the keyword's queries: found by keyword through newIndex2, not
+// among all the profile's rows through the profile index.
 QStringList SqlDb::getKeywordNoteDates(const QString &url, const QString &keyword)
 {
     QStringList days;
     for (const QString &time :
-         readTexts(QStringLiteral("SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL "
+         readTexts(QStringLiteral("SELECT nup_time FROM engines WHERE +pro_url=? AND keyword_id=? AND note IS NOT NULL "
                                   "ORDER BY id"),
                    {url, keyword}, Engines::nupTime))
         days.append(dayOf(time));
@@ -86,7 +88,7 @@ QString SqlDb::getKeywordNotesInRange(const QString &url, const QString &keyword
         return QString();
     // Text bounds: every time of the day itself (midnight included) is at least
     // the bare day and below the bare next day.
-    return readTexts(QStringLiteral("SELECT note FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
+    return readTexts(QStringLiteral("SELECT note FROM engines WHERE +pro_url=? AND keyword_id=? AND nup_time>=? AND "
                                     "nup_time<=? AND note IS NOT NULL ORDER BY id"),
                      {url, keyword, day.toString(dayFormat), day.addDays(1).toString(dayFormat)}, Engines::note)
         .join(QLatin1Char('\n'));

@@ -19,3 +19,4 @@ target_sources(pollwick_testsupport_core PRIVATE
 set_source_files_properties(support/Fixtures.cpp PROPERTIES
   COMPILE_DEFINITIONS "POLLWICK_CHECK_FIXTURES=\"${CMAKE_CURRENT_SOURCE_DIR}/check/fixtures\""
   SKIP_PRECOMPILE_HEADERS ON)
+target_sources(pollwick_testsupport_core PRIVATE support/RankFixtureGenerator.cpp support/RankFixtureGenerator.h)

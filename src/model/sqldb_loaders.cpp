@@ -1,0 +1,458 @@
+// Loaders: profiles, keywords and their newest ranks at start-up, and rank
+// history for the views and reports. Every record is a child of the owner the
+// caller passes; records built only for the loader's own use are freed.
+#include "EffectiveEntries.h"
+#include "EngineItem.h"
+#include "Keyword.h"
+#include "KeywordProject.h"
+#include "RankSchema.h"
+#include "SqlDb.h"
+#include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "settings/ProgramOptions.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+using namespace RankSchema;
+
+namespace {
+
+// Column positions of a rank row, looked up by name once per statement.
+struct RankColumns
+{
+    explicit RankColumns(const QSqlRecord &record)
+        : keyword(record.indexOf(Engines::keywordId))
+        , engineName(record.indexOf(Engines::engineName))
+        , language(record.indexOf(Engines::language))
+        , lupRank(record.indexOf(Engines::lupRank))
+        , lupUrl(record.indexOf(Engines::lupUrl))
+        , lupTime(record.indexOf(Engines::lupTime))
+        , nupRank(record.indexOf(Engines::nupRank))
+        , nupUrl(record.indexOf(Engines::nupUrl))
+        , nupTime(record.indexOf(Engines::nupTime))
+        , profileUrl(record.indexOf(Engines::proUrl))
+        , note(record.indexOf(Engines::note))
+        , compe(record.indexOf(Engines::compe))
+    {}
+
+    int keyword;
+    int engineName;
+    int language;
+    int lupRank;
+    int lupUrl;
+    int lupTime;
+    int nupRank;
+    int nupUrl;
+    int nupTime;
+    int profileUrl;
+    int note;
+    int compe;
+};
+
+// Equal texts of one load share one buffer: a keyword's history repeats its
+// text, profile URL, engine, area and result URLs in every row.
+class TextPool
+{
+public:
+    QString take(const QVariant &value)
+    {
+        QString text = value.toString();
+        if (text.isEmpty())
+            return text;
+        const auto known = m_texts.constFind(text);
+        if (known != m_texts.constEnd())
+            return *known;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+EngineItem *makeItem(const QSqlQuery &query, const RankColumns &columns, QObject *owner, bool withCompetitors,
+                     TextPool *pool)
+{
+    auto *item = new EngineItem(owner);
+    const auto text = [&](int column) {
+        return pool ? pool->take(query.value(column)) : query.value(column).toString();
+    };
+    item->keyword = text(columns.keyword);
+    item->engineName = text(columns.engineName);
+    item->language = text(columns.language);
+    item->lupRank = query.value(columns.lupRank).toInt();
+    item->lupUrl = text(columns.lupUrl);
+    item->lupTime = text(columns.lupTime);
+    item->nupRank = query.value(columns.nupRank).toInt();
+    item->nupUrl = text(columns.nupUrl);
+    item->nupTime = text(columns.nupTime);
+    item->profileUrl = text(columns.profileUrl);
+    item->note = query.value(columns.note).toString();
+    if (withCompetitors)
+        item->competitorResults = query.value(columns.compe).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return item;
+}
+
+// Row id last, so rows with equal keys keep the order of their creation.
+QString keywordOrder(bool byCreation)
+{
+    if (byCreation)
+        return QStringLiteral("create_time, id");
+    if (ProgramOptions::instance()->getSortProfileListBy() == 2)
+        return QStringLiteral("sort_id, id");
+    return QStringLiteral("keyword_name, id");
+}
+
+bool byCreationTime()
+{
+    return ProgramOptions::instance()->getSortKeywordsBy() == 0;
+}
+
+void separatorLine()
+{
+    qCDebug(lcDb).noquote() << QString(78, QLatin1Char('_'));
+}
+
+} // namespace
+
+QList<EngineItem *> SqlDb::readRankRows(QSqlQuery &query, QObject *owner, bool withCompetitors)
+{
+    QList<EngineItem *> items;
+    const RankColumns columns(query.record());
+    TextPool pool;
+    while (query.next())
+        items.append(makeItem(query, columns, owner, withCompetitors, &pool));
+    return items;
+}
+
+QList<Keyword *> SqlDb::readKeywords(QSqlQuery &query, QObject *owner)
+{
+    QList<Keyword *> keywords;
+    const QSqlRecord record = query.record();
+    const int urlIndex = record.indexOf(Keywords::proId);
+    const int timeIndex = record.indexOf(Keywords::createTime);
+    const int nameIndex = record.indexOf(Keywords::keywordName);
+    // Files of older versions can hold a keyword twice: the first row makes it.
+    QSet<QPair<QString, QString>> seen;
+    while (query.next()) {
+        const QString url = query.value(urlIndex).toString();
+        const QString name = query.value(nameIndex).toString();
+        if (seen.contains({url, name}))
+            continue;
+        seen.insert({url, name});
+        auto *keyword = new Keyword(owner);
+        keyword->setProfileUrl(url);
+        keyword->setCreateTime(query.value(timeIndex).toString());
+        keyword->setName(name);
+        keywords.append(keyword);
+    }
+    return keywords;
+}
+
+QList<KeywordProject *> SqlDb::getAllProjects(QObject *owner)
+{
+    QString statement;
+    switch (ProgramOptions::instance()->getSortProfileListBy()) {
+    case 1:
+        statement = QStringLiteral("SELECT * FROM projects ORDER BY pro_url, id");
+        break;
+    case 2:
+        statement = QStringLiteral("SELECT * FROM projects ORDER BY sort_id, id");
+        break;
+    default:
+        statement = QStringLiteral("SELECT * FROM projects ORDER BY id");
+        break;
+    }
+    QList<KeywordProject *> projects;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query, statement))
+        return projects;
+    const QSqlRecord record = query.record();
+    const int urlIndex = record.indexOf(Projects::proUrl);
+    const int timeIndex = record.indexOf(Projects::createTime);
+    const int countIndex = record.indexOf(Projects::keywordCount);
+    QSet<QString> seen;
+    while (query.next()) {
+        const QString url = query.value(urlIndex).toString();
+        if (seen.contains(url))
+            continue;
+        seen.insert(url);
+        auto *project = new KeywordProject(owner);
+        project->setUrl(url);
+        project->setCreateTime(query.value(timeIndex).toString());
+        project->setKeywordCount(query.value(countIndex).toInt());
+        projects.append(project);
+    }
+    return projects;
+}
+
+QList<Keyword *> SqlDb::loadAllKeywords(QObject *owner)
+{
+    QList<Keyword *> keywords;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The order clause is one of the program's own texts.
+    if (exec(query, QLatin1String("SELECT * FROM keywords ORDER BY ") + keywordOrder(byCreationTime())))
+        keywords = readKeywords(query, owner);
+    separatorLine();
+    return keywords;
+}
+
+QList<Keyword *> SqlDb::loadProfileKeywords(const QString &url, QObject *owner)
+{
+    QList<Keyword *> keywords;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (exec(query, QLatin1String("SELECT * FROM keywords WHERE pro_id = ? ORDER BY ") + keywordOrder(byCreationTime()),
+             {url}))
+        keywords = readKeywords(query, owner);
+    separatorLine();
+    return keywords;
+}
+
+QList<Keyword *> SqlDb::loadKeywords(const QString &url, int profileIndex, QObject *owner)
+{
+    QList<Keyword *> keywords;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        // This loader keeps the text or customised order whatever sortKeywordsBy says.
+        if (!exec(query, QLatin1String("SELECT * FROM keywords WHERE pro_id=? ORDER BY ") + keywordOrder(false), {url}))
+            return keywords;
+        keywords = readKeywords(query, owner);
+    }
+    EffectiveEntries entries(this);
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        Keyword *keyword = keywords.at(i);
+        keyword->setEngineItems(getKeywordEngineItems(url, profileIndex, keyword->getName(), int(i), owner, &entries));
+    }
+    return keywords;
+}
+
+QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profileIndex, const QString &keyword,
+                                                 int keywordIndex, QObject *owner, EffectiveEntries *entries)
+{
+    QStringList list;
+    if (entries) {
+        list = entries->of(url, keyword);
+    } else {
+        EffectiveEntries own(this);
+        list = own.of(url, keyword);
+    }
+    // Each entry once, so every result has its own engine index.
+    list.removeDuplicates();
+    QList<EngineItem *> items;
+    if (list.isEmpty())
+        return items;
+
+    QHash<QString, int> positions;
+    positions.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        positions.insert(list.at(i), int(i));
+    QList<EngineItem *> newest(list.size(), nullptr);
+    {
+        // Newest first (rows made before the first check have an empty time
+        // and come last); reading stops once every entry has its row, so a long
+        // history is not read at every start.
+        KeptRun run = runKept(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY "
+                                             "nup_time DESC, id DESC"),
+                              {url, keyword});
+        if (run) {
+            QSqlQuery &query = run.query();
+            const RankColumns columns(query.record());
+            qsizetype missing = list.size();
+            while (missing > 0 && query.next()) {
+                const QString entry = query.value(columns.engineName).toString() + QLatin1Char('_') +
+                                      query.value(columns.language).toString();
+                const int position = positions.value(entry, -1);
+                if (position < 0 || newest.at(position))
+                    continue;
+                newest[position] = makeItem(query, columns, owner, true, nullptr);
+                --missing;
+            }
+        }
+    }
+
+    const QString now = Clock::now().toString(timeFormat);
+    const QString empty(QLatin1String(""));
+    items.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        EngineItem *item = newest.at(i);
+        if (!item) {
+            // Exists only in memory until its first check is saved.
+            item = new EngineItem(owner);
+            item->keyword = keyword;
+            item->engineName = entryEngine(list.at(i));
+            item->language = entryArea(list.at(i));
+            item->lupUrl = empty;
+            item->nupUrl = empty;
+            item->lupTime = empty;
+            item->note = empty;
+            item->nupTime = now;
+            item->profileUrl = url;
+        }
+        item->profileIndex = profileIndex;
+        item->keywordIndex = keywordIndex;
+        item->engineIndex = int(i);
+        items.append(item);
+    }
+    return items;
+}
+
+QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                   const QString &engineId, QObject *owner)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query,
+              QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
+                             "AND language=? ORDER BY keyword_id ASC, id"),
+              {url, from, to, entryEngine(engineId), entryArea(engineId)}))
+        return {};
+    return readRankRows(query, owner, false);
+}
+
+QList<EngineItem *> SqlDb::getKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &from,
+                                                    const QString &to, QObject *owner)
+{
+    // Kept prepared: the keyword loaders ask once per keyword of a profile.
+    KeptRun run = runKept(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? AND nup_time>=? AND "
+                                         "nup_time<=? ORDER BY nup_time ASC, id ASC"),
+                          {url, keyword, from, to});
+    if (!run)
+        return {};
+    return readRankRows(run.query(), owner, true);
+}
+
+QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
+{
+    // The newest keyword count times entry count rows, whatever their entry;
+    // those of an entry the profile no longer lists give no record.
+    const qsizetype keywords = getKeywordNames(url).size();
+    const QStringList entries = getProfileEngines(url);
+    const qsizetype limit = keywords * entries.size();
+    QList<EngineItem *> items;
+    if (limit == 0)
+        return items;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"),
+              {url, limit}))
+        return items;
+    const RankColumns columns(query.record());
+    TextPool pool;
+    while (query.next()) {
+        const QString entry =
+            query.value(columns.engineName).toString() + QLatin1Char('_') + query.value(columns.language).toString();
+        if (entries.contains(entry))
+            items.append(makeItem(query, columns, owner, false, &pool));
+    }
+    return items;
+}
+
+QList<EngineItem *> SqlDb::getAllRecords(QObject *owner)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("SELECT * FROM engines ORDER BY id DESC")))
+        return {};
+    return readRankRows(query, owner, false);
+}
+
+QList<EngineItem *> SqlDb::groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords)
+{
+    // By hash, not by a walk of all rows for each keyword.
+    QHash<QPair<QString, QString>, QList<EngineItem *>> byKeyword;
+    for (EngineItem *item : items)
+        byKeyword[{item->profileUrl, item->keyword}].append(item);
+    QList<EngineItem *> grouped;
+    grouped.reserve(items.size());
+    for (const Keyword *keyword : keywords)
+        grouped.append(byKeyword.take({keyword->getProfileUrl(), keyword->getName()}));
+    // Rows whose keyword is gone are not returned.
+    for (const QList<EngineItem *> &orphans : std::as_const(byKeyword))
+        qDeleteAll(orphans);
+    return grouped;
+}
+
+QList<EngineItem *> SqlDb::getAllRecordsInRange(const QString &from, const QString &to, QObject *owner)
+{
+    // The grouping decides the order of the result; within a keyword rows go
+    // by row id whatever the profile order.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY id"), {from, to}))
+        return {};
+    const QList<EngineItem *> items = readRankRows(query, owner, false);
+    query = QSqlQuery();
+    QObject keywordOwner;
+    return groupUnderKeywords(items, loadAllKeywords(&keywordOwner));
+}
+
+QList<EngineItem *> SqlDb::getProfileRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                    QObject *owner)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query,
+              QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY "
+                             "keyword_id ASC, id"),
+              {url, from, to}))
+        return {};
+    const QList<EngineItem *> items = readRankRows(query, owner, true);
+    query = QSqlQuery();
+    QObject keywordOwner;
+    return groupUnderKeywords(items, loadProfileKeywords(url, &keywordOwner));
+}
+
+QList<Keyword *> SqlDb::keywordsWithRecords(const QString &statement, const QString &url, const QString &from,
+                                            const QString &to, QObject *owner)
+{
+    QList<Keyword *> keywords;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!exec(query, statement, {url}))
+            return keywords;
+        const QSqlRecord record = query.record();
+        const int timeIndex = record.indexOf(Keywords::createTime);
+        const int nameIndex = record.indexOf(Keywords::keywordName);
+        QSet<QString> seen;
+        while (query.next()) {
+            const QString name = query.value(nameIndex).toString();
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+            auto *keyword = new Keyword(owner);
+            keyword->setProfileUrl(url);
+            keyword->setCreateTime(query.value(timeIndex).toString());
+            keyword->setName(name);
+            keywords.append(keyword);
+        }
+    }
+    for (Keyword *keyword : std::as_const(keywords))
+        keyword->setEngineItems(getKeywordRecordsInRange(url, keyword->getName(), from, to, owner));
+    return keywords;
+}
+
+QList<Keyword *> SqlDb::loadKeywordsWithRecords(const QString &url, const QString &from, const QString &to,
+                                                QObject *owner)
+{
+    return keywordsWithRecords(QLatin1String("SELECT * FROM keywords WHERE pro_id=? ORDER BY ") +
+                                   keywordOrder(byCreationTime()),
+                               url, from, to, owner);
+}
+
+QList<Keyword *> SqlDb::loadKeywordsWithRecordsInRange(const QString &url, const QString &from, const QString &to,
+                                                       QObject *owner)
+{
+    return keywordsWithRecords(QLatin1String("SELECT * FROM keywords WHERE pro_id=? ORDER BY ") +
+                                   keywordOrder(byCreationTime()),
+                               url, from, to, owner);
+}
