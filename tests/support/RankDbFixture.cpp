@@ -91,6 +91,20 @@ bool RankDbFixture::exec(const QString &sql, const QVariantList &values) const
     return false;
 }
 
+bool RankDbFixture::addRankRow(const QString &url, const QString &keyword, const QString &entry, const QString &time,
+                               const QVariant &rank, const QVariant &competitors) const
+{
+    const qsizetype split = entry.indexOf(QLatin1Char('_'));
+    const QString empty(QLatin1String(""));
+    const bool unchecked = time.isEmpty();
+    return exec(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                               "nup_rank, nup_url, nup_time, pro_url, compe) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {keyword, split < 0 ? entry : entry.left(split), split < 0 ? empty : entry.mid(split + 1),
+                 unchecked ? QVariant(empty) : QVariant(0), empty, empty, rank,
+                 unchecked ? empty : QString(QLatin1String("http://") + url + QLatin1Char('/') + keyword), time, url,
+                 competitors});
+}
+
 QStringList RankDbFixture::snapshot() const
 {
     QStringList lines;

@@ -39,6 +39,12 @@ public:
     QStringList texts(const QString &sql, const QVariantList &values = {}) const;
     bool exec(const QString &sql, const QVariantList &values = {}) const;
 
+    // Adds a rank row as a check leaves one: the entry split at its first "_",
+    // previous rank 0. A '' rank with a '' time makes a row of one made before
+    // the first check.
+    bool addRankRow(const QString &url, const QString &keyword, const QString &entry, const QString &time,
+                    const QVariant &rank = 1, const QVariant &competitors = QVariant()) const;
+
     // Every row of the seven tables as text, NULL told apart from ''.
     QStringList snapshot() const;
 
