@@ -9,4 +9,10 @@ EngineItem::EngineItem(QObject *parent)
     , nupTime(Clock::now().toString(RankSchema::timeFormat))
 {}
 
+EngineItem::EngineItem(const QString &time, QObject *parent)
+    : QObject(parent)
+    , lupTime(time)
+    , nupTime(time)
+{}
+
 EngineItem::~EngineItem() = default;

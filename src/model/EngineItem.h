@@ -15,6 +15,9 @@ class EngineItem final : public QObject
 public:
     // Both times start as now, so a fresh result counts as checked today.
     explicit EngineItem(QObject *parent = nullptr);
+    // Both times start as the given text: for loaders, which fill them from a
+    // row at once (reading the clock costs more than the rest of a record).
+    EngineItem(const QString &time, QObject *parent);
     ~EngineItem() override;
 
     QStringList competitorResults;

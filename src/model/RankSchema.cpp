@@ -120,10 +120,12 @@ const std::vector<IndexDef> &lookupIndexes()
 {
     // A profile's rows by catalogue entry and time, with the rank, so that the
     // chart's and the reports' period questions read this index alone instead
-    // of every row of the table. Lookups by keyword use newIndex2.
+    // of every row of the table; and all rows by time, for the exports of a
+    // period. Lookups by keyword use newIndex2.
     static const std::vector<IndexDef> list{
         {QLatin1String("engine_profile_index"), Engines::table,
          QLatin1String("pro_url, engine_name, language, nup_time, nup_rank"), false},
+        {QLatin1String("engine_time_index"), Engines::table, QLatin1String("nup_time"), false},
     };
     return list;
 }

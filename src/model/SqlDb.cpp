@@ -218,6 +218,24 @@ void SqlDb::compact()
         qCWarning(lcDb) << "The database file was not compacted";
 }
 
+SqlDb::ReadSession::ReadSession(SqlDb *db)
+{
+    if (!db || !db->m_open)
+        return;
+    // A statement stopped on its first row keeps the read transaction open;
+    // the schema always has a row.
+    m_hold = std::make_unique<QSqlQuery>(db->db);
+    m_hold->setForwardOnly(true);
+    if (!m_hold->exec(QStringLiteral("SELECT name FROM sqlite_master")))
+        m_hold.reset();
+}
+
+SqlDb::ReadSession::~ReadSession()
+{
+    if (m_hold)
+        m_hold->finish();
+}
+
 SqlDb::KeptRun::~KeptRun()
 {
     if (m_query)

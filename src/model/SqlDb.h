@@ -46,6 +46,23 @@ public:
         int failed = 0;  // refused by the database
     };
 
+    // Holds the connection's read lock from one statement to the next while it
+    // lives, so a load of thousands of small queries neither takes and drops
+    // the file lock nor re-reads the file's header for each one. Writes on the
+    // connection still commit at once, but VACUUM cannot run until it goes:
+    // keep one for the length of a load, no longer.
+    class ReadSession
+    {
+    public:
+        explicit ReadSession(SqlDb *db);
+        ~ReadSession();
+        ReadSession(const ReadSession &) = delete;
+        ReadSession &operator=(const ReadSession &) = delete;
+
+    private:
+        std::unique_ptr<QSqlQuery> m_hold;
+    };
+
     // The process-wide object, created on first use at the options' data file.
     static SqlDb *instance();
     // Replaces the process-wide object with one on the given file (tests, tools).

@@ -78,7 +78,7 @@ private:
 EngineItem *makeItem(const QSqlQuery &query, const RankColumns &columns, QObject *owner, bool withCompetitors,
                      TextPool *pool)
 {
-    auto *item = new EngineItem(owner);
+    auto *item = new EngineItem(QString(), owner);
     const auto text = [&](int column) {
         return pool ? pool->take(query.value(column)) : query.value(column).toString();
     };
@@ -227,6 +227,7 @@ QList<Keyword *> SqlDb::loadKeywords(const QString &url, int profileIndex, QObje
             return keywords;
         keywords = readKeywords(query, owner);
     }
+    ReadSession session(this);
     EffectiveEntries entries(this);
     for (qsizetype i = 0; i < keywords.size(); ++i) {
         Keyword *keyword = keywords.at(i);
@@ -259,9 +260,11 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
     {
         // Newest first (rows made before the first check have an empty time
         // and come last); reading stops once every entry has its row, so a long
-        // history is not read at every start.
+        // history is not read at every start. The order is newIndex2's own, so
+        // rows stream without a sort; within one entry it is newest time, then
+        // highest row id.
         KeptRun run = runKept(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY "
-                                             "nup_time DESC, id DESC"),
+                                             "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
                               {url, keyword});
         if (run) {
             QSqlQuery &query = run.query();
@@ -286,7 +289,7 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
         EngineItem *item = newest.at(i);
         if (!item) {
             // Exists only in memory until its first check is saved.
-            item = new EngineItem(owner);
+            item = new EngineItem(now, owner);
             item->keyword = keyword;
             item->engineName = entryEngine(list.at(i));
             item->language = entryArea(list.at(i));
@@ -383,11 +386,12 @@ QList<EngineItem *> SqlDb::groupUnderKeywords(const QList<EngineItem *> &items, 
 
 QList<EngineItem *> SqlDb::getAllRecordsInRange(const QString &from, const QString &to, QObject *owner)
 {
-    // The grouping decides the order of the result; within a keyword rows go
-    // by row id whatever the profile order.
+    // The grouping decides the order of the result, whatever the profile
+    // order; within a keyword rows go by time, the time index's own order.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY id"), {from, to}))
+    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id"),
+              {from, to}))
         return {};
     const QList<EngineItem *> items = readRankRows(query, owner, false);
     query = QSqlQuery();
@@ -436,6 +440,7 @@ QList<Keyword *> SqlDb::keywordsWithRecords(const QString &statement, const QStr
             keywords.append(keyword);
         }
     }
+    ReadSession session(this);
     for (Keyword *keyword : std::as_const(keywords))
         keyword->setEngineItems(getKeywordRecordsInRange(url, keyword->getName(), from, to, owner));
     return keywords;

@@ -45,12 +45,15 @@ int SqlDb::rankInWindow(const QString &url, const QString &keyword, const QStrin
     return run.query().value(0).toInt();
 }
 
+// Newest first in newIndex2's own order, so no sort runs; the one key's rows
+// differ only in time and row id.
 int SqlDb::getLatestRank(const QString &url, const QString &keyword, const QString &engineId)
 {
     QSqlQuery query(db);
     if (!exec(query,
               QStringLiteral("SELECT nup_rank FROM engines WHERE +pro_url=? AND keyword_id=? AND +engine_name=? AND "
-                             "+language=? ORDER BY nup_time DESC, id DESC LIMIT 1"),
+                             "+language=? ORDER BY nup_time DESC, engine_name DESC, language DESC, pro_url DESC, "
+                             "id DESC LIMIT 1"),
               {url, keyword, entryEngine(engineId), entryArea(engineId)}) ||
         !query.next())
         return 0;
@@ -62,7 +65,8 @@ int SqlDb::getLatestPreviousRank(const QString &url, const QString &keyword, con
     QSqlQuery query(db);
     if (!exec(query,
               QStringLiteral("SELECT lup_rank FROM engines WHERE +pro_url=? AND keyword_id=? AND +engine_name=? AND "
-                             "+language=? ORDER BY nup_time DESC, id DESC LIMIT 1"),
+                             "+language=? ORDER BY nup_time DESC, engine_name DESC, language DESC, pro_url DESC, "
+                             "id DESC LIMIT 1"),
               {url, keyword, entryEngine(engineId), entryArea(engineId)}) ||
         !query.next())
         return 0;

@@ -459,7 +459,8 @@ void TstLoaders::periodBounds()
                                       QStringLiteral("b.com( # )2")));
     const QString from = QStringLiteral("2024-04-01");
     const QString to = QStringLiteral("2024-04-13");
-    // In the order the rows were written, except where a loader sorts by time.
+    // In the order the rows were written where the statement orders by
+    // keyword only.
     const QStringList inside{"k 2024-04-12 23:59:59", "k 2024-04-01 00:00:00", "k 2024-04-06 10:00:00"};
 
     QObject owner;
@@ -474,7 +475,8 @@ void TstLoaders::periodBounds()
     QVERIFY(db()->getEngineRecordsInRange(kUrl, from, to, QStringLiteral("google_USA_English"), &owner).isEmpty());
 
     QCOMPARE(timesOf(db()->getProfileRecordsInRange(kUrl, from, to, &owner)), inside);
-    QCOMPARE(timesOf(db()->getAllRecordsInRange(from, to, &owner)), inside);
+    QCOMPARE(timesOf(db()->getAllRecordsInRange(from, to, &owner)),
+             (QStringList{"k 2024-04-01 00:00:00", "k 2024-04-06 10:00:00", "k 2024-04-12 23:59:59"}));
     QVERIFY(db()->getKeywordRecordsInRange(kUrl, QStringLiteral("k"), to, from, &owner).isEmpty());
 }
 
@@ -545,8 +547,8 @@ void TstLoaders::rowsGroupedUnderKeywords()
     const QString from = QStringLiteral("2024-04-01");
     const QString to = QStringLiteral("2024-04-03");
 
-    // In keyword order (by text, then creation), each keyword's rows in the
-    // order they were written.
+    // In keyword order (by text, then creation); each keyword's rows oldest
+    // first for all profiles, in the order written for one profile.
     QObject owner;
     QStringList all;
     for (const EngineItem *item : db()->getAllRecordsInRange(from, to, &owner))
@@ -560,8 +562,8 @@ void TstLoaders::rowsGroupedUnderKeywords()
         return keys;
     }();
     QCOMPARE(keywordOrder, (QStringList{"b.com boots", "b.com shoes", "a.com shoes"}));
-    QCOMPARE(all, (QStringList{"b.com boots 5", "b.com boots 10", "b.com shoes 3", "b.com shoes 8", "a.com shoes 1",
-                               "a.com shoes 6"}));
+    QCOMPARE(all, (QStringList{"b.com boots 10", "b.com boots 5", "b.com shoes 8", "b.com shoes 3", "a.com shoes 6",
+                               "a.com shoes 1"}));
     QCOMPARE(owner.children().size(), all.size());
 
     QStringList one;

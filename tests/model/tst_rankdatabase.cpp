@@ -117,13 +117,15 @@ void TstRankDatabase::newFileLayout()
 void TstRankDatabase::newFileIndexes()
 {
     RankDbFixture fixture;
-    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"), QStringLiteral("keyword_index"),
+    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"),
+                                               QStringLiteral("engine_time_index"), QStringLiteral("keyword_index"),
                                                QStringLiteral("newIndex2"), QStringLiteral("project_index")}));
     QVERIFY(isUniqueIndex(fixture, QStringLiteral("projects"), QStringLiteral("project_index")));
     QVERIFY(isUniqueIndex(fixture, QStringLiteral("keywords"), QStringLiteral("keyword_index")));
     QVERIFY(isUniqueIndex(fixture, QStringLiteral("engines"), QStringLiteral("newIndex2")));
     // Only a lookup aid: it must refuse no row that older versions accept.
     QVERIFY(!isUniqueIndex(fixture, QStringLiteral("engines"), QStringLiteral("engine_profile_index")));
+    QVERIFY(!isUniqueIndex(fixture, QStringLiteral("engines"), QStringLiteral("engine_time_index")));
 }
 
 void TstRankDatabase::olderLayoutIsUpgraded()
@@ -155,7 +157,8 @@ void TstRankDatabase::olderLayoutIsUpgraded()
     QCOMPARE(columnsOf(fixture, QStringLiteral("engines")).mid(11), (QStringList{"note", "compe"}));
     QCOMPARE(columnsOf(fixture, QStringLiteral("proxy")).mid(7), (QStringList{"username", "password", "engines"}));
     QCOMPARE(columnsOf(fixture, QStringLiteral("groups")).size(), 6);
-    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"), QStringLiteral("keyword_index"),
+    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"),
+                                               QStringLiteral("engine_time_index"), QStringLiteral("keyword_index"),
                                                QStringLiteral("newIndex2"), QStringLiteral("project_index")}));
 
     // Every row kept with its values; the added columns hold NULL.
@@ -242,8 +245,9 @@ void TstRankDatabase::duplicateRowsSkipOnlyTheirIndex()
     QVERIFY(RankDbFixture::writeFile(old, statements));
 
     QVERIFY(fixture.reopen(old)->isOpen());
-    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"), QStringLiteral("keyword_index"),
-                                               QStringLiteral("newIndex2")}));
+    QCOMPARE(indexNames(fixture),
+             (QStringList{QStringLiteral("engine_profile_index"), QStringLiteral("engine_time_index"),
+                          QStringLiteral("keyword_index"), QStringLiteral("newIndex2")}));
     QCOMPARE(columnsOf(fixture, QStringLiteral("projects")).last(), QStringLiteral("compe"));
     QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM projects")).toInt(), 2);
 }

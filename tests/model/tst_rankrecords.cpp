@@ -1,7 +1,9 @@
 #include "model/EngineItem.h"
+#include "model/Keyword.h"
 #include "model/SqlDb.h"
 #include "support/DbSeams.h"
 #include "support/RankDbFixture.h"
+#include "support/SqliteFile.h"
 #include "support/TestClock.h"
 
 #include <QTest>
@@ -28,6 +30,7 @@ private slots:
     void competitorResults();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void savesDuringAReadSession();
 
 private:
     SqlDb *db() const { return m_fixture->db(); }
@@ -247,6 +250,37 @@ void TstRankRecords::failedSaveIsReported()
     fillCheck(item, QStringLiteral("2024-04-12 10:00:00"), 1);
     QVERIFY(!db()->saveRankRecord(&item));
     QCOMPARE(m_fixture->snapshot(), before);
+}
+
+// A load holds the read lock between its statements; a check finishing
+// meanwhile must still reach the file at once, and the file must shrink again
+// once the load is over.
+void TstRankRecords::savesDuringAReadSession()
+{
+    QVERIFY(db()->addKeywords({kKeyword, QStringLiteral("other")}, kUrl));
+    for (int day = 1; day <= 9; ++day) {
+        QVERIFY(m_fixture->addRankRow(kUrl, QStringLiteral("other"), QStringLiteral("Google_USA_English"),
+                                      QStringLiteral("2024-04-0%1 08:00:00").arg(day), day,
+                                      QString(3000, QLatin1Char('x'))));
+    }
+    {
+        const SqlDb::ReadSession session(db());
+        QObject owner;
+        QCOMPARE(db()->getKeywordEngineItems(kUrl, 0, kKeyword, 0, &owner).size(), 1);
+        EngineItem item;
+        fillCheck(item, QStringLiteral("2024-04-12 10:00:00"), 1);
+        QVERIFY(db()->saveRankRecord(&item));
+        QCOMPARE(SqliteFile::select(m_fixture->path(),
+                                    QStringLiteral("SELECT nup_rank FROM engines WHERE "
+                                                   "keyword_id=?"),
+                                    {kKeyword}),
+                 (QList<QVariantList>{{1}}));
+    }
+    Keyword other;
+    other.setProfileUrl(kUrl);
+    other.setName(QStringLiteral("other"));
+    QVERIFY(db()->removeKeyword(&other));
+    QCOMPARE(m_fixture->value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstRankRecords)

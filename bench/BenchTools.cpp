@@ -1,0 +1,191 @@
+#include "BenchTools.h"
+
+#include "model/SqlDb.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace BenchTools {
+
+void print(const char *name, double value, const char *unit)
+{
+    std::printf("%s: %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+void printText(const char *name, const QString &text)
+{
+    std::printf("%s: %s\n", name, qPrintable(text));
+    std::fflush(stdout);
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+RankFixtureGenerator::Size largeSize()
+{
+    return {20, 100, 5, 200, 2, 10};
+}
+
+QString makeRankDatabase(const TestEnvironment &env, const QString &name, const RankFixtureGenerator::Size &size)
+{
+    const QString path = env.filePath(name);
+    QElapsedTimer timer;
+    timer.start();
+    SqlDb *db = SqlDb::createInstance(path);
+    const RankFixtureGenerator generator(size);
+    QString error;
+    const bool ok = db->isOpen() && generator.write(db->database(), &error);
+    SqlDb::destroyInstance();
+    if (!ok) {
+        std::fprintf(stderr, "cannot write the rank database: %s\n", qPrintable(error));
+        return QString();
+    }
+    print("fixture_rank_rows", double(generator.rankRowCount()), "rows");
+    print("fixture_write", elapsedMs(timer) / 1000, "s");
+    return path;
+}
+
+QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--file"));
+    if (at > 0 && at + 1 < arguments.size())
+        return arguments.at(at + 1);
+    return makeRankDatabase(env, name);
+}
+
+QString literal(const QVariant &value)
+{
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toString();
+    default: {
+        QString text = value.toString();
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+    }
+}
+
+namespace {
+
+double runShell(const QString &file, const QString &script)
+{
+    static const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 is not installed\n");
+        return -1;
+    }
+    // The script goes through a file, so writing it to a pipe is not timed.
+    QTemporaryFile input;
+    if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush())
+        return -1;
+    QProcess shell;
+    shell.setStandardInputFile(input.fileName());
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
+    if (!shell.waitForStarted() || !shell.waitForFinished(-1))
+        return -1;
+    const double ms = elapsedMs(timer);
+    const QByteArray errors = shell.readAllStandardError();
+    if (shell.exitCode() != 0 || !errors.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", errors.constData());
+        return -1;
+    }
+    return ms;
+}
+
+} // namespace
+
+double shellMs(const QString &file, const QString &script)
+{
+    return runShell(file, script);
+}
+
+double shellStartMs(const QString &file)
+{
+    double best = -1;
+    for (int i = 0; i < 5; ++i) {
+        const double ms = runShell(file, QStringLiteral(";\n"));
+        if (ms >= 0 && (best < 0 || ms < best))
+            best = ms;
+    }
+    return best;
+}
+
+QStringList queryPlan(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    QStringList steps;
+    if (!query.prepare(QLatin1String("EXPLAIN QUERY PLAN ") + statement))
+        return steps;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        return steps;
+    while (query.next())
+        steps.append(query.value(QStringLiteral("detail")).toString());
+    return steps;
+}
+
+bool printPlan(const char *name, const QString &statement, const QVariantList &values)
+{
+    const QStringList steps = queryPlan(statement, values);
+    bool fullScan = false;
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("SCAN engines")))
+            fullScan = true;
+    }
+    std::printf("plan %s: %s\n", name, qPrintable(steps.join(QLatin1String(" | "))));
+    std::fflush(stdout);
+    return fullScan;
+}
+
+namespace {
+
+double statusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+double residentMb()
+{
+    return statusMb("VmRSS");
+}
+
+double peakMb()
+{
+    return statusMb("VmHWM");
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace BenchTools

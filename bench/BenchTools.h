@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/RankFixtureGenerator.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TestEnvironment;
+
+// What the rank database benchmarks share: the large rank database, the
+// sqlite3 shell that runs the minimal equivalent SQL on the same file, query
+// plans and the process's memory. Figures are printed as "name: value unit".
+namespace BenchTools {
+
+void print(const char *name, double value, const char *unit);
+void printText(const char *name, const QString &text);
+
+double elapsedMs(const QElapsedTimer &timer);
+
+// 20 profiles x 100 keywords x 5 entries x 200 days, 2 competitors, 10 proxies.
+RankFixtureGenerator::Size largeSize();
+
+// Writes the rank database of that size into the environment's folder and
+// returns its path; prints how long it took. Empty on failure.
+QString makeRankDatabase(const TestEnvironment &env, const QString &name,
+                         const RankFixtureGenerator::Size &size = largeSize());
+
+// The rank database named by "--file PATH" on the command line (left as it
+// is: use a copy for benchmarks that write), else a new one made as above.
+QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name);
+
+// An SQL literal for the shell: every value written into its script is quoted.
+QString literal(const QVariant &value);
+
+// How long the sqlite3 shell takes to run the script on the file, output
+// discarded; negative when the shell failed.
+double shellMs(const QString &file, const QString &script);
+// The shell's own start, included in every shellMs figure.
+double shellStartMs(const QString &file);
+
+// SQLite's plan for a statement, one line per step.
+QStringList queryPlan(const QString &statement, const QVariantList &values);
+// Prints the plan under the name; true when it reads the whole engines table.
+bool printPlan(const char *name, const QString &statement, const QVariantList &values);
+
+// Resident memory of this process in MB, and its peak since the last reset.
+double residentMb();
+double peakMb();
+// Starts a new peak (Linux clear_refs); false where the system refuses.
+bool resetPeak();
+
+} // namespace BenchTools

@@ -1,0 +1,154 @@
+// The start-up load on a rank database of 20 profiles x 100 keywords x 5
+// entries x 200 days: every profile, every keyword and the newest rank of each
+// keyword on each entry, as the main window loads them. Next to it the sqlite3
+// shell reading the same rows with the minimal SQL, peak memory, and memory
+// over reloads that free the previous load.
+
+#include "BenchTools.h"
+#include "model/EffectiveEntries.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <memory>
+
+using namespace BenchTools;
+
+namespace {
+
+struct Load
+{
+    std::unique_ptr<QObject> owner = std::make_unique<QObject>();
+    int engineItems = 0;
+};
+
+// As the main window does it: profiles, keywords attached by URL, then each
+// keyword's results with its positions, in one read session. `shareEntries`
+// reads each profile's entry lists once for the whole load.
+std::unique_ptr<Load> load(SqlDb *db, bool shareEntries)
+{
+    auto result = std::make_unique<Load>();
+    QObject *owner = result->owner.get();
+    const SqlDb::ReadSession session(db);
+    const QList<KeywordProject *> projects = db->getAllProjects(owner);
+    QHash<QString, KeywordProject *> byUrl;
+    for (KeywordProject *project : projects)
+        byUrl.insert(project->getUrl(), project);
+    for (Keyword *keyword : db->loadAllKeywords(owner)) {
+        if (KeywordProject *project = byUrl.value(keyword->getProfileUrl()))
+            project->addKeyword(keyword);
+    }
+    EffectiveEntries entries(db);
+    for (int p = 0; p < projects.size(); ++p) {
+        const QList<Keyword *> keywords = projects.at(p)->getKeywords();
+        for (int k = 0; k < keywords.size(); ++k) {
+            const QList<EngineItem *> items = db->getKeywordEngineItems(
+                projects.at(p)->getUrl(), p, keywords.at(k)->getName(), k, owner, shareEntries ? &entries : nullptr);
+            keywords.at(k)->setEngineItems(items);
+            result->engineItems += int(items.size());
+        }
+    }
+    return result;
+}
+
+// The same rows for the shell: profiles, keywords, and for every keyword and
+// entry of its profile (the stored list, else the entries of its rows) the
+// newest row through the same index.
+const char *const kShellLoad =
+    "SELECT * FROM projects ORDER BY id;\n"
+    "SELECT * FROM keywords ORDER BY keyword_name, id;\n"
+    "WITH RECURSIVE split(url, entry, rest) AS (\n"
+    "  SELECT pro_url, '', IFNULL(engines, '') || ',' FROM projects\n"
+    "  UNION ALL SELECT url, substr(rest, 1, instr(rest, ',') - 1), substr(rest, instr(rest, ',') + 1)\n"
+    "  FROM split WHERE rest <> ''),\n"
+    "entries(url, engine, area) AS (\n"
+    "  SELECT url, substr(entry, 1, instr(entry, '_') - 1), substr(entry, instr(entry, '_') + 1)\n"
+    "  FROM split WHERE entry <> ''\n"
+    "  UNION SELECT DISTINCT pro_url, engine_name, language FROM engines\n"
+    "  WHERE pro_url IN (SELECT pro_url FROM projects WHERE IFNULL(engines, '') = ''))\n"
+    "SELECT e.* FROM keywords k JOIN entries x ON x.url = k.pro_id JOIN engines e ON e.id = (\n"
+    "  SELECT id FROM engines WHERE +pro_url = k.pro_id AND keyword_id = k.keyword_name\n"
+    "  AND +engine_name = x.engine AND +language = x.area ORDER BY nup_time DESC, id DESC LIMIT 1);\n";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false"));
+    TestEnvironment env;
+    const QString file = rankDatabase(app.arguments(), env, QStringLiteral("ranks.db"));
+    if (file.isEmpty())
+        return 1;
+
+    ProgramOptions::instance()->setDefault();
+    SqlDb *db = SqlDb::createInstance(file);
+    if (!db->isOpen())
+        return 1;
+    const bool peakReset = resetPeak();
+    const double before = residentMb();
+
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<Load> current = load(db, true);
+    const double loadMs = elapsedMs(timer);
+    const double peak = peakMb();
+    const double afterFirst = residentMb();
+
+    printPlan("newest rows of a keyword",
+              QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY nup_time DESC, "
+                             "engine_name DESC, language DESC, pro_url DESC, id DESC"),
+              {RankFixtureGenerator::profileUrl(3), RankFixtureGenerator::keywordText(3, 5)});
+
+    // Each reload frees the one before, as the main window does; the old and
+    // the new load live side by side until then.
+    double lowest = -1;
+    double highest = -1;
+    double reloadMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        timer.restart();
+        std::unique_ptr<Load> next = load(db, true);
+        current = std::move(next);
+        reloadMs += elapsedMs(timer);
+        const double resident = residentMb();
+        lowest = lowest < 0 ? resident : qMin(lowest, resident);
+        highest = qMax(highest, resident);
+        std::printf("resident_after_reload_%d: %.1f MB\n", i + 1, resident);
+    }
+    const double peakWithReloads = peakMb();
+    timer.restart();
+    const std::unique_ptr<Load> unshared = load(db, false);
+    const double unsharedMs = elapsedMs(timer);
+    const int items = current->engineItems;
+    current.reset();
+    SqlDb::destroyInstance();
+
+    double shell = shellMs(file, QLatin1String(kShellLoad));
+    if (shell < 0)
+        return 1;
+    shell = qMin(shell, shellMs(file, QLatin1String(kShellLoad)));
+
+    print("engine_results_loaded", items, "results");
+    print("startup_load", loadMs, "ms");
+    print("sqlite3_shell_equivalent_load", shell, "ms");
+    print("ratio_startup_load", loadMs / shell, "x");
+    print("startup_reload_average", reloadMs / 3, "ms");
+    print("startup_load_entry_lists_per_keyword", unsharedMs, "ms");
+    print("sqlite3_shell_startup", shellStartMs(file), "ms");
+    print("resident_before_load", before, "MB");
+    if (peakReset)
+        print("peak_memory_load", peak, "MB");
+    else
+        print("peak_memory_process_incl_fixture", peak, "MB");
+    print("resident_after_load", afterFirst, "MB");
+    print("peak_memory_with_reloads", peakWithReloads, "MB");
+    print("reload_memory_spread", (highest - lowest) / lowest * 100, "%");
+    return 0;
+}
