@@ -19,4 +19,6 @@ target_sources(pollwick_testsupport_core PRIVATE
 set_source_files_properties(support/Fixtures.cpp PROPERTIES
   COMPILE_DEFINITIONS "POLLWICK_CHECK_FIXTURES=\"${CMAKE_CURRENT_SOURCE_DIR}/check/fixtures\""
   SKIP_PRECOMPILE_HEADERS ON)
+
+# Rank databases of a chosen size, for the model tests and the benchmarks.
 target_sources(pollwick_testsupport_core PRIVATE support/RankFixtureGenerator.cpp support/RankFixtureGenerator.h)
