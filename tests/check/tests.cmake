@@ -5,3 +5,4 @@ pollwick_add_test(tst_resultpatterns SOURCES check/tst_resultpatterns.cpp LIBS Q
 pollwick_add_test(tst_parser SOURCES check/tst_parser.cpp)
 # Starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
 pollwick_add_test(tst_checkharness SOURCES check/tst_checkharness.cpp)
+pollwick_add_test(tst_keywordcheckservice SOURCES check/tst_keywordcheckservice.cpp)

@@ -27,6 +27,7 @@ void TestWaits::wait(Kind kind, int milliseconds)
     QEventLoop loop;
     // Connected before the state is looked at, so a release in between is seen.
     connect(this, &TestWaits::released, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    emit heldWaitStarted(kind);
     for (;;) {
         {
             QMutexLocker check(&m_mutex);

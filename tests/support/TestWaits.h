@@ -39,6 +39,8 @@ public:
 
 signals:
     void released();
+    // A held wait has begun, on the thread that waits (emitted from there).
+    void heldWaitStarted(Waits::Kind kind);
 
 private:
     mutable QMutex m_mutex;

@@ -5,11 +5,13 @@ target_sources(pollwick_testsupport_core PRIVATE support/SqliteFile.cpp support/
 target_sources(pollwick_testsupport_core PRIVATE support/RankDbFixture.cpp support/RankDbFixture.h
   support/ReportCatcher.h)
 
-# Rank checks: result-page fixtures, the fake engine server, a real proxy and
-# the test sides of the waits, random numbers and time limits.
+# Rank checks: result-page fixtures, the fake engine server, a real proxy, fake
+# checkers and the test sides of the waits, random numbers and time limits.
 target_sources(pollwick_testsupport_core PRIVATE
   support/FakeEngineServer.cpp support/FakeEngineServer.h
+  support/FakeChecker.cpp support/FakeChecker.h
   support/Fixtures.cpp support/Fixtures.h
+  support/InstalledChecker.h
   support/TestRandom.h
   support/TestTimeLimits.cpp support/TestTimeLimits.h
   support/TestWaits.cpp support/TestWaits.h

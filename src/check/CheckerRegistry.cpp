@@ -1,0 +1,44 @@
+#include "CheckerRegistry.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// The engines' own checkers. An engine without one runs no checker: its job
+// comes back with only the day roll-over done.
+QHash<QString, CheckerRegistry::Checker> builtInCheckers()
+{
+    return {};
+}
+
+QMutex g_mutex;
+
+QHash<QString, CheckerRegistry::Checker> &table()
+{
+    static QHash<QString, CheckerRegistry::Checker> checkers = builtInCheckers();
+    return checkers;
+}
+
+} // namespace
+
+CheckerRegistry::Checker CheckerRegistry::find(const QString &engineName)
+{
+    QMutexLocker lock(&g_mutex);
+    return table().value(engineName);
+}
+
+QHash<QString, CheckerRegistry::Checker> CheckerRegistry::all()
+{
+    QMutexLocker lock(&g_mutex);
+    return table();
+}
+
+CheckerRegistry::Checker CheckerRegistry::install(const QString &engineName, Checker checker)
+{
+    QMutexLocker lock(&g_mutex);
+    Checker previous = table().take(engineName);
+    if (checker)
+        table().insert(engineName, std::move(checker));
+    return previous;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "check/KeywordCycle.h"
+#include "model/EngineItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+class ProxyItem;
+class QNetworkAccessManager;
+
+// Runs a rank update: the main window hands in its check jobs (one keyword on
+// one catalogue entry each) and the service runs them on the shared thread
+// pool, each after the day roll-over and its delay, through the checker of its
+// engine (CheckerRegistry). Finished jobs are reported on the GUI thread in
+// the order they finish, with optional pauses between keyword cycles.
+//
+// A check works on a copy of its job; the copy's results are written into the
+// main window's job only when the job is reported. Checks that end after their
+// run was cancelled therefore change nothing the main window holds, so its
+// records never show a rank that was not stored.
+//
+// The service also holds the process-wide proxy list and asks the user, once
+// per run, what to do when no assigned proxy works.
+class KeywordCheckService final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeywordCheckService)
+
+public:
+    explicit KeywordCheckService(QObject *parent = nullptr);
+    // Cancels the run and waits until its running checks have ended.
+    ~KeywordCheckService() override;
+
+    // Starts a run over the jobs, after cancelling the run under way and
+    // waiting for its running checks; that run then ends without
+    // checkServiceFinished(). GUI thread.
+    void startCheck(const QList<EngineItem *> &items);
+    bool isRunning() const;
+
+    // What a run does with one job on its pool thread: the day roll-over, the
+    // delay, and the checker of the job's engine when it has one.
+    static EngineItem *checkEngineItem(EngineItem *item);
+
+    // The run snapshot, filled by startCheck before the first job starts and
+    // only read while the run lasts: the service that started it, each
+    // profile's competitor URLs (competitor mode), and the keys "profile
+    // URL#Engine_Area" of the jobs whose entry is assigned to a proxy (proxy
+    // mode).
+    static KeywordCheckService *runService();
+    static QStringList runCompetitors(const QString &profileUrl);
+    static bool isProxiedKey(const QString &key);
+
+    // Replaces the process-wide proxy list; its items stay the caller's.
+    static void setProxyList(const QList<ProxyItem *> &list);
+
+    // Sets on the check's manager the last proxy of the list that is assigned
+    // to the engine key ("Google_USA_English") and not failed, and returns its
+    // place in the list; `applied` gets the item. Without such a proxy the
+    // user is asked (once per run) and the check goes on directly: -1 and
+    // nullptr. Pool thread; a checker calls it at most once per check.
+    int applyProxy(const QString &engineKey, QNetworkAccessManager *manager, ProxyItem **applied = nullptr);
+
+    // Marks the proxy a failed request went through, so no later check uses
+    // it until the list is read again. A proxy that is no longer in the list
+    // (it was replaced during the run) is left alone.
+    static void markProxyFailed(ProxyItem *proxy);
+
+    // Jobs counted as one keyword by the keyword cycles; the main window sets
+    // it before each run.
+    int enginesPerKeyword = 1;
+
+public slots:
+    // Jobs not yet started never start; running checks end but are not
+    // reported. checkServiceFinished() follows once they have ended.
+    void cancelKeywordCheck();
+    // The same, for when the program goes away.
+    void quitService();
+
+signals:
+    void checkServiceFinished();
+    void progressValueChanged();
+    void engineItemChanged(EngineItem *item);
+    // The user cancelled the run from the proxy question.
+    void readyToCancelUpdate();
+
+private slots:
+    void handleFinishedEngineItem(int index);
+    void watcherFinished();
+    void handleProxyModeError(int run);
+
+private:
+    class Run;
+
+    void cancelRun();
+    void closeProxyQuestion();
+    void retire(Run *run);
+    void fillRunSnapshot(const QList<EngineItem *> &items);
+    void reportJob(Run *run, int index);
+    // False when the run was cancelled or replaced during the pause.
+    bool pauseBetweenCycles(Run *run, int index);
+    void endRun(Run *run);
+
+    static QList<ProxyItem *> proxyList;
+    static QMutex proxyListMutex;
+
+    Run *m_run = nullptr;
+    KeywordCycle m_cycle;
+
+    // Guarded by proxyListMutex.
+    bool proxyErrorShown = false;
+    bool proxyQuestionOpen = false;
+    QWaitCondition proxyQuestionAnswered;
+    int runNumber = 0;
+};
