@@ -1,5 +1,6 @@
 #include "app/LoadingSplash.h"
 #include "app/MainWindow.h"
+#include "app/ProxyQuestionBox.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
 #include "catalogue/ProgramConstants.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
             break;
         }
     });
+    ProxyQuestionBox::install();
 
     ProgramOptions *options = ProgramOptions::instance();
     options->load();

@@ -6,3 +6,5 @@ pollwick_add_test(tst_parser SOURCES check/tst_parser.cpp)
 # Starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
 pollwick_add_test(tst_checkharness SOURCES check/tst_checkharness.cpp)
 pollwick_add_test(tst_keywordcheckservice SOURCES check/tst_keywordcheckservice.cpp)
+# Starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
+pollwick_add_test(tst_proxyselection SOURCES check/tst_proxyselection.cpp)
