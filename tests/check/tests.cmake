@@ -8,3 +8,5 @@ pollwick_add_test(tst_checkharness SOURCES check/tst_checkharness.cpp)
 pollwick_add_test(tst_keywordcheckservice SOURCES check/tst_keywordcheckservice.cpp)
 # Starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
 pollwick_add_test(tst_proxyselection SOURCES check/tst_proxyselection.cpp)
+# QTextCodec writes a page in a legacy code page.
+pollwick_add_test(tst_keywordservice SOURCES check/tst_keywordservice.cpp LIBS Qt6::Core5Compat)

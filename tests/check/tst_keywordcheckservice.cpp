@@ -117,6 +117,7 @@ void TstKeywordCheckService::init()
 {
     m_fixture = std::make_unique<RankDbFixture>();
     ProgramOptions *options = ProgramOptions::instance();
+    options->setDefault();
     options->setApplayDelayIndex(0);
     options->setCheckKeywordDelay(3);
     options->setIsUseAdvancedDelay(false);

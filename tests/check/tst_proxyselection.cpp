@@ -135,6 +135,7 @@ void TstProxySelection::init()
 {
     m_fixture = std::make_unique<RankDbFixture>();
     ProgramOptions *options = ProgramOptions::instance();
+    options->setDefault();
     options->setApplayDelayIndex(0);
     options->setIsUseAdvancedDelay(false);
     options->setIsProxyMode(false);

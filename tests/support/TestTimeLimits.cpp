@@ -46,3 +46,12 @@ void TestTimeLimits::expireAll()
     for (TimeLimit *limit : std::as_const(m_running))
         QMetaObject::invokeMethod(limit, &TimeLimit::expire, Qt::QueuedConnection);
 }
+
+void TestTimeLimits::expireAll(TimeLimit::Kind kind)
+{
+    QMutexLocker lock(&m_mutex);
+    for (TimeLimit *limit : std::as_const(m_running)) {
+        if (limit->kind() == kind)
+            QMetaObject::invokeMethod(limit, &TimeLimit::expire, Qt::QueuedConnection);
+    }
+}

@@ -23,6 +23,8 @@ public:
     int runningCount() const;
     // Runs every limit in use out, each on its own thread.
     void expireAll();
+    // Only the limits of this kind.
+    void expireAll(TimeLimit::Kind kind);
 
 private:
     mutable QMutex m_mutex;

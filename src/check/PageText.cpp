@@ -1,0 +1,8 @@
+#include "PageText.h"
+
+#include <QTextCodec>
+
+QString PageText::decode(const QByteArray &bytes)
+{
+    return QTextCodec::codecForHtml(bytes)->toUnicode(bytes);
+}
