@@ -217,8 +217,8 @@ void KeywordCheckService::startCheck(const QList<EngineItem *> &items)
     QThread *home = thread();
     run->watcher->setFuture(
         QtConcurrent::mapped(QThreadPool::globalInstance(), std::move(places), [run, home](int index) -> EngineItem * {
-            // Taking jobs one at a time, the pool does not
-            // look at a cancel between them itself.
+            // Taking jobs one at a time, the pool does not look at a cancel
+            // between them itself.
             if (run->cancelled.load())
                 return nullptr;
             auto work = std::make_unique<EngineItem>();

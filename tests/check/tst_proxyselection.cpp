@@ -22,6 +22,7 @@
 #include "support/TinyProxy.h"
 
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QScopeGuard>
@@ -316,6 +317,7 @@ void TstProxySelection::oneQuestionForEveryWaitingCheck()
                             "process(will not use the proxy)."));
 
     // The next run asks again.
+    m_onAsk = [] { return ProxyQuestion::Answer::Ignore; };
     service.startCheck(jobs);
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(m_asked, 2);
@@ -370,14 +372,26 @@ void TstProxySelection::questionOfAnEndedRun()
     failed->engines = kSite + QLatin1Char('#') + kEntry;
     failed->failed = true;
     KeywordCheckService::setProxyList({failed});
+    // That line is the one sign, seen from here, that the check holds the
+    // lock; its category is turned on whatever the logging rules say.
     static QSemaphore looking;
+    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
     looking.acquire(looking.available());
-    const QtMessageHandler previous =
+    const QtMessageHandler previousHandler =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
             if (text.contains(QLatin1String("PROXY ITEM IS")))
                 looking.release();
         });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory *category) {
+        if (previousFilter)
+            previousFilter(category);
+        if (qstrcmp(category->categoryName(), "pollwick.check") == 0)
+            category->setEnabled(QtDebugMsg, true);
+    });
+    const auto restore = qScopeGuard([previousHandler] {
+        QLoggingCategory::installFilter(previousFilter);
+        qInstallMessageHandler(previousHandler);
+    });
 
     KeywordCheckService service;
     QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
