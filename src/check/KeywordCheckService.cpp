@@ -221,7 +221,8 @@ void KeywordCheckService::startCheck(const QList<EngineItem *> &items)
             // between them itself.
             if (run->cancelled.load())
                 return nullptr;
-            auto work = std::make_unique<EngineItem>();
+            // Its times come from the job.
+            auto work = std::make_unique<EngineItem>(QString(), nullptr);
             copyJob(*run->jobs.at(index), *work);
             checkEngineItem(work.get());
             // Freed on the GUI thread.
