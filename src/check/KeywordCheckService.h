@@ -3,11 +3,9 @@
 #include "check/KeywordCycle.h"
 #include "model/EngineItem.h"
 
-#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
