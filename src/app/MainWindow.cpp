@@ -1,20 +1,309 @@
 #include "MainWindow.h"
 
+#include "app/PopupMessage.h"
+#include "app/ScheduleItem.h"
+#include "app/ScheduleThread.h"
+#include "catalogue/ProgramConstants.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "platform/Logging.h"
+#include "platform/Platform.h"
+#include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
+#include "update/CheckUpdatesWorker.h"
+#include "views/ChartScene.h"
+#include "views/ChartView.h"
+#include "views/KeywordsSummaryTable.h"
+#include "views/SummaryInfoBar.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
 {
     ui->setupUi(this);
+    setWindowTitle(windowTitle() + QLatin1Char(' ') + programVersion());
+    QCoreApplication::setApplicationVersion(programVersion());
+
+    // The splitter holds the detail table and the chart frame at this point.
+    ui->splitter->setSizes({1, 207});
+
+    options = ProgramOptions::instance();
+    optionsPageIndex = 0;
+    options->load();
+
+    // The form checks nothing here: this only shows the stored switch.
+    ui->actionShow_rank_number_in_chart->setChecked(options->getIsShowRankNumberInGraph());
+    ui->pushButtonCancelUpdateProfiles->hide();
+    ui->progressBarKeyCheck->hide();
+
+    chartScene = new ChartScene(this);
+    chartView = new ChartView(this);
+    chartView->setChartScene(chartScene);
+    ui->graphFrame->layout()->addWidget(chartView);
+
+    infoBar = new SummaryInfoBar(this);
+    infoBar->setMinimumHeight(20);
+    connect(infoBar, &SummaryInfoBar::needRefreshData, this, &MainWindow::slotRefreshSummaryTableData);
+    connect(infoBar, &SummaryInfoBar::difChanged, this, &MainWindow::slotRefreshDifValueInSummaryTable);
+    connect(infoBar, &SummaryInfoBar::quickPrint, this, &MainWindow::on_toolButtonQuickKeywordPrint_clicked);
+
+    ui->splitter->addWidget(ui->graphFrame);
+
+    summaryModel = new QStandardItemModel(this);
+    summaryTable = new KeywordsSummaryTable(summaryModel);
+    summaryTable->setMinimumHeight(150);
+    connect(summaryTable->frozenView, &QAbstractItemView::clicked, this, &MainWindow::gotoKeywordsDetails);
+    connect(summaryTable, &KeywordsSummaryTable::keywordColumnWidthChanged, this,
+            &MainWindow::slotSetKeywordColumnWidth);
+    connect(summaryTable, &KeywordsSummaryTable::extraInfoColumnWidthChanged, this,
+            &MainWindow::slotSetExtraInfoColumnWidth);
+    connect(summaryTable, &QAbstractItemView::doubleClicked, this, &MainWindow::slotSetExtraInfoInSummaryTable);
+    connect(summaryTable->itemDelegate(), &QAbstractItemDelegate::commitData, this,
+            &MainWindow::slotEditExtraInfoFinished);
+
+    auto *summaryLayout = new QVBoxLayout;
+    summaryLayout->setSpacing(0);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->addWidget(infoBar);
+    summaryLayout->addWidget(summaryTable);
+    summaryFrame = new QFrame(this);
+    summaryFrame->setMinimumHeight(200);
+    summaryFrame->setLayout(summaryLayout);
+    summaryFrame->hide();
+
+    // Chart, summary, detail table, top to bottom.
+    ui->splitter->addWidget(summaryFrame);
+    ui->splitter->addWidget(ui->tableWidgetDetail);
+    infoBar->show();
+    summaryTable->show();
+
+    createToolBarButtons();
+    createTrayIcon();
+    createStatusBarButtons();
+
+    readSettings();
+
+    // Before the toggle is connected, so restoring it switches nothing.
+    if (options->getIsProxyMode()) {
+        proxyModeButton->setChecked(true);
+        proxyModeButton->setToolTip(tr("Proxy mode is ON now"));
+    }
+
+    chartRange = static_cast<ChartRange>(options->getDefaultDateRange());
+    menuBar()->setVisible(true);
+
+    popupMessage = new PopupMessage(this);
+
+    loadProfileCategoryList();
+    loadProjectsFromDb();
+
+    updateTarget = -1;
+
+    ui->actionShow_Hide_best_column->setChecked(options->getIsShowBestColumnInSummaryTable());
+    ui->actionShow_rank_number_in_chart->setChecked(options->getIsShowRankNumberInGraph());
+    ui->actionShow_Hide_vertical_header->setChecked(options->getIsShowVerticalHeader());
+    ui->actionShow_Hide_extra_info_column->setChecked(options->getIsShowExtraInfoInSummaryTable());
+    summaryTable->verticalHeader()->setVisible(options->getIsShowVerticalHeader());
+
+    connect(ui->tableWidgetDetail, &QTableWidget::itemSelectionChanged, this, &MainWindow::switchEnginePolt);
+    connect(ui->tableWidgetDetail, &QTableWidget::cellClicked, this, &MainWindow::openResultLink);
+    connect(ui->tableWidgetDetail, &QTableWidget::cellEntered, this, &MainWindow::showCellHoverHand);
+    connect(ui->tableWidgetDetail, &QTableWidget::cellClicked, this, &MainWindow::openResultPage);
+    connect(ui->treeWidgetKeyword, &QTreeWidget::itemSelectionChanged, this, &MainWindow::showKeywordsDetail);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
+    connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
+    connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
+
+    QTimer::singleShot(200, this, &MainWindow::slotLoadData);
+
+    ui->treeWidgetKeyword->resizeColumnToContents(0);
+    ui->treeWidgetKeyword->resizeColumnToContents(1);
+
+    if (options->getIsLoadLastCategory())
+        selectLastCategory();
+
+    lastSummaryProfileIndex = -2;
 }
 
 MainWindow::~MainWindow()
 {
+    // Nothing that still runs may reach the window once its form is gone.
+    stopServices();
+    freeRetiredLoads();
     delete ui;
+    ui = nullptr;
+}
+
+void MainWindow::stopServices()
+{
+    stopScheduler();
+    if (checkUpdatesWorker) {
+        checkUpdatesWorker->disconnect(this);
+        checkUpdatesWorker = nullptr;
+    }
 }
 
 void MainWindow::SingleApplicationHandleMessage(const QString &message)
 {
     Q_UNUSED(message)
+}
+
+void MainWindow::readSettings()
+{
+    const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+    settings->beginGroup(QStringLiteral("mainwindow"));
+    if (settings->value(QStringLiteral("maximized"), false).toBool()) {
+        showMaximized();
+    } else {
+        resize(settings->value(QStringLiteral("size"), QSize(800, 600)).toSize());
+        const QPoint pos = settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+        if (pos != QPoint(0, 0)) {
+            move(pos);
+        } else {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2 - 50);
+        }
+    }
+    menuBar()->setVisible(settings->value(QStringLiteral("menubar"), true).toBool());
+    ui->mainToolBar->setVisible(settings->value(QStringLiteral("toolbar"), true).toBool());
+    ui->action_Toolbar->setChecked(settings->value(QStringLiteral("actiontoolbar"), true).toBool());
+    ui->actionKeywords_In_Group->setChecked(settings->value(QStringLiteral("keywordsgroup"), false).toBool());
+    const QVariant splitter = settings->value(QStringLiteral("splitter"));
+    if (splitter.isValid())
+        ui->splitter->restoreState(splitter.toByteArray());
+    const QVariant splitter2 = settings->value(QStringLiteral("splitter2"));
+    if (splitter2.isValid())
+        ui->splitter_2->restoreState(splitter2.toByteArray());
+    settings->endGroup();
+}
+
+void MainWindow::writeSettings()
+{
+    const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+    settings->beginGroup(QStringLiteral("mainwindow"));
+    settings->setValue(QStringLiteral("pos"), pos());
+    settings->setValue(QStringLiteral("size"), size());
+    settings->setValue(QStringLiteral("maximized"), isMaximized());
+    settings->setValue(QStringLiteral("splitter"), ui->splitter->saveState());
+    settings->setValue(QStringLiteral("splitter2"), ui->splitter_2->saveState());
+    settings->setValue(QStringLiteral("menubar"), menuBar()->isVisible());
+    settings->setValue(QStringLiteral("toolbar"), ui->mainToolBar->isVisible());
+    settings->setValue(QStringLiteral("actiontoolbar"), ui->action_Toolbar->isChecked());
+    settings->setValue(QStringLiteral("keywordsgroup"), ui->actionKeywords_In_Group->isChecked());
+    settings->endGroup();
+    settings->sync();
+}
+
+bool MainWindow::canHideToTray() const
+{
+    // Without a tray there would be no way back to a hidden window.
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && options->getMinimizeToSystemTray() &&
+        !options->getScheduleEnabled() && canHideToTray()) {
+        // After the state change has been handled, or the hide is undone.
+        QTimer::singleShot(0, this, &QWidget::hide);
+        event->ignore();
+        return;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QProgressDialog progress(tr("Pollwick is saving data now... please wait..."), QString(), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(true);
+    progress.setWindowFlags(Qt::CustomizeWindowHint);
+    progress.show();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // A profile without a stored engine list takes its first keyword's entries.
+    SqlDb *db = SqlDb::instance();
+    for (KeywordProject *project : std::as_const(projects)) {
+        if (!db->getProfileEngineString(project->getUrl()).isEmpty() || project->getKeywords().isEmpty())
+            continue;
+        const QStringList entries = project->getKeywords().constFirst()->getEngineIds();
+        if (!entries.isEmpty())
+            db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(',')));
+    }
+
+    if (!QFile::exists(options->getDataFilePath())) {
+        options->setDataFilePath(ProgramOptions::defaultDataFilePath());
+        options->save();
+    }
+
+    if (options->getIsLoadLastCategory()) {
+        // The first entry is stored untranslated, as the start-up compares it.
+        const QString category =
+            isAllProfilesChosen() ? QStringLiteral("All Profiles") : ui->comboBoxProfileCategory->currentText();
+        options->setLastCategory(category);
+    }
+
+    options->save();
+    writeSettings();
+
+    QGuiApplication::restoreOverrideCursor();
+    progress.close();
+
+    if (loadingDialog) {
+        loadingDialog->cancel();
+        loadingDialog->close();
+        delete loadingDialog;
+    }
+
+    trayIcon->hide();
+    event->accept();
+}
+
+void MainWindow::on_action_Quit_triggered()
+{
+    close();
+}
+
+void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger)
+        on_actionRestore_Pollwick_triggered();
+}
+
+void MainWindow::on_actionRestore_Pollwick_triggered()
+{
+    show();
+    if (windowState() & Qt::WindowMaximized)
+        setWindowState(Qt::WindowMaximized);
+    else
+        setWindowState(Qt::WindowActive);
+}
+
+void MainWindow::slotSetKeywordColumnWidth(int width)
+{
+    if (width > 0)
+        keywordColumnWidth = width;
+}
+
+void MainWindow::slotSetExtraInfoColumnWidth(int width)
+{
+    qCDebug(lcApp) << "slot width is :: " << width;
+    if (width > 0)
+        extraInfoColumnWidth = width;
 }

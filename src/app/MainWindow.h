@@ -1,10 +1,42 @@
 #pragma once
 
-#include <QMainWindow>
+#include "catalogue/ChartRange.h"
+#include "catalogue/SearchEngine.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPointer>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+class ChartScene;
+class ChartView;
+class CheckUpdatesWorker;
+class EngineItem;
+class Keyword;
+class KeywordCheckService;
+class KeywordProject;
+class KeywordsSummaryTable;
+class ProgramOptions;
+class ProxyItem;
+class QFrame;
+class QMenu;
+class QProgressDialog;
+class QPushButton;
+class QStandardItemModel;
+class QToolButton;
+class QTreeWidgetItem;
+class ScheduleItem;
+class ScheduleThread;
+class SummaryInfoBar;
 class Ui_MainWindow;
 
-// The one main window of a running Pollwick.
+// The one main window of a running Pollwick: it holds the profiles in memory,
+// the rank checking service, the views, the tray icon and the scheduler.
+// Its commands live in the mainwindow_<area>.cpp files next to this one; the
+// code of its views lies in views/.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -14,12 +46,286 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The profiles in memory, in tree order: top-level row i is profile i.
+    const QList<KeywordProject *> &projectList() const { return projects; }
+
+    // Where the tree's current item lies; -1 without one.
+    int currentProfileIndex() const;
+    int currentGroupIndex() const;
+    // The row of the current keyword under its parent. Outside Group View this
+    // is its index in the profile's keyword list.
+    int currentKeywordIndex() const;
+    int currentKeywordIndexInGroup() const;
+
+signals:
+    void progressValueChanged(int value);
+    void cancelUpdateProfiles();
+    // The rank history of the profiles in memory has been read (start-up
+    // load or reload).
+    void historyLoadFinished();
+
 public slots:
     // A start-up message, this start's own or one handed over by a later
     // start. The text asks for nothing; the application object brings the
     // window forward.
     void SingleApplicationHandleMessage(const QString &message);
 
+    void setNewKeywordProjectToUi(KeywordProject *project);
+    void setProgressValue();
+    void handleCancelForKeywordService();
+    void startSchedule();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    // Frame
+    void on_action_Quit_triggered();
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void on_actionRestore_Pollwick_triggered();
+    void slotSetKeywordColumnWidth(int width);
+    void slotSetExtraInfoColumnWidth(int width);
+    void openSeoTipsUrl();
+
+    // Profile tree and categories
+    void on_treeWidgetKeyword_customContextMenuRequested(const QPoint &point);
+    void on_lineEditKeywordsQuickFilter_textChanged(const QString &text);
+    void loadProfileCategoryList();
+    void on_pushButtonManageProfileCategory_clicked();
+    // By index: Qt 6 has no currentIndexChanged(QString), and index 0 ("All
+    // Profiles") must mean every profile whatever its translation.
+    void on_comboBoxProfileCategory_currentIndexChanged(int index);
+    void on_actionKeywords_In_Group_triggered();
+
+    // Loading
+    void slotLoadData();
+    void refreshDataFromDb();
+
+    // Schedule and version check
+    void doScheduleThings(const QDateTime &next);
+    void checkForUpdates();
+    void checkUpdatesWorkerFinished(bool updatesFound, bool cancelled);
+    void beforeDisplayUpdateCenter();
+    void on_action_Check_Updates_triggered();
+
+    // Dialog launchers and web links
+    void on_action_About_triggered();
+    void on_action_Feedback_triggered();
+    void on_action_Twitter_triggered();
+    void on_actionMySpace_triggered();
+    void on_actionLinked_triggered();
+    void on_actionFacebook_triggered();
+    void on_action_Online_Help_triggered();
+    void on_actionForum_triggered();
+    void on_action_RSS_triggered();
+    void slotUrlClicked(const QString &url);
+    void on_actionHelp_Center_triggered();
+    void slotOpenFackbookShareLink();
+    void on_actionTemp_Results_triggered();
+    void on_action_Manage_Note_triggered();
+    void on_action_Options_triggered();
+    void on_actionAdvanced_triggered();
+    void on_action_Report_triggered();
+    void on_action_Updates_triggered();
+    void on_actionAPI_Key_triggered();
+    void on_actionAutomatic_triggered();
+    void on_action_Schedule_triggered();
+    void on_actionGeneral_triggered();
+    void on_actionManage_Proxy_triggered();
+    void on_action_History_triggered();
+    void on_action_Profile_Manager_triggered();
+    void on_actionCompetitor_Manager_triggered();
+    void on_actionManage_Profiles_and_Keywords_Order_in_List_triggered();
+    void on_actionKeywords_Compare_triggered();
+    void on_action_PDF_Basic_triggered();
+    void on_action_PDF_Graphic_triggered();
+
+    // Rank update run
+    void switchProxyMode(bool on);
+    void updateEngineItem(EngineItem *item);
+    void on_pushButtonCancelUpdateProfiles_clicked();
+    void handleKeywordCheckServiceFinished();
+
+    // Update commands
+    void on_actionUpdate_Selected_Keywords_triggered();
+    void on_actionUpdate_Remained_Keywords_triggered();
+    void on_actionContinue_Updating_Current_Profile_triggered();
+    void on_actionUpdate_Group_triggered();
+    void on_action_Update_Project_triggered();
+    void on_action_Update_Keyword_Rank_triggered();
+    void on_actionUpdate_All_Projects_triggered();
+    void on_actionUpdate_All_Profiles_in_Current_Category_triggered();
+    void updateProfilesForSingleEngine(SearchEngine engine);
+    void on_actionAOL_triggered();
+    void on_actionAsk_triggered();
+    void on_actionBing_triggered();
+    void on_actionYahoo_triggered();
+    void on_actionGoogle_triggered();
+
+    // Profile commands
+    void on_action_New_Project_triggered();
+    void on_actionRename_Profile_triggered();
+    void on_action_Remove_Project_triggered();
+    void on_actionRemove_All_Projects_triggered();
+    void on_actionDuplicate_Profile_triggered();
+    void on_actionAdd_Competitor_URL_triggered();
+
+    // Search engines of a profile or group
+    void on_action_Set_Search_Engine_triggered();
+    void on_actionSet_Search_Engine_For_Group_triggered();
+
+    // Extra information
+    void on_actionSet_Extra_Information_triggered();
+    void on_treeWidgetKeyword_doubleClicked(const QModelIndex &index);
+    void slotEditExtraInfoFinished(QWidget *editor);
+
+    // Keyword commands
+    void on_action_Add_Keyword_triggered();
+    void on_action_Add_Keywords_to_Multiple_Profiles_triggered();
+    void on_actionKeywords_Combine_triggered();
+    void on_action_Remove_Keyword_triggered();
+    void on_actionRemove_Keywords_by_Rank_Range_triggered();
+
+    // Keyword group commands
+    void on_action_Add_a_Group_triggered();
+    void on_action_Remove_a_Group_triggered();
+    void on_action_Move_a_Keyword_to_Group_triggered();
+    void on_actionMove_a_keyword_out_of_Group_triggered();
+
+    // Report commands
+    void on_action_Csv_triggered();
+    void on_action_PDF_triggered();
+    void on_action_Export_HTML_triggered();
+    void on_actionBasicHTML_triggered();
+    void on_action_BasicCSV_triggered();
+    void on_toolButtonQuickKeywordPrint_clicked();
+
+    // Profile import and export
+    void on_action_Export_Profile_triggered();
+    void on_actionExport_Profile_To_File_triggered();
+    void on_action_Import_Profile_triggered();
+    void on_actionImport_Profile_From_File_triggered();
+
+    // Rank views
+    void showKeywordsDetail();
+    void switchEnginePolt();
+    void openResultLink(int row, int column);
+    void openResultPage(int row, int column);
+    void openWhyUpdateFailed(const QModelIndex &index);
+    void showCellHoverHand(int row, int column);
+    void copyToClipboard();
+    void changeChartRange(ChartRange range);
+    void on_toolButtonOneYear_clicked();
+    void on_toolButtonSixMonths_clicked();
+    void on_toolButtonThreeMonths_clicked();
+    void on_toolButtonOneMonth_clicked();
+    void on_toolButtonSevenDays_clicked();
+    void on_tableWidgetDetail_customContextMenuRequested(const QPoint &point);
+    void on_actionShow_Hide_best_column_toggled(bool on);
+    void on_actionShow_Hide_extra_info_column_toggled(bool on);
+    void on_actionShow_Hide_vertical_header_triggered();
+    void on_actionShow_rank_number_in_chart_toggled(bool on);
+    void on_actionSingle_Profile_triggered();
+    void on_actionAll_Profiles_triggered();
+    void on_actionProfiles_in_Category_triggered();
+    void slotShowSummaryChangeValue();
+    void slotShowSummaryNormalValue();
+    void gotoKeywordsDetails(const QModelIndex &index);
+    void slotRefreshDifValueInSummaryTable(int days);
+    void slotRefreshSummaryTableData();
+    void slotSetExtraInfoInSummaryTable(const QModelIndex &index);
+
 private:
+    // Frame
+    void readSettings();
+    void writeSettings();
+    void createToolBarButtons();
+    void createStatusBarButtons();
+    void createTrayIcon();
+    bool canHideToTray() const;
+    // Stops the rank checking service and the scheduler and cuts them off from
+    // this window, so nothing reaches a window that is going away.
+    void stopServices();
+
+    // Profile tree
+    void addProjectToTree(KeywordProject *project);
+    QTreeWidgetItem *addKeywordItem(QTreeWidgetItem *parent, const QString &url, const QString &keyword);
+    bool isGroupView() const;
+    // The category of the combo box's current entry; empty for "All Profiles".
+    bool isAllProfilesChosen() const;
+    void selectLastCategory();
+    // Loads the history of the profiles in `urls` whose first keyword has none yet.
+    void loadMissingHistory(const QStringList &urls);
+
+    // Loading
+    void loadProjectsFromDb();
+    // Empties the tree and the profile list; their records are freed once no
+    // run holds them.
+    void clearProjects();
+    void promptNewProfileIfEmpty();
+    void loadHistory(bool startUp);
+    // Replaces the keyword's results with those read now; a keyword whose
+    // read gives nothing keeps its results, which the new load then owns.
+    void loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex);
+    QProgressDialog *makeProgressDialog(const QString &label);
+    // Drops a load's records: now when no rank run may hold them, else when
+    // the run has ended.
+    void retire(QObject *owner);
+    void freeRetiredLoads();
+    bool isRunActive() const;
+
+    // Schedule
+    // The schedule button's caption for the current settings.
+    QString scheduleCaption() const;
+    void checkUpdates(bool force);
+    // Makes, re-arms or stops the scheduler after the settings; one at most.
+    void armScheduler();
+    void stopScheduler();
+
+    // Launchers
+    void setProxyListFromDb();
+
+    // The form and its members, as every command and view shares them.
     Ui_MainWindow *ui;
+    KeywordsSummaryTable *summaryTable = nullptr;
+    QStandardItemModel *summaryModel = nullptr;
+    bool showChangeValues = false;
+    SummaryInfoBar *infoBar = nullptr;
+    QFrame *summaryFrame = nullptr;
+    int optionsPageIndex = 0;
+    ProgramOptions *options = nullptr;
+    ScheduleThread *scheduleThread = nullptr;
+    ScheduleItem *scheduleItem = nullptr;
+    CheckUpdatesWorker *checkUpdatesWorker = nullptr;
+    ChartView *chartView = nullptr;
+    ChartScene *chartScene = nullptr;
+    ChartRange chartRange = ChartRange::OneMonth;
+    int updateTarget = -1;
+    class PopupMessage *popupMessage = nullptr;
+    QPointer<QMenu> treeContextMenu;
+    QToolButton *proxyModeButton = nullptr;
+    QMenu *trayMenu = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QPushButton *scheduleButton = nullptr;
+    QPushButton *shareButton = nullptr;
+    QString currentKeywordName;
+    QList<KeywordProject *> projects;
+    KeywordCheckService *keywordCheckService = nullptr;
+    QPointer<QProgressDialog> loadingDialog;
+    bool summaryAllUpdatedToday = false;
+    int keywordColumnWidth = 0;
+    int extraInfoColumnWidth = 0;
+    int lastSummaryProfileIndex = -2;
+    QStringList categoryProfileUrls;
+    QString singleEngineName;
+    int summaryScope = 1;
+    bool singleEngineMode = false;
+
+    // Owners of the records of the current loads: profiles with their
+    // keywords, engine results, proxies. Freeing an owner frees its load.
+    QObject *m_projectsOwner = nullptr;
+    QObject *m_historyOwner = nullptr;
+    QObject *m_proxyOwner = nullptr;
+    QList<QPointer<QObject>> m_retiredLoads;
 };

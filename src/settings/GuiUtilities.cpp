@@ -26,7 +26,24 @@ bool openLocalPath(QString path)
     return openLocalFile(path);
 }
 
+namespace {
+std::function<int(QDialog *)> &dialogRunner()
+{
+    static std::function<int(QDialog *)> runner;
+    return runner;
+}
+} // namespace
+
 int execDialog(QDialog *dialog)
 {
-    return dialog ? dialog->exec() : QDialog::Rejected;
+    if (!dialog)
+        return QDialog::Rejected;
+    if (dialogRunner())
+        return dialogRunner()(dialog);
+    return dialog->exec();
+}
+
+void setDialogRunner(std::function<int(QDialog *)> runner)
+{
+    dialogRunner() = std::move(runner);
 }

@@ -112,6 +112,7 @@
     X(QString, updateServerHost, UpdateServerHost, POLLWICK_TEXT("pollwick.example.org"), Supplied) \
     X(QString, newsUrl, NewsUrl, POLLWICK_TEXT("https://pollwick.example.org/product/news.txt"), Supplied) \
     X(QString, websiteUrl, WebsiteUrl, POLLWICK_TEXT("https://pollwick.example.org/"), Supplied) \
+    X(QString, blogUrl, BlogUrl, POLLWICK_TEXT("https://pollwick.example.org/blog"), Supplied) \
     X(QString, feedbackUrl, FeedbackUrl, POLLWICK_TEXT("https://pollwick.example.org/feedback"), Supplied) \
     X(QString, onlineHelpUrl, OnlineHelpUrl, POLLWICK_TEXT("https://pollwick.example.org/help"), Supplied) \
     X(QString, updateFailedHelpUrl, UpdateFailedHelpUrl, POLLWICK_TEXT("https://pollwick.example.org/help/update-failed"), Supplied) \

@@ -125,6 +125,19 @@ void TestGuiUtilities::execDialog()
     QTimer::singleShot(0, &dialog, &QDialog::reject);
     QCOMPARE(::execDialog(&dialog), int(QDialog::Rejected));
     QCOMPARE(::execDialog(nullptr), int(QDialog::Rejected));
+
+    // An installed runner answers instead of the dialog, until removed.
+    QList<QDialog *> handed;
+    setDialogRunner([&handed](QDialog *d) {
+        handed.append(d);
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(::execDialog(&dialog), int(QDialog::Accepted));
+    QCOMPARE(handed, QList<QDialog *>{&dialog});
+    setDialogRunner({});
+    QTimer::singleShot(0, &dialog, &QDialog::reject);
+    QCOMPARE(::execDialog(&dialog), int(QDialog::Rejected));
+    QCOMPARE(handed.size(), 1);
 }
 
 QTEST_MAIN(TestGuiUtilities)

@@ -147,6 +147,7 @@ QList<QPair<QString, QVariant>> expectedDefaults()
         {"updateServerHost", text("pollwick.example.org")},
         {"newsUrl", text("https://pollwick.example.org/product/news.txt")},
         {"websiteUrl", text("https://pollwick.example.org/")},
+        {"blogUrl", text("https://pollwick.example.org/blog")},
         {"feedbackUrl", text("https://pollwick.example.org/feedback")},
         {"onlineHelpUrl", text("https://pollwick.example.org/help")},
         {"updateFailedHelpUrl", text("https://pollwick.example.org/help/update-failed")},

@@ -24,3 +24,6 @@ set_source_files_properties(support/Fixtures.cpp PROPERTIES
 
 # Rank databases of a chosen size, for the model tests and the benchmarks.
 target_sources(pollwick_testsupport_core PRIVATE support/RankFixtureGenerator.cpp support/RankFixtureGenerator.h)
+
+# Main-window commands: dialogs answered without being shown.
+target_sources(pollwick_testsupport_gui PRIVATE support/DialogAnswerer.cpp support/DialogAnswerer.h)

@@ -1,0 +1,7 @@
+#include "DialogGraphicPdf.h"
+
+DialogGraphicPdf::DialogGraphicPdf(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogGraphicPdf::~DialogGraphicPdf() = default;

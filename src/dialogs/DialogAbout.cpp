@@ -1,0 +1,7 @@
+#include "DialogAbout.h"
+
+DialogAbout::DialogAbout(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogAbout::~DialogAbout() = default;

@@ -1,0 +1,7 @@
+#include "DialogCompareRank.h"
+
+DialogCompareRank::DialogCompareRank(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogCompareRank::~DialogCompareRank() = default;

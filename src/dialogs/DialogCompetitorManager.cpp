@@ -1,0 +1,7 @@
+#include "DialogCompetitorManager.h"
+
+DialogCompetitorManager::DialogCompetitorManager(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogCompetitorManager::~DialogCompetitorManager() = default;

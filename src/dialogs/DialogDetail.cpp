@@ -1,0 +1,7 @@
+#include "DialogDetail.h"
+
+DialogDetail::DialogDetail(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogDetail::~DialogDetail() = default;

@@ -1,0 +1,7 @@
+#include "DialogHelpCenter.h"
+
+DialogHelpCenter::DialogHelpCenter(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogHelpCenter::~DialogHelpCenter() = default;

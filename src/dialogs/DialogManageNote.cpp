@@ -1,0 +1,7 @@
+#include "DialogManageNote.h"
+
+DialogManageNote::DialogManageNote(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogManageNote::~DialogManageNote() = default;

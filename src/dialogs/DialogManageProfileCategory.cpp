@@ -1,0 +1,7 @@
+#include "DialogManageProfileCategory.h"
+
+DialogManageProfileCategory::DialogManageProfileCategory(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogManageProfileCategory::~DialogManageProfileCategory() = default;

@@ -1,0 +1,7 @@
+#include "DialogProfileManager.h"
+
+DialogProfileManager::DialogProfileManager(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogProfileManager::~DialogProfileManager() = default;

@@ -1,0 +1,7 @@
+#include "DialogProxyManage.h"
+
+DialogProxyManage::DialogProxyManage(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogProxyManage::~DialogProxyManage() = default;

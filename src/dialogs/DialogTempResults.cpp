@@ -1,0 +1,7 @@
+#include "DialogTempResults.h"
+
+DialogTempResults::DialogTempResults(QWidget *parent)
+    : QDialog(parent)
+{}
+
+DialogTempResults::~DialogTempResults() = default;

@@ -1,0 +1,7 @@
+#include "ChartScene.h"
+
+ChartScene::ChartScene(QObject *parent)
+    : QGraphicsScene(parent)
+{}
+
+ChartScene::~ChartScene() = default;

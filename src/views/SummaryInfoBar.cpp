@@ -1,0 +1,7 @@
+#include "SummaryInfoBar.h"
+
+SummaryInfoBar::SummaryInfoBar(QWidget *parent)
+    : QWidget(parent)
+{}
+
+SummaryInfoBar::~SummaryInfoBar() = default;
