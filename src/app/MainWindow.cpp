@@ -3,6 +3,7 @@
 #include "app/PopupMessage.h"
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
+#include "app/SystemTray.h"
 #include "catalogue/ProgramConstants.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
@@ -213,7 +214,7 @@ void MainWindow::writeSettings()
 bool MainWindow::canHideToTray() const
 {
     // Without a tray there would be no way back to a hidden window.
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return SystemTray::isAvailable();
 }
 
 void MainWindow::changeEvent(QEvent *event)

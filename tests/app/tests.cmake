@@ -9,3 +9,5 @@ pollwick_add_test(tst_mainwindow GUI SOURCES app/tst_mainwindow.cpp)
 # It reads the forms to find the pictures they name.
 target_compile_definitions(tst_mainwindow PRIVATE POLLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 pollwick_add_test(tst_proxyquestionbox GUI SOURCES app/tst_proxyquestionbox.cpp)
+pollwick_add_test(tst_schedule GUI SOURCES app/tst_schedule.cpp)
+pollwick_add_test(tst_dialoglaunchers GUI SOURCES app/tst_dialoglaunchers.cpp)

@@ -2,19 +2,29 @@
 #include "app/MainWindow.h"
 #include "app/PopupMessage.h"
 #include "app/Startup.h"
+#include "app/SystemTray.h"
+#include "model/SqlDb.h"
+#include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
-#include "support/TestEnvironment.h"
+#include "support/RankDbFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
@@ -48,6 +58,46 @@ QAction *action(MainWindow &window, const char *name)
     return window.findChild<QAction *>(QLatin1String(name));
 }
 
+using Layout = QMap<QString, QVariant>;
+
+void storeLayout(const Layout &layout)
+{
+    const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+    settings->beginGroup(QStringLiteral("mainwindow"));
+    for (auto it = layout.cbegin(); it != layout.cend(); ++it)
+        settings->setValue(it.key(), it.value());
+}
+
+QVariant layoutValue(const QString &key)
+{
+    const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+    return settings->value(QStringLiteral("mainwindow/") + key);
+}
+
+// Settings as the options dialog leaves them: the window reads them again.
+void storeOptions(const std::function<void(ProgramOptions *)> &change)
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    change(options);
+    options->save();
+}
+
+// A language pack that translates the first category entry.
+class GermanAllProfiles : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        Q_UNUSED(context)
+        Q_UNUSED(disambiguation)
+        Q_UNUSED(n)
+        return qstrcmp(source, "All Profiles") == 0 ? QStringLiteral("Alle Profile") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -55,11 +105,16 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void init()
+    {
+        m_db = std::make_unique<RankDbFixture>();
+        storeOptions([](ProgramOptions *) {});
+    }
     void cleanup()
     {
+        SystemTray::setAvailableOverride(std::nullopt);
         qApp->setStyleSheet(QString());
-        m_env.reset();
+        m_db.reset();
     }
 
     void formsConnectEveryNamedSlot_data();
@@ -72,9 +127,20 @@ private slots:
     void shortcutsReachTheirActions_data();
     void shortcutsReachTheirActions();
     void rendersWithTheStyleSheet();
+    void storedLayout_data();
+    void storedLayout();
+    void layoutSurvivesAClose();
+    void closingFromTheTrayHidesTheBarsNextTime();
+    void minimising_data();
+    void minimising();
+    void trayClickRestores_data();
+    void trayClickRestores();
+    void missingDataFileResetsToTheDefault();
+    void lastCategory_data();
+    void lastCategory();
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<RankDbFixture> m_db;
 };
 
 void TestMainWindow::formsConnectEveryNamedSlot_data()
@@ -232,6 +298,235 @@ void TestMainWindow::rendersWithTheStyleSheet()
         for (int x = 0; x < image.width(); x += 7)
             colours.insert(image.pixel(x, y));
     QVERIFY2(colours.size() > 20, "the window painted next to nothing");
+}
+
+void TestMainWindow::storedLayout_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("toolbar");
+    QTest::addColumn<bool>("groupView");
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto centred = [&area](const QSize &size) {
+        return QPoint(area.x() + (area.width() - size.width()) / 2,
+                      area.y() + (area.height() - size.height()) / 2 - 50);
+    };
+    const Layout place{{QStringLiteral("pos"), QPoint(30, 40)}, {QStringLiteral("size"), QSize(500, 400)}};
+
+    QTest::newRow("first start") << Layout() << QSize(800, 600) << centred(QSize(800, 600)) << false << true << false;
+    QTest::newRow("stored 0,0 is no place")
+        << Layout{{QStringLiteral("pos"), QPoint(0, 0)}, {QStringLiteral("size"), QSize(400, 300)}} << QSize(400, 300)
+        << centred(QSize(400, 300)) << false << true << false;
+    QTest::newRow("stored place") << place << QSize(500, 400) << QPoint(30, 40) << false << true << false;
+    Layout maximized = place;
+    maximized.insert(QStringLiteral("maximized"), true);
+    QTest::newRow("maximized ignores size and place") << maximized << QSize() << QPoint() << true << true << false;
+    const Layout bars{{QStringLiteral("menubar"), false},
+                      {QStringLiteral("toolbar"), false},
+                      {QStringLiteral("actiontoolbar"), false},
+                      {QStringLiteral("keywordsgroup"), true}};
+    QTest::newRow("bars hidden, Group View")
+        << bars << QSize(800, 600) << centred(QSize(800, 600)) << false << false << true;
+}
+
+void TestMainWindow::storedLayout()
+{
+    QFETCH(Layout, layout);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, pos);
+    QFETCH(bool, maximized);
+    QFETCH(bool, toolbar);
+    QFETCH(bool, groupView);
+
+    storeLayout(layout);
+    MainWindow window;
+    QCOMPARE(window.isMaximized(), maximized);
+    if (maximized) {
+        QVERIFY(window.size() != QSize(500, 400));
+        QVERIFY(window.pos() != QPoint(30, 40));
+    } else {
+        QCOMPARE(window.size(), size);
+        QCOMPARE(window.pos(), pos);
+    }
+    // The menu bar is shown whatever was stored.
+    QVERIFY(!window.menuBar()->isHidden());
+    QCOMPARE(!window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isHidden(), toolbar);
+    QCOMPARE(action(window, "action_Toolbar")->isChecked(), toolbar);
+    QCOMPARE(action(window, "actionKeywords_In_Group")->isChecked(), groupView);
+}
+
+void TestMainWindow::layoutSurvivesAClose()
+{
+    QList<int> sides;
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(640, 480);
+        window.move(20, 30);
+        auto *splitter = window.findChild<QSplitter *>(QStringLiteral("splitter_2"));
+        splitter->setSizes({150, 480});
+        sides = splitter->sizes();
+        action(window, "action_Toolbar")->trigger();
+        action(window, "actionKeywords_In_Group")->trigger();
+        window.close();
+    }
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(640, 480));
+    QCOMPARE(window.pos(), QPoint(20, 30));
+    QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("splitter_2"))->sizes(), sides);
+    QVERIFY(!window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isVisible());
+    QVERIFY(!action(window, "action_Toolbar")->isChecked());
+    QVERIFY(action(window, "actionKeywords_In_Group")->isChecked());
+}
+
+void TestMainWindow::closingFromTheTrayHidesTheBarsNextTime()
+{
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.hide();
+        action(window, "action_Quit")->trigger();
+    }
+    // Neither bar was on screen at the close.
+    QCOMPARE(layoutValue(QStringLiteral("menubar")).toBool(), false);
+    QCOMPARE(layoutValue(QStringLiteral("toolbar")).toBool(), false);
+    MainWindow window;
+    QVERIFY(!window.menuBar()->isHidden());
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isHidden());
+}
+
+void TestMainWindow::minimising_data()
+{
+    QTest::addColumn<bool>("toTray");
+    QTest::addColumn<bool>("scheduled");
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("to the tray") << true << false << true << true;
+    QTest::newRow("tray not wanted") << false << false << true << false;
+    // A hidden window would miss nothing, but the user should see it is armed.
+    QTest::newRow("scheduling on") << true << true << true << false;
+    QTest::newRow("no tray on this desktop") << true << false << false << false;
+}
+
+void TestMainWindow::minimising()
+{
+    QFETCH(bool, toTray);
+    QFETCH(bool, scheduled);
+    QFETCH(bool, trayAvailable);
+    QFETCH(bool, hidden);
+
+    storeOptions([&](ProgramOptions *o) {
+        o->setMinimizeToSystemTray(toTray);
+        o->setScheduleEnabled(scheduled);
+    });
+    SystemTray::setAvailableOverride(trayAvailable);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.setWindowState(Qt::WindowMinimized);
+    if (hidden) {
+        QTRY_VERIFY(!window.isVisible());
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isMinimized());
+    }
+}
+
+void TestMainWindow::trayClickRestores_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("click") << int(QSystemTrayIcon::Trigger) << false << true;
+    QTest::newRow("click, was maximized") << int(QSystemTrayIcon::Trigger) << true << true;
+    QTest::newRow("right click") << int(QSystemTrayIcon::Context) << false << false;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false << false;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false << false;
+}
+
+void TestMainWindow::trayClickRestores()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, maximized);
+    QFETCH(bool, restored);
+
+    MainWindow window;
+    maximized ? window.showMaximized() : window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.hide();
+
+    emit window.findChild<QSystemTrayIcon *>()->activated(QSystemTrayIcon::ActivationReason(reason));
+    QCOMPARE(window.isVisible(), restored);
+    if (restored)
+        QCOMPARE(window.isMaximized(), maximized);
+}
+
+void TestMainWindow::missingDataFileResetsToTheDefault()
+{
+    storeOptions([&](ProgramOptions *o) { o->setDataFilePath(m_db->env().filePath(QStringLiteral("gone.db"))); });
+    {
+        MainWindow window;
+        window.close();
+    }
+    ProgramOptions::destroyInstance();
+    ProgramOptions::instance()->load();
+    QCOMPARE(ProgramOptions::instance()->getDataFilePath(), ProgramOptions::defaultDataFilePath());
+}
+
+void TestMainWindow::lastCategory_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("all profiles") << true << "All Profiles" << false << 0 << "All Profiles";
+    QTest::newRow("all profiles, translated") << true << "All Profiles" << true << 0 << "All Profiles";
+    QTest::newRow("a category") << true << "Shoes" << false << 2 << "Shoes";
+    QTest::newRow("a deleted category") << true << "Gone" << false << -1 << "";
+    QTest::newRow("not remembered") << false << "Shoes" << false << 0 << "Shoes";
+}
+
+void TestMainWindow::lastCategory()
+{
+    QFETCH(bool, remember);
+    QFETCH(QString, last);
+    QFETCH(bool, translated);
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+
+    QVERIFY(m_db->db()->addCategory(QStringLiteral("Hats")));
+    QVERIFY(m_db->db()->addCategory(QStringLiteral("Shoes")));
+    storeOptions([&](ProgramOptions *o) {
+        o->setIsLoadLastCategory(remember);
+        o->setLastCategory(last);
+    });
+    GermanAllProfiles german;
+    if (translated)
+        QCoreApplication::installTranslator(&german);
+    {
+        MainWindow window;
+        auto *combo = window.findChild<QComboBox *>(QStringLiteral("comboBoxProfileCategory"));
+        QCOMPARE(combo->currentIndex(), index);
+        QCOMPARE(combo->itemText(0), translated ? QStringLiteral("Alle Profile") : QStringLiteral("All Profiles"));
+        window.close();
+    }
+    QCoreApplication::removeTranslator(&german);
+    ProgramOptions::destroyInstance();
+    ProgramOptions::instance()->load();
+    QCOMPARE(ProgramOptions::instance()->getLastCategory(), stored);
 }
 
 QTEST_MAIN(TestMainWindow)
