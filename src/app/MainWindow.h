@@ -13,6 +13,7 @@
 
 class ChartScene;
 class ChartView;
+class EffectiveEntries;
 class CheckUpdatesWorker;
 class EngineItem;
 class Keyword;
@@ -265,9 +266,14 @@ private:
     void clearProjects();
     void promptNewProfileIfEmpty();
     void loadHistory(bool startUp);
+    // The owner of the current history load's records, made on first use.
+    QObject *historyOwner();
     // Replaces the keyword's results with those read now; a keyword whose
-    // read gives nothing keeps its results, which the new load then owns.
-    void loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex);
+    // read gives nothing keeps its results.
+    void loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex,
+                            EffectiveEntries *entries);
+    // Hands the results that reads left in place to the current load.
+    void adoptKeptResults();
     QProgressDialog *makeProgressDialog(const QString &label);
     // Drops a load's records: now when no rank run may hold them, else when
     // the run has ended.

@@ -2,20 +2,81 @@
 
 #include "MainWindow.h"
 
+#include "model/EffectiveEntries.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "model/SqlTransaction.h"
+#include "platform/Logging.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHash>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QSet>
 #include <QTimer>
 
+namespace {
+
+// The progress dialog's label and value are redrawn at most this often; the
+// redraw costs more than reading a keyword, and the last state is the same.
+constexpr qint64 kRedrawMs = 50;
+
+} // namespace
+
 void MainWindow::loadProjectsFromDb()
-{}
+{
+    SqlDb *db = SqlDb::instance();
+    auto *owner = new QObject(this);
+    const QList<KeywordProject *> loaded = db->getAllProjects(owner);
+    if (loaded.isEmpty()) {
+        delete owner;
+        return;
+    }
+    // The callers empty the list first, which retires its load; should one
+    // not, the two loads stay together.
+    if (m_projectsOwner && !projects.isEmpty()) {
+        owner->setParent(m_projectsOwner);
+    } else {
+        retire(m_projectsOwner);
+        m_projectsOwner = owner;
+    }
+    projects += loaded;
+
+    QHash<QString, KeywordProject *> byUrl;
+    for (KeywordProject *project : loaded)
+        byUrl.insert(project->getUrl(), project);
+    // A keyword whose profile is gone joins no list; it goes with the load.
+    for (Keyword *keyword : db->loadAllKeywords(owner)) {
+        if (KeywordProject *project = byUrl.value(keyword->getProfileUrl()))
+            project->addKeyword(keyword);
+    }
+
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    for (KeywordProject *project : std::as_const(projects))
+        addProjectToTree(project);
+    if (tree->topLevelItemCount() == 0)
+        return;
+    tree->expandAll();
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    if (isGroupView()) {
+        tree->setCurrentItem(first);
+    } else {
+        tree->setCurrentItem(first->childCount() > 0 ? first->child(0) : nullptr);
+        tree->scrollToTop();
+    }
+}
 
 void MainWindow::clearProjects()
 {
     ui->treeWidgetKeyword->clear();
     projects.clear();
+    retire(m_projectsOwner);
+    m_projectsOwner = nullptr;
 }
 
 void MainWindow::slotLoadData()
@@ -28,20 +89,142 @@ void MainWindow::refreshDataFromDb()
     loadHistory(false);
 }
 
+QProgressDialog *MainWindow::makeProgressDialog(const QString &label)
+{
+    // Only the newest dialog is kept; an earlier one would stay as a hidden child.
+    if (loadingDialog)
+        loadingDialog->deleteLater();
+    auto *dialog = new QProgressDialog(label, QString(), 0, 0, this);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(true);
+    dialog->setWindowFlags(Qt::CustomizeWindowHint);
+    loadingDialog = dialog;
+    return dialog;
+}
+
 void MainWindow::loadHistory(bool startUp)
 {
+    SqlDb *db = SqlDb::instance();
+    setEnabled(false);
+    const int total = db->getKeywordCount();
+    const QString label = startUp ? tr("Pollwick is loading keywords data from database now... please wait...")
+                                  : tr("Pollwick is refreshing data now... please wait...");
+    QProgressDialog *dialog = makeProgressDialog(label);
+    dialog->setWindowTitle(startUp ? tr("Loading Keywords Data") : tr("Refreshing Data"));
+    dialog->setRange(0, total);
+    dialog->show();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // At start-up only the last category's profiles are read; the category
+    // filter reads the others when they are first shown.
+    bool everyProfile = true;
+    QSet<QString> categoryUrls;
+    if (startUp && options->getIsLoadLastCategory() && options->getLastCategory() != QLatin1String("All Profiles")) {
+        everyProfile = false;
+        const QStringList urls = db->getProfilesInCategory(options->getLastCategory());
+        categoryUrls = QSet<QString>(urls.cbegin(), urls.cend());
+    }
+
+    // Each load owns what it reads; the previous one goes once no run holds it.
+    QObject *previous = m_historyOwner;
+    m_historyOwner = new QObject(this);
+    EffectiveEntries entries(db);
+    // Keyword rows whose profile is gone are in the total but not visited.
+    int visits = 0;
+    for (const KeywordProject *project : std::as_const(projects))
+        visits += int(project->getKeywords().size());
+    int counter = 0;
+    QElapsedTimer sinceRedraw;
+    sinceRedraw.start();
+    for (int i = 0; i < projects.size(); ++i) {
+        KeywordProject *project = projects.at(i);
+        const bool load = everyProfile || categoryUrls.contains(project->getUrl());
+        const QList<Keyword *> keywords = project->getKeywords();
+        for (int j = 0; j < keywords.size(); ++j) {
+            ++counter;
+            QCoreApplication::processEvents();
+            if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
+                sinceRedraw.restart();
+                dialog->setValue(counter);
+                if (startUp)
+                    dialog->setLabelText(
+                        tr("Pollwick is loading keywords data from database now... please wait...<br>Keywords "
+                           "loaded: <b>%1</b><br>Total keywords: <b>%2</b>")
+                            .arg(counter)
+                            .arg(total));
+            }
+            if (load)
+                loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+        }
+    }
+    adoptKeptResults();
+    retire(previous);
+
+    if (!startUp)
+        loadProfileCategoryList();
+    QGuiApplication::restoreOverrideCursor();
+    dialog->close();
+    setEnabled(true);
+    qCInfo(lcApp).noquote()
+        << QStringLiteral("History loaded: %1 profiles, %2 keywords").arg(projects.size()).arg(counter);
     emit historyLoadFinished();
+
+    showKeywordsDetail();
     if (startUp) {
         promptNewProfileIfEmpty();
         QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
     }
 }
 
-void MainWindow::loadKeywordHistory(KeywordProject *, int, Keyword *, int)
-{}
+QObject *MainWindow::historyOwner()
+{
+    if (!m_historyOwner)
+        m_historyOwner = new QObject(this);
+    return m_historyOwner;
+}
 
-void MainWindow::loadMissingHistory(const QStringList &)
-{}
+void MainWindow::loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex,
+                                    EffectiveEntries *entries)
+{
+    const QList<EngineItem *> items = SqlDb::instance()->getKeywordEngineItems(
+        project->getUrl(), projectIndex, keyword->getName(), keywordIndex, historyOwner(), entries);
+    // An empty read keeps the results the keyword had.
+    keyword->setEngineItems(items);
+}
+
+void MainWindow::adoptKeptResults()
+{
+    // Results a read left in place now belong to the current load, so freeing
+    // the previous one frees nothing still listed.
+    QObject *owner = historyOwner();
+    for (const KeywordProject *project : std::as_const(projects)) {
+        for (const Keyword *keyword : project->getKeywords()) {
+            for (EngineItem *item : keyword->getEngineItems()) {
+                if (item->parent() != owner)
+                    item->setParent(owner);
+            }
+        }
+    }
+}
+
+void MainWindow::loadMissingHistory(const QStringList &urls)
+{
+    const QSet<QString> wanted(urls.cbegin(), urls.cend());
+    EffectiveEntries entries(SqlDb::instance());
+    setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int i = 0; i < projects.size(); ++i) {
+        KeywordProject *project = projects.at(i);
+        const QList<Keyword *> keywords = project->getKeywords();
+        if (keywords.isEmpty() || !wanted.contains(project->getUrl()) ||
+            !keywords.constFirst()->getEffectiveEngineItems(&entries).isEmpty())
+            continue;
+        for (int j = 0; j < keywords.size(); ++j)
+            loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    setEnabled(true);
+}
 
 void MainWindow::promptNewProfileIfEmpty()
 {
@@ -49,12 +232,34 @@ void MainWindow::promptNewProfileIfEmpty()
         ui->action_New_Project->trigger();
 }
 
-void MainWindow::setNewKeywordProjectToUi(KeywordProject *)
-{}
-
-QProgressDialog *MainWindow::makeProgressDialog(const QString &)
+void MainWindow::setNewKeywordProjectToUi(KeywordProject *project)
 {
-    return nullptr;
+    SqlDb *db = SqlDb::instance();
+    // It goes with the profile list it joins.
+    if (!m_projectsOwner)
+        m_projectsOwner = new QObject(this);
+    project->setParent(m_projectsOwner);
+    projects.append(project);
+    {
+        // One profile's rows are one change: all stored, or none.
+        SqlTransaction transaction(db->database());
+        db->addProject(project);
+        for (Keyword *keyword : project->getKeywords()) {
+            db->addKeyword(keyword);
+            // A profile without a stored entry list takes its entries from its
+            // rank rows, of which a new one has none yet: its own results are
+            // its first rows then, or it would start without any.
+            QList<EngineItem *> items = keyword->getEffectiveEngineItems();
+            if (items.isEmpty())
+                items = keyword->getEngineItems();
+            for (EngineItem *item : std::as_const(items))
+                db->addRankRecord(item);
+        }
+        transaction.commit();
+    }
+    addProjectToTree(project);
+    ui->progressBarKeyCheck->reset();
+    ui->labelKeyCheckProcess->setText(tr("New profile was created!"));
 }
 
 void MainWindow::retire(QObject *owner)
@@ -68,14 +273,15 @@ void MainWindow::freeRetiredLoads()
 {
     if (isRunActive())
         return;
-    for (const QPointer<QObject> &owner : std::as_const(m_retiredLoads))
+    const QList<QPointer<QObject>> retired = std::exchange(m_retiredLoads, {});
+    for (const QPointer<QObject> &owner : retired)
         delete owner.data();
-    m_retiredLoads.clear();
 }
 
 bool MainWindow::isRunActive() const
 {
-    return false;
+    // The run's progress bar is shown exactly while an update runs.
+    return ui && !ui->progressBarKeyCheck->isHidden();
 }
 
 void MainWindow::setProxyListFromDb()

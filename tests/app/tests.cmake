@@ -11,3 +11,7 @@ target_compile_definitions(tst_mainwindow PRIVATE POLLWICK_SOURCE_DIR="${PROJECT
 pollwick_add_test(tst_proxyquestionbox GUI SOURCES app/tst_proxyquestionbox.cpp)
 pollwick_add_test(tst_schedule GUI SOURCES app/tst_schedule.cpp)
 pollwick_add_test(tst_dialoglaunchers GUI SOURCES app/tst_dialoglaunchers.cpp)
+pollwick_add_test(tst_profiletree GUI SOURCES app/tst_profiletree.cpp)
+pollwick_add_test(tst_historyload GUI SOURCES app/tst_historyload.cpp)
+# It starts the real program on a generated rank database.
+add_dependencies(tst_historyload pollwick)

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -282,10 +283,17 @@ void TestMainWindow::rendersWithTheStyleSheet()
     QVERIFY(!styleSheet.isEmpty());
     qApp->setStyleSheet(styleSheet);
 
+    // A small generated rank database, so the tree shows profiles and keywords.
+    QString error;
+    QVERIFY2(RankFixtureGenerator({3, 4, 3, 5, 2, 2}).write(m_db->db()->database(), &error), qPrintable(error));
+
     MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(loaded.wait());
+    QCOMPARE(window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"))->topLevelItemCount(), 3);
     const QImage image = window.grab().toImage();
 
     // Saved where the test runs, to be looked at.

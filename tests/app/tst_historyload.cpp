@@ -1,0 +1,384 @@
+#include "app/MainWindow.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/DialogAnswerer.h"
+#include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+void storeOptions(const std::function<void(ProgramOptions *)> &change)
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    change(options);
+    options->save();
+}
+
+QTreeWidget *treeOf(const MainWindow &window)
+{
+    return window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+}
+
+bool isLoaded(const KeywordProject *project)
+{
+    return !project->getKeywords().constFirst()->getEngineItems().isEmpty();
+}
+
+struct Records
+{
+    qsizetype profiles;
+    qsizetype keywords;
+    qsizetype results;
+};
+
+// Every record the window keeps alive, whatever list holds it.
+Records recordsOf(const MainWindow &window)
+{
+    return {window.findChildren<KeywordProject *>().size(), window.findChildren<Keyword *>().size(),
+            window.findChildren<EngineItem *>().size()};
+}
+
+} // namespace
+
+class TestHistoryLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnAGeneratedDatabase();
+    void theProgramStartsOnAGeneratedDatabase();
+    void lastCategory_data();
+    void lastCategory();
+    void orphanKeywordsAreCountedNotVisited();
+    void emptyDatabaseAsksForAProfile();
+    void reloadsFreeTheirRecords();
+    void recordsARunHoldsOutliveTheReload();
+    void listOrderReloadsOnlyInTheCustomisedOrder_data();
+    void listOrderReloadsOnlyInTheCustomisedOrder();
+    void newProfileIsStoredAndShown();
+    void closingGivesAProfileItsFirstKeywordsEntries();
+
+private:
+    bool generate(const RankFixtureGenerator::Size &size = {});
+    MainWindow &openAndLoad();
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestHistoryLoad::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    storeOptions([](ProgramOptions *) {});
+}
+
+void TestHistoryLoad::cleanup()
+{
+    m_window.reset();
+    m_db.reset();
+}
+
+bool TestHistoryLoad::generate(const RankFixtureGenerator::Size &size)
+{
+    QString error;
+    const bool ok = RankFixtureGenerator(size).write(m_db->db()->database(), &error);
+    if (!ok)
+        qWarning().noquote() << error;
+    return ok;
+}
+
+MainWindow &TestHistoryLoad::openAndLoad()
+{
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    if (!loaded.wait(10000))
+        qWarning("the history load did not finish");
+    return *m_window;
+}
+
+void TestHistoryLoad::startsOnAGeneratedDatabase()
+{
+    QVERIFY(generate());
+    MainWindow &window = openAndLoad();
+    QTreeWidget *tree = treeOf(window);
+
+    const QList<KeywordProject *> &projects = window.projectList();
+    QCOMPARE(projects.size(), 2);
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    for (int i = 0; i < projects.size(); ++i) {
+        const QString url = RankFixtureGenerator::profileUrl(i);
+        QCOMPARE(projects.at(i)->getUrl(), url);
+        QCOMPARE(tree->topLevelItem(i)->text(0), url);
+        QStringList shown;
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            shown.append(tree->topLevelItem(i)->child(j)->text(0));
+        QCOMPARE(shown, projects.at(i)->getKeywordNames());
+        QCOMPARE(shown.size(), 3);
+
+        const QList<Keyword *> keywords = projects.at(i)->getKeywords();
+        for (int j = 0; j < keywords.size(); ++j) {
+            const QList<EngineItem *> effective = keywords.at(j)->getEffectiveEngineItems();
+            QCOMPARE(effective.size(), 2);
+            for (const EngineItem *item : effective) {
+                // A run stores a result by these three indices.
+                QCOMPARE(item->profileIndex, i);
+                QCOMPARE(item->keywordIndex, j);
+                QCOMPARE(effective.at(item->engineIndex), item);
+                // The newest row of the keyword on the entry.
+                const QVariant newest =
+                    m_db->value(QStringLiteral("SELECT nup_time FROM engines WHERE pro_url = ? AND keyword_id = ? AND "
+                                               "engine_name = ? AND language = ? ORDER BY nup_time DESC LIMIT 1"),
+                                {url, item->keyword, item->engineName, item->language});
+                QCOMPARE(item->nupTime, newest.toString());
+            }
+        }
+    }
+}
+
+void TestHistoryLoad::theProgramStartsOnAGeneratedDatabase()
+{
+    QVERIFY(generate());
+    storeOptions([&](ProgramOptions *o) { o->setDataFilePath(m_db->path()); });
+    SqlDb::destroyInstance();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pollwick.app.info=true;qt.*=false"));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pollwick"),
+                  {QStringLiteral("-nosplash"), QStringLiteral("-forcenewinstance")});
+    QString output;
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            output += QString::fromUtf8(program.readAll());
+            return output.contains(QStringLiteral("pollwick.app: History loaded: 2 profiles, 6 keywords"));
+        },
+        30000);
+    program.kill();
+    program.waitForFinished();
+    m_db->reopen();
+    QVERIFY2(loaded, qPrintable(output));
+}
+
+void TestHistoryLoad::lastCategory_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QList<bool>>("loaded");
+
+    QTest::newRow("not remembered") << false << "Clients" << QList<bool>{true, true};
+    QTest::newRow("all profiles") << true << "All Profiles" << QList<bool>{true, true};
+    QTest::newRow("one category") << true << "Clients" << QList<bool>{true, false};
+    QTest::newRow("a category without profiles") << true << "Empty" << QList<bool>{false, false};
+}
+
+void TestHistoryLoad::lastCategory()
+{
+    QFETCH(bool, remember);
+    QFETCH(QString, category);
+    QFETCH(QList<bool>, loaded);
+
+    QVERIFY(generate());
+    QVERIFY(m_db->db()->addCategory(QStringLiteral("Empty")));
+    storeOptions([&](ProgramOptions *o) {
+        o->setIsLoadLastCategory(remember);
+        o->setLastCategory(category);
+    });
+    MainWindow &window = openAndLoad();
+
+    QList<bool> actual;
+    for (const KeywordProject *project : window.projectList())
+        actual.append(isLoaded(project));
+    QCOMPARE(actual, loaded);
+    // Every keyword is counted, loaded or not.
+    QVERIFY(window.findChild<QProgressDialog *>()->labelText().endsWith(
+        QStringLiteral("Keywords loaded: <b>6</b><br>Total keywords: <b>6</b>")));
+}
+
+void TestHistoryLoad::orphanKeywordsAreCountedNotVisited()
+{
+    QVERIFY(generate());
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO keywords (pro_id, create_time, keyword_name) "
+                                      "VALUES ('gone.example', '2024-01-01 08:00:00', 'lost')")));
+    MainWindow &window = openAndLoad();
+    auto *dialog = window.findChild<QProgressDialog *>();
+    QCOMPARE(dialog->maximum(), 7);
+    QVERIFY(dialog->labelText().endsWith(QStringLiteral("Keywords loaded: <b>6</b><br>Total keywords: <b>7</b>")));
+    QVERIFY(window.isEnabled());
+}
+
+void TestHistoryLoad::emptyDatabaseAsksForAProfile()
+{
+    storeOptions([](ProgramOptions *o) { o->setCheckForUpdatesOnStartup(true); });
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy prompts(m_window->findChild<QAction *>(QStringLiteral("action_New_Project")), &QAction::triggered);
+    auto *label = m_window->findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
+    QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
+    QCOMPARE(prompts.count(), 1);
+    QVERIFY(m_window->isEnabled());
+
+    // A load run again (after a profile data import) asks and checks again.
+    label->clear();
+    QMetaObject::invokeMethod(m_window.get(), "slotLoadData");
+    QCOMPARE(prompts.count(), 2);
+    QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
+}
+
+void TestHistoryLoad::reloadsFreeTheirRecords()
+{
+    QVERIFY(generate());
+    MainWindow &window = openAndLoad();
+    const Records first = recordsOf(window);
+    QCOMPARE(first.profiles, 2);
+    QCOMPARE(first.keywords, 6);
+    QCOMPARE(first.results, 12);
+
+    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(&window, "refreshDataFromDb");
+    QCOMPARE(loads.count(), 3);
+    // A reload of the lists with its history load, as after a new order.
+    ProgramOptions::instance()->setSortProfileListBy(2);
+    DialogAnswerer answerer([](QDialog *) { return int(QDialog::Accepted); });
+    window.findChild<QAction *>(QStringLiteral("actionManage_Profiles_and_Keywords_Order_in_List"))->trigger();
+    QCOMPARE(loads.count(), 4);
+
+    const Records last = recordsOf(window);
+    QCOMPARE(last.profiles, first.profiles);
+    QCOMPARE(last.keywords, first.keywords);
+    QCOMPARE(last.results, first.results);
+}
+
+void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
+{
+    QVERIFY(generate());
+    MainWindow &window = openAndLoad();
+    const EngineItem *job =
+        window.projectList().constFirst()->getKeywords().constFirst()->getEngineItems().constFirst();
+    QPointer<QObject> watched(const_cast<EngineItem *>(job));
+
+    // A run is going: its progress bar shows.
+    auto *progress = window.findChild<QProgressBar *>(QStringLiteral("progressBarKeyCheck"));
+    progress->show();
+    QMetaObject::invokeMethod(&window, "refreshDataFromDb");
+    QVERIFY(watched);
+    QCOMPARE(recordsOf(window).results, 24);
+
+    // The run ends.
+    progress->hide();
+    QMetaObject::invokeMethod(&window, "handleKeywordCheckServiceFinished");
+    QVERIFY(!watched);
+    QCOMPARE(recordsOf(window).results, 12);
+}
+
+void TestHistoryLoad::listOrderReloadsOnlyInTheCustomisedOrder_data()
+{
+    QTest::addColumn<int>("sortBy");
+    QTest::addColumn<bool>("reloaded");
+
+    QTest::newRow("sorted by URL") << 1 << false;
+    QTest::newRow("customised") << 2 << true;
+}
+
+void TestHistoryLoad::listOrderReloadsOnlyInTheCustomisedOrder()
+{
+    QFETCH(int, sortBy);
+    QFETCH(bool, reloaded);
+
+    QVERIFY(generate());
+    storeOptions([&](ProgramOptions *o) { o->setSortProfileListBy(sortBy); });
+    MainWindow &window = openAndLoad();
+    const QList<KeywordProject *> before = window.projectList();
+    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
+
+    DialogAnswerer answerer([](QDialog *) { return int(QDialog::Accepted); });
+    window.findChild<QAction *>(QStringLiteral("actionManage_Profiles_and_Keywords_Order_in_List"))->trigger();
+
+    // The sort ids are written either way.
+    QCOMPARE(m_db->texts(QStringLiteral("SELECT pro_url FROM projects ORDER BY sort_id")),
+             m_db->db()->getProfileUrls());
+    QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM keywords WHERE sort_id IS NULL")).toInt(), 0);
+    QCOMPARE(loads.count(), reloaded ? 1 : 0);
+    QCOMPARE(window.projectList() != before, reloaded);
+    QCOMPARE(window.projectList().size(), 2);
+}
+
+void TestHistoryLoad::newProfileIsStoredAndShown()
+{
+    QVERIFY(generate());
+    MainWindow &window = openAndLoad();
+
+    auto *project = new KeywordProject;
+    project->setUrl(QStringLiteral("new.example"));
+    project->setCreateTime(QStringLiteral("2024-07-01(09:00:00)"));
+    for (const char *text : {"red", "green"}) {
+        auto *keyword = new Keyword(project);
+        keyword->setName(QLatin1String(text));
+        keyword->setProfileUrl(project->getUrl());
+        keyword->setCreateTime(QStringLiteral("2024-07-01 09:00:00"));
+        for (const char *engine : {"Google", "Bing"}) {
+            auto *item = new EngineItem(keyword);
+            item->profileUrl = project->getUrl();
+            item->keyword = keyword->getName();
+            item->engineName = QLatin1String(engine);
+            item->language = QStringLiteral("USA_English");
+            item->nupTime = QStringLiteral("2024-07-01 09:00:00");
+            keyword->addEngineItem(item);
+        }
+        project->addKeyword(keyword);
+    }
+    window.setNewKeywordProjectToUi(project);
+
+    const QVariantList url{QStringLiteral("new.example")};
+    QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM projects WHERE pro_url = ?"), url).toInt(), 1);
+    QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM keywords WHERE pro_id = ?"), url).toInt(), 2);
+    // Without a stored entry list its own results are its first rows.
+    QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url = ?"), url).toInt(), 4);
+    QCOMPARE(window.projectList().constLast(), project);
+    QTreeWidgetItem *item = treeOf(window)->topLevelItem(2);
+    QCOMPARE(item->text(0), QStringLiteral("new.example"));
+    QCOMPARE(item->childCount(), 2);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"))->text(),
+             QStringLiteral("New profile was created!"));
+}
+
+void TestHistoryLoad::closingGivesAProfileItsFirstKeywordsEntries()
+{
+    // Profile 1 of the generated file stores no entry list; profile 0 does.
+    QVERIFY(generate({2, 3, 3, 3, 2, 2}));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET engines = 'Bing_USA_English' WHERE pro_url = ?"),
+                       {RankFixtureGenerator::profileUrl(0)}));
+    MainWindow &window = openAndLoad();
+    window.close();
+
+    QCOMPARE(m_db->db()->getProfileEngineString(RankFixtureGenerator::profileUrl(0)),
+             QStringLiteral("Bing_USA_English"));
+    // Google first, then Yahoo, Bing, Ask and AOL.
+    QCOMPARE(m_db->db()->getProfileEngineString(RankFixtureGenerator::profileUrl(1)),
+             QStringLiteral("Google_USA_English,Yahoo_USA_English,Bing_USA_English"));
+}
+
+QTEST_MAIN(TestHistoryLoad)
+#include "tst_historyload.moc"
