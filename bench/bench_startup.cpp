@@ -52,6 +52,9 @@ struct Figures
     double wallMs = 0;
     double flatTreeMs = 0;
     double groupTreeMs = 0;
+    double residentAfterLoadMb = 0;
+    double residentAfterReloadMb = 0;
+    double residentAfterReloadsMb = 0;
 };
 
 Figures startOnce(bool groupView)
@@ -86,6 +89,16 @@ Figures startOnce(bool groupView)
     const double back = tree.nsecsElapsed() / 1e6;
     figures.groupTreeMs = groupView ? back : away;
     figures.flatTreeMs = groupView ? away : back;
+
+    // Each reload reads every keyword's history anew; the old records go.
+    figures.residentAfterLoadMb = BenchTools::residentMb();
+    // A reload holds two loads at its end, so the first one raises the mark;
+    // later ones must not.
+    QMetaObject::invokeMethod(&window, "refreshDataFromDb");
+    figures.residentAfterReloadMb = BenchTools::residentMb();
+    for (int i = 0; i < 9; ++i)
+        QMetaObject::invokeMethod(&window, "refreshDataFromDb");
+    figures.residentAfterReloadsMb = BenchTools::residentMb();
     window.close();
     return figures;
 }
@@ -105,6 +118,9 @@ void run(const QString &label, const QString &path, bool withTree)
         if (withTree && !groupView) {
             print(label + QStringLiteral("_tree_build"), figures.flatTreeMs, "ms");
             print(label + QStringLiteral("_groupview_tree_build"), figures.groupTreeMs, "ms");
+            print(label + QStringLiteral("_resident_after_load"), figures.residentAfterLoadMb, "MB");
+            print(label + QStringLiteral("_resident_after_1_reload"), figures.residentAfterReloadMb, "MB");
+            print(label + QStringLiteral("_resident_after_10_reloads"), figures.residentAfterReloadsMb, "MB");
         }
     }
     SqlDb::destroyInstance();
