@@ -5,6 +5,7 @@
 #include "app/ScheduleThread.h"
 #include "app/SystemTray.h"
 #include "catalogue/ProgramConstants.h"
+#include "check/KeywordCheckService.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -42,6 +43,17 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The splitter holds the detail table and the chart frame at this point.
     ui->splitter->setSizes({1, 207});
+
+    // The first use of the rank database opens it.
+    keywordCheckService = new KeywordCheckService(this);
+    setProxyListFromDb();
+    connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
+            Qt::QueuedConnection);
+    connect(keywordCheckService, &KeywordCheckService::checkServiceFinished, this,
+            &MainWindow::handleKeywordCheckServiceFinished);
+    connect(keywordCheckService, &KeywordCheckService::progressValueChanged, this, &MainWindow::setProgressValue);
+    connect(keywordCheckService, &KeywordCheckService::readyToCancelUpdate, this,
+            &MainWindow::handleCancelForKeywordService);
 
     options = ProgramOptions::instance();
     optionsPageIndex = 0;
@@ -152,6 +164,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::stopServices()
 {
+    if (keywordCheckService) {
+        keywordCheckService->disconnect(this);
+        keywordCheckService->quitService();
+        // Waits for the checks under way to end.
+        delete keywordCheckService;
+        keywordCheckService = nullptr;
+    }
+    // The list's records go with this window.
+    KeywordCheckService::setProxyList({});
     stopScheduler();
     if (checkUpdatesWorker) {
         checkUpdatesWorker->disconnect(this);

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 
+#include "check/KeywordCheckService.h"
 #include "model/EffectiveEntries.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
@@ -280,9 +281,16 @@ void MainWindow::freeRetiredLoads()
 
 bool MainWindow::isRunActive() const
 {
-    // The run's progress bar is shown exactly while an update runs.
-    return ui && !ui->progressBarKeyCheck->isHidden();
+    // The service's pool may be done while its last results still wait to
+    // be stored; the run's progress bar shows until the run has been wound up.
+    return (keywordCheckService && keywordCheckService->isRunning()) || (ui && !ui->progressBarKeyCheck->isHidden());
 }
 
 void MainWindow::setProxyListFromDb()
-{}
+{
+    auto *owner = new QObject(this);
+    KeywordCheckService::setProxyList(SqlDb::instance()->getProxies(owner));
+    // A running check may still hold a proxy of the old list.
+    retire(m_proxyOwner);
+    m_proxyOwner = owner;
+}

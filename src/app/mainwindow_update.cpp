@@ -3,6 +3,8 @@
 
 #include "MainWindow.h"
 
+#include <QTimer>
+
 void MainWindow::switchProxyMode(bool on)
 {}
 
@@ -20,8 +22,9 @@ void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
 
 void MainWindow::handleKeywordCheckServiceFinished()
 {
-    // Loads dropped while the run held their records can go now.
-    freeRetiredLoads();
+    // Loads dropped while the run held their records can go once it has
+    // been wound up and its last results are stored.
+    QTimer::singleShot(0, this, &MainWindow::freeRetiredLoads);
 }
 
 void MainWindow::on_actionUpdate_Selected_Keywords_triggered()

@@ -4,6 +4,7 @@
 #include "dialogs/DialogDetail.h"
 #include "dialogs/DialogManageNote.h"
 #include "dialogs/DialogOptions.h"
+#include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -80,6 +82,8 @@ private slots:
     void webLinksOpenTheirSettings();
     void onlyWebAddressesAreOpened_data();
     void onlyWebAddressesAreOpened();
+    void proxiesAreReadAgainWhenTheManagerCloses_data();
+    void proxiesAreReadAgainWhenTheManagerCloses();
     void listOrderFollowsProfilesToTheirPlace();
     void listOrderKeepsNothingOfAFailedWrite();
 
@@ -372,6 +376,56 @@ void TestDialogLaunchers::onlyWebAddressesAreOpened()
     m_catcher.urls.clear();
     QMetaObject::invokeMethod(m_window.get(), "slotUrlClicked", Q_ARG(QString, shareUrl));
     QCOMPARE(m_catcher.urls.size(), opened.isEmpty() ? 0 : 1);
+}
+
+void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("duringARun");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("recordsWhileRunning");
+
+    const QStringList both{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    QTest::newRow("closed") << int(QDialog::Accepted) << false << both << 2;
+    QTest::newRow("window closed") << int(QDialog::Rejected) << false << QStringList{QStringLiteral("10.0.0.1")} << 1;
+    // The run's checks may hold the old records until it ends.
+    QTest::newRow("closed during a run") << int(QDialog::Accepted) << true << both << 3;
+}
+
+void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
+{
+    QFETCH(int, result);
+    QFETCH(bool, duringARun);
+    QFETCH(QStringList, listed);
+    QFETCH(int, recordsWhileRunning);
+
+    SqlDb *db = m_db->db();
+    QVERIFY(db->addProxy(QStringLiteral("10.0.0.1"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
+                         QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
+    m_window = std::make_unique<MainWindow>();
+    auto *progress = m_window->findChild<QProgressBar *>(QStringLiteral("progressBarKeyCheck"));
+    if (duringARun)
+        progress->show();
+
+    DialogAnswerer answerer([&](QDialog *) {
+        // The manager stores what the user adds itself.
+        db->addProxy(QStringLiteral("10.0.0.2"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
+                     QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize"));
+        return result;
+    });
+    press(*m_window, QStringLiteral("actionManage_Proxy"));
+    QCOMPARE(m_window->findChildren<ProxyItem *>().size(), recordsWhileRunning);
+
+    if (duringARun) {
+        progress->hide();
+        QMetaObject::invokeMethod(m_window.get(), "handleKeywordCheckServiceFinished");
+    }
+    QStringList held;
+    QTRY_COMPARE(m_window->findChildren<ProxyItem *>().size(), listed.size());
+    for (const ProxyItem *proxy : m_window->findChildren<ProxyItem *>())
+        held.append(proxy->address);
+    held.sort();
+    QCOMPARE(held, listed);
 }
 
 void TestDialogLaunchers::listOrderFollowsProfilesToTheirPlace()

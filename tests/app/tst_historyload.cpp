@@ -157,6 +157,9 @@ void TestHistoryLoad::startsOnAGeneratedDatabase()
 void TestHistoryLoad::theProgramStartsOnAGeneratedDatabase()
 {
     QVERIFY(generate());
+    // Proxy passwords would be read from the desktop's credential store, and
+    // without one the program says so in a box that nobody here answers.
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM proxy")));
     storeOptions([&](ProgramOptions *o) { o->setDataFilePath(m_db->path()); });
     SqlDb::destroyInstance();
 
@@ -289,7 +292,7 @@ void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
     // The run ends.
     progress->hide();
     QMetaObject::invokeMethod(&window, "handleKeywordCheckServiceFinished");
-    QVERIFY(!watched);
+    QTRY_VERIFY(!watched);
     QCOMPARE(recordsOf(window).results, 12);
 }
 
