@@ -110,7 +110,7 @@ void MainWindow::loadHistory(bool startUp)
     const int total = db->getKeywordCount();
     const QString label = startUp ? tr("Pollwick is loading keywords data from database now... please wait...")
                                   : tr("Pollwick is refreshing data now... please wait...");
-    QProgressDialog *dialog = makeProgressDialog(label);
+    const QPointer<QProgressDialog> dialog = makeProgressDialog(label);
     dialog->setWindowTitle(startUp ? tr("Loading Keywords Data") : tr("Refreshing Data"));
     dialog->setRange(0, total);
     dialog->show();
@@ -135,15 +135,22 @@ void MainWindow::loadHistory(bool startUp)
     for (const KeywordProject *project : std::as_const(projects))
         visits += int(project->getKeywords().size());
     int counter = 0;
+    bool closed = false;
     QElapsedTimer sinceRedraw;
     sinceRedraw.start();
-    for (int i = 0; i < projects.size(); ++i) {
+    for (int i = 0; i < projects.size() && !closed; ++i) {
         KeywordProject *project = projects.at(i);
         const bool load = everyProfile || categoryUrls.contains(project->getUrl());
         const QList<Keyword *> keywords = project->getKeywords();
         for (int j = 0; j < keywords.size(); ++j) {
             ++counter;
             QCoreApplication::processEvents();
+            // The window was closed meanwhile: its close handling took the
+            // dialog, and the program is ending.
+            if (!dialog) {
+                closed = true;
+                break;
+            }
             if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
                 sinceRedraw.restart();
                 dialog->setValue(counter);
@@ -164,8 +171,10 @@ void MainWindow::loadHistory(bool startUp)
     if (!startUp)
         loadProfileCategoryList();
     QGuiApplication::restoreOverrideCursor();
-    dialog->close();
     setEnabled(true);
+    if (closed)
+        return;
+    dialog->close();
     qCInfo(lcApp).noquote()
         << QStringLiteral("History loaded: %1 profiles, %2 keywords").arg(projects.size()).arg(counter);
     emit historyLoadFinished();

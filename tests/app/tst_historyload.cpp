@@ -69,6 +69,7 @@ private slots:
     void lastCategory_data();
     void lastCategory();
     void orphanKeywordsAreCountedNotVisited();
+    void closingDuringTheLoadEndsIt();
     void emptyDatabaseAsksForAProfile();
     void reloadsFreeTheirRecords();
     void recordsARunHoldsOutliveTheReload();
@@ -76,6 +77,9 @@ private slots:
     void listOrderReloadsOnlyInTheCustomisedOrder();
     void newProfileIsStoredAndShown();
     void closingGivesAProfileItsFirstKeywordsEntries();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool generate(const RankFixtureGenerator::Size &size = {});
@@ -230,6 +234,34 @@ void TestHistoryLoad::orphanKeywordsAreCountedNotVisited()
     QCOMPARE(dialog->maximum(), 7);
     QVERIFY(dialog->labelText().endsWith(QStringLiteral("Keywords loaded: <b>6</b><br>Total keywords: <b>7</b>")));
     QVERIFY(window.isEnabled());
+}
+
+void TestHistoryLoad::closingDuringTheLoadEndsIt()
+{
+    QVERIFY(generate());
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    QSignalSpy prompts(m_window->findChild<QAction *>(QStringLiteral("action_New_Project")), &QAction::triggered);
+    // The tray's Quit, chosen while the load runs: it reaches the window
+    // between two keywords.
+    m_window->installEventFilter(this);
+    QTRY_VERIFY(!m_window->isVisible());
+
+    QVERIFY(!m_window->findChild<QProgressDialog *>());
+    QVERIFY(m_window->isEnabled());
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(prompts.count(), 0);
+    // Not every keyword was read.
+    QVERIFY(!m_window->projectList().constLast()->getKeywords().constLast()->getEngineItems().size());
+}
+
+bool TestHistoryLoad::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<MainWindow *>(watched);
+    if (window && event->type() == QEvent::EnabledChange && !window->isEnabled())
+        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    return false;
 }
 
 void TestHistoryLoad::emptyDatabaseAsksForAProfile()
