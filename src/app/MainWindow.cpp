@@ -44,8 +44,8 @@ MainWindow::MainWindow(QWidget *parent)
     // The splitter holds the detail table and the chart frame at this point.
     ui->splitter->setSizes({1, 207});
 
-    // The first use of the rank database opens it.
     keywordCheckService = new KeywordCheckService(this);
+    // The first use of the rank database opens it.
     setProxyListFromDb();
     connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
             Qt::QueuedConnection);
@@ -59,7 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     optionsPageIndex = 0;
     options->load();
 
-    // The form checks nothing here: this only shows the stored switch.
+    // Its slot runs now and, with no current item yet, draws nothing.
     ui->actionShow_rank_number_in_chart->setChecked(options->getIsShowRankNumberInGraph());
     ui->pushButtonCancelUpdateProfiles->hide();
     ui->progressBarKeyCheck->hide();
