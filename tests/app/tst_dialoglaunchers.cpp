@@ -258,6 +258,7 @@ void TestDialogLaunchers::acceptedOptionsReachTheWindow()
     QCOMPARE(scheduleCaption(*m_window), caption);
     QCOMPARE(m_window->findChild<QToolButton *>(QStringLiteral("proxyModeButton"))->isChecked(), proxyMode);
     // Saved by the command, not left for the close.
+    m_window.reset();
     ProgramOptions::destroyInstance();
     ProgramOptions::instance()->load();
     QCOMPARE(ProgramOptions::instance()->getScheduleEnabled(), scheduled);

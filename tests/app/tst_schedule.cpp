@@ -126,20 +126,22 @@ void TestSchedule::firesOnceWhenTheTimeComes()
         o->setLastScheduleTime(iso(due));
         o->setCheckForScheduleEvery(1);
     });
-    MainWindow window;
-    QTRY_COMPARE(runningSchedulers(window).size(), 1);
-    ScheduleThread *scheduler = runningSchedulers(window).constFirst();
-    QSignalSpy updates(updateAll(window), &QAction::triggered);
+    {
+        MainWindow window;
+        QTRY_COMPARE(runningSchedulers(window).size(), 1);
+        ScheduleThread *scheduler = runningSchedulers(window).constFirst();
+        QSignalSpy updates(updateAll(window), &QAction::triggered);
 
-    scheduler->checkSchedule();
-    QCOMPARE(updates.count(), 0);
+        scheduler->checkSchedule();
+        QCOMPARE(updates.count(), 0);
 
-    m_clock->advanceSecs(1);
-    scheduler->checkSchedule();
-    scheduler->checkSchedule();
-    QCOMPARE(updates.count(), 1);
-    QCOMPARE(scheduler->scheduleItem()->dateTime(), due.addDays(1));
-    QCOMPARE(scheduleCaption(window), QStringLiteral("Next schedule time: 2024-07-01 10:00:00  "));
+        m_clock->advanceSecs(1);
+        scheduler->checkSchedule();
+        scheduler->checkSchedule();
+        QCOMPARE(updates.count(), 1);
+        QCOMPARE(scheduler->scheduleItem()->dateTime(), due.addDays(1));
+        QCOMPARE(scheduleCaption(window), QStringLiteral("Next schedule time: 2024-07-01 10:00:00  "));
+    }
 
     // The next time is stored at once, for the next start.
     ProgramOptions::destroyInstance();
