@@ -30,7 +30,10 @@ QNetworkReply *CheckNetworkAccessManager::createRequest(Operation op, const QNet
 {
     const QUrl url = request.url();
     const QString scheme = url.scheme().toLower();
-    if (m_routedPort == 0 || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    // An address without a host fails as it would unrouted; routing must not
+    // turn it into one that answers.
+    if (m_routedPort == 0 || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
 
     QNetworkRequest routed(request);

@@ -1,5 +1,7 @@
 #include "CheckerRegistry.h"
 
+#include "check/KeywordCheckService.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -9,7 +11,17 @@ namespace {
 // comes back with only the day roll-over done.
 QHash<QString, CheckerRegistry::Checker> builtInCheckers()
 {
-    return {};
+    using Member = int (KeywordCheckService::*)(EngineItem *);
+    const auto checker = [](Member member) -> CheckerRegistry::Checker {
+        return [member](KeywordCheckService &service, EngineItem *job) { (service.*member)(job); };
+    };
+    return {
+        {QStringLiteral("Google"), checker(&KeywordCheckService::checkGoogle)},
+        {QStringLiteral("Bing"), checker(&KeywordCheckService::checkBing)},
+        {QStringLiteral("Yahoo"), checker(&KeywordCheckService::checkYahoo)},
+        {QStringLiteral("Ask"), checker(&KeywordCheckService::checkAsk)},
+        {QStringLiteral("AOL"), checker(&KeywordCheckService::checkAol)},
+    };
 }
 
 QMutex g_mutex;

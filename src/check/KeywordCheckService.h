@@ -70,6 +70,14 @@ public:
     // (it was replaced during the run) is left alone.
     static void markProxyFailed(ProxyItem *proxy);
 
+    // The engines' checkers (CheckerFrame): each runs one job's check on the
+    // calling pool thread and writes its outcome into the job; 0 always.
+    int checkGoogle(EngineItem *item);
+    int checkBing(EngineItem *item);
+    int checkYahoo(EngineItem *item);
+    int checkAsk(EngineItem *item);
+    int checkAol(EngineItem *item);
+
     // Jobs counted as one keyword by the keyword cycles; the main window sets
     // it before each run.
     int enginesPerKeyword = 1;

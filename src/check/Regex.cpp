@@ -102,35 +102,41 @@ const QList<ResultScanner::Match> &Regex::matches(const QString &pattern, const 
     return ownPages ? s.scanGrowing(text) : s.scan(text);
 }
 
-ResultUrlList Regex::getResultUrls(const QString &engine, const QString &text, const QString &siteUrl)
+const QString *Regex::patternFor(const QString &engine) const
 {
     using namespace ResultPatterns;
-    if (engine == QLatin1String("Google")) {
-        ResultUrlList results = parseResults(googleResultPattern(), text, siteUrl);
-        if (googleApiMode)
-            results = parseResults(googleApiResultPattern(), text, siteUrl);
-        return results;
-    }
-    if (engine == QLatin1String("Bing")) {
-        ResultUrlList results = parseResults(bingResultPattern(), text, siteUrl);
-        if (bingApiMode)
-            results = parseResults(bingApiResultPattern(), text, siteUrl);
-        return results;
-    }
+    if (engine == QLatin1String("Google"))
+        return googleApiMode ? &googleApiResultPattern() : &googleResultPattern();
+    if (engine == QLatin1String("Bing"))
+        return bingApiMode ? &bingApiResultPattern() : &bingResultPattern();
     if (engine == QLatin1String("Yahoo")) {
         if (yahooApiMode)
-            return parseResults(yahooApiResultPattern(), text, siteUrl);
+            return &yahooApiResultPattern();
         if (yahooHdMode)
-            return parseResults(yahooHdResultPattern(), text, siteUrl);
+            return &yahooHdResultPattern();
         if (yahooYschttlMode)
-            return parseResults(yahooYschttlResultPattern(), text, siteUrl);
-        return parseResults(yahooTitleResultPattern(), text, siteUrl);
+            return &yahooYschttlResultPattern();
+        return &yahooTitleResultPattern();
     }
     if (engine == QLatin1String("Ask"))
-        return parseResults(askResultPattern(), text, siteUrl);
+        return &askResultPattern();
     if (engine == QLatin1String("AOL"))
-        return parseResults(aolAlternative ? aolDeletedResultPattern() : aolResultPattern(), text, siteUrl);
-    return {};
+        return aolAlternative ? &aolDeletedResultPattern() : &aolResultPattern();
+    return nullptr;
+}
+
+// In an engine's API mode only the answer's own list counts: reading the page
+// pattern as well would change nothing but the time taken.
+ResultUrlList Regex::getResultUrls(const QString &engine, const QString &text, const QString &siteUrl)
+{
+    const QString *pattern = patternFor(engine);
+    return pattern ? parseResults(*pattern, text, siteUrl) : ResultUrlList();
+}
+
+qsizetype Regex::resultCount(const QString &engine, const QString &text)
+{
+    const QString *pattern = patternFor(engine);
+    return pattern ? matches(*pattern, text).size() : 0;
 }
 
 ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, const QString &siteUrl)

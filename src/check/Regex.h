@@ -56,6 +56,13 @@ public:
     // other name.
     ResultUrlList getResultUrls(const QString &engine, const QString &text, const QString &siteUrl);
 
+    // How many results the text holds for that engine, whatever their site:
+    // every match of the pattern getResultUrls() reads, ads and links into the
+    // engine's own searches included. A check tells an answer without any
+    // result (a refusal, a captcha, a layout it cannot read) from one without
+    // the site by it.
+    qsizetype resultCount(const QString &engine, const QString &text);
+
     // One pattern applied to the text for one site.
     ResultUrlList parseResults(const QString &pattern, const QString &text, const QString &siteUrl);
 
@@ -81,6 +88,9 @@ private:
         QList<SiteEntry> entries;
     };
 
+    // The pattern getResultUrls() reads for the engine and the mode flags;
+    // nullptr for an unknown engine.
+    const QString *patternFor(const QString &engine) const;
     ResultScanner &scanner(const QString &pattern);
     const QList<ResultScanner::Match> &matches(const QString &pattern, const QString &text);
 

@@ -10,3 +10,6 @@ pollwick_add_test(tst_keywordcheckservice SOURCES check/tst_keywordcheckservice.
 pollwick_add_test(tst_proxyselection SOURCES check/tst_proxyselection.cpp)
 # QTextCodec writes a page in a legacy code page.
 pollwick_add_test(tst_keywordservice SOURCES check/tst_keywordservice.cpp LIBS Qt6::Core5Compat)
+# Starts tinyproxy (tinyproxy-bin) on 127.0.0.1; encodes pages in legacy
+# charsets (Core5Compat).
+pollwick_add_test(tst_checkerframe SOURCES check/tst_checkerframe.cpp LIBS Qt6::Core5Compat)

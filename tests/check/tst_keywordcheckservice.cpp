@@ -639,8 +639,11 @@ void TstKeywordCheckService::snapshot()
 
     KeywordCheckService service;
     QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
-    // Nothing checks these jobs; the snapshot is what is looked at.
-    const InstalledChecker none(QStringLiteral("Google"), CheckerRegistry::Checker());
+    // Nothing checks these jobs (nor asks any engine); the snapshot is what is
+    // looked at.
+    std::vector<std::unique_ptr<InstalledChecker>> none;
+    for (const char *engine : {"Google", "Bing", "Yahoo", "Ask", "AOL"})
+        none.push_back(std::make_unique<InstalledChecker>(QString::fromLatin1(engine), CheckerRegistry::Checker()));
     service.startCheck(jobs);
     QCOMPARE(KeywordCheckService::runService(), &service);
     QCOMPARE(KeywordCheckService::runCompetitors(a),

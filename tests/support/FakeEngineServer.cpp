@@ -146,6 +146,13 @@ FakeResponse FakeResponse::drip(FakeResponse response, int dripBytes, int interv
     return response;
 }
 
+FakeResponse FakeResponse::truncate(FakeResponse response, int bodyBytes)
+{
+    response.fault = Fault::Truncate;
+    response.dripBytes = qBound(0, bodyBytes, int(response.body.size()));
+    return response;
+}
+
 FakeEngineServer::FakeEngineServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -279,6 +286,8 @@ FakeResponse FakeEngineServer::responseFor(const FakeRequest &request)
         if (matches && (!best || route.query.queryItems().size() >= best->query.queryItems().size()))
             best = &route;
     }
+    if ((!best || best->responses.isEmpty()) && m_fallback)
+        return m_fallback(request);
     if (!best || best->responses.isEmpty()) {
         FakeResponse missing = FakeResponse::error(404);
         missing.body = "no page for " + request.url().toEncoded();
@@ -306,6 +315,7 @@ void FakeEngineServer::answer(QTcpSocket *socket, const FakeResponse &response)
         return;
     case FakeResponse::Fault::None:
     case FakeResponse::Fault::Drip:
+    case FakeResponse::Fault::Truncate:
         break;
     }
 
@@ -314,6 +324,11 @@ void FakeEngineServer::answer(QTcpSocket *socket, const FakeResponse &response)
     for (const auto &[key, value] : response.headers)
         message += key + ": " + value + "\r\n";
     message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (response.fault == FakeResponse::Fault::Truncate) {
+        socket->write(message + response.body.left(response.dripBytes));
+        socket->disconnectFromHost();
+        return;
+    }
     message += response.body;
 
     if (response.fault == FakeResponse::Fault::None) {

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -40,13 +42,14 @@ struct FakeResponse
         Reset,    // reads the request and resets the connection
         Close,    // reads the request and closes the connection without a word
         Drip,     // answers a few bytes at a time
+        Truncate, // announces the whole body, sends part of it and closes
     };
 
     int status = 200;
     HeaderList headers;
     QByteArray body;
     Fault fault = Fault::None;
-    int dripBytes = 0;
+    int dripBytes = 0; // Drip: bytes at a time; Truncate: bytes of the body sent
     int dripIntervalMs = 0;
 
     static FakeResponse page(const QByteArray &body, const QByteArray &contentType = "text/html; charset=utf-8");
@@ -61,6 +64,8 @@ struct FakeResponse
     static FakeResponse close();
     // The response, sent dripBytes at a time every intervalMs.
     static FakeResponse drip(FakeResponse response, int dripBytes, int intervalMs);
+    // The response cut off after `bodyBytes` bytes of its body.
+    static FakeResponse truncate(FakeResponse response, int bodyBytes);
 };
 
 // A search engine on 127.0.0.1 that speaks enough HTTP/1.1 for the checks: it
@@ -89,6 +94,10 @@ public:
     // Anything else gets 404.
     void serve(const QString &host, const QString &path, const QUrlQuery &query, const QList<FakeResponse> &responses);
     void serve(const QString &host, const QString &path, const FakeResponse &response);
+
+    // Answers the requests that no route takes, instead of 404.
+    using Handler = std::function<FakeResponse(const FakeRequest &request)>;
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
 
     // Sends the traffic of CheckNetworkAccessManagers made from now on here,
     // until this server goes away.
@@ -120,6 +129,7 @@ private:
 
     QTcpServer *m_server;
     QList<Route> m_routes;
+    Handler m_fallback;
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     bool m_routing = false;

@@ -9,9 +9,11 @@ target_sources(pollwick_testsupport_core PRIVATE support/RankDbFixture.cpp suppo
 # checkers and the test sides of the waits, random numbers and time limits.
 target_sources(pollwick_testsupport_core PRIVATE
   support/FakeEngineServer.cpp support/FakeEngineServer.h
+  support/CheckRun.cpp support/CheckRun.h
   support/FakeChecker.cpp support/FakeChecker.h
   support/Fixtures.cpp support/Fixtures.h
   support/InstalledChecker.h
+  support/SimulatedEngines.cpp support/SimulatedEngines.h
   support/TestRandom.h
   support/TestTimeLimits.cpp support/TestTimeLimits.h
   support/TestWaits.cpp support/TestWaits.h
