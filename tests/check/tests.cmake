@@ -13,3 +13,4 @@ pollwick_add_test(tst_keywordservice SOURCES check/tst_keywordservice.cpp LIBS Q
 # Starts tinyproxy (tinyproxy-bin) on 127.0.0.1; encodes pages in legacy
 # charsets (Core5Compat).
 pollwick_add_test(tst_checkerframe SOURCES check/tst_checkerframe.cpp LIBS Qt6::Core5Compat)
+pollwick_add_test(tst_enginecheckers SOURCES check/tst_enginecheckers.cpp)
