@@ -56,7 +56,7 @@ CheckerFrame::CheckerFrame(KeywordCheckService &service, EngineItem *job)
 CheckerFrame::~CheckerFrame()
 {
     // The manager first: it drops the replies still under way.
-    m_manager.reset();
+    m_manager.release();
     m_limit.reset();
     m_loop.reset();
     if (!m_job->pageHtml.isNull())
@@ -70,7 +70,8 @@ void CheckerFrame::start()
     // Names the check it limits, for diagnostics.
     m_limit->setObjectName(m_engineKey + QLatin1Char(' ') + m_keyword);
     QObject::connect(m_limit.get(), &TimeLimit::expired, m_loop.get(), &QEventLoop::quit);
-    m_manager = std::make_unique<CheckNetworkAccessManager>();
+    static thread_local CheckNetworkAccessManager *shared = new CheckNetworkAccessManager;
+    m_manager.reset(shared);
     m_limit->start();
 
     if (m_proxyMode && KeywordCheckService::isProxiedKey(m_job->profileUrl + QLatin1Char('#') + m_engineKey)) {

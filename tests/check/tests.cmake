@@ -14,3 +14,7 @@ pollwick_add_test(tst_keywordservice SOURCES check/tst_keywordservice.cpp LIBS Q
 # charsets (Core5Compat).
 pollwick_add_test(tst_checkerframe SOURCES check/tst_checkerframe.cpp LIBS Qt6::Core5Compat)
 pollwick_add_test(tst_enginecheckers SOURCES check/tst_enginecheckers.cpp)
+# A whole run under faults; starts tinyproxy (tinyproxy-bin) on 127.0.0.1.
+# scripts/test also runs it built with the address and undefined-behaviour
+# sanitizers.
+pollwick_add_test(tst_checkrun SOURCES check/tst_checkrun.cpp)

@@ -55,3 +55,12 @@ void TestTimeLimits::expireAll(TimeLimit::Kind kind)
             QMetaObject::invokeMethod(limit, &TimeLimit::expire, Qt::QueuedConnection);
     }
 }
+
+void TestTimeLimits::expire(const QString &objectName)
+{
+    QMutexLocker lock(&m_mutex);
+    for (TimeLimit *limit : std::as_const(m_running)) {
+        if (limit->objectName() == objectName)
+            QMetaObject::invokeMethod(limit, &TimeLimit::expire, Qt::QueuedConnection);
+    }
+}

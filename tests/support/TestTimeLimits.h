@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QString>
 
 // Time limits that run out only when the test says so. Installed while it
 // lives; limits started before keep their real timers.
@@ -25,6 +26,9 @@ public:
     void expireAll();
     // Only the limits of this kind.
     void expireAll(TimeLimit::Kind kind);
+    // Runs out the limits in use with that object name (a check names its
+    // limit after its engine entry and keyword).
+    void expire(const QString &objectName);
 
 private:
     mutable QMutex m_mutex;

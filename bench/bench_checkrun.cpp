@@ -1,0 +1,175 @@
+// A rank run of 2,000 jobs (all five engines, delays at zero) against the fake
+// engine server, beside curl fetching the very pages the run asked for from
+// the same server over as many connections as the run has checks at once.
+// The figure that matters is the run's time divided by curl's.
+
+#include "check/KeywordCheckService.h"
+#include "model/EngineItem.h"
+#include "settings/ProgramOptions.h"
+#include "support/CheckRun.h"
+#include "support/FakeChecker.h"
+#include "support/FakeEngineServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWaits.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kJobs = 2000;
+constexpr int kRounds = 3;
+
+struct Engine
+{
+    const char *name;
+    const char *area;
+    const char *host;
+    const char *path;
+    const char *fixture;
+};
+
+// Each engine's full-size result page, with the site among its results.
+const Engine kEngines[] = {
+    {"Google", "USA_English", "www.google.com", "/search", "google-organic.html"},
+    {"Bing", "USA_English", "www.bing.com", "/search", "bing-organic.html"},
+    {"Yahoo", "USA_English", "search.yahoo.com", "/search", "yahoo-title.html"},
+    {"Ask", "USA_English", "www.ask.com", "/web", "ask.html"},
+    {"AOL", "USA_English", "search.aol.com", "/aol/search", "aol.html"},
+};
+
+// Runs the call on the server's thread and waits for it.
+template<typename Call> void onServerThread(FakeEngineServer *server, Call call)
+{
+    QMetaObject::invokeMethod(server, call, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // A line per request would be timed as well.
+    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false"));
+    qRegisterMetaType<EngineItem *>();
+    TestEnvironment environment;
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setDefault();
+    options->setResultDepth(100);
+    options->setApplayDelayIndex(1);
+    TestWaits noDelays;
+
+    // The server answers on a thread of its own, for the run and for curl
+    // alike, so neither shares it with the program it serves.
+    QThread serverThread;
+    serverThread.start();
+    auto *server = new FakeEngineServer;
+    server->moveToThread(&serverThread);
+    bool listening = false;
+    onServerThread(server, [&] {
+        listening = server->listen();
+        // Google, Bing and Yahoo share a path: the host tells them apart.
+        for (const Engine &engine : kEngines)
+            server->serve(QString::fromLatin1(engine.host), QString::fromLatin1(engine.path),
+                          FakeResponse::fixture(QString::fromLatin1(engine.fixture)));
+        server->routeCheckTraffic();
+    });
+    if (!listening) {
+        std::fprintf(stderr, "the fake engine server does not listen\n");
+        return 1;
+    }
+
+    const int connections = QThreadPool::globalInstance()->maxThreadCount();
+    // Each side runs three times, in turn, and keeps its best time: the
+    // machine's other work adds to a time, it never takes away.
+    double runMs = 0;
+    double curlMs = 0;
+    int requests = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QObject owner;
+        QList<EngineItem *> jobs;
+        for (int i = 0; i < kJobs; ++i) {
+            const Engine &engine = kEngines[i % std::size(kEngines)];
+            jobs << makeJob(&owner, QStringLiteral("blue widgets %1").arg(i), QString::fromLatin1(engine.name),
+                            QString::fromLatin1(engine.area), QStringLiteral("http://www.example.com/"));
+        }
+        onServerThread(server, [&] { server->clearRequests(); });
+        QElapsedTimer timer;
+        timer.start();
+        const CheckRunReport report = runChecks(jobs, 600000);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        int found = 0;
+        for (const EngineItem *job : jobs)
+            found += job->nupRank > 0;
+        if (report.finished != 1 || found != kJobs) {
+            std::fprintf(stderr, "the run did not find every rank: %d of %d\n", found, kJobs);
+            return 1;
+        }
+        runMs = round == 0 ? ms : qMin(runMs, ms);
+        std::fprintf(stderr, "round %d run %.0f\n", round, ms);
+
+        // The same requests, as the server saw them, for curl.
+        QList<FakeRequest> asked;
+        quint16 port = 0;
+        onServerThread(server, [&] {
+            asked = server->requests();
+            server->clearRequests();
+            port = server->port();
+        });
+        requests = int(asked.size());
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("curl.conf")));
+        if (!config.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the curl configuration\n");
+            return 1;
+        }
+        for (int i = 0; i < asked.size(); ++i) {
+            const FakeRequest &request = asked.at(i);
+            if (i > 0)
+                config.write("next\n");
+            config.write("url = \"http://127.0.0.1:" + QByteArray::number(port) + request.target + "\"\n");
+            config.write("header = \"X-Pollwick-Host: " + request.host.toLatin1() + "\"\n");
+            config.write("output = \"/dev/null\"\n");
+        }
+        config.close();
+
+        QProcess curl;
+        timer.restart();
+        curl.start(QStringLiteral("curl"),
+                   {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--parallel"),
+                    QStringLiteral("--parallel-immediate"), QStringLiteral("--parallel-max"),
+                    QString::number(connections), QStringLiteral("--config"), config.fileName()});
+        const bool curlDone = curl.waitForFinished(600000);
+        const double curlTime = timer.nsecsElapsed() / 1e6;
+        int fetched = 0;
+        onServerThread(server, [&] { fetched = int(server->requests().size()); });
+        if (!curlDone || curl.exitCode() != 0 || fetched != asked.size()) {
+            std::fprintf(stderr, "curl failed (exit %d, %d of %d pages): %s\n", curl.exitCode(), fetched,
+                         int(asked.size()), curl.readAllStandardError().constData());
+            return 1;
+        }
+        curlMs = round == 0 ? curlTime : qMin(curlMs, curlTime);
+        std::fprintf(stderr, "round %d curl %.0f\n", round, curlTime);
+    }
+
+    onServerThread(server, [&] { delete server; });
+    serverThread.quit();
+    serverThread.wait();
+
+    std::printf("checkrun_jobs: %d jobs\n", kJobs);
+    std::printf("checkrun_requests: %d requests\n", requests);
+    std::printf("checkrun_connections: %d connections\n", connections);
+    std::printf("checkrun_run_time: %.0f ms\n", runMs);
+    std::printf("checkrun_curl_time: %.0f ms\n", curlMs);
+    std::printf("checkrun_jobs_per_second: %.0f jobs/s\n", kJobs / (runMs / 1000));
+    std::printf("checkrun_versus_curl: %.2f times (target at most 1.5)\n", runMs / curlMs);
+    return 0;
+}
