@@ -26,3 +26,12 @@ function(pollwick_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENV}"
     TIMEOUT 600)
 endfunction()
+
+# A build that catches memory and undefined-behaviour faults as they happen
+# (scripts/test builds the whole-run test this way in build-asan/).
+option(POLLWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(POLLWICK_SANITIZE)
+  target_compile_options(pollwick_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(pollwick_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -56,7 +56,7 @@ CheckerFrame::CheckerFrame(KeywordCheckService &service, EngineItem *job)
 CheckerFrame::~CheckerFrame()
 {
     // The manager first: it drops the replies still under way.
-    m_manager.release();
+    m_manager.reset();
     m_limit.reset();
     m_loop.reset();
     if (!m_job->pageHtml.isNull())
@@ -70,8 +70,7 @@ void CheckerFrame::start()
     // Names the check it limits, for diagnostics.
     m_limit->setObjectName(m_engineKey + QLatin1Char(' ') + m_keyword);
     QObject::connect(m_limit.get(), &TimeLimit::expired, m_loop.get(), &QEventLoop::quit);
-    static thread_local CheckNetworkAccessManager *shared = new CheckNetworkAccessManager;
-    m_manager.reset(shared);
+    m_manager = std::make_unique<CheckNetworkAccessManager>();
     m_limit->start();
 
     if (m_proxyMode && KeywordCheckService::isProxiedKey(m_job->profileUrl + QLatin1Char('#') + m_engineKey)) {
@@ -128,13 +127,15 @@ bool CheckerFrame::request(const Request &request, bool last)
         failRequest(QStringLiteral("the time limit ran out"));
         return false;
     }
+    // The error's code, not its text: the text names the address, and with it
+    // any key the address carries.
     if (status != 200) {
-        failRequest(QStringLiteral("status %1 (%2)").arg(status).arg(reply->errorString()));
+        failRequest(QStringLiteral("status %1 (network error %2)").arg(status).arg(int(reply->error())));
         return false;
     }
     // A page cut off on the way holds only some of its results.
     if (reply->error() != QNetworkReply::NoError) {
-        failRequest(QStringLiteral("an answer that did not arrive whole (%1)").arg(reply->errorString()));
+        failRequest(QStringLiteral("an answer that did not arrive whole (network error %1)").arg(int(reply->error())));
         return false;
     }
 

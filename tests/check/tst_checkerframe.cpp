@@ -497,6 +497,8 @@ void TstCheckerFrame::throughAProxy()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(bool, works);
+    if (!TinyProxy::isInstalled())
+        QSKIP(TinyProxy::notInstalled);
     TinyProxy tinyproxy(m_server->port(), QStringLiteral("checker"), QStringLiteral("s3cret"));
     QVERIFY2(tinyproxy.start(), qPrintable(tinyproxy.errorString()));
     SqlDb *db = m_fixture->db();

@@ -19,7 +19,6 @@
 #include "support/TestWaits.h"
 #include "support/TinyProxy.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -201,6 +200,8 @@ void TstCheckRun::injectFault(const Job &job)
 
 void TstCheckRun::wholeRunUnderFaults()
 {
+    if (!TinyProxy::isInstalled())
+        QSKIP(TinyProxy::notInstalled);
     TinyProxy tinyproxy(m_server->port(), QStringLiteral("checker"), QStringLiteral("s3cret"));
     QVERIFY2(tinyproxy.start(), qPrintable(tinyproxy.errorString()));
     QTcpServer closed;
@@ -325,9 +326,7 @@ void TstCheckRun::wholeRunUnderFaults()
     QList<EngineItem *> items;
     for (const Job &job : std::as_const(jobs))
         items << job.item;
-    QElapsedTimer t; t.start();
     const CheckRunReport report = runChecks(items, 300000);
-    qDebug() << "run took" << t.elapsed();
 
     QCOMPARE(report.finished, 1);
     QCOMPARE(report.reportedAfterFinish, 0);

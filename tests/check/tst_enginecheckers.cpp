@@ -16,8 +16,13 @@
 #include "support/TestTimeLimits.h"
 #include "support/TestWaits.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
+
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -33,6 +38,18 @@ QStringList each(const QString &pattern, const QList<int> &values)
     for (int value : values)
         urls << pattern.arg(value);
     return urls;
+}
+
+// Every line the program's own categories write while a test listens.
+QMutex g_logMutex;
+QStringList g_log;
+
+void keepLine(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (!context.category || !QByteArray(context.category).startsWith("pollwick."))
+        return;
+    QMutexLocker lock(&g_logMutex);
+    g_log << message;
 }
 
 QList<int> steps(int from, int step, int count)
@@ -72,6 +89,8 @@ private slots:
     void aol_data();
     void aol();
     void aolUserAgentOnRedirects();
+    void keysStayOutOfTheLog_data();
+    void keysStayOutOfTheLog();
 
 private:
     // Runs one job of the engine on the area; the site stands at `site` (1
@@ -632,6 +651,63 @@ void TstEngineCheckers::aolUserAgentOnRedirects()
     QCOMPARE(requests.at(1).header("User-Agent"), QByteArray(kMsieUserAgent));
     QCOMPARE(requests.at(2).query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
     QCOMPARE(requests.at(2).header("User-Agent"), QByteArray(kAolUserAgent));
+}
+
+void TstEngineCheckers::keysStayOutOfTheLog_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<FakeResponse>("answer");
+
+    const QList<QPair<const char *, FakeResponse>> answers{
+        {"503", FakeResponse::error(503)},
+        {"a redirect to a redirect", FakeResponse::redirect(302, "/elsewhere")},
+        {"a reset", FakeResponse::reset()},
+        {"a page cut off", FakeResponse::truncate(FakeResponse::withoutResults(), 100)},
+        {"an answer without results", FakeResponse::withoutResults()},
+    };
+    for (const char *engine : {"Google", "Bing", "Yahoo"}) {
+        for (const auto &[name, answer] : answers)
+            QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << answer;
+    }
+}
+
+// A search-interface key goes out with the request but never into a log line,
+// also not when the request fails and the failure is written down with
+// every diagnostic on.
+void TstEngineCheckers::keysStayOutOfTheLog()
+{
+    QFETCH(QString, engine);
+    QFETCH(FakeResponse, answer);
+    const QString key = QStringLiteral("k3y0f%1s3cr3t").arg(engine.toLower());
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setGoogleApiKey(key);
+    options->setBingApiKey(key);
+    options->setYahooApiKey(key);
+    options->setIsUseGoogleApi(true);
+    options->setIsUseBingApi(true);
+    options->setIsUseYahooApi(true);
+    m_server->setFallback([answer](const FakeRequest &) { return answer; });
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.clear();
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+
+    check(engine, QStringLiteral("USA_English"), 0);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_job->nupRank, -1);
+    QVERIFY(!m_server->requests().isEmpty());
+    QVERIFY(m_server->requests().first().target.contains(key.toLatin1()));
+    QMutexLocker lock(&g_logMutex);
+    QVERIFY(!g_log.isEmpty());
+    for (const QString &line : std::as_const(g_log))
+        QVERIFY2(!line.contains(key), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TstEngineCheckers)

@@ -24,11 +24,16 @@ TinyProxy::~TinyProxy()
     }
 }
 
+bool TinyProxy::isInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("tinyproxy")).isEmpty();
+}
+
 bool TinyProxy::start()
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
     if (program.isEmpty()) {
-        m_error = QStringLiteral("tinyproxy is not installed (scripts/deps installs tinyproxy-bin)");
+        m_error = QString::fromLatin1(notInstalled);
         return false;
     }
     // A port that was free a moment ago; nothing else on this machine hands

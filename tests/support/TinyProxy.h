@@ -16,6 +16,11 @@ public:
     TinyProxy(const TinyProxy &) = delete;
     TinyProxy &operator=(const TinyProxy &) = delete;
 
+    // Whether the tinyproxy program is on this machine.
+    static bool isInstalled();
+    // Why a test that needs it is skipped without it.
+    static constexpr char notInstalled[] = "tinyproxy is not installed (scripts/deps installs tinyproxy-bin)";
+
     // Starts it and waits until it takes connections; false with the reason
     // in errorString() when it does not come up.
     bool start();
