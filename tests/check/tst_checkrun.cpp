@@ -204,6 +204,9 @@ void TstCheckRun::wholeRunUnderFaults()
         QSKIP(TinyProxy::notInstalled);
     TinyProxy tinyproxy(m_server->port(), QStringLiteral("checker"), QStringLiteral("s3cret"));
     QVERIFY2(tinyproxy.start(), qPrintable(tinyproxy.errorString()));
+    // A second one, asked with a wrong password.
+    TinyProxy strict(m_server->port(), QStringLiteral("checker"), QStringLiteral("s3cret"));
+    QVERIFY2(strict.start(), qPrintable(strict.errorString()));
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 refusing = closed.serverPort();
@@ -239,7 +242,7 @@ void TstCheckRun::wholeRunUnderFaults()
         page("Ask", "United Kingdom_English", "uk.ask.com", "/web", "q", "page", 3, "www.ask.com"),
         page("AOL", "USA_English", "search.aol.com", "/aol/search", "q", "page", 3, ""),
         page("AOL", "Japan_Japanese", "search.aol.jp", "/aol/search", "q", "page", 3, ""),
-        page("AOL", "India_English", "search.aol.in", "/aol/search", "q", "page", 3, ""),
+        page("AOL", "India_English", "search.aol.in", "/aol/search", "q", "page", 3, "", false, "wrong password"),
     };
     const QStringList everywhere{QStringLiteral("time-out"),      QStringLiteral("slow drip"),
                                  QStringLiteral("reset"),         QStringLiteral("429"),
@@ -258,9 +261,14 @@ void TstCheckRun::wholeRunUnderFaults()
     QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), refusing, QStringLiteral("Germany"), QStringLiteral("HTTP"),
                          QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#Ask_Germany_German"), QStringLiteral("Germany")));
+    // tinyproxy refuses it with 401.
+    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), strict.port(), QStringLiteral("India"),
+                         QStringLiteral("HTTP"), QStringLiteral("OK"), QStringLiteral("checker"),
+                         QStringLiteral("wrong"), QStringLiteral("Customize")));
+    QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#AOL_India_English"), QStringLiteral("India")));
     QObject owner;
     const QList<ProxyItem *> proxies = db->getProxies(&owner);
-    QCOMPARE(proxies.size(), 2);
+    QCOMPARE(proxies.size(), 3);
     KeywordCheckService::setProxyList(proxies);
     int asked = 0;
     const ProxyQuestion::Handler previous = ProxyQuestion::setHandler([&asked](const QString &, const QString &) {
@@ -345,7 +353,10 @@ void TstCheckRun::wholeRunUnderFaults()
             !job.fault.isEmpty() && job.fault != QLatin1String("one redirect") && job.faultPage <= lastPage(job);
         const int siteFoundOn = site ? (site - 1) / 10 : job.entry.pages - 1;
         int rank = met && job.faultPage <= siteFoundOn ? -1 : site;
-        const bool proxyFailed = job.entry.proxy == QLatin1String("refuses") && job.item->nupRank == -1 && rank != -1;
+        // A check through a proxy that refuses fails until the proxy is marked
+        // and the user lets the run go on without it.
+        const bool refusing = !job.entry.proxy.isEmpty() && job.entry.proxy != QLatin1String("works");
+        const bool proxyFailed = refusing && job.item->nupRank == -1 && rank != -1;
         if (proxyFailed) {
             ++failedByProxy;
             rank = -1;
@@ -368,11 +379,12 @@ void TstCheckRun::wholeRunUnderFaults()
         QVERIFY2(job.item->competitorResults == competitors,
                  qPrintable(what + QLatin1String(": ") + job.item->competitorResults.join(QLatin1Char(' '))));
     }
-    // The faults did fail checks, the refusing proxy failed at least the first
-    // check through it and was asked about once, the working one stays.
+    // The faults did fail checks, each refusing proxy failed at least the first
+    // check through it and the user was asked once, the working one stays.
     QVERIFY(failedByFaults > 20);
-    QVERIFY(failedByProxy >= 1);
+    QVERIFY(failedByProxy >= 2);
     QVERIFY(proxies.at(1)->failed);
+    QVERIFY(proxies.at(2)->failed);
     QVERIFY(!proxies.at(0)->failed);
     QCOMPARE(asked, 1);
     QVERIFY(m_limits->runningCount() == 0);
