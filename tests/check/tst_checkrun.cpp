@@ -262,9 +262,9 @@ void TstCheckRun::wholeRunUnderFaults()
                          QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#Ask_Germany_German"), QStringLiteral("Germany")));
     // tinyproxy refuses it with 401.
-    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), strict.port(), QStringLiteral("India"),
-                         QStringLiteral("HTTP"), QStringLiteral("OK"), QStringLiteral("checker"),
-                         QStringLiteral("wrong"), QStringLiteral("Customize")));
+    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), strict.port(), QStringLiteral("India"), QStringLiteral("HTTP"),
+                         QStringLiteral("OK"), QStringLiteral("checker"), QStringLiteral("wrong"),
+                         QStringLiteral("Customize")));
     QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#AOL_India_English"), QStringLiteral("India")));
     QObject owner;
     const QList<ProxyItem *> proxies = db->getProxies(&owner);
