@@ -1,5 +1,6 @@
 #include "CheckNetworkAccessManager.h"
 
+#include <QHostAddress>
 #include <QNetworkRequest>
 
 #include <atomic>
@@ -32,7 +33,9 @@ QNetworkReply *CheckNetworkAccessManager::createRequest(Operation op, const QNet
     const QString scheme = url.scheme().toLower();
     // An address without a host fails as it would unrouted; routing must not
     // turn it into one that answers.
-    if (m_routedPort == 0 || url.host().isEmpty() ||
+    // Loopback addresses already name a local server and stay as they are.
+    if (m_routedPort == 0 || url.host().isEmpty() || QHostAddress(url.host()).isLoopback() ||
+        url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
 

@@ -7,7 +7,8 @@
 //
 // Tests route its traffic to a local server: every http and https request then
 // goes to http://127.0.0.1:<port> with its path and query unchanged, and names
-// the host and scheme it was meant for in the headers below. Requests that go
+// the host and scheme it was meant for in the headers below (loopback addresses
+// are left alone). Requests that go
 // through a proxy are routed the same way, so the proxy forwards them to the
 // local server too.
 class CheckNetworkAccessManager final : public QNetworkAccessManager

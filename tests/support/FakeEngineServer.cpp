@@ -163,7 +163,7 @@ FakeEngineServer::FakeEngineServer(QObject *parent)
 FakeEngineServer::~FakeEngineServer()
 {
     if (m_routing)
-        CheckNetworkAccessManager::routeTo(0);
+        CheckNetworkAccessManager::routeTo(m_previousRoute);
 }
 
 bool FakeEngineServer::listen()
@@ -194,6 +194,8 @@ void FakeEngineServer::serve(const QString &host, const QString &path, const Fak
 
 void FakeEngineServer::routeCheckTraffic()
 {
+    if (!m_routing)
+        m_previousRoute = CheckNetworkAccessManager::routedPort();
     CheckNetworkAccessManager::routeTo(port());
     m_routing = true;
 }

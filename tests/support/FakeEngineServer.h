@@ -133,5 +133,6 @@ private:
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     bool m_routing = false;
+    quint16 m_previousRoute = 0;
     int m_drippedChunks = 0;
 };

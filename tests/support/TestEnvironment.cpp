@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "check/CheckNetworkAccessManager.h"
 #include "platform/Platform.h"
 #include "platform/SecretStore.h"
 #include "settings/ProgramOptions.h"
@@ -16,6 +17,9 @@ QString processHome()
     static QTemporaryDir home;
     return home.path();
 }
+
+// Port 1 on loopback has no listener here, so a stray check is refused at once.
+constexpr quint16 closedLoopbackPort = 1;
 
 } // namespace
 
@@ -39,6 +43,10 @@ TestEnvironment::TestEnvironment()
 
     SecretStore::setInstance(&m_secrets);
     SecretStore::resetUnavailableReport();
+
+    m_previousRoute = CheckNetworkAccessManager::routedPort();
+    if (m_previousRoute == 0)
+        CheckNetworkAccessManager::routeTo(closedLoopbackPort);
 }
 
 TestEnvironment::~TestEnvironment()
@@ -46,6 +54,8 @@ TestEnvironment::~TestEnvironment()
     ProgramOptions::destroyInstance();
     SecretStore::setInstance(nullptr);
     SecretStore::resetUnavailableReport();
+    if (CheckNetworkAccessManager::routedPort() == closedLoopbackPort)
+        CheckNetworkAccessManager::routeTo(m_previousRoute);
     if (m_hadAppData)
         qputenv("APPDATA", m_oldAppData);
     else

@@ -8,7 +8,9 @@
 // Keeps a test away from the user's files: APPDATA points into a fresh
 // temporary folder, HOME into a per-process one (wiped for each environment),
 // QStandardPaths runs in test mode, the application is named "Pollwick" and
-// secrets go to an in-memory store. Create one before any settings or paths are
+// secrets go to an in-memory store. Checks that a test forgot to route to a
+// local server are sent to a closed loopback port, so no test reaches the
+// internet. Create one before any settings or paths are
 // touched; nest none.
 class TestEnvironment
 {
@@ -33,4 +35,5 @@ private:
     QByteArray m_oldAppData;
     bool m_hadAppData = false;
     MemorySecretStore m_secrets;
+    quint16 m_previousRoute = 0;
 };
