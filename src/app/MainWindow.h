@@ -58,6 +58,15 @@ public:
     int currentKeywordIndex() const;
     int currentKeywordIndexInGroup() const;
 
+    // Starts a rank update run over the jobs (the window's own engine results)
+    // after the caller has set what it covers; a run under way is replaced.
+    void startKeywordCheck(const QList<EngineItem *> &jobs);
+    // True when no proxy has any catalogue entry assigned.
+    bool proxyAreaUnassigned() const;
+    // Reads the profiles and their rank history again from the database. The
+    // records of the former lists live on while a run may still hold them.
+    void reloadProjects();
+
 signals:
     void progressValueChanged(int value);
     void cancelUpdateProfiles();
@@ -292,6 +301,25 @@ private:
     // Launchers
     void setProxyListFromDb();
 
+    // Rank update run
+    // The engine result a finished job is stored into: the one at the job's
+    // indices when it is the job's (same profile URL, keyword, engine and
+    // area), else the one of that identity in the current lists; nullptr when
+    // the lists no longer hold it.
+    EngineItem *storeTarget(const EngineItem *job) const;
+    void storeFinishedJob(EngineItem *job);
+    // Shows the proxy-area warning and answers true when the command must stop.
+    bool refuseForProxyArea();
+    void autoExport();
+    // The scheduled and start-up update of all profiles: now, or when the run
+    // under way has ended.
+    void updateAllWhenIdle();
+    void startQueuedUpdate();
+    // The effective results of the keywords, in list order; in single-engine
+    // mode only those of that engine when `engineFilter` is set.
+    QList<EngineItem *> jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const;
+    void refuse(const QString &title, const QString &text);
+
     // The form and its members, as every command and view shares them.
     Ui_MainWindow *ui;
     KeywordsSummaryTable *summaryTable = nullptr;
@@ -334,4 +362,17 @@ private:
     QObject *m_historyOwner = nullptr;
     QObject *m_proxyOwner = nullptr;
     QList<QPointer<QObject>> m_retiredLoads;
+
+    // Rank update run: from its start until its finishing step.
+    bool m_runActive = false;
+    // The automatic export after a run is going; it uses the profile list.
+    int m_exporting = 0;
+    // A scheduled or start-up update waits for the run under way.
+    bool m_updateAllQueued = false;
+    // Finished jobs that arrived while the lists were being read again.
+    bool m_reloading = false;
+    QList<QPointer<EngineItem>> m_deferredStores;
+    // The user has been told that saves of this run failed.
+    bool m_saveFailureReported = false;
+    int m_failedSaves = 0;
 };

@@ -267,6 +267,8 @@ void MainWindow::setNewKeywordProjectToUi(KeywordProject *project)
         }
         transaction.commit();
     }
+    // Its results are stored by these once it is updated.
+    project->setResultIndices(int(projects.size()) - 1);
     addProjectToTree(project);
     ui->progressBarKeyCheck->reset();
     ui->labelKeyCheckProcess->setText(tr("New profile was created!"));
@@ -292,7 +294,8 @@ bool MainWindow::isRunActive() const
 {
     // The service's pool may be done while its last results still wait to
     // be stored; the run's progress bar shows until the run has been wound up.
-    return (keywordCheckService && keywordCheckService->isRunning()) || (ui && !ui->progressBarKeyCheck->isHidden());
+    return m_runActive || m_exporting > 0 || (keywordCheckService && keywordCheckService->isRunning()) ||
+           (ui && !ui->progressBarKeyCheck->isHidden());
 }
 
 void MainWindow::setProxyListFromDb()

@@ -1,7 +1,9 @@
-// Profile commands, their search engines and extra information. Not built
-// yet: the commands do nothing.
+// Profile commands, their search engines and extra information, and the
+// reload of the profile lists. The commands are not built yet: they do nothing.
 
 #include "MainWindow.h"
+
+#include "model/EngineItem.h"
 
 void MainWindow::on_action_New_Project_triggered()
 {}
@@ -35,3 +37,22 @@ void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex &index)
 
 void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
 {}
+
+void MainWindow::reloadProjects()
+{
+    // Results that finish meanwhile wait: until the history is read again the
+    // new lists hold keywords without results, and a result looked up then
+    // would be dropped.
+    const bool nested = std::exchange(m_reloading, true);
+    clearProjects();
+    loadProjectsFromDb();
+    refreshDataFromDb();
+    m_reloading = nested;
+    if (nested)
+        return;
+    const QList<QPointer<EngineItem>> deferred = std::exchange(m_deferredStores, {});
+    for (const QPointer<EngineItem> &job : deferred) {
+        if (job)
+            storeFinishedJob(job);
+    }
+}

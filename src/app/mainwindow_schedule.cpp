@@ -138,12 +138,12 @@ void MainWindow::startSchedule()
     // program updates once at start-up, not twice. Without a scheduler (off,
     // or no usable time) nothing else would update.
     if (!scheduleItem || Clock::now().secsTo(scheduleItem->dateTime()) > 0)
-        ui->actionUpdate_All_Projects->trigger();
+        updateAllWhenIdle();
 }
 
 void MainWindow::doScheduleThings(const QDateTime &next)
 {
-    ui->actionUpdate_All_Projects->trigger();
+    updateAllWhenIdle();
     options->setLastScheduleTime(next.toString(Qt::ISODate));
     options->save();
     scheduleButton->setText(scheduleCaption());

@@ -1,70 +1,628 @@
-// Rank update runs and the commands that start them. The runs are not built
-// yet: the commands do nothing.
+// Rank update runs and the commands that start them.
 
 #include "MainWindow.h"
 
+#include "app/PopupMessage.h"
+#include "check/KeywordCheckService.h"
+#include "core/Report.h"
+#include "model/EffectiveEntries.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/RankSchema.h"
+#include "model/SqlDb.h"
+#include "platform/Clock.h"
+#include "platform/ErrorReporter.h"
+#include "platform/Logging.h"
+#include "platform/Waits.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+#include "ui_mainwindow.h"
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSet>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+const QString kProfileKind = QStringLiteral("profile");
+const QString kGroupKind = QStringLiteral("group");
+const QString kKeywordKind = QStringLiteral("keyword");
+
+// Between the profiles of the automatic export.
+constexpr int kExportPauseMs = 3000;
+
+QString kindOf(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+bool sameResult(const EngineItem *a, const EngineItem *b)
+{
+    return a->profileUrl == b->profileUrl && a->keyword == b->keyword && a->engineName == b->engineName &&
+           a->language == b->language;
+}
+
+// A result was last checked on an earlier day; a time that cannot be read
+// counts as earlier.
+bool checkedBeforeToday(const EngineItem *item)
+{
+    const QDateTime newest = QDateTime::fromString(item->nupTime, RankSchema::timeFormat);
+    return !newest.isValid() || newest.date() < Clock::today();
+}
+
+// The text of the proxy-area warning; it names the menu path, so it is not
+// translated.
+const char kProxyAreaWarning[] =
+    "<p>Search Engines should be assigned to proxy area value first, if you update profile in proxy mode and do not "
+    "assign a proxy area for your current Search Engines, the rank result will be incorrect as your expect.</p>Goto "
+    "<b>Tool->Proxy Manage->Set Proxy Area</b>, then set your proxy area for Search Engines, will be alright!<br><br>"
+    "Note: Pollwick is in Proxy Mode now, to disable Proxy Mode, you could click the <b>Proxy Mode</b> button which "
+    "is on the toolbar once again.";
+
+} // namespace
 
 void MainWindow::switchProxyMode(bool on)
-{}
+{
+    // In memory only: it is written with the other settings at the next save.
+    options->setIsProxyMode(on);
+    proxyModeButton->setToolTip(tr("Proxy mode is %1 now").arg(on ? tr("ON") : tr("OFF")));
+}
+
+bool MainWindow::proxyAreaUnassigned() const
+{
+    return SqlDb::instance()->getAllProxyEngines().isEmpty();
+}
+
+bool MainWindow::refuseForProxyArea()
+{
+    if (!options->getIsProxyMode() || !proxyAreaUnassigned())
+        return false;
+    QMessageBox::warning(this, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning), QMessageBox::Ok);
+    return true;
+}
+
+void MainWindow::refuse(const QString &title, const QString &text)
+{
+    QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void MainWindow::startKeywordCheck(const QList<EngineItem *> &jobs)
+{
+    QProgressBar *bar = ui->progressBarKeyCheck;
+    bar->reset();
+
+    QString name;
+    if (updateTarget == -1) {
+        name = QStringLiteral("all profiles");
+    } else if (updateTarget == -2) {
+        name = QStringLiteral("profiles in category");
+    } else if (const QTreeWidgetItem *item = ui->treeWidgetKeyword->topLevelItem(updateTarget)) {
+        name = item->text(0);
+    }
+
+    bar->setRange(0, int(jobs.size()));
+    keywordCheckService->enginesPerKeyword = SqlDb::instance()->getAverageEngineCount();
+
+    m_runActive = true;
+    m_saveFailureReported = false;
+    m_failedSaves = 0;
+    // Replaces a run under way, after its checks in flight have ended.
+    keywordCheckService->startCheck(jobs);
+    qCInfo(lcApp).noquote() << "Update run" << keywordCheckService->activeRunNumber() << "started:" << jobs.size()
+                            << "jobs for" << name;
+
+    ui->labelKeyCheckProcess->setText(
+        tr("Pollwick is updating <b>%1</b> now... please wait...").arg(name.toHtmlEscaped()));
+    ui->pushButtonCancelUpdateProfiles->show();
+    ui->pushButtonCancelUpdateProfiles->setEnabled(true);
+    bar->show();
+}
 
 void MainWindow::updateEngineItem(EngineItem *item)
-{}
+{
+    if (!item)
+        return;
+    // The lists are being read again: its result waits until they are whole.
+    if (m_reloading) {
+        m_deferredStores.append(item);
+        return;
+    }
+    storeFinishedJob(item);
+}
+
+EngineItem *MainWindow::storeTarget(const EngineItem *job) const
+{
+    EffectiveEntries entries(SqlDb::instance());
+    // Normally the job itself, at its indices.
+    if (job->profileIndex >= 0 && job->profileIndex < projects.size()) {
+        const QList<Keyword *> keywords = projects.at(job->profileIndex)->getKeywords();
+        if (job->keywordIndex >= 0 && job->keywordIndex < keywords.size()) {
+            const QList<EngineItem *> items = keywords.at(job->keywordIndex)->getEffectiveEngineItems(&entries);
+            if (job->engineIndex >= 0 && job->engineIndex < items.size() && sameResult(items.at(job->engineIndex), job))
+                return items.at(job->engineIndex);
+        }
+    }
+    // The lists changed during the run: the result of the same identity.
+    for (const KeywordProject *project : projects) {
+        if (project->getUrl() != job->profileUrl)
+            continue;
+        for (const Keyword *keyword : project->getKeywords()) {
+            if (keyword->getName() != job->keyword)
+                continue;
+            for (EngineItem *item : keyword->getEffectiveEngineItems(&entries)) {
+                if (sameResult(item, job))
+                    return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::storeFinishedJob(EngineItem *job)
+{
+    EngineItem *target = storeTarget(job);
+    if (!target) {
+        qCDebug(lcApp).noquote() << "Result dropped: no" << job->keyword << "on" << job->engineName << job->language
+                                 << "of" << job->profileUrl << "in the lists any more";
+        return;
+    }
+
+    if (checkedBeforeToday(target)) {
+        target->lupRank = target->nupRank;
+        target->lupTime = target->nupTime;
+        target->lupUrl = target->nupUrl;
+    }
+    if (target != job) {
+        target->nupRank = job->nupRank;
+        target->nupTime = job->nupTime;
+        target->nupUrl = job->nupUrl;
+        target->competitorResults = job->competitorResults;
+    }
+
+    if (SqlDb::instance()->saveRankRecord(target))
+        return;
+    ++m_failedSaves;
+    // Once a run: a database that refuses one save refuses the next ones too.
+    if (std::exchange(m_saveFailureReported, true))
+        return;
+    ErrorReporter::report(ErrorReporter::Severity::Warning, tr("Rankings Not Saved"),
+                          tr("Pollwick could not save the rankings it has just checked to the database:<br><b>%1</b>"
+                             "<br><br>The rankings saved before stay in the database. Please make sure the database "
+                             "file can be written, then update again.")
+                              .arg(SqlDb::instance()->getPath().toHtmlEscaped()));
+}
 
 void MainWindow::setProgressValue()
-{}
-
-void MainWindow::handleCancelForKeywordService()
-{}
+{
+    QProgressBar *bar = ui->progressBarKeyCheck;
+    // A reset bar stands below its minimum; the first job makes it 1.
+    bar->setValue(qMax(bar->value(), bar->minimum()) + 1);
+    // The queued store of the same job is among the events.
+    QCoreApplication::processEvents();
+}
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
-{}
+{
+    // The run shown now, and never one started after the press.
+    const int run = keywordCheckService->activeRunNumber();
+    QTimer::singleShot(100, this, [this, run] {
+        if (keywordCheckService && run != 0 && keywordCheckService->activeRunNumber() == run)
+            keywordCheckService->cancelKeywordCheck();
+    });
+    ui->pushButtonCancelUpdateProfiles->hide();
+    ui->progressBarKeyCheck->reset();
+    ui->progressBarKeyCheck->hide();
+    ui->labelKeyCheckProcess->setText(tr("Update task canceled"));
+}
+
+void MainWindow::handleCancelForKeywordService()
+{
+    ui->labelKeyCheckProcess->setText(tr("Update task canceled!"));
+    ui->progressBarKeyCheck->reset();
+    ui->progressBarKeyCheck->hide();
+    ui->pushButtonCancelUpdateProfiles->hide();
+    updateTarget = 0;
+}
 
 void MainWindow::handleKeywordCheckServiceFinished()
 {
+    m_runActive = false;
+    qCInfo(lcApp).noquote() << "Update run ended;" << m_failedSaves << "results not saved";
+
+    if (options->getShowPopupAfterProfilesAutoUpdated())
+        popupMessage->setDisplayTime(options->getPopupMessageDisplayTime() * 1000);
+    popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"),
+                              tr("Rankings update finished!"));
+
+    ui->labelKeyCheckProcess->setText(
+        tr("Last updated on %1").arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    ui->progressBarKeyCheck->reset();
+    ui->progressBarKeyCheck->hide();
+    ui->pushButtonCancelUpdateProfiles->hide();
+
+    const bool exportWanted = updateTarget == -1 &&
+                              ((options->getAutoUpdateOnStartup() && options->getAutoExportProfilesData()) ||
+                               (options->getScheduleEnabled() && options->getAutoExportProfilesDataBySchedule())) &&
+                              !options->getAutoExportLocation().isEmpty();
+    if (exportWanted)
+        autoExport();
+
+    updateTarget = 0;
+    lastSummaryProfileIndex = -2;
+    showKeywordsDetail();
+
     // Loads dropped while the run held their records can go once it has
     // been wound up and its last results are stored.
     QTimer::singleShot(0, this, &MainWindow::freeRetiredLoads);
+    if (std::exchange(m_updateAllQueued, false))
+        QTimer::singleShot(0, this, &MainWindow::startQueuedUpdate);
+}
+
+void MainWindow::autoExport()
+{
+    // By URL: a profile removed during a pause is passed over, never used.
+    QStringList urls;
+    for (const KeywordProject *project : std::as_const(projects))
+        urls.append(project->getUrl());
+    ++m_exporting;
+
+    const int depth = options->getResultDepth();
+    const QString format = options->getAutoExportFormat();
+    const QString folder = options->getAutoExportLocation();
+    SqlDb *db = SqlDb::instance();
+    auto *report = new Report(this);
+    for (const QString &url : std::as_const(urls)) {
+        KeywordProject *project = nullptr;
+        for (KeywordProject *candidate : std::as_const(projects)) {
+            if (candidate->getUrl() == url) {
+                project = candidate;
+                break;
+            }
+        }
+        if (!project) {
+            qCDebug(lcApp).noquote() << "Automatic export: profile" << url << "was removed meanwhile";
+            continue;
+        }
+
+        report->setProfile(project);
+        report->setTopRankLimit(depth);
+        const QDate day = db->getLastUpdateTime(url);
+        report->setDateRange(day, day);
+        report->setRankRange(0, depth);
+        // Failures are told by the generator itself; the next profile follows.
+        if (format == QLatin1String("CSV")) {
+            report->setExportFormat(QStringLiteral("csv"));
+            report->setReportExportDir(folder);
+            report->exportRankHistoryCsv();
+        } else if (format == QLatin1String("PDF")) {
+            report->setExportFormat(QStringLiteral("pdf"));
+            report->setReportExportDir(folder);
+            report->setKeywords(project->getKeywordNames());
+            report->doBasicKeywordsExport();
+        } else if (format == QLatin1String("HTML")) {
+            report->setExportFormat(QStringLiteral("html"));
+            report->setReportExportDir(folder);
+            report->exportHtmlReport();
+        }
+        // The window stays usable meanwhile.
+        Waits::waitFor(Waits::Kind::ExportPause, kExportPauseMs);
+    }
+    delete report;
+    --m_exporting;
+
+    const QMessageBox::StandardButton answer = QMessageBox::information(
+        this, tr("Auto Export"),
+        tr("Auto export report finished! Do you want to open the report folder? <p>Click 'Yes' to open the folder, "
+           "click 'No' to close this dialog."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        openLocalPath(folder);
+}
+
+void MainWindow::updateAllWhenIdle()
+{
+    if (isRunActive()) {
+        // The run under way keeps going; the update of all profiles follows it.
+        qCInfo(lcApp) << "An update of all profiles waits for the run under way";
+        m_updateAllQueued = true;
+        return;
+    }
+    ui->actionUpdate_All_Projects->trigger();
+}
+
+void MainWindow::startQueuedUpdate()
+{
+    updateAllWhenIdle();
+}
+
+QList<EngineItem *> MainWindow::jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const
+{
+    EffectiveEntries entries(SqlDb::instance());
+    QList<EngineItem *> jobs;
+    for (const Keyword *keyword : keywords) {
+        for (EngineItem *item : keyword->getEffectiveEngineItems(&entries)) {
+            if (engineFilter && singleEngineMode && item->engineName != singleEngineName)
+                continue;
+            jobs.append(item);
+        }
+    }
+    return jobs;
 }
 
 void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
+        return;
+
+    QStringList names;
+    bool profileSelected = false;
+    bool groupSelected = false;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        names.append((*it)->text(0));
+        const QString kind = kindOf(*it);
+        profileSelected = profileSelected || kind == kProfileKind;
+        groupSelected = groupSelected || kind == kGroupKind;
+    }
+    if (isGroupView() && (profileSelected || groupSelected)) {
+        refuse(tr("Not Keywords"), tr("Please make sure you do not select the profile or group item!"));
+        return;
+    }
+    if (profileSelected) {
+        refuse(tr("Not Keywords"), tr("Please do not select profile item when updating multiple keywords!"));
+        return;
+    }
+
+    const int p = currentProfileIndex();
+    if (p < 0 || p >= projects.size() || refuseForProxyArea())
+        return;
+    updateTarget = p;
+    const QSet<QString> wanted(names.cbegin(), names.cend());
+    QList<Keyword *> keywords;
+    for (Keyword *keyword : projects.at(p)->getKeywords()) {
+        if (wanted.contains(keyword->getName()))
+            keywords.append(keyword);
+    }
+    startKeywordCheck(jobsOf(keywords, false));
+}
 
 void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
+        return;
+    if (tree->currentItem()->childCount() == 0) {
+        refuse(tr("Not a Profile"),
+               tr("You are not selecting a profile. Please select the profile you want to update."));
+        return;
+    }
+
+    const int p = currentProfileIndex();
+    if (p < 0 || p >= projects.size())
+        return;
+    updateTarget = p;
+    if (refuseForProxyArea())
+        return;
+
+    QList<EngineItem *> jobs;
+    for (EngineItem *item : jobsOf(projects.at(p)->getKeywords(), false)) {
+        if (checkedBeforeToday(item) || item->nupRank == -1)
+            jobs.append(item);
+    }
+    if (jobs.isEmpty()) {
+        refuse(tr("No Remaining Keywords"), tr("The current profile does not have any remaining keywords to update!"));
+        return;
+    }
+    startKeywordCheck(jobs);
+}
 
 void MainWindow::on_actionContinue_Updating_Current_Profile_triggered()
-{}
+{
+    on_actionUpdate_Remained_Keywords_triggered();
+}
 
 void MainWindow::on_actionUpdate_Group_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
+        return;
+    const QTreeWidgetItem *item = tree->currentItem();
+    if (kindOf(item) != kGroupKind) {
+        refuse(tr("Not a Group"), tr("This is not a group, please choose a group to update."));
+        return;
+    }
+    if (item->childCount() == 0) {
+        refuse(tr("Empty Keywords"), tr("There are not any keywords in this group!"));
+        return;
+    }
+
+    const int p = currentProfileIndex();
+    if (p < 0 || p >= projects.size() || refuseForProxyArea())
+        return;
+    updateTarget = p;
+    const QStringList names = SqlDb::instance()->getGroupKeywords(projects.at(p)->getUrl(), item->text(0));
+    const QSet<QString> wanted(names.cbegin(), names.cend());
+    QList<Keyword *> keywords;
+    for (Keyword *keyword : projects.at(p)->getKeywords()) {
+        if (wanted.contains(keyword->getName()))
+            keywords.append(keyword);
+    }
+    startKeywordCheck(jobsOf(keywords, false));
+}
 
 void MainWindow::on_action_Update_Project_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
+        return;
+    if (tree->currentItem()->childCount() == 0) {
+        refuse(tr("Not a Profile"),
+               tr("You are not selecting a profile. Please select the profile you want to update."));
+        return;
+    }
+
+    const int p = currentProfileIndex();
+    if (p < 0 || p >= projects.size() || refuseForProxyArea())
+        return;
+    updateTarget = p;
+    startKeywordCheck(jobsOf(projects.at(p)->getKeywords(), true));
+}
 
 void MainWindow::on_action_Update_Keyword_Rank_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentIndex();
+    if (current.row() < 0 || tree->topLevelItemCount() == 0)
+        return;
+    const QTreeWidgetItem *item = tree->currentItem();
+    if (isGroupView() && kindOf(item) != kKeywordKind)
+        return;
+    if (tree->selectedItems().size() >= 2) {
+        refuse(tr("More Than One Keyword"),
+               tr("Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!"));
+        return;
+    }
+
+    const int p = currentProfileIndex();
+    if (p < 0 || p >= projects.size())
+        return;
+    int k = current.row();
+    if (isGroupView()) {
+        const int found = int(projects.at(p)->getKeywordNames().indexOf(item->text(0)));
+        if (found >= 0)
+            k = found;
+    }
+    if (refuseForProxyArea())
+        return;
+    updateTarget = p;
+    if (!current.parent().isValid()) {
+        refuse(tr("Not a Keyword"),
+               tr("You are not selecting a keyword. Please select the keyword you want to update."));
+        return;
+    }
+
+    const QList<Keyword *> keywords = projects.at(p)->getKeywords();
+    if (k < 0 || k >= keywords.size())
+        return;
+    startKeywordCheck(jobsOf({keywords.at(k)}, false));
+}
 
 void MainWindow::on_actionUpdate_All_Projects_triggered()
-{}
+{
+    if (ui->treeWidgetKeyword->topLevelItemCount() == 0)
+        return;
+    if (refuseForProxyArea())
+        return;
+    updateTarget = -1;
+    QList<Keyword *> keywords;
+    // Profiles the category filter hides are updated too.
+    for (const KeywordProject *project : std::as_const(projects))
+        keywords += project->getKeywords();
+    startKeywordCheck(jobsOf(keywords, true));
+}
 
 void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
-{}
+{
+    // The first entry stands for every profile, whatever its translation.
+    if (isAllProfilesChosen()) {
+        on_actionUpdate_All_Projects_triggered();
+        return;
+    }
+    if (ui->treeWidgetKeyword->topLevelItemCount() == 0)
+        return;
+
+    updateTarget = -2;
+    const QStringList urls = SqlDb::instance()->getProfilesInCategory(ui->comboBoxProfileCategory->currentText());
+    const QSet<QString> wanted(urls.cbegin(), urls.cend());
+    QList<Keyword *> keywords;
+    for (const KeywordProject *project : std::as_const(projects)) {
+        if (wanted.contains(project->getUrl()))
+            keywords += project->getKeywords();
+    }
+    startKeywordCheck(jobsOf(keywords, true));
+}
 
 void MainWindow::updateProfilesForSingleEngine(SearchEngine engine)
-{}
+{
+    switch (engine) {
+    case SearchEngine::Google:
+        singleEngineName = QStringLiteral("Google");
+        break;
+    case SearchEngine::Yahoo:
+        singleEngineName = QStringLiteral("Yahoo");
+        break;
+    case SearchEngine::Bing:
+        singleEngineName = QStringLiteral("Bing");
+        break;
+    case SearchEngine::Ask:
+        singleEngineName = QStringLiteral("Ask");
+        break;
+    case SearchEngine::AOL:
+        singleEngineName = QStringLiteral("AOL");
+        break;
+    default:
+        singleEngineName.clear();
+        break;
+    }
+
+    SqlDb *db = SqlDb::instance();
+    bool named = false;
+    for (const QString &url : db->getProfileUrls()) {
+        if (db->getProfileEngineString(url).contains(singleEngineName)) {
+            named = true;
+            break;
+        }
+    }
+    if (!named) {
+        refuse(tr("Set Engine for Profile First"),
+               tr("<p><b>%1</b> is not selected in profiles, please set the <b>%1</b> Search Engine for profiles "
+                  "first!</p>")
+                   .arg(singleEngineName));
+        return;
+    }
+
+    singleEngineMode = true;
+    switch (summaryScope) {
+    case 0:
+        on_action_Update_Project_triggered();
+        break;
+    case 1:
+        on_actionUpdate_All_Projects_triggered();
+        break;
+    case 2:
+        on_actionUpdate_All_Profiles_in_Current_Category_triggered();
+        break;
+    default:
+        break;
+    }
+    singleEngineMode = false;
+}
 
 void MainWindow::on_actionAOL_triggered()
-{}
+{
+    updateProfilesForSingleEngine(SearchEngine::AOL);
+}
 
 void MainWindow::on_actionAsk_triggered()
-{}
+{
+    updateProfilesForSingleEngine(SearchEngine::Ask);
+}
 
 void MainWindow::on_actionBing_triggered()
-{}
+{
+    updateProfilesForSingleEngine(SearchEngine::Bing);
+}
 
 void MainWindow::on_actionYahoo_triggered()
-{}
+{
+    updateProfilesForSingleEngine(SearchEngine::Yahoo);
+}
 
 void MainWindow::on_actionGoogle_triggered()
-{}
+{
+    updateProfilesForSingleEngine(SearchEngine::Google);
+}

@@ -168,6 +168,11 @@ bool KeywordCheckService::isRunning() const
     return m_run && !m_run->watcher->future().isFinished();
 }
 
+int KeywordCheckService::activeRunNumber() const
+{
+    return m_run && !m_run->finishReported ? m_run->number : 0;
+}
+
 KeywordCheckService *KeywordCheckService::runService()
 {
     return g_runService;

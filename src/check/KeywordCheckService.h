@@ -41,6 +41,9 @@ public:
     // checkServiceFinished(). GUI thread.
     void startCheck(const QList<EngineItem *> &items);
     bool isRunning() const;
+    // The number of the run under way, counting from 1; 0 once it has ended
+    // (checkServiceFinished() was emitted) or before the first one.
+    int activeRunNumber() const;
 
     // What a run does with one job on its pool thread: the day roll-over, the
     // delay, and the checker of the job's engine when it has one.

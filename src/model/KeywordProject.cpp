@@ -1,8 +1,13 @@
 #include "KeywordProject.h"
 
+#include "EffectiveEntries.h"
+#include "EngineItem.h"
 #include "Keyword.h"
+#include "SqlDb.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 KeywordProject::KeywordProject(QObject *parent)
     : QObject(parent)
@@ -58,5 +63,24 @@ void KeywordProject::buildWordHash()
             continue;
         wordHash.insert(parts.first(), name);
         groups.append(parts.first());
+    }
+}
+
+void KeywordProject::setResultIndices(int profileIndex, EffectiveEntries *entries) const
+{
+    std::optional<EffectiveEntries> own;
+    if (!entries)
+        entries = &own.emplace(SqlDb::instance());
+    for (int k = 0; k < keywords.size(); ++k) {
+        const Keyword *keyword = keywords.at(k);
+        const QList<EngineItem *> all = keyword->getEngineItems();
+        for (EngineItem *item : all) {
+            item->profileIndex = profileIndex;
+            item->keywordIndex = k;
+            item->engineIndex = -1;
+        }
+        const QList<EngineItem *> effective = keyword->getEffectiveEngineItems(entries);
+        for (int e = 0; e < effective.size(); ++e)
+            effective.at(e)->engineIndex = e;
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class EffectiveEntries;
 class Keyword;
 
 // One profile in memory: a site URL with its keywords. The keyword list holds
@@ -36,6 +37,15 @@ public:
     void removeKeywords(const QList<Keyword *> &list);
     void removeKeywordByName(const QString &name);
     QStringList getKeywordNames() const;
+
+    // Gives every engine result of the profile the indices a rank run stores
+    // it by: `profileIndex` (the profile's place in the main window's list),
+    // its keyword's place in the keyword list and its place among the
+    // keyword's effective results; a result outside them gets engine index -1.
+    // Commands that build or rebuild results call it, so a result's first
+    // check can never land on another keyword. `entries` shares one load's
+    // entry lists.
+    void setResultIndices(int profileIndex, EffectiveEntries *entries = nullptr) const;
 
     QMultiHash<QString, QString> getWordHash() const { return wordHash; }
     // Maps each keyword's first word to its text and lists the first words.

@@ -74,6 +74,8 @@ bool SqlDb::openConnection()
         QSqlQuery probe(db);
         if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
             m_open = true;
+            probe.finish();
+            useWriteAheadLog();
             return true;
         }
         error = probe.lastError().text();
@@ -90,6 +92,23 @@ bool SqlDb::openConnection()
                                                                       "This program needs SQLite support. \n\n"
                                                                       "Click Cancel to exit."));
     return false;
+}
+
+void SqlDb::useWriteAheadLog()
+{
+    // A rank run commits one save per finished check. With the write-ahead
+    // log and NORMAL syncing such a commit costs no fsync of its own, and a
+    // process killed at any moment still finds every committed save in the
+    // file; only a power loss may take back the newest commits. A file whose
+    // folder allows no log beside it stays in its own journal mode.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
+        query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcDb).noquote() << "The rank database keeps its own journal mode:" << query.lastError().text();
+        return;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        qCWarning(lcDb).noquote() << "Cannot set the sync mode:" << query.lastError().text();
 }
 
 bool SqlDb::createTables()

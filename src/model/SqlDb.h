@@ -312,6 +312,8 @@ private:
     KeptRun runKept(const QString &statement, const QVariantList &values);
 
     explicit SqlDb(const QString &filePath, QObject *parent = nullptr);
+    // Write-ahead log with NORMAL syncing, where the file allows it.
+    void useWriteAheadLog();
 
     // Prepares the statement, binds the values in order and runs it; a failure
     // is logged with the statement and the database's error, never the values.

@@ -1,5 +1,6 @@
 #include "Waits.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -25,8 +26,20 @@ Waits *Waits::instance()
     return g_waits.load();
 }
 
-void SystemWaits::wait(Kind, int milliseconds)
+void SystemWaits::wait(Kind kind, int milliseconds)
 {
+    if (kind == Kind::ExportPause) {
+        // The window stays responsive: events are served in slices of at most
+        // 100 ms until a monotonic deadline, which a change of the wall clock
+        // (midnight, daylight saving) neither shortens nor stretches.
+        const QDeadlineTimer deadline(milliseconds);
+        while (!deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(int(qBound(qint64(0), deadline.remainingTime(), qint64(100))), &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return;
+    }
     // The loop is made first: on a pool thread it brings the event dispatcher
     // that the timer needs.
     QEventLoop loop;
