@@ -47,8 +47,10 @@ MainWindow::MainWindow(QWidget *parent)
     keywordCheckService = new KeywordCheckService(this);
     // The first use of the rank database opens it.
     setProxyListFromDb();
-    connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
-            Qt::QueuedConnection);
+    // The service reports on this thread, so each result is stored as it is
+    // reported: before its progress step and before the run's end, never
+    // after the end has let its records go.
+    connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem);
     connect(keywordCheckService, &KeywordCheckService::checkServiceFinished, this,
             &MainWindow::handleKeywordCheckServiceFinished);
     connect(keywordCheckService, &KeywordCheckService::progressValueChanged, this, &MainWindow::setProgressValue);

@@ -27,6 +27,7 @@ class QMenu;
 class QProgressDialog;
 class QPushButton;
 class QStandardItemModel;
+class QTimer;
 class QToolButton;
 class QTreeWidgetItem;
 class ScheduleItem;
@@ -375,4 +376,8 @@ private:
     // The user has been told that saves of this run failed.
     bool m_saveFailureReported = false;
     int m_failedSaves = 0;
+    // The cancel button's cancel reaches the service a moment after the
+    // press, for the run that was shown then.
+    QTimer *m_cancelTimer = nullptr;
+    int m_cancelRun = 0;
 };

@@ -294,8 +294,8 @@ bool MainWindow::isRunActive() const
 {
     // The service's pool may be done while its last results still wait to
     // be stored; the run's progress bar shows until the run has been wound up.
-    return m_runActive || m_exporting > 0 || (keywordCheckService && keywordCheckService->isRunning()) ||
-           (ui && !ui->progressBarKeyCheck->isHidden());
+    return m_runActive || m_exporting > 0 || !m_deferredStores.isEmpty() ||
+           (keywordCheckService && keywordCheckService->isRunning()) || (ui && !ui->progressBarKeyCheck->isHidden());
 }
 
 void MainWindow::setProxyListFromDb()

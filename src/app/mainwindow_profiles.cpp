@@ -55,4 +55,6 @@ void MainWindow::reloadProjects()
         if (job)
             storeFinishedJob(job);
     }
+    // The run may have ended meanwhile, leaving its records to these stores.
+    freeRetiredLoads();
 }

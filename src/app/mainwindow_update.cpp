@@ -201,18 +201,25 @@ void MainWindow::setProgressValue()
     QProgressBar *bar = ui->progressBarKeyCheck;
     // A reset bar stands below its minimum; the first job makes it 1.
     bar->setValue(qMax(bar->value(), bar->minimum()) + 1);
-    // The queued store of the same job is among the events.
+    // The window stays responsive during a long run.
     QCoreApplication::processEvents();
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
 {
     // The run shown now, and never one started after the press.
-    const int run = keywordCheckService->activeRunNumber();
-    QTimer::singleShot(100, this, [this, run] {
-        if (keywordCheckService && run != 0 && keywordCheckService->activeRunNumber() == run)
-            keywordCheckService->cancelKeywordCheck();
-    });
+    m_cancelRun = keywordCheckService->activeRunNumber();
+    if (!m_cancelTimer) {
+        m_cancelTimer = new QTimer(this);
+        m_cancelTimer->setObjectName(QStringLiteral("cancelUpdateTimer"));
+        m_cancelTimer->setSingleShot(true);
+        m_cancelTimer->setInterval(100);
+        connect(m_cancelTimer, &QTimer::timeout, this, [this] {
+            if (keywordCheckService && m_cancelRun != 0 && keywordCheckService->activeRunNumber() == m_cancelRun)
+                keywordCheckService->cancelKeywordCheck();
+        });
+    }
+    m_cancelTimer->start();
     ui->pushButtonCancelUpdateProfiles->hide();
     ui->progressBarKeyCheck->reset();
     ui->progressBarKeyCheck->hide();

@@ -15,3 +15,5 @@ pollwick_add_test(tst_profiletree GUI SOURCES app/tst_profiletree.cpp)
 pollwick_add_test(tst_historyload GUI SOURCES app/tst_historyload.cpp)
 # It starts the real program on a generated rank database.
 add_dependencies(tst_historyload pollwick)
+pollwick_add_test(tst_updatecommands GUI SOURCES app/tst_updatecommands.cpp)
+pollwick_add_test(tst_updaterun GUI SOURCES app/tst_updaterun.cpp)

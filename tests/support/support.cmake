@@ -29,3 +29,7 @@ target_sources(pollwick_testsupport_core PRIVATE support/RankFixtureGenerator.cp
 
 # Main-window commands: dialogs answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/DialogAnswerer.cpp support/DialogAnswerer.h)
+
+# Rank update runs in the main window: a generated database, fake checkers,
+# instant waits and a set clock.
+target_sources(pollwick_testsupport_gui PRIVATE support/UpdateRunHarness.cpp support/UpdateRunHarness.h)

@@ -1,0 +1,411 @@
+// Rank update runs in the main window with fake checkers: storing every
+// result by its identity, the day roll, both cancels, failed saves, lists
+// rebuilt during a run, a scheduled update during a run, and the automatic
+// export that follows an update of all profiles.
+
+#include "app/MainWindow.h"
+#include "check/KeywordCheckService.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/ReportCatcher.h"
+#include "support/UpdateRunHarness.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const RankFixtureGenerator::Size kSize{2, 3, 2, 3, 2, 2};
+const QDateTime kSameDay(QDate(2024, 6, 30), QTime(20, 0));
+const QDateTime kNextDay(QDate(2024, 7, 1), QTime(10, 0));
+
+// Every result of the profiles, as checked by the fake checker.
+QStringList everyResult(const RankFixtureGenerator::Size &size, const QList<int> &profiles)
+{
+    const QStringList entries = RankFixtureGenerator(size).entries();
+    QStringList keys;
+    for (int p : profiles) {
+        for (int k = 0; k < size.keywords; ++k) {
+            for (const QString &entry : entries) {
+                keys.append(RankFixtureGenerator::profileUrl(p) + QLatin1Char('|') +
+                            RankFixtureGenerator::keywordText(p, k) + QLatin1Char('|') + entry);
+            }
+        }
+    }
+    keys.sort();
+    return keys;
+}
+
+QStringList keysOfKeyword(const RankFixtureGenerator::Size &size, int p, int k)
+{
+    QStringList keys;
+    for (const QString &entry : RankFixtureGenerator(size).entries())
+        keys.append(RankFixtureGenerator::profileUrl(p) + QLatin1Char('|') + RankFixtureGenerator::keywordText(p, k) +
+                    QLatin1Char('|') + entry);
+    keys.sort();
+    return keys;
+}
+
+int count(const RankDbFixture &db, const QString &sql, const QVariantList &values = {})
+{
+    return db.value(sql, values).toInt();
+}
+
+// Rows of `day` whose previous check is not the newest one before that day.
+int badlyRolled(const RankDbFixture &db, const QString &day)
+{
+    return count(db,
+                 QStringLiteral("SELECT COUNT(*) FROM engines e WHERE nup_time >= ? AND lup_time IS NOT (SELECT "
+                                "nup_time FROM engines p WHERE p.pro_url = e.pro_url AND p.keyword_id = e.keyword_id "
+                                "AND p.engine_name = e.engine_name AND p.language = e.language AND p.nup_time < ? "
+                                "ORDER BY p.nup_time DESC LIMIT 1)"),
+                 {day, day});
+}
+
+// A checker's result stored under another keyword than the one it checked.
+int misplaced(const RankDbFixture &db)
+{
+    return count(db, QStringLiteral("SELECT COUNT(*) FROM engines WHERE nup_url LIKE 'http://found.example/%' AND "
+                                    "nup_url <> 'http://found.example/' || keyword_id"));
+}
+
+QStringList boxTitles(const ModalBoxAnswerer &answerer)
+{
+    QStringList titles;
+    for (const ModalBoxAnswerer::Box &box : answerer.boxes())
+        titles.append(box.title);
+    return titles;
+}
+
+int exportPauses(const TestWaits &waits)
+{
+    int pauses = 0;
+    for (const TestWaits::Record &record : waits.records()) {
+        if (record.kind == Waits::Kind::ExportPause && record.milliseconds == 3000)
+            ++pauses;
+    }
+    return pauses;
+}
+
+} // namespace
+
+class TestUpdateRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateAllStoresEveryResult_data();
+    void updateAllStoresEveryResult();
+    void removingAProfileDuringARunMisplacesNothing();
+    void failedSavesAreReportedOnceAndKeepEarlierRows();
+    void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
+    void cancelReachesOnlyTheRunShownAtThePress();
+    void scheduledUpdateWaitsForTheRunUnderWay();
+    void automaticExport_data();
+    void automaticExport();
+    void automaticExportPassesOverARemovedProfile();
+
+private:
+    static void clickCancel(UpdateRunHarness &harness);
+};
+
+void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
+{
+    harness.window().findChild<QPushButton *>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
+}
+
+void TestUpdateRun::updateAllStoresEveryResult_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("newDay");
+
+    QTest::newRow("same day: the day's rows are rewritten") << kSameDay << false;
+    QTest::newRow("next day: new rows, the newest check rolls") << kNextDay << true;
+}
+
+void TestUpdateRun::updateAllStoresEveryResult()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(bool, newDay);
+
+    UpdateRunHarness harness(now);
+    QVERIFY(harness.generate(kSize));
+    const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString earlierRows =
+        QStringLiteral("SELECT pro_url, keyword_id, engine_name, language, nup_time, nup_rank FROM engines WHERE "
+                       "nup_time < ? ORDER BY id");
+    const QList<QVariantList> before = harness.db().rows(earlierRows, {today});
+    const int rows = count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines"));
+    harness.open();
+
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QCOMPARE(harness.status()->text(),
+             QStringLiteral("Pollwick is updating <b>all profiles</b> now... please wait..."));
+    QVERIFY(!harness.progress()->isHidden());
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    const QStringList all = everyResult(kSize, {0, 1});
+    QCOMPARE(harness.checkedInMemory(), all);
+    QCOMPARE(harness.checkedInDatabase(), all);
+    QCOMPARE(harness.disagreements(), QStringList());
+    QCOMPARE(count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines")),
+             rows + (newDay ? int(all.size()) : 0));
+    // Rows of earlier days are left as they were.
+    QCOMPARE(harness.db().rows(earlierRows, {today}), before);
+    if (newDay)
+        QCOMPARE(badlyRolled(harness.db(), today), 0);
+    QCOMPARE(harness.status()->text(),
+             QStringLiteral("Last updated on %1").arg(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    QVERIFY(harness.progress()->isHidden());
+}
+
+void TestUpdateRun::removingAProfileDuringARunMisplacesNothing()
+{
+    const RankFixtureGenerator::Size size{3, 3, 2, 3, 2, 2};
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(size));
+    MainWindow &window = harness.open();
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    // Checks finish while the profile goes and the lists are read again:
+    // their results reach the window before, during and after the reload.
+    harness.checker().openAll();
+    QVERIFY(harness.db().db()->removeProject(window.projectList().constFirst()));
+    window.reloadProjects();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    const QString removed = RankFixtureGenerator::profileUrl(0);
+    QCOMPARE(window.projectList().size(), 2);
+    QCOMPARE(count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url = ?"), {removed}), 0);
+    const QStringList kept = everyResult(size, {1, 2});
+    QCOMPARE(harness.checkedInDatabase(), kept);
+    QCOMPARE(harness.checkedInMemory(), kept);
+    QCOMPARE(misplaced(harness.db()), 0);
+    QCOMPARE(harness.disagreements(), QStringList());
+    // Results stored into the reloaded records rolled their day there.
+    QCOMPARE(badlyRolled(harness.db(), QStringLiteral("2024-07-01")), 0);
+}
+
+void TestUpdateRun::failedSavesAreReportedOnceAndKeepEarlierRows()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    harness.open();
+    ReportCatcher catcher;
+    const int rows = count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines"));
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    const QString first = RankFixtureGenerator::keywordText(0, 0);
+    harness.checker().letThrough(first);
+    const QStringList saved = keysOfKeyword(kSize, 0, 0);
+    QTRY_COMPARE(harness.checkedInDatabase(), saved);
+
+    QVERIFY(DbSeams::makeReadOnly(harness.db().db()->database()));
+    harness.checker().openAll();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QVERIFY(harness.db().exec(QStringLiteral("PRAGMA query_only=OFF")));
+
+    QCOMPARE(catcher.reports.size(), 1);
+    QCOMPARE(catcher.reports.first().severity, ErrorReporter::Severity::Warning);
+    QCOMPARE(catcher.reports.first().title, QStringLiteral("Rankings Not Saved"));
+    QCOMPARE(harness.checkedInDatabase(), saved);
+    QCOMPARE(count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines")), rows + int(saved.size()));
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+}
+
+void TestUpdateRun::cancelHalfwayLeavesMemoryAndDatabaseAgreeing()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    MainWindow &window = harness.open();
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    harness.checker().letThrough(RankFixtureGenerator::keywordText(0, 0));
+    const QStringList saved = keysOfKeyword(kSize, 0, 0);
+    QTRY_COMPARE(harness.checkedInDatabase(), saved);
+
+    clickCancel(harness);
+    QCOMPARE(harness.status()->text(), QStringLiteral("Update task canceled"));
+    QVERIFY(harness.progress()->isHidden());
+    // The cancel reaches the service a moment later; checks held until then
+    // end without a word.
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
+    QVERIFY(timer);
+    QTRY_VERIFY(!timer->isActive());
+    harness.checker().openAll();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+    QCOMPARE(harness.checkedInMemory(), saved);
+    QCOMPARE(harness.checkedInDatabase(), saved);
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    MainWindow &window = harness.open();
+    QTreeWidget *tree = harness.tree();
+
+    harness.checker().holdAll();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    harness.action("action_Update_Project")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    clickCancel(harness);
+
+    // Before the cancel arrives, the user starts another run; the first one's
+    // checks in flight end as it is replaced.
+    for (int k = 0; k < kSize.keywords; ++k)
+        harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
+    tree->setCurrentItem(tree->topLevelItem(1));
+    harness.action("action_Update_Project")->trigger();
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
+    QTRY_VERIFY(!timer->isActive());
+
+    harness.checker().openAll();
+    QVERIFY(harness.waitForRunsEnded(1));
+    const QStringList second = everyResult(kSize, {1});
+    for (const QString &key : second)
+        QVERIFY2(harness.checkedInDatabase().contains(key), qPrintable(key));
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+void TestUpdateRun::scheduledUpdateWaitsForTheRunUnderWay()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    MainWindow &window = harness.open();
+    QTreeWidget *tree = harness.tree();
+
+    harness.checker().holdAll();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    harness.action("action_Update_Project")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    const int run = harness.service()->activeRunNumber();
+    for (int k = 0; k < kSize.keywords; ++k)
+        harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
+
+    QVERIFY(QMetaObject::invokeMethod(&window, "doScheduleThings", Q_ARG(QDateTime, kNextDay.addDays(1))));
+    QCOMPARE(harness.service()->activeRunNumber(), run);
+
+    harness.checker().openAll();
+    QVERIFY(harness.waitForRunsEnded(2));
+    // The profile's run went to its end, then every profile was updated.
+    const int profileJobs = kSize.keywords * kSize.entries;
+    QCOMPARE(harness.checker().started(), profileJobs + kSize.profiles * profileJobs);
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+}
+
+void TestUpdateRun::automaticExport_data()
+{
+    QTest::addColumn<bool>("atStartUp");  // autoUpdateOnStartup with autoExportProfilesData
+    QTest::addColumn<bool>("bySchedule"); // scheduleEnabled with autoExportProfilesDataBySchedule
+    QTest::addColumn<QString>("folder");  // "" or "temp"
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("command"); // "" waits for the start-up update
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("exported");
+
+    const QString all = QStringLiteral("actionUpdate_All_Projects");
+    QTest::newRow("start-up update") << true << false << "temp"
+                                     << "CSV"
+                                     << "" << false << true;
+    QTest::newRow("scheduled export settings") << false << true << "temp"
+                                               << "HTML" << all << false << true;
+    // An unknown format exports nothing, but pauses and asks all the same.
+    QTest::newRow("format compared exactly") << false << true << "temp"
+                                             << "csv" << all << false << true;
+    QTest::newRow("cancelled update of all profiles") << false << true << "temp"
+                                                      << "PDF" << all << true << true;
+    QTest::newRow("no export folder") << false << true << ""
+                                      << "CSV" << all << false << false;
+    QTest::newRow("export not asked for") << false << false << "temp"
+                                          << "CSV" << all << false << false;
+    QTest::newRow("update of one profile") << false << true << "temp"
+                                           << "CSV"
+                                           << "action_Update_Project" << false << false;
+}
+
+void TestUpdateRun::automaticExport()
+{
+    QFETCH(bool, atStartUp);
+    QFETCH(bool, bySchedule);
+    QFETCH(QString, folder);
+    QFETCH(QString, format);
+    QFETCH(QString, command);
+    QFETCH(bool, cancel);
+    QFETCH(bool, exported);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setAutoUpdateOnStartup(atStartUp);
+    options->setAutoExportProfilesData(atStartUp);
+    options->setScheduleEnabled(bySchedule);
+    options->setAutoExportProfilesDataBySchedule(bySchedule);
+    options->setAutoExportLocation(folder.isEmpty() ? QString() : harness.db().env().filePath(QStringLiteral("out")));
+    options->setAutoExportFormat(format);
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    harness.open();
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+
+    if (cancel)
+        harness.checker().holdAll();
+    if (!command.isEmpty())
+        harness.action(qPrintable(command))->trigger();
+    if (cancel) {
+        QTRY_VERIFY(harness.checker().started() >= 1);
+        clickCancel(harness);
+        QTRY_VERIFY(!harness.window().findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"))->isActive());
+        harness.checker().openAll();
+    }
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(boxTitles(answerer), exported ? QStringList{QStringLiteral("Auto Export")} : QStringList());
+    QCOMPARE(exportPauses(harness.waits()), exported ? kSize.profiles : 0);
+}
+
+void TestUpdateRun::automaticExportPassesOverARemovedProfile()
+{
+    const RankFixtureGenerator::Size size{3, 2, 2, 2, 0, 2};
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(size));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    options->setAutoExportLocation(harness.db().env().filePath(QStringLiteral("out")));
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    MainWindow &window = harness.open();
+
+    // During the first profile's pause the second profile is removed.
+    harness.waits().hold(Waits::Kind::ExportPause);
+    QObject::connect(&harness.waits(), &TestWaits::heldWaitStarted, &window, [&] {
+        QVERIFY(harness.db().db()->removeProject(window.projectList().at(1)));
+        window.reloadProjects();
+        harness.waits().release(Waits::Kind::ExportPause);
+    });
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(exportPauses(harness.waits()), 2);
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
+    QCOMPARE(window.projectList().size(), 2);
+}
+
+QTEST_MAIN(TestUpdateRun)
+#include "tst_updaterun.moc"
