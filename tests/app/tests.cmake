@@ -17,3 +17,6 @@ pollwick_add_test(tst_historyload GUI SOURCES app/tst_historyload.cpp)
 add_dependencies(tst_historyload pollwick)
 pollwick_add_test(tst_updatecommands GUI SOURCES app/tst_updatecommands.cpp)
 pollwick_add_test(tst_updaterun GUI SOURCES app/tst_updaterun.cpp)
+pollwick_add_test(tst_storecrash SOURCES app/tst_storecrash.cpp)
+# It kills a helper that saves through the main window.
+add_dependencies(tst_storecrash pollwick_store_helper)

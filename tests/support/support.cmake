@@ -32,4 +32,10 @@ target_sources(pollwick_testsupport_gui PRIVATE support/DialogAnswerer.cpp suppo
 
 # Rank update runs in the main window: a generated database, fake checkers,
 # instant waits and a set clock.
-target_sources(pollwick_testsupport_gui PRIVATE support/UpdateRunHarness.cpp support/UpdateRunHarness.h)
+target_sources(pollwick_testsupport_gui PRIVATE support/UpdateRunHarness.cpp support/UpdateRunHarness.h
+  support/FakeServiceRun.cpp support/FakeServiceRun.h)
+
+# Saves results into a rank database until it is killed, printing each
+# committed save; the crash test kills it at chosen moments.
+add_executable(pollwick_store_helper support/store_helper.cpp)
+target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
