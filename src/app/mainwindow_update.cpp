@@ -136,14 +136,27 @@ void MainWindow::updateEngineItem(EngineItem *item)
 
 EngineItem *MainWindow::storeTarget(const EngineItem *job) const
 {
-    EffectiveEntries entries(SqlDb::instance());
+    // The keyword's own results are searched rather than its effective list
+    // read again: that list may come from a scan of the profile's rank rows,
+    // far too slow to make once per result.
+    const auto resultOf = [job](const Keyword *keyword) -> EngineItem * {
+        const QList<EngineItem *> items = keyword->getEngineItems();
+        if (items.contains(job))
+            return const_cast<EngineItem *>(job);
+        for (EngineItem *item : items) {
+            if (sameResult(item, job))
+                return item;
+        }
+        return nullptr;
+    };
     // Normally the job itself, at its indices.
     if (job->profileIndex >= 0 && job->profileIndex < projects.size()) {
-        const QList<Keyword *> keywords = projects.at(job->profileIndex)->getKeywords();
-        if (job->keywordIndex >= 0 && job->keywordIndex < keywords.size()) {
-            const QList<EngineItem *> items = keywords.at(job->keywordIndex)->getEffectiveEngineItems(&entries);
-            if (job->engineIndex >= 0 && job->engineIndex < items.size() && sameResult(items.at(job->engineIndex), job))
-                return items.at(job->engineIndex);
+        const KeywordProject *project = projects.at(job->profileIndex);
+        const QList<Keyword *> keywords = project->getKeywords();
+        if (project->getUrl() == job->profileUrl && job->keywordIndex >= 0 && job->keywordIndex < keywords.size() &&
+            keywords.at(job->keywordIndex)->getName() == job->keyword) {
+            if (EngineItem *item = resultOf(keywords.at(job->keywordIndex)))
+                return item;
         }
     }
     // The lists changed during the run: the result of the same identity.
@@ -153,10 +166,8 @@ EngineItem *MainWindow::storeTarget(const EngineItem *job) const
         for (const Keyword *keyword : project->getKeywords()) {
             if (keyword->getName() != job->keyword)
                 continue;
-            for (EngineItem *item : keyword->getEffectiveEngineItems(&entries)) {
-                if (sameResult(item, job))
-                    return item;
-            }
+            if (EngineItem *item = resultOf(keyword))
+                return item;
         }
     }
     return nullptr;
