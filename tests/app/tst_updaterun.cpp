@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "check/KeywordCheckService.h"
+#include "check/ProxyQuestion.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -15,8 +16,10 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -108,6 +111,7 @@ private slots:
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
     void cancelReachesOnlyTheRunShownAtThePress();
+    void cancelFromTheProxyQuestionEndsTheRunWithoutExport();
     void scheduledUpdateWaitsForTheRunUnderWay();
     void automaticExport_data();
     void automaticExport();
@@ -280,6 +284,48 @@ void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
     const QStringList second = everyResult(kSize, {1});
     for (const QString &key : second)
         QVERIFY2(harness.checkedInDatabase().contains(key), qPrintable(key));
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+// The user answers Cancel when no proxy of a check works: the run ends as
+// cancelled, and an update of all profiles is then not exported.
+void TestUpdateRun::cancelFromTheProxyQuestionEndsTheRunWithoutExport()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setIsProxyMode(true);
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    options->setAutoExportLocation(harness.db().env().filePath(QStringLiteral("out")));
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    QString shown;
+    const ProxyQuestion::Handler previous = ProxyQuestion::setHandler([&](const QString &, const QString &) {
+        shown = harness.status()->text();
+        return ProxyQuestion::Answer::Cancel;
+    });
+    const auto restore = qScopeGuard([&previous] { ProxyQuestion::setHandler(previous); });
+    // Every check asks for a proxy of an entry no proxy serves.
+    harness.checker().setAction([](KeywordCheckService &service, EngineItem *) {
+        QNetworkAccessManager manager;
+        service.applyProxy(QStringLiteral("Google_Nowhere_English"), &manager);
+    });
+    harness.open();
+    QString cancelled;
+    // After the window's own slot.
+    QObject::connect(harness.service(), &KeywordCheckService::readyToCancelUpdate, &harness.window(),
+                     [&] { cancelled = harness.status()->text(); });
+
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QVERIFY(shown.startsWith(QLatin1String("Pollwick is updating")));
+    QCOMPARE(cancelled, QStringLiteral("Update task canceled!"));
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QCOMPARE(exportPauses(harness.waits()), 0);
+    QVERIFY(harness.progress()->isHidden());
     QCOMPARE(harness.disagreements(), QStringList());
 }
 

@@ -14,11 +14,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
-UpdateRunHarness::UpdateRunHarness(const QDateTime &now)
+UpdateRunHarness::UpdateRunHarness(const QDateTime &now, Checkers checkers)
     : m_clock(now)
 {
-    for (const char *engine : {"Google", "Yahoo", "Bing", "Ask", "AOL"})
-        m_installed.emplace_back(QLatin1String(engine), m_checker.checker());
+    if (checkers == Checkers::Fake) {
+        for (const char *engine : {"Google", "Yahoo", "Bing", "Ask", "AOL"})
+            m_installed.emplace_back(QLatin1String(engine), m_checker.checker());
+    }
     m_db = std::make_unique<RankDbFixture>();
     ProgramOptions *options = ProgramOptions::instance();
     options->load();

@@ -24,13 +24,17 @@ class QProgressBar;
 class QTreeWidget;
 
 // The main window on a generated rank database, with a fake checker behind
-// every engine name, waits that return at once and a clock the test sets.
-// Create one per test function; the window is opened by open().
+// every engine name (or the engines' own checkers), waits that return at once
+// and a clock the test sets. Create one per test function; the window is
+// opened by open().
 class UpdateRunHarness
 {
 public:
+    enum class Checkers { Fake, Engines };
+
     // The generated days end on 2024-06-30; `now` is the clock's start.
-    explicit UpdateRunHarness(const QDateTime &now = QDateTime(QDate(2024, 7, 1), QTime(10, 0)));
+    explicit UpdateRunHarness(const QDateTime &now = QDateTime(QDate(2024, 7, 1), QTime(10, 0)),
+                              Checkers checkers = Checkers::Fake);
     ~UpdateRunHarness();
     UpdateRunHarness(const UpdateRunHarness &) = delete;
     UpdateRunHarness &operator=(const UpdateRunHarness &) = delete;
