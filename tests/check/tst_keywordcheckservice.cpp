@@ -22,6 +22,10 @@
 
 namespace {
 
+// The pool starts its threads one after another; on a loaded machine filling
+// all of them takes longer than the usual wait.
+constexpr int poolStartMs = 60000;
+
 int poolSize()
 {
     return QThreadPool::globalInstance()->maxThreadCount();
@@ -342,7 +346,7 @@ void TstKeywordCheckService::reportsInTheOrderChecksFinish()
 
     service.startCheck(jobs);
     const int running = qMin(10, poolSize());
-    QTRY_COMPARE(m_checker->started(), running);
+    QTRY_COMPARE_WITH_TIMEOUT(m_checker->started(), running, poolStartMs);
     // The last of the running checks finishes first.
     QString last;
     for (const QString &keyword : m_checker->startedKeywords()) {
@@ -433,7 +437,7 @@ void TstKeywordCheckService::cyclePauseHoldsStartsAndReports()
     });
 
     service.startCheck(jobs);
-    QTRY_COMPARE(m_checker->started(), qMin(total, poolSize()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_checker->started(), qMin(total, poolSize()), poolStartMs);
     m_checker->letThrough(m_checker->startedKeywords().first());
     QTRY_COMPARE(finished.count(), 1);
 
@@ -526,7 +530,7 @@ void TstKeywordCheckService::cancelDuringCyclePause()
 
     service.startCheck(jobs);
     if (checksRunning) {
-        QTRY_COMPARE(m_checker->started(), qMin(total, poolSize()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_checker->started(), qMin(total, poolSize()), poolStartMs);
         m_checker->letThrough(m_checker->startedKeywords().first());
     } else {
         // Every check ends before the first report is handled.
@@ -558,7 +562,7 @@ void TstKeywordCheckService::newRunReplacesTheRunningOne()
     QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
 
     service.startCheck(first);
-    QTRY_COMPARE(m_checker->started(), poolSize());
+    QTRY_COMPARE_WITH_TIMEOUT(m_checker->started(), poolSize(), poolStartMs);
     // The running checks of the first run end while the second one starts;
     // none of their results reaches the window.
     m_checker->openAll();
