@@ -1,12 +1,15 @@
 #include "CheckNetworkAccessManager.h"
 
 #include <QHostAddress>
+#include <QNetworkCookieJar>
 #include <QNetworkRequest>
+#include <QThreadStorage>
 
 #include <atomic>
 
 namespace {
 std::atomic<quint16> g_routedPort{0};
+QThreadStorage<CheckNetworkAccessManager *> g_threadManagers;
 } // namespace
 
 CheckNetworkAccessManager::CheckNetworkAccessManager(QObject *parent)
@@ -14,6 +17,31 @@ CheckNetworkAccessManager::CheckNetworkAccessManager(QObject *parent)
     , m_routedPort(g_routedPort.load())
 {
     setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+CheckNetworkAccessManager *CheckNetworkAccessManager::forCurrentThread()
+{
+    if (!g_threadManagers.hasLocalData())
+        g_threadManagers.setLocalData(new CheckNetworkAccessManager);
+    return g_threadManagers.localData();
+}
+
+void CheckNetworkAccessManager::beginCheck()
+{
+    // The old store goes with it: the manager is its parent.
+    setCookieJar(new QNetworkCookieJar);
+    setProxy(QNetworkProxy());
+    m_routedPort = g_routedPort.load();
+}
+
+void CheckNetworkAccessManager::settleProxy()
+{
+    if (proxy() == m_cachedProxy && !m_credentialsSeen)
+        return;
+    // Also ends the network thread, with the connections it held open.
+    clearAccessCache();
+    m_cachedProxy = proxy();
+    m_credentialsSeen = false;
 }
 
 void CheckNetworkAccessManager::routeTo(quint16 port)
@@ -30,6 +58,8 @@ QNetworkReply *CheckNetworkAccessManager::createRequest(Operation op, const QNet
                                                         QIODevice *outgoingData)
 {
     const QUrl url = request.url();
+    if (!url.userInfo().isEmpty())
+        m_credentialsSeen = true;
     const QString scheme = url.scheme().toLower();
     // An address without a host fails as it would unrouted; routing must not
     // turn it into one that answers.

@@ -55,8 +55,13 @@ CheckerFrame::CheckerFrame(KeywordCheckService &service, EngineItem *job)
 
 CheckerFrame::~CheckerFrame()
 {
-    // The manager first: it drops the replies still under way.
-    m_manager.reset();
+    // Replies still under way are aborted, and every reply is deleted: the
+    // next check on this thread's manager never hears of them.
+    for (QNetworkReply *reply : std::as_const(m_replies)) {
+        QObject::disconnect(reply, nullptr, m_loop.get(), nullptr);
+        reply->abort();
+        delete reply;
+    }
     m_limit.reset();
     m_loop.reset();
     if (!m_job->pageHtml.isNull())
@@ -70,19 +75,22 @@ void CheckerFrame::start()
     // Names the check it limits, for diagnostics.
     m_limit->setObjectName(m_engineKey + QLatin1Char(' ') + m_keyword);
     QObject::connect(m_limit.get(), &TimeLimit::expired, m_loop.get(), &QEventLoop::quit);
-    m_manager = std::make_unique<CheckNetworkAccessManager>();
+    m_manager = CheckNetworkAccessManager::forCurrentThread();
+    m_manager->beginCheck();
     m_limit->start();
 
     if (m_proxyMode && KeywordCheckService::isProxiedKey(m_job->profileUrl + QLatin1Char('#') + m_engineKey)) {
         qCDebug(lcCheck).noquote() << m_job->profileUrl << "goes through a proxy on" << m_job->engineName;
-        m_service.applyProxy(m_engineKey, m_manager.get(), &m_proxy);
+        m_service.applyProxy(m_engineKey, m_manager, &m_proxy);
     }
+    m_manager->settleProxy();
 }
 
 QNetworkReply *CheckerFrame::get(const QUrl &url)
 {
     m_request.setUrl(url);
     QNetworkReply *reply = m_manager->get(m_request);
+    m_replies.append(reply);
     QObject::connect(reply, &QNetworkReply::finished, m_loop.get(), &QEventLoop::quit);
     // A limit that ran out between two waits ends the next one at once.
     if (!reply->isFinished() && !m_limit->hasExpired())

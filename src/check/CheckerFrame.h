@@ -74,7 +74,7 @@ public:
 
     // Reads the job's inputs, the options and the profile's competitors.
     CheckerFrame(KeywordCheckService &service, EngineItem *job);
-    // Empties the job's page buffer; unfinished requests are dropped.
+    // Empties the job's page buffer; unfinished requests are aborted.
     ~CheckerFrame();
     CheckerFrame(const CheckerFrame &) = delete;
     CheckerFrame &operator=(const CheckerFrame &) = delete;
@@ -138,7 +138,10 @@ private:
     // dispatcher before the limit and the manager need it.
     std::unique_ptr<QEventLoop> m_loop;
     std::unique_ptr<TimeLimit> m_limit;
-    std::unique_ptr<CheckNetworkAccessManager> m_manager;
+    // The thread's manager, shared with the checks before and after this one.
+    CheckNetworkAccessManager *m_manager = nullptr;
+    // This check's replies, deleted when it ends so that none outlives it.
+    QList<QNetworkReply *> m_replies;
     QNetworkRequest m_request;
     Regex m_parser;
     ProxyItem *m_proxy = nullptr;
