@@ -3,6 +3,7 @@
 // not found, failed, no request), redirects, the time limit, answers without
 // results, competitors, site keys, charsets and proxies.
 
+#include "check/CheckNetworkAccessManager.h"
 #include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
 #include "model/EngineItem.h"
@@ -20,11 +21,13 @@
 #include "support/TestWaits.h"
 #include "support/TinyProxy.h"
 
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTextCodec>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 Q_DECLARE_METATYPE(FakeResponse)
 
@@ -83,6 +86,8 @@ private slots:
     void charsets();
     void throughAProxy_data();
     void throughAProxy();
+    void checksOnOneThread_data();
+    void checksOnOneThread();
 
 private:
     // Ask's pages: "page" 1, 2, ... of ten results; the simplest request list.
@@ -540,6 +545,113 @@ void TstCheckerFrame::throughAProxy()
         QCOMPARE(item->nupRank, 4);
     for (const FakeRequest &request : m_server->requests())
         QVERIFY(!request.absoluteForm);
+}
+
+void TstCheckerFrame::checksOnOneThread_data()
+{
+    // How each of two checks goes out: "direct", through the proxy with its
+    // password ("proxy") or without one ("bare"), or "stalled": directly, to
+    // an answer that has not come when its time runs out.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("firstRank");
+    QTest::addColumn<int>("secondRank");
+    QTest::newRow("through the proxy, then directly") << "proxy"
+                                                      << "direct" << 4 << 4;
+    QTest::newRow("directly, then through the proxy") << "direct"
+                                                      << "proxy" << 4 << 4;
+    QTest::newRow("through the proxy, then through it without its password") << "proxy"
+                                                                             << "bare" << 4 << -1;
+    QTest::newRow("out of time with an answer under way, then directly") << "stalled"
+                                                                         << "direct" << -1 << 4;
+}
+
+// Checks that follow each other on one pool thread share its network manager,
+// and nothing else: a check gets no cookie the one before was given, goes
+// through no proxy and with no credentials but its own, and finds none of the
+// replies of the one before left to answer it.
+void TstCheckerFrame::checksOnOneThread()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, firstRank);
+    QFETCH(int, secondRank);
+    const bool proxied = first == QLatin1String("proxy") || second != QLatin1String("direct");
+    if (proxied && !TinyProxy::isInstalled())
+        QSKIP(TinyProxy::notInstalled);
+    TinyProxy tinyproxy(m_server->port(), QStringLiteral("checker"), QStringLiteral("s3cret"));
+    if (proxied)
+        QVERIFY2(tinyproxy.start(), qPrintable(tinyproxy.errorString()));
+    SqlDb *db = m_fixture->db();
+    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), tinyproxy.port(), QStringLiteral("USA"), QStringLiteral("HTTP"),
+                         QStringLiteral("OK"), QStringLiteral("checker"), QStringLiteral("s3cret"),
+                         QStringLiteral("Customize")));
+    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), tinyproxy.port(), QStringLiteral("USA"), QStringLiteral("HTTP"),
+                         QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
+    QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#Ask_USA_English"), QStringLiteral("USA")));
+    QObject owner;
+    const QList<ProxyItem *> proxies = db->getProxies(&owner);
+    QCOMPARE(proxies.size(), 2);
+    const ProxyQuestion::Handler previous =
+        ProxyQuestion::setHandler([](const QString &, const QString &) { return ProxyQuestion::Answer::Ignore; });
+    const auto restoreQuestion = qScopeGuard([&previous] { ProxyQuestion::setHandler(previous); });
+
+    // Every answer gives the asker a cookie; the first one of a stalled check
+    // does not come in time.
+    FakeResponse answer = FakeResponse::page(SimulatedEngines::page(
+        SimulatedEngines::Form::Ask, SimulatedEngines::ranked(100, {{4, kSiteResult}}).mid(0, 10)));
+    answer.headers.append({"Set-Cookie", "session=given; path=/"});
+    QList<FakeResponse> answers{answer};
+    if (first == QLatin1String("stalled"))
+        answers.prepend(FakeResponse::noAnswer());
+    m_server->serve(QStringLiteral("www.ask.com"), QStringLiteral("/web"), askPage(1), answers);
+    if (first == QLatin1String("stalled")) {
+        connect(m_server.get(), &FakeEngineServer::requestReceived, this, [this] {
+            if (m_server->requests().size() == 1)
+                m_limits->expireAll();
+        });
+    }
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const auto restoreThreads = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    // Asked on the pool's one thread, where the checks ran.
+    const auto repliesLeft = [pool] {
+        return QtConcurrent::run(pool, [] {
+                   return CheckNetworkAccessManager::forCurrentThread()->findChildren<QNetworkReply *>().size();
+               })
+            .result();
+    };
+    const auto check = [&](const QString &route) {
+        const bool viaProxy = route == QLatin1String("proxy") || route == QLatin1String("bare");
+        ProgramOptions::instance()->setIsProxyMode(viaProxy);
+        KeywordCheckService::setProxyList(viaProxy ? QList<ProxyItem *>{proxies.at(route == QLatin1String("bare"))}
+                                                   : QList<ProxyItem *>{});
+        m_server->clearRequests();
+        EngineItem *item = job();
+        const bool finished = runChecks({item}).finished == 1;
+        return finished ? item->nupRank : -2;
+    };
+
+    QCOMPARE(check(first), firstRank);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().absoluteForm, first == QLatin1String("proxy"));
+    QCOMPARE(repliesLeft(), 0);
+
+    QCOMPARE(check(second), secondRank);
+    const QList<FakeRequest> requests = m_server->requests();
+    if (second == QLatin1String("bare")) {
+        // Refused by the proxy for want of credentials: the first check's
+        // were not sent for it.
+        QVERIFY(requests.isEmpty());
+        QVERIFY(proxies.at(1)->failed);
+    } else {
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().absoluteForm, second == QLatin1String("proxy"));
+        QCOMPARE(requests.first().header("Cookie"), QByteArray());
+    }
+    QCOMPARE(repliesLeft(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstCheckerFrame)
