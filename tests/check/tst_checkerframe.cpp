@@ -23,11 +23,11 @@
 
 #include <QNetworkReply>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QTextCodec>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 Q_DECLARE_METATYPE(FakeResponse)
 
@@ -586,12 +586,16 @@ void TstCheckerFrame::checksOnOneThread()
     QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), tinyproxy.port(), QStringLiteral("USA"), QStringLiteral("HTTP"),
                          QStringLiteral("OK"), QStringLiteral("checker"), QStringLiteral("s3cret"),
                          QStringLiteral("Customize")));
-    QVERIFY(db->addProxy(QStringLiteral("127.0.0.1"), tinyproxy.port(), QStringLiteral("USA"), QStringLiteral("HTTP"),
-                         QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(db->setCountryProxyEngines(kSite + QLatin1String("#Ask_USA_English"), QStringLiteral("USA")));
     QObject owner;
-    const QList<ProxyItem *> proxies = db->getProxies(&owner);
-    QCOMPARE(proxies.size(), 2);
+    QList<ProxyItem *> proxies = db->getProxies(&owner);
+    QCOMPARE(proxies.size(), 1);
+    // The same proxy, named without credentials.
+    auto *bare = new ProxyItem(&owner);
+    bare->address = proxies.first()->address;
+    bare->port = proxies.first()->port;
+    bare->engines = proxies.first()->engines;
+    proxies.append(bare);
     const ProxyQuestion::Handler previous =
         ProxyQuestion::setHandler([](const QString &, const QString &) { return ProxyQuestion::Answer::Ignore; });
     const auto restoreQuestion = qScopeGuard([&previous] { ProxyQuestion::setHandler(previous); });
@@ -600,28 +604,31 @@ void TstCheckerFrame::checksOnOneThread()
     // does not come in time.
     FakeResponse answer = FakeResponse::page(SimulatedEngines::page(
         SimulatedEngines::Form::Ask, SimulatedEngines::ranked(100, {{4, kSiteResult}}).mid(0, 10)));
-    answer.headers.append({"Set-Cookie", "session=given; path=/"});
+    answer.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("session=given; path=/")));
     QList<FakeResponse> answers{answer};
     if (first == QLatin1String("stalled"))
         answers.prepend(FakeResponse::noAnswer());
     m_server->serve(QStringLiteral("www.ask.com"), QStringLiteral("/web"), askPage(1), answers);
-    if (first == QLatin1String("stalled")) {
-        connect(m_server.get(), &FakeEngineServer::requestReceived, this, [this] {
-            if (m_server->requests().size() == 1)
-                m_limits->expireAll();
-        });
-    }
+    // The time of the stalled check runs out once its request is in.
+    QMetaObject::Connection stall;
+    if (first == QLatin1String("stalled"))
+        stall = connect(m_server.get(), &FakeEngineServer::requestReceived, this, [this] { m_limits->expireAll(); });
 
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     const auto restoreThreads = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
-    // Asked on the pool's one thread, where the checks ran.
+    // Asked on the pool's one thread, where the checks ran (a future's
+    // result() may run its task on the asking thread instead).
     const auto repliesLeft = [pool] {
-        return QtConcurrent::run(pool, [] {
-                   return CheckNetworkAccessManager::forCurrentThread()->findChildren<QNetworkReply *>().size();
-               })
-            .result();
+        QSemaphore done;
+        qsizetype left = -1;
+        pool->start([&] {
+            left = CheckNetworkAccessManager::forCurrentThread()->findChildren<QNetworkReply *>().size();
+            done.release();
+        });
+        done.acquire();
+        return left;
     };
     const auto check = [&](const QString &route) {
         const bool viaProxy = route == QLatin1String("proxy") || route == QLatin1String("bare");
@@ -638,6 +645,7 @@ void TstCheckerFrame::checksOnOneThread()
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests().first().absoluteForm, first == QLatin1String("proxy"));
     QCOMPARE(repliesLeft(), 0);
+    disconnect(stall);
 
     QCOMPARE(check(second), secondRank);
     const QList<FakeRequest> requests = m_server->requests();
