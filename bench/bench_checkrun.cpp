@@ -1,7 +1,9 @@
 // A rank run of 2,000 jobs (all five engines, delays at zero) against the fake
 // engine server, beside curl fetching the very pages the run asked for from
 // the same server over as many connections as the run has checks at once.
-// The figure that matters is the run's time divided by curl's.
+// The figure that matters is the run's time divided by curl's. Beside the
+// times, the processor time each side spent (the server's own not counted):
+// on a busy machine it moves far less than the time does.
 
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
@@ -22,6 +24,9 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,6 +50,26 @@ const Engine kEngines[] = {
     {"Ask", "USA_English", "www.ask.com", "/web", "ask.html"},
     {"AOL", "USA_English", "search.aol.com", "/aol/search", "aol.html"},
 };
+
+double milliseconds(const timeval &t)
+{
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
+// Processor time of this process, or of its waited-for children.
+double processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Runs the call on the server's thread and waits for it.
 template<typename Call> void onServerThread(FakeEngineServer *server, Call call)
@@ -92,6 +117,8 @@ int main(int argc, char **argv)
     // machine's other work adds to a time, it never takes away.
     double runMs = 0;
     double curlMs = 0;
+    double runCpuMs = 0;
+    double curlCpuMs = 0;
     int requests = 0;
     for (int round = 0; round < kRounds; ++round) {
         QObject owner;
@@ -101,11 +128,18 @@ int main(int argc, char **argv)
             jobs << makeJob(&owner, QStringLiteral("blue widgets %1").arg(i), QString::fromLatin1(engine.name),
                             QString::fromLatin1(engine.area), QStringLiteral("http://www.example.com/"));
         }
-        onServerThread(server, [&] { server->clearRequests(); });
+        double serverCpu = 0;
+        onServerThread(server, [&] {
+            server->clearRequests();
+            serverCpu = threadProcessorMs();
+        });
+        const double cpuBefore = processorMs(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
         const CheckRunReport report = runChecks(jobs, 600000);
         const double ms = timer.nsecsElapsed() / 1e6;
+        onServerThread(server, [&] { serverCpu = threadProcessorMs() - serverCpu; });
+        const double cpu = processorMs(RUSAGE_SELF) - cpuBefore - serverCpu;
         int found = 0;
         for (const EngineItem *job : jobs)
             found += job->nupRank > 0;
@@ -114,7 +148,8 @@ int main(int argc, char **argv)
             return 1;
         }
         runMs = round == 0 ? ms : qMin(runMs, ms);
-        std::fprintf(stderr, "round %d run %.0f\n", round, ms);
+        runCpuMs = round == 0 ? cpu : qMin(runCpuMs, cpu);
+        std::fprintf(stderr, "round %d run %.0f (processor %.0f)\n", round, ms, cpu);
 
         // The same requests, as the server saw them, for curl.
         QList<FakeRequest> asked;
@@ -142,6 +177,7 @@ int main(int argc, char **argv)
         config.close();
 
         QProcess curl;
+        const double childrenBefore = processorMs(RUSAGE_CHILDREN);
         timer.restart();
         curl.start(QStringLiteral("curl"),
                    {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--parallel"),
@@ -156,8 +192,10 @@ int main(int argc, char **argv)
                          int(asked.size()), curl.readAllStandardError().constData());
             return 1;
         }
+        const double curlCpu = processorMs(RUSAGE_CHILDREN) - childrenBefore;
         curlMs = round == 0 ? curlTime : qMin(curlMs, curlTime);
-        std::fprintf(stderr, "round %d curl %.0f\n", round, curlTime);
+        curlCpuMs = round == 0 ? curlCpu : qMin(curlCpuMs, curlCpu);
+        std::fprintf(stderr, "round %d curl %.0f (processor %.0f)\n", round, curlTime, curlCpu);
     }
 
     onServerThread(server, [&] { delete server; });
@@ -169,6 +207,8 @@ int main(int argc, char **argv)
     std::printf("checkrun_connections: %d connections\n", connections);
     std::printf("checkrun_run_time: %.0f ms\n", runMs);
     std::printf("checkrun_curl_time: %.0f ms\n", curlMs);
+    std::printf("checkrun_run_processor_time: %.0f ms\n", runCpuMs);
+    std::printf("checkrun_curl_processor_time: %.0f ms\n", curlCpuMs);
     std::printf("checkrun_jobs_per_second: %.0f jobs/s\n", kJobs / (runMs / 1000));
     std::printf("checkrun_versus_curl: %.2f times (target at most 1.5)\n", runMs / curlMs);
     return 0;
