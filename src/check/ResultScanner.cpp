@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 // The matcher is told not to check the text again for every search, so a text
@@ -20,6 +22,28 @@ QString withPairedSurrogates(const QString &text)
             data[i] = QChar::ReplacementCharacter;
     }
     return repaired;
+}
+
+// A text without any surrogate is valid UTF-16, and a page seldom holds one.
+// Looking for one four code units at a time costs a fraction of the pairwise
+// check, which is left for the texts that do hold one.
+bool isValidUtf16(QStringView text)
+{
+    constexpr quint64 lanes = 0x0001000100010001ULL;
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 units;
+        std::memcpy(&units, data + i, sizeof units);
+        // A lane is zero exactly where its unit lies in D800..DFFF.
+        const quint64 x = (units & (0xF800 * lanes)) ^ (0xD800 * lanes);
+        found |= (x - lanes) & ~x & (0x8000 * lanes);
+    }
+    for (; i < n; ++i)
+        found |= (data[i] & 0xF800) == 0xD800;
+    return !found || text.isValidUtf16();
 }
 
 bool sameText(const QString &a, const QString &b)
@@ -73,12 +97,12 @@ const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bo
     if (extendsLast && m_textValid) {
         m_matches.resize(m_stableCount);
         offset = m_resumeOffset;
-        m_textValid = QStringView(text).sliced(m_size).isValidUtf16();
+        m_textValid = isValidUtf16(QStringView(text).sliced(m_size));
     } else {
         m_matches.clear();
         m_stableCount = 0;
         ++m_generation;
-        m_textValid = QStringView(text).isValidUtf16();
+        m_textValid = isValidUtf16(text);
     }
     m_size = text.size();
     if (!m_textValid) {
