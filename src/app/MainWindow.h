@@ -311,6 +311,9 @@ private:
     void storeFinishedJob(EngineItem *job);
     // Shows the proxy-area warning and answers true when the command must stop.
     bool refuseForProxyArea();
+    // The profile a profile command works on, or -1 (after the refusal when
+    // the tree's current item is not a profile).
+    int chosenProfileForUpdate();
     void autoExport();
     // The scheduled and start-up update of all profiles: now, or when the run
     // under way has ended.

@@ -63,6 +63,18 @@ const char kProxyAreaWarning[] =
     "Note: Pollwick is in Proxy Mode now, to disable Proxy Mode, you could click the <b>Proxy Mode</b> button which "
     "is on the toolbar once again.";
 
+// The profile's keywords whose names are listed, in the profile's order.
+QList<Keyword *> keywordsNamed(const KeywordProject &project, const QStringList &names)
+{
+    const QSet<QString> wanted(names.cbegin(), names.cend());
+    QList<Keyword *> keywords;
+    for (Keyword *keyword : project.getKeywords()) {
+        if (wanted.contains(keyword->getName()))
+            keywords.append(keyword);
+    }
+    return keywords;
+}
+
 } // namespace
 
 void MainWindow::switchProxyMode(bool on)
@@ -399,28 +411,27 @@ void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
     if (p < 0 || p >= projects.size() || refuseForProxyArea())
         return;
     updateTarget = p;
-    const QSet<QString> wanted(names.cbegin(), names.cend());
-    QList<Keyword *> keywords;
-    for (Keyword *keyword : projects.at(p)->getKeywords()) {
-        if (wanted.contains(keyword->getName()))
-            keywords.append(keyword);
+    startKeywordCheck(jobsOf(keywordsNamed(*projects.at(p), names), false));
+}
+
+int MainWindow::chosenProfileForUpdate()
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
+        return -1;
+    if (tree->currentItem()->childCount() == 0) {
+        refuse(tr("Not a Profile"),
+               tr("You are not selecting a profile. Please select the profile you want to update."));
+        return -1;
     }
-    startKeywordCheck(jobsOf(keywords, false));
+    const int p = currentProfileIndex();
+    return p < projects.size() ? p : -1;
 }
 
 void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
 {
-    QTreeWidget *tree = ui->treeWidgetKeyword;
-    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
-        return;
-    if (tree->currentItem()->childCount() == 0) {
-        refuse(tr("Not a Profile"),
-               tr("You are not selecting a profile. Please select the profile you want to update."));
-        return;
-    }
-
-    const int p = currentProfileIndex();
-    if (p < 0 || p >= projects.size())
+    const int p = chosenProfileForUpdate();
+    if (p < 0)
         return;
     updateTarget = p;
     if (refuseForProxyArea())
@@ -463,28 +474,13 @@ void MainWindow::on_actionUpdate_Group_triggered()
         return;
     updateTarget = p;
     const QStringList names = SqlDb::instance()->getGroupKeywords(projects.at(p)->getUrl(), item->text(0));
-    const QSet<QString> wanted(names.cbegin(), names.cend());
-    QList<Keyword *> keywords;
-    for (Keyword *keyword : projects.at(p)->getKeywords()) {
-        if (wanted.contains(keyword->getName()))
-            keywords.append(keyword);
-    }
-    startKeywordCheck(jobsOf(keywords, false));
+    startKeywordCheck(jobsOf(keywordsNamed(*projects.at(p), names), false));
 }
 
 void MainWindow::on_action_Update_Project_triggered()
 {
-    QTreeWidget *tree = ui->treeWidgetKeyword;
-    if (tree->currentIndex().row() < 0 || tree->topLevelItemCount() == 0)
-        return;
-    if (tree->currentItem()->childCount() == 0) {
-        refuse(tr("Not a Profile"),
-               tr("You are not selecting a profile. Please select the profile you want to update."));
-        return;
-    }
-
-    const int p = currentProfileIndex();
-    if (p < 0 || p >= projects.size() || refuseForProxyArea())
+    const int p = chosenProfileForUpdate();
+    if (p < 0 || refuseForProxyArea())
         return;
     updateTarget = p;
     startKeywordCheck(jobsOf(projects.at(p)->getKeywords(), true));
