@@ -9,7 +9,6 @@
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
-#include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
@@ -44,14 +43,6 @@ bool sameResult(const EngineItem *a, const EngineItem *b)
 {
     return a->profileUrl == b->profileUrl && a->keyword == b->keyword && a->engineName == b->engineName &&
            a->language == b->language;
-}
-
-// A result was last checked on an earlier day; a time that cannot be read
-// counts as earlier.
-bool checkedBeforeToday(const EngineItem *item)
-{
-    const QDateTime newest = QDateTime::fromString(item->nupTime, RankSchema::timeFormat);
-    return !newest.isValid() || newest.date() < Clock::today();
 }
 
 // The text of the proxy-area warning; it names the menu path, so it is not
@@ -194,11 +185,7 @@ void MainWindow::storeFinishedJob(EngineItem *job)
         return;
     }
 
-    if (checkedBeforeToday(target)) {
-        target->lupRank = target->nupRank;
-        target->lupTime = target->nupTime;
-        target->lupUrl = target->nupUrl;
-    }
+    target->rollOver();
     if (target != job) {
         target->nupRank = job->nupRank;
         target->nupTime = job->nupTime;
@@ -439,7 +426,7 @@ void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
 
     QList<EngineItem *> jobs;
     for (EngineItem *item : jobsOf(projects.at(p)->getKeywords(), false)) {
-        if (checkedBeforeToday(item) || item->nupRank == -1)
+        if (item->checkedBeforeToday() || item->nupRank == -1)
             jobs.append(item);
     }
     if (jobs.isEmpty()) {

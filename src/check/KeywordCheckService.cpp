@@ -3,9 +3,7 @@
 #include "check/CheckerRegistry.h"
 #include "check/ProxyQuestion.h"
 #include "model/ProxyItem.h"
-#include "model/RankSchema.h"
 #include "model/SqlDb.h"
-#include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "platform/RandomSource.h"
 #include "platform/Waits.h"
@@ -36,26 +34,7 @@ QSet<QString> g_runProxiedKeys;
 QHash<QString, CheckerRegistry::Checker> g_runCheckers;
 
 // What a check reads of its job, and all it may write.
-void copyJob(const EngineItem &from, EngineItem &to)
-{
-    to.competitorResults = from.competitorResults;
-    to.profileIndex = from.profileIndex;
-    to.keywordIndex = from.keywordIndex;
-    to.engineIndex = from.engineIndex;
-    to.language = from.language;
-    to.pageHtml = from.pageHtml;
-    to.note = from.note;
-    to.engineName = from.engineName;
-    to.lupRank = from.lupRank;
-    to.nupRank = from.nupRank;
-    to.lupUrl = from.lupUrl;
-    to.nupUrl = from.nupUrl;
-    to.lupTime = from.lupTime;
-    to.nupTime = from.nupTime;
-    to.keyword = from.keyword;
-    to.profileUrl = from.profileUrl;
-}
-
+// What a check writes: its result.
 void copyResult(const EngineItem &from, EngineItem &to)
 {
     to.competitorResults = from.competitorResults;
@@ -68,16 +47,18 @@ void copyResult(const EngineItem &from, EngineItem &to)
     to.nupTime = from.nupTime;
 }
 
-// The newest result moves aside when it is from an earlier day; one whose time
-// cannot be read counts as earlier.
-void rollOver(EngineItem *item)
+// What a check reads of its job: the job's identity and its result so far.
+void copyJob(const EngineItem &from, EngineItem &to)
 {
-    const QDateTime newest = QDateTime::fromString(item->nupTime, RankSchema::timeFormat);
-    if (newest.isValid() && newest.date() >= Clock::today())
-        return;
-    item->lupUrl = item->nupUrl;
-    item->lupRank = item->nupRank;
-    item->lupTime = item->nupTime;
+    to.profileIndex = from.profileIndex;
+    to.keywordIndex = from.keywordIndex;
+    to.engineIndex = from.engineIndex;
+    to.language = from.language;
+    to.note = from.note;
+    to.engineName = from.engineName;
+    to.keyword = from.keyword;
+    to.profileUrl = from.profileUrl;
+    copyResult(from, to);
 }
 
 int checkDelayMilliseconds()
@@ -267,7 +248,7 @@ void KeywordCheckService::fillRunSnapshot(const QList<EngineItem *> &items)
 
 EngineItem *KeywordCheckService::checkEngineItem(EngineItem *item)
 {
-    rollOver(item);
+    item->rollOver();
     Waits::waitFor(Waits::Kind::CheckDelay, checkDelayMilliseconds());
 
     const CheckerRegistry::Checker checker = g_runCheckers.value(item->engineName);

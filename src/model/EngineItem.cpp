@@ -3,6 +3,8 @@
 #include "RankSchema.h"
 #include "platform/Clock.h"
 
+#include <QDateTime>
+
 EngineItem::EngineItem(QObject *parent)
     : QObject(parent)
     , lupTime(Clock::now().toString(RankSchema::timeFormat))
@@ -16,3 +18,18 @@ EngineItem::EngineItem(const QString &time, QObject *parent)
 {}
 
 EngineItem::~EngineItem() = default;
+
+bool EngineItem::checkedBeforeToday() const
+{
+    const QDateTime newest = QDateTime::fromString(nupTime, RankSchema::timeFormat);
+    return !newest.isValid() || newest.date() < Clock::today();
+}
+
+void EngineItem::rollOver()
+{
+    if (!checkedBeforeToday())
+        return;
+    lupRank = nupRank;
+    lupTime = nupTime;
+    lupUrl = nupUrl;
+}

@@ -20,6 +20,12 @@ public:
     EngineItem(const QString &time, QObject *parent);
     ~EngineItem() override;
 
+    // Whether the newest result is from an earlier day; one whose time cannot
+    // be read counts as earlier.
+    bool checkedBeforeToday() const;
+    // Moves the newest result aside when it is from an earlier day.
+    void rollOver();
+
     QStringList competitorResults;
     int profileIndex = 0;
     int keywordIndex = 0;
