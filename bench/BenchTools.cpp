@@ -35,6 +35,14 @@ RankFixtureGenerator::Size largeSize()
     return {20, 100, 5, 200, 2, 10};
 }
 
+RankFixtureGenerator::Size startupSize()
+{
+    RankFixtureGenerator::Size size = largeSize();
+    size.keywords = 250;
+    size.days = 180;
+    return size;
+}
+
 QString makeRankDatabase(const TestEnvironment &env, const QString &name, const RankFixtureGenerator::Size &size)
 {
     const QString path = env.filePath(name);
@@ -54,12 +62,13 @@ QString makeRankDatabase(const TestEnvironment &env, const QString &name, const 
     return path;
 }
 
-QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name)
+QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name,
+                     const RankFixtureGenerator::Size &size)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--file"));
     if (at > 0 && at + 1 < arguments.size())
         return arguments.at(at + 1);
-    return makeRankDatabase(env, name);
+    return makeRankDatabase(env, name, size);
 }
 
 QString literal(const QVariant &value)

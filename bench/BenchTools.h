@@ -21,6 +21,9 @@ double elapsedMs(const QElapsedTimer &timer);
 
 // 20 profiles x 100 keywords x 5 entries x 200 days, 2 competitors, 10 proxies.
 RankFixtureGenerator::Size largeSize();
+// The main window's start-up size: 20 profiles x 250 keywords x 5 entries x
+// 180 days, about 4.5 million rank rows.
+RankFixtureGenerator::Size startupSize();
 
 // Writes the rank database of that size into the environment's folder and
 // returns its path; prints how long it took. Empty on failure.
@@ -29,7 +32,8 @@ QString makeRankDatabase(const TestEnvironment &env, const QString &name,
 
 // The rank database named by "--file PATH" on the command line (left as it
 // is: use a copy for benchmarks that write), else a new one made as above.
-QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name);
+QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name,
+                     const RankFixtureGenerator::Size &size = largeSize());
 
 // An SQL literal for the shell: every value written into its script is quoted.
 QString literal(const QVariant &value);

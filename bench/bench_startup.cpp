@@ -139,13 +139,10 @@ int main(int argc, char *argv[])
     ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
     ProgramOptions::instance()->save();
 
-    RankFixtureGenerator::Size size = BenchTools::largeSize();
-    size.keywords = 250;
-    size.days = 180;
+    const RankFixtureGenerator::Size size = BenchTools::startupSize();
     const QStringList arguments = QCoreApplication::arguments();
     const bool given = arguments.contains(QStringLiteral("--file"));
-    const QString main = given ? BenchTools::rankDatabase(arguments, env, QString())
-                               : BenchTools::makeRankDatabase(env, QStringLiteral("startup.db"), size);
+    const QString main = BenchTools::rankDatabase(arguments, env, QStringLiteral("startup.db"), size);
     if (main.isEmpty())
         return 1;
     // The peak of the start-ups alone, not of writing the file.

@@ -79,18 +79,14 @@ int main(int argc, char *argv[])
     options->setCheckForUpdatesOnStartup(false);
     options->save();
 
-    RankFixtureGenerator::Size size = BenchTools::largeSize();
-    size.keywords = 250;
-    size.days = 180;
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype given = arguments.indexOf(QStringLiteral("--file"));
-    QString file;
-    if (given > 0 && given + 1 < arguments.size()) {
-        file = env.filePath(QStringLiteral("update.db"));
-        if (!QFile::copy(arguments.at(given + 1), file))
+    const RankFixtureGenerator::Size size = BenchTools::startupSize();
+    const QString name = QStringLiteral("update.db");
+    QString file = BenchTools::rankDatabase(QCoreApplication::arguments(), env, name, size);
+    // A given file stays as it is: the run writes into a copy.
+    if (file != env.filePath(name) && !file.isEmpty()) {
+        if (!QFile::copy(file, env.filePath(name)))
             return 1;
-    } else {
-        file = BenchTools::makeRankDatabase(env, QStringLiteral("update.db"), size);
+        file = env.filePath(name);
     }
     if (file.isEmpty() || !SqlDb::createInstance(file)->isOpen())
         return 1;
