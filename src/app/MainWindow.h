@@ -64,9 +64,27 @@ public:
     void startKeywordCheck(const QList<EngineItem *> &jobs);
     // True when no proxy has any catalogue entry assigned.
     bool proxyAreaUnassigned() const;
-    // Reads the profiles and their rank history again from the database. The
-    // records of the former lists live on while a run may still hold them.
-    void reloadProjects();
+    // What a reload runs after the history has been read.
+    enum class ReloadEnd {
+        Plain,
+        // The closing steps of the start-up load as well: the prompt for a
+        // first profile and, 50 ms later, the version check and the scheduler.
+        LoadingStep
+    };
+    // The single path by which the profile lists are read again: every
+    // command that changes profiles, keywords, groups or their order in the
+    // database and then shows the result (order dialog, profile, keyword and
+    // group commands, imports) calls this, never clearProjects(),
+    // loadProjectsFromDb() or a history load of its own. It empties the tree and the profile list, reads the
+    // profiles and the rank history of every profile again, and meanwhile
+    // holds back the results of a run under way: they are stored once the
+    // lists are whole, each into the record of its identity (a profile whose
+    // history is not read yet is read first); a result that finds no record
+    // counts in the run's "not saved" figure. A run that ended meanwhile is
+    // wound up after its results are stored, and a scheduled update that
+    // waited for it starts then. The records of the former lists live on
+    // while a run may still hold them.
+    void reloadProjects(ReloadEnd end = ReloadEnd::Plain);
 
 signals:
     void progressValueChanged(int value);
@@ -266,8 +284,9 @@ private:
     // The category of the combo box's current entry; empty for "All Profiles".
     bool isAllProfilesChosen() const;
     void selectLastCategory();
-    // Loads the history of the profiles in `urls` whose first keyword has none yet.
-    void loadMissingHistory(const QStringList &urls);
+    // Loads the history of the profiles in `urls` whose first keyword has none
+    // yet; true when it read any.
+    bool loadMissingHistory(const QStringList &urls);
 
     // Loading
     void loadProjectsFromDb();
@@ -275,7 +294,11 @@ private:
     // run holds them.
     void clearProjects();
     void promptNewProfileIfEmpty();
-    void loadHistory(bool startUp);
+    // Reads the rank history; false when the window was closed meanwhile.
+    // Results of a run are held back while it reads.
+    bool loadHistory(bool startUp);
+    // The closing steps of the start-up load.
+    void finishLoadingStep();
     // The owner of the current history load's records, made on first use.
     QObject *historyOwner();
     // Replaces the keyword's results with those read now; a keyword whose
@@ -309,6 +332,12 @@ private:
     // the lists no longer hold it.
     EngineItem *storeTarget(const EngineItem *job) const;
     void storeFinishedJob(EngineItem *job);
+    // While any hold lasts, finished jobs and the end of the run wait; the
+    // last release stores them and winds the run up.
+    void holdResults();
+    void releaseResults();
+    // The finishing step proper.
+    void windUpRun();
     // Shows the proxy-area warning and answers true when the command must stop.
     bool refuseForProxyArea();
     // The profile a profile command works on, or -1 (after the refusal when
@@ -373,11 +402,15 @@ private:
     int m_exporting = 0;
     // A scheduled or start-up update waits for the run under way.
     bool m_updateAllQueued = false;
-    // Finished jobs that arrived while the lists were being read again.
-    bool m_reloading = false;
+    // The lists are being read again (nested reads count): finished jobs and
+    // the run's end that arrived meanwhile wait for the last release.
+    int m_resultHolds = 0;
     QList<QPointer<EngineItem>> m_deferredStores;
+    bool m_finishHeld = false;
     // The user has been told that saves of this run failed.
     bool m_saveFailureReported = false;
+    // Results of this run not stored: refused saves, and results whose
+    // record is no longer in the lists.
     int m_failedSaves = 0;
     // The cancel button's cancel reaches the service a moment after the
     // press, for the run that was shown then.

@@ -109,11 +109,10 @@ void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
     if (execDialog(&dialog) != QDialog::Accepted)
         return;
     ListOrder::write(SqlDb::instance(), dialog.profileOrder(), dialog.keywordOrders());
-    if (options->getSortProfileListBy() == 2) {
-        clearProjects();
-        loadProjectsFromDb();
-        slotLoadData();
-    }
+    // The tree shows the new order; the loading step's closing steps run
+    // again as after every full load.
+    if (options->getSortProfileListBy() == 2)
+        reloadProjects(ReloadEnd::LoadingStep);
 }
 
 void MainWindow::on_action_Options_triggered()

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 
@@ -82,7 +83,14 @@ void MainWindow::clearProjects()
 
 void MainWindow::slotLoadData()
 {
-    loadHistory(true);
+    if (loadHistory(true))
+        finishLoadingStep();
+}
+
+void MainWindow::finishLoadingStep()
+{
+    promptNewProfileIfEmpty();
+    QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
 }
 
 void MainWindow::refreshDataFromDb()
@@ -103,8 +111,12 @@ QProgressDialog *MainWindow::makeProgressDialog(const QString &label)
     return dialog;
 }
 
-void MainWindow::loadHistory(bool startUp)
+bool MainWindow::loadHistory(bool startUp)
 {
+    // Keywords read again have no results for a moment, and those not read
+    // yet may hold the previous load's: results of a run wait meanwhile.
+    holdResults();
+    auto release = qScopeGuard([this] { releaseResults(); });
     SqlDb *db = SqlDb::instance();
     setEnabled(false);
     const int total = db->getKeywordCount();
@@ -173,17 +185,16 @@ void MainWindow::loadHistory(bool startUp)
     QGuiApplication::restoreOverrideCursor();
     setEnabled(true);
     if (closed)
-        return;
+        return false;
     dialog->close();
+    release.dismiss();
+    releaseResults();
     qCInfo(lcApp).noquote()
         << QStringLiteral("History loaded: %1 profiles, %2 keywords").arg(projects.size()).arg(counter);
     emit historyLoadFinished();
 
     showKeywordsDetail();
-    if (startUp) {
-        promptNewProfileIfEmpty();
-        QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
-    }
+    return true;
 }
 
 QObject *MainWindow::historyOwner()
@@ -217,23 +228,32 @@ void MainWindow::adoptKeptResults()
     }
 }
 
-void MainWindow::loadMissingHistory(const QStringList &urls)
+bool MainWindow::loadMissingHistory(const QStringList &urls)
 {
     const QSet<QString> wanted(urls.cbegin(), urls.cend());
     EffectiveEntries entries(SqlDb::instance());
-    setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool read = false;
+    // A result stored during another command's work may bring this about.
+    const bool wasEnabled = isEnabled();
     for (int i = 0; i < projects.size(); ++i) {
         KeywordProject *project = projects.at(i);
         const QList<Keyword *> keywords = project->getKeywords();
         if (keywords.isEmpty() || !wanted.contains(project->getUrl()) ||
             !keywords.constFirst()->getEffectiveEngineItems(&entries).isEmpty())
             continue;
+        if (!read) {
+            setEnabled(false);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            read = true;
+        }
         for (int j = 0; j < keywords.size(); ++j)
             loadKeywordHistory(project, i, keywords.at(j), j, &entries);
     }
-    QGuiApplication::restoreOverrideCursor();
-    setEnabled(true);
+    if (read) {
+        QGuiApplication::restoreOverrideCursor();
+        setEnabled(wasEnabled);
+    }
+    return read;
 }
 
 void MainWindow::promptNewProfileIfEmpty()

@@ -38,23 +38,13 @@ void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex &index)
 void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
 {}
 
-void MainWindow::reloadProjects()
+void MainWindow::reloadProjects(ReloadEnd end)
 {
-    // Results that finish meanwhile wait: until the history is read again the
-    // new lists hold keywords without results, and a result looked up then
-    // would be dropped.
-    const bool nested = std::exchange(m_reloading, true);
+    holdResults();
     clearProjects();
     loadProjectsFromDb();
-    refreshDataFromDb();
-    m_reloading = nested;
-    if (nested)
-        return;
-    const QList<QPointer<EngineItem>> deferred = std::exchange(m_deferredStores, {});
-    for (const QPointer<EngineItem> &job : deferred) {
-        if (job)
-            storeFinishedJob(job);
-    }
-    // The run may have ended meanwhile, leaving its records to these stores.
-    freeRetiredLoads();
+    const bool open = loadHistory(false);
+    releaseResults();
+    if (open && end == ReloadEnd::LoadingStep)
+        finishLoadingStep();
 }

@@ -130,11 +130,36 @@ void MainWindow::updateEngineItem(EngineItem *item)
     if (!item)
         return;
     // The lists are being read again: its result waits until they are whole.
-    if (m_reloading) {
+    if (m_resultHolds > 0) {
         m_deferredStores.append(item);
         return;
     }
     storeFinishedJob(item);
+}
+
+void MainWindow::holdResults()
+{
+    ++m_resultHolds;
+}
+
+void MainWindow::releaseResults()
+{
+    if (--m_resultHolds > 0)
+        return;
+    const QList<QPointer<EngineItem>> held = std::exchange(m_deferredStores, {});
+    for (const QPointer<EngineItem> &job : held) {
+        if (job)
+            storeFinishedJob(job);
+    }
+    if (std::exchange(m_finishHeld, false))
+        windUpRun();
+    // The run may have ended meanwhile, leaving its records to these stores.
+    freeRetiredLoads();
+    // A scheduled update that came while the lists were read.
+    if (m_updateAllQueued && !isRunActive()) {
+        m_updateAllQueued = false;
+        QTimer::singleShot(0, this, &MainWindow::startQueuedUpdate);
+    }
 }
 
 EngineItem *MainWindow::storeTarget(const EngineItem *job) const
@@ -179,9 +204,14 @@ EngineItem *MainWindow::storeTarget(const EngineItem *job) const
 void MainWindow::storeFinishedJob(EngineItem *job)
 {
     EngineItem *target = storeTarget(job);
+    // Its profile's history was not read: at start-up only the last
+    // category's is.
+    if (!target && loadMissingHistory({job->profileUrl}))
+        target = storeTarget(job);
     if (!target) {
-        qCDebug(lcApp).noquote() << "Result dropped: no" << job->keyword << "on" << job->engineName << job->language
-                                 << "of" << job->profileUrl << "in the lists any more";
+        ++m_failedSaves;
+        qCWarning(lcApp).noquote() << "Result not saved: no" << job->keyword << "on" << job->engineName << job->language
+                                   << "of" << job->profileUrl << "in the lists any more";
         return;
     }
 
@@ -246,6 +276,17 @@ void MainWindow::handleCancelForKeywordService()
 }
 
 void MainWindow::handleKeywordCheckServiceFinished()
+{
+    // Its last results wait for the lists being read again; it is wound up
+    // after they are stored, so its figures count them.
+    if (m_resultHolds > 0) {
+        m_finishHeld = true;
+        return;
+    }
+    windUpRun();
+}
+
+void MainWindow::windUpRun()
 {
     m_runActive = false;
     qCInfo(lcApp).noquote() << "Update run ended;" << m_failedSaves << "results not saved";
@@ -342,7 +383,8 @@ void MainWindow::autoExport()
 
 void MainWindow::updateAllWhenIdle()
 {
-    if (isRunActive()) {
+    // Nor may it collect its jobs from lists half read again.
+    if (isRunActive() || m_resultHolds > 0) {
         // The run under way keeps going; the update of all profiles follows it.
         qCInfo(lcApp) << "An update of all profiles waits for the run under way";
         m_updateAllQueued = true;

@@ -1,6 +1,6 @@
 // Rank update runs in the main window with fake checkers: storing every
 // result by its identity, the day roll, both cancels, failed saves, lists
-// rebuilt during a run, a scheduled update during a run, and the automatic
+// read again during a run, a scheduled update during a run, and the automatic
 // export that follows an update of all profiles.
 
 #include "app/MainWindow.h"
@@ -10,17 +10,21 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/ReportCatcher.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -108,18 +112,32 @@ private slots:
     void updateAllStoresEveryResult_data();
     void updateAllStoresEveryResult();
     void removingAProfileDuringARunMisplacesNothing();
+    void resultsArrivingDuringANewOrderAreStored_data();
+    void resultsArrivingDuringANewOrderAreStored();
+    void resultsOfARemovedProfileCountAsNotSaved();
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
     void cancelReachesOnlyTheRunShownAtThePress();
     void cancelFromTheProxyQuestionEndsTheRunWithoutExport();
     void scheduledUpdateWaitsForTheRunUnderWay();
+    void scheduledUpdateStartsAfterARunEndingDuringAReload();
     void automaticExport_data();
     void automaticExport();
     void automaticExportPassesOverARemovedProfile();
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
+    // Lets every held check through and waits, without serving events, until
+    // all of them have ended: their results and the run's end then wait in
+    // the window's event queue.
+    static bool queueEveryResult(UpdateRunHarness &harness);
 };
+
+bool TestUpdateRun::queueEveryResult(UpdateRunHarness &harness)
+{
+    harness.checker().openAll();
+    return QThreadPool::globalInstance()->waitForDone(30000);
+}
 
 void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
 {
@@ -198,6 +216,76 @@ void TestUpdateRun::removingAProfileDuringARunMisplacesNothing()
     QCOMPARE(harness.disagreements(), QStringList());
     // Results stored into the reloaded records rolled their day there.
     QCOMPARE(badlyRolled(harness.db(), QStringLiteral("2024-07-01")), 0);
+}
+
+void TestUpdateRun::resultsArrivingDuringANewOrderAreStored_data()
+{
+    QTest::addColumn<bool>("lastCategory"); // isLoadLastCategory, with "Clients" stored
+
+    QTest::newRow("every profile's history loaded") << false;
+    // Only profile 0 is in "Clients"; the user then shows all profiles.
+    QTest::newRow("last category loaded at start-up") << true;
+}
+
+// The order dialog reads the lists again in the custom order while a run's
+// results and its end wait in the queue: every result is stored.
+void TestUpdateRun::resultsArrivingDuringANewOrderAreStored()
+{
+    QFETCH(bool, lastCategory);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setSortProfileListBy(2);
+    options->setIsLoadLastCategory(lastCategory);
+    options->setLastCategory(lastCategory ? QStringLiteral("Clients") : QStringLiteral("All Profiles"));
+    options->save();
+    MainWindow &window = harness.open();
+    if (lastCategory)
+        window.findChild<QComboBox *>(QStringLiteral("comboBoxProfileCategory"))->setCurrentIndex(0);
+    DialogAnswerer answerer([](QDialog *) { return int(QDialog::Accepted); });
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    QVERIFY(queueEveryResult(harness));
+    QTest::ignoreMessage(QtInfoMsg, "Update run ended; 0 results not saved");
+    harness.action("actionManage_Profiles_and_Keywords_Order_in_List")->trigger();
+    QCOMPARE(harness.runsEnded(), 1);
+
+    const QStringList all = everyResult(kSize, {0, 1});
+    QCOMPARE(harness.checkedInDatabase(), all);
+    QCOMPARE(harness.checkedInMemory(), all);
+    QCOMPARE(harness.disagreements(), QStringList());
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+}
+
+// A result whose profile went during the run has no record left: it counts
+// among the results not saved.
+void TestUpdateRun::resultsOfARemovedProfileCountAsNotSaved()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    MainWindow &window = harness.open();
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    QVERIFY(harness.db().db()->removeProject(window.projectList().constFirst()));
+    window.reloadProjects();
+    const int removedResults = kSize.keywords * kSize.entries;
+    for (int i = 0; i < removedResults; ++i)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Result not saved: no .* of %1 ")
+                                   .arg(QRegularExpression::escape(RankFixtureGenerator::profileUrl(0)))));
+    QTest::ignoreMessage(QtInfoMsg,
+                         qPrintable(QStringLiteral("Update run ended; %1 results not saved").arg(removedResults)));
+    harness.checker().openAll();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {1}));
+    QCOMPARE(harness.disagreements(), QStringList());
 }
 
 void TestUpdateRun::failedSavesAreReportedOnceAndKeepEarlierRows()
@@ -353,6 +441,31 @@ void TestUpdateRun::scheduledUpdateWaitsForTheRunUnderWay()
     const int profileJobs = kSize.keywords * kSize.entries;
     QCOMPARE(harness.checker().started(), profileJobs + kSize.profiles * profileJobs);
     QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+}
+
+// The run's last results and its end come while the lists are read again:
+// the update of all profiles that waited for it starts once they are stored.
+void TestUpdateRun::scheduledUpdateStartsAfterARunEndingDuringAReload()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    MainWindow &window = harness.open();
+    QTreeWidget *tree = harness.tree();
+
+    harness.checker().holdAll();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    harness.action("action_Update_Project")->trigger();
+    QTRY_VERIFY(harness.checker().started() >= 1);
+    QVERIFY(QMetaObject::invokeMethod(&window, "doScheduleThings", Q_ARG(QDateTime, kNextDay.addDays(1))));
+    QVERIFY(queueEveryResult(harness));
+    window.reloadProjects();
+    QCOMPARE(harness.runsEnded(), 1);
+
+    QVERIFY(harness.waitForRunsEnded(2));
+    const int profileJobs = kSize.keywords * kSize.entries;
+    QCOMPARE(harness.checker().started(), profileJobs + kSize.profiles * profileJobs);
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+    QCOMPARE(harness.disagreements(), QStringList());
 }
 
 void TestUpdateRun::automaticExport_data()
