@@ -187,12 +187,33 @@ public:
     QStringList getCategories();
 
     // Proxies. Passwords live in the credential store, never in the file.
+    // A proxy is identified by its address and port.
+    struct NewProxy
+    {
+        QString address;
+        int port = 0;
+        QString country;
+        QString username;
+        QString password;
+        QString type;
+        QString status;
+        QString method;
+    };
+    using ProxyAddress = QPair<QString, int>;
+
     QList<ProxyItem *> getProxies(QObject *owner);
     bool isProxyExist(const QString &address, int port);
     bool addProxy(const QString &address, int port, const QString &country, const QString &type, const QString &status,
                   const QString &username, const QString &password, const QString &method);
+    // Adds the proxies in one transaction; one whose address and port are
+    // stored, or came earlier in the list, is skipped. Each new proxy takes
+    // its country's current assignments. `added` counts the proxies stored.
+    // Passwords go to the credential store once the rows are committed.
+    bool addProxies(const QList<NewProxy> &proxies, int *added = nullptr);
     QString getCountryProxyEngines(const QString &country);
     bool removeProxy(const QString &address, int port);
+    // Deletes the proxies in one transaction, then their stored passwords.
+    bool removeProxies(const QList<ProxyAddress> &proxies);
     bool updateProxyStatus(const QString &address, int port, const QString &status);
     bool setCountryProxyEngines(const QString &engines, const QString &country);
     bool updateCountryProxyEngines(const QString &engines, const QString &country);
@@ -204,6 +225,18 @@ public:
     // whole assignments (a URL that merely ends like another does not count).
     bool areEnginesUsingProxy(const QString &url, const QStringList &engineIds);
     bool clearProxyEngines();
+    // Proxy areas, where an assignment key (profile URL, "#", catalogue
+    // entry) is held by at most one area; each writes in one transaction.
+    // Every copy of the keys leaves every proxy's assignments, and the keys
+    // are appended to those of every proxy of the country. False, with
+    // nothing changed, when no proxy has that country.
+    bool moveProxyAssignments(const QStringList &keys, const QString &country);
+    // Every copy of the keys leaves every proxy's assignments.
+    bool removeProxyAssignments(const QStringList &keys);
+    // The country's proxies hold exactly these keys afterwards, and no other
+    // proxy holds any of them. False, with nothing changed, when no proxy has
+    // that country.
+    bool replaceAreaAssignments(const QString &country, const QStringList &keys);
 
     // Rank rows: one per keyword, catalogue entry and day. Saving rewrites the
     // row of the result's day, else adds one.
@@ -324,6 +357,12 @@ private:
     QStringList readTexts(const QString &statement, const QVariantList &values, QLatin1String column);
     bool write(const QString &statement, const QVariantList &values);
     QStringList readColumns(const QString &statement);
+    // The keys leave every proxy's assignments; then, with a country, they are
+    // appended to (or, with `replace`, become) those of the country's proxies.
+    bool reassignProxyKeys(const QStringList &keys, const QString *country, bool replace);
+    // Stores or drops a proxy's password in the credential store and keeps it
+    // for this run.
+    void keepProxyPassword(const QString &address, int port, const QString &password);
     // Rewrites every proxy's assignments; `map` gives a key's new text, or an
     // empty text to drop it.
     bool rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map);

@@ -131,16 +131,73 @@ bool SqlDb::isProxyExist(const QString &address, int port)
 bool SqlDb::addProxy(const QString &address, int port, const QString &country, const QString &type,
                      const QString &status, const QString &username, const QString &password, const QString &method)
 {
-    if (isProxyExist(address, port))
-        return true;
-    // A proxy added to an area serves the area's assignments at once.
-    const QString engines = getCountryProxyEngines(country);
-    const QString empty(QLatin1String(""));
-    if (!write(QStringLiteral("INSERT INTO proxy(address, port, country, type, status, username, password, method, "
-                              "engines) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {address, port, country, type, status, username, empty, method, engines}))
-        return false;
+    return addProxies({{address, port, country, username, password, type, status, method}});
+}
 
+bool SqlDb::addProxies(const QList<NewProxy> &proxies, int *added)
+{
+    if (added)
+        *added = 0;
+    QList<const NewProxy *> stored;
+    {
+        // The table is read once: an import of thousands of lines would
+        // otherwise scan it twice for each line.
+        QSet<ProxyAddress> present;
+        QHash<QString, QString> areaLists;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!exec(query, QStringLiteral("SELECT address, port, country, engines FROM proxy ORDER BY id")))
+            return false;
+        const QSqlRecord record = query.record();
+        const int addressIndex = record.indexOf(Proxy::address);
+        const int portIndex = record.indexOf(Proxy::port);
+        const int countryIndex = record.indexOf(Proxy::country);
+        const int enginesIndex = record.indexOf(Proxy::engines);
+        QHash<QString, QStringList> seenLists;
+        while (query.next()) {
+            present.insert({query.value(addressIndex).toString(), query.value(portIndex).toInt()});
+            QStringList &lists = seenLists[query.value(countryIndex).toString()];
+            const QString list = query.value(enginesIndex).toString();
+            if (!lists.contains(list))
+                lists.append(list);
+        }
+        query = QSqlQuery();
+        // As getCountryProxyEngines reads it: the last of the area's distinct lists.
+        for (auto it = seenLists.cbegin(); it != seenLists.cend(); ++it)
+            areaLists.insert(it.key(), it.value().last());
+
+        SqlTransaction transaction(db);
+        if (!transaction.isActive())
+            return false;
+        const QString empty(QLatin1String(""));
+        for (const NewProxy &proxy : proxies) {
+            if (present.contains({proxy.address, proxy.port}))
+                continue;
+            // A proxy added to an area serves the area's assignments at once.
+            const QString engines = areaLists.value(proxy.country, empty);
+            const KeptRun run = runKept(QStringLiteral("INSERT INTO proxy(address, port, country, type, status, "
+                                                       "username, password, method, engines) VALUES(?, ?, ?, ?, ?, "
+                                                       "?, ?, ?, ?)"),
+                                        {proxy.address, proxy.port, proxy.country, proxy.type, proxy.status,
+                                         proxy.username, empty, proxy.method, engines});
+            if (!run)
+                return false;
+            present.insert({proxy.address, proxy.port});
+            areaLists.insert(proxy.country, engines);
+            stored.append(&proxy);
+        }
+        if (!transaction.commit())
+            return false;
+    }
+    for (const NewProxy *proxy : std::as_const(stored))
+        keepProxyPassword(proxy->address, proxy->port, proxy->password);
+    if (added)
+        *added = int(stored.size());
+    return true;
+}
+
+void SqlDb::keepProxyPassword(const QString &address, int port, const QString &password)
+{
     SecretStore *store = SecretStore::instance();
     const QString name = secretName(address, port);
     // Without a password, drop whatever an earlier proxy of this address left.
@@ -148,8 +205,7 @@ bool SqlDb::addProxy(const QString &address, int port, const QString &country, c
     if (saved == SecretStore::Status::Failed && !password.isEmpty())
         SecretStore::reportUnavailableOnce();
     // Kept for this run; the only copy when the store failed.
-    m_proxyPasswords.insert(name, password.isNull() ? empty : password);
-    return true;
+    m_proxyPasswords.insert(name, password.isNull() ? QString(QLatin1String("")) : password);
 }
 
 QString SqlDb::getCountryProxyEngines(const QString &country)
@@ -162,12 +218,29 @@ QString SqlDb::getCountryProxyEngines(const QString &country)
 
 bool SqlDb::removeProxy(const QString &address, int port)
 {
-    if (!write(QStringLiteral("DELETE FROM proxy WHERE address=? AND port=?"), {address, port}))
-        return false;
-    const QString name = secretName(address, port);
-    m_proxyPasswords.remove(name);
-    if (SecretStore::instance()->remove(name) == SecretStore::Status::Failed)
-        qCWarning(lcDb).noquote() << "The stored password of" << name << "could not be removed";
+    return removeProxies({{address, port}});
+}
+
+bool SqlDb::removeProxies(const QList<ProxyAddress> &proxies)
+{
+    {
+        SqlTransaction transaction(db);
+        if (!transaction.isActive())
+            return false;
+        for (const ProxyAddress &proxy : proxies) {
+            if (!runKept(QStringLiteral("DELETE FROM proxy WHERE address=? AND port=?"), {proxy.first, proxy.second}))
+                return false;
+        }
+        if (!transaction.commit())
+            return false;
+    }
+    // The passwords go only once the rows are gone for good.
+    for (const ProxyAddress &proxy : proxies) {
+        const QString name = secretName(proxy.first, proxy.second);
+        m_proxyPasswords.remove(name);
+        if (SecretStore::instance()->remove(name) == SecretStore::Status::Failed)
+            qCWarning(lcDb).noquote() << "The stored password of" << name << "could not be removed";
+    }
     return true;
 }
 
@@ -233,6 +306,79 @@ bool SqlDb::areEnginesUsingProxy(const QString &url, const QStringList &engineId
 bool SqlDb::clearProxyEngines()
 {
     return write(QStringLiteral("UPDATE proxy SET engines=''"), {});
+}
+
+bool SqlDb::moveProxyAssignments(const QStringList &keys, const QString &country)
+{
+    return reassignProxyKeys(keys, &country, false);
+}
+
+bool SqlDb::removeProxyAssignments(const QStringList &keys)
+{
+    return reassignProxyKeys(keys, nullptr, false);
+}
+
+bool SqlDb::replaceAreaAssignments(const QString &country, const QStringList &keys)
+{
+    return reassignProxyKeys(keys, &country, true);
+}
+
+bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, bool replace)
+{
+    const QSet<QString> leaving(keys.cbegin(), keys.cend());
+    QList<QPair<qint64, QString>> rows; // id, new assignments
+    QList<qint64> areaIds;
+    QString areaList;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!exec(query, QStringLiteral("SELECT id, country, engines FROM proxy ORDER BY id")))
+            return false;
+        const QSqlRecord record = query.record();
+        const int idIndex = record.indexOf(Proxy::id);
+        const int countryIndex = record.indexOf(Proxy::country);
+        const int enginesIndex = record.indexOf(Proxy::engines);
+        while (query.next()) {
+            QStringList kept;
+            bool changed = false;
+            for (const QString &key : splitList(query.value(enginesIndex).toString(), QLatin1Char(','))) {
+                if (leaving.contains(key))
+                    changed = true;
+                else
+                    kept.append(key);
+            }
+            const qint64 id = query.value(idIndex).toLongLong();
+            // Compared as text, so proxies stored without a country form an
+            // area too, as the area list shows them.
+            if (country && query.value(countryIndex).toString() == *country) {
+                // The area's list as its first proxy holds it.
+                if (areaIds.isEmpty())
+                    areaList = kept.join(QLatin1Char(','));
+                areaIds.append(id);
+                continue;
+            }
+            if (changed)
+                rows.append({id, kept.join(QLatin1Char(','))});
+        }
+    }
+    if (country && areaIds.isEmpty())
+        return false;
+    if (country) {
+        QStringList list = replace ? QStringList() : splitList(areaList, QLatin1Char(','));
+        list += keys;
+        const QString text = list.join(QLatin1Char(','));
+        for (qint64 id : std::as_const(areaIds))
+            rows.append({id, text});
+    }
+
+    SqlTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    for (const auto &row : std::as_const(rows)) {
+        if (!runKept(QStringLiteral("UPDATE proxy SET engines=? WHERE id=?"), {row.second, row.first}))
+            return false;
+    }
+    return transaction.commit();
 }
 
 bool SqlDb::rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map)

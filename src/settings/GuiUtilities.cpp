@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QUrl>
 
 bool openUrl(QString text)
@@ -46,4 +47,24 @@ int execDialog(QDialog *dialog)
 void setDialogRunner(std::function<int(QDialog *)> runner)
 {
     dialogRunner() = std::move(runner);
+}
+
+namespace {
+OpenFileChooser &openFileChooser()
+{
+    static OpenFileChooser chooser;
+    return chooser;
+}
+} // namespace
+
+QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    if (openFileChooser())
+        return openFileChooser()(caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+void setOpenFileChooser(OpenFileChooser chooser)
+{
+    openFileChooser() = std::move(chooser);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Desktop helpers that need the GUI thread.
 
@@ -18,3 +19,10 @@ int execDialog(QDialog *dialog);
 // While a runner is installed, execDialog hands each dialog to it instead of
 // running it, so tests can answer dialogs unseen. An empty function removes it.
 void setDialogRunner(std::function<int(QDialog *)> runner);
+
+// Asks for a file to open with the desktop's file dialog; empty when the user
+// cancelled. While a chooser is installed it answers instead, so tests pick
+// files unseen; an empty function removes it.
+using OpenFileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
+QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+void setOpenFileChooser(OpenFileChooser chooser);

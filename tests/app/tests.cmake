@@ -21,3 +21,4 @@ pollwick_add_test(tst_storecrash SOURCES app/tst_storecrash.cpp)
 # It kills a helper that saves through the main window.
 add_dependencies(tst_storecrash pollwick_store_helper)
 pollwick_add_test(tst_updateendtoend GUI SOURCES app/tst_updateendtoend.cpp)
+pollwick_add_test(tst_proxyendtoend GUI SOURCES app/tst_proxyendtoend.cpp)

@@ -39,3 +39,6 @@ target_sources(pollwick_testsupport_gui PRIVATE support/UpdateRunHarness.cpp sup
 # committed save; the crash test kills it at chosen moments.
 add_executable(pollwick_store_helper support/store_helper.cpp)
 target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
+
+# File dialogs answered without being shown.
+target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h)
