@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -48,7 +49,13 @@ DialogProxyManage::DialogProxyManage(QWidget *parent)
     ui->pushButtonCheckProxyStatus->hide();
     ui->progressBarCheckProxyStatus->hide();
     ui->pushButtonCancelCheckProxyStatus->hide();
-    ui->treeWidgetProxiesList->sortByColumn(0, Qt::AscendingOrder);
+    QTreeWidget *list = ui->treeWidgetProxiesList;
+    list->sortByColumn(0, Qt::AscendingOrder);
+    // Room for a host name and the longer country names; the password's
+    // mask takes what is left.
+    const int widths[] = {190, 70, 170, 120};
+    for (int column = 0; column < 4; ++column)
+        list->header()->resizeSection(column, widths[column]);
     reloadAfterProxyChange();
     // The profile box is empty until setProfileList fills it; its first
     // profile then becomes current and is listed.

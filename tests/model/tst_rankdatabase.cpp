@@ -326,9 +326,19 @@ void TstRankDatabase::failedWritesLeaveTheFileUnchanged_data()
 {
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("command");
-    const QStringList commands{"add profile",     "rename profile",    "remove profile",         "add keywords",
-                               "remove keywords", "duplicate profile", "profile data",           "add proxy",
-                               "add note",        "remove group",      "add to several profiles"};
+    const QStringList commands{"add profile",
+                               "rename profile",
+                               "remove profile",
+                               "add keywords",
+                               "remove keywords",
+                               "duplicate profile",
+                               "profile data",
+                               "add proxy",
+                               "add note",
+                               "remove group",
+                               "add to several profiles",
+                               "remove proxies",
+                               "set proxy area"};
     for (const bool locked : {false, true}) {
         for (const QString &command : commands) {
             const QString row = (locked ? QStringLiteral("locked: ") : QStringLiteral("read-only: ")) + command;
@@ -397,6 +407,10 @@ void TstRankDatabase::failedWritesLeaveTheFileUnchanged()
         result = db->addProxy(QStringLiteral("10.0.0.2"), 81, QStringLiteral("Germany"), QStringLiteral("HTTP"),
                               QStringLiteral("Not Check"), QStringLiteral("u"), QStringLiteral("secret"),
                               QStringLiteral("Customize"));
+    else if (command == QLatin1String("remove proxies"))
+        result = db->removeProxies({{QStringLiteral("10.0.0.1"), 80}});
+    else if (command == QLatin1String("set proxy area"))
+        result = db->replaceAreaAssignments(QStringLiteral("Germany"), {QStringLiteral("b.com#Bing_USA_English")});
     else if (command == QLatin1String("add note"))
         result = db->addNote(url, QStringLiteral("2024-01-02"), QStringLiteral("another"));
     else if (command == QLatin1String("remove group"))
@@ -432,6 +446,12 @@ void TstRankDatabase::failureHalfWayKeepsNothing_data()
         << QStringLiteral("duplicate profile") << QStringLiteral("BEFORE INSERT ON keywords");
     QTest::newRow("add keywords: second keyword refused")
         << QStringLiteral("add keywords") << QStringLiteral("BEFORE INSERT ON keywords WHEN NEW.keyword_name='y'");
+    QTest::newRow("import proxies: second proxy refused")
+        << QStringLiteral("add proxies") << QStringLiteral("BEFORE INSERT ON proxy WHEN NEW.address='10.0.0.3'");
+    QTest::newRow("remove proxies: second proxy refused")
+        << QStringLiteral("remove proxies") << QStringLiteral("BEFORE DELETE ON proxy WHEN OLD.country='France'");
+    QTest::newRow("set proxy area: the new area refused")
+        << QStringLiteral("set proxy area") << QStringLiteral("BEFORE UPDATE ON proxy WHEN NEW.country='France'");
 }
 
 // Commands of several statements run in one transaction: when a later step
@@ -456,6 +476,8 @@ void TstRankDatabase::failureHalfWayKeepsNothing()
     QVERIFY(db->addProxy(QStringLiteral("10.0.0.1"), 80, QStringLiteral("Germany"), QStringLiteral("HTTP"),
                          QStringLiteral("Not Check"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(db->setCountryProxyEngines(QStringLiteral("a.com#Google_USA_English"), QStringLiteral("Germany")));
+    QVERIFY(db->addProxy(QStringLiteral("10.0.0.9"), 80, QStringLiteral("France"), QStringLiteral("HTTP"),
+                         QStringLiteral("Not Check"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(fixture.exec(QLatin1String("CREATE TRIGGER refuse ") + trigger +
                          QLatin1String(" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     const QStringList before = fixture.snapshot();
@@ -479,11 +501,22 @@ void TstRankDatabase::failureHalfWayKeepsNothing()
                                       {QStringLiteral("Google_USA_English")}, url);
     else if (command == QLatin1String("add keywords"))
         result = db->addKeywords({QStringLiteral("x"), QStringLiteral("y")}, url);
+    else if (command == QLatin1String("add proxies"))
+        result = db->addProxies(
+            {{QStringLiteral("10.0.0.2"), 80, QStringLiteral("USA"), QStringLiteral("u"), QStringLiteral("secret"),
+              QStringLiteral("HTTP"), QStringLiteral("Not Check"), QStringLiteral("Customize")},
+             {QStringLiteral("10.0.0.3"), 80, QStringLiteral("USA")}});
+    else if (command == QLatin1String("remove proxies"))
+        result = db->removeProxies({{QStringLiteral("10.0.0.1"), 80}, {QStringLiteral("10.0.0.9"), 80}});
+    else if (command == QLatin1String("set proxy area"))
+        result = db->moveProxyAssignments({QStringLiteral("a.com#Google_USA_English")}, QStringLiteral("France"));
     else
         QFAIL("unknown command");
 
     QVERIFY(!result);
     QCOMPARE(fixture.snapshot(), before);
+    // A password goes to the credential store only with its committed row.
+    QVERIFY(!fixture.env().secrets().entries().contains(QStringLiteral("proxy/10.0.0.2:80")));
 }
 
 QTEST_GUILESS_MAIN(TstRankDatabase)
