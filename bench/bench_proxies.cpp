@@ -84,6 +84,7 @@ struct Figures
     double importMs = 0;
     double importShellMs = 0;
     double dialogImportMs = 0;
+    double dialogOpenMs = 0;
     double areasTabMs = 0;
     double areasTabReads = 0;
     double setForAllMs = 0;
@@ -165,8 +166,11 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
             return false;
     }
 
-    // Opening the areas tab: the profile's engine rows with their areas.
+    // Opening the dialog with its list of 5,000, then the areas tab: the
+    // profile's engine rows with their areas.
+    timer.restart();
     DialogProxyManage dialog;
+    figures->dialogOpenMs = elapsedMs(timer);
     const qint64 made = ProxyItem::madeCount();
     timer.restart();
     dialog.setProfileList(projects);
@@ -236,6 +240,7 @@ int main(int argc, char *argv[])
     print("proxy_import_5000_ratio",
           best(&Figures::importMs) / std::max(0.01, best(&Figures::importShellMs) - shellStart), "x");
     print("proxy_import_5000_dialog", best(&Figures::dialogImportMs), "ms");
+    print("proxy_dialog_open_5000", best(&Figures::dialogOpenMs), "ms");
     print("proxy_areas_tab_40_entries", best(&Figures::areasTabMs), "ms");
     print("proxy_areas_tab_table_reads", best(&Figures::areasTabReads), "reads");
     print("proxy_set_area_for_all_profiles", best(&Figures::setForAllMs), "ms");
