@@ -140,6 +140,9 @@ bool SqlDb::addProxies(const QList<NewProxy> &proxies, int *added)
         *added = 0;
     QList<const NewProxy *> stored;
     {
+        SqlTransaction transaction(db);
+        if (!transaction.isActive())
+            return false;
         // The table is read once: an import of thousands of lines would
         // otherwise scan it twice for each line.
         QSet<ProxyAddress> present;
@@ -166,9 +169,6 @@ bool SqlDb::addProxies(const QList<NewProxy> &proxies, int *added)
         for (auto it = seenLists.cbegin(); it != seenLists.cend(); ++it)
             areaLists.insert(it.key(), it.value().last());
 
-        SqlTransaction transaction(db);
-        if (!transaction.isActive())
-            return false;
         const QString empty(QLatin1String(""));
         for (const NewProxy &proxy : proxies) {
             if (present.contains({proxy.address, proxy.port}))
@@ -329,6 +329,9 @@ bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, b
     QList<QPair<qint64, QString>> rows; // id, new assignments
     QList<qint64> areaIds;
     QString areaList;
+    SqlTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
@@ -370,10 +373,6 @@ bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, b
         for (qint64 id : std::as_const(areaIds))
             rows.append({id, text});
     }
-
-    SqlTransaction transaction(db);
-    if (!transaction.isActive())
-        return false;
     for (const auto &row : std::as_const(rows)) {
         if (!runKept(QStringLiteral("UPDATE proxy SET engines=? WHERE id=?"), {row.second, row.first}))
             return false;
