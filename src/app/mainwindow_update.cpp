@@ -309,7 +309,9 @@ void MainWindow::windUpRun()
     if (exportWanted)
         autoExport();
 
-    updateTarget = 0;
+    // A run the user started during the export's pauses keeps its target.
+    if (!m_runActive)
+        updateTarget = 0;
     lastSummaryProfileIndex = -2;
     showKeywordsDetail();
 
@@ -370,13 +372,16 @@ void MainWindow::autoExport()
         Waits::waitFor(Waits::Kind::ExportPause, kExportPauseMs);
     }
     delete report;
-    --m_exporting;
 
+    // Still busy while the box waits: a scheduled update that comes meanwhile
+    // follows this run's end instead of starting under it, where this run's
+    // finishing step would take its export away.
     const QMessageBox::StandardButton answer = QMessageBox::information(
         this, tr("Auto Export"),
         tr("Auto export report finished! Do you want to open the report folder? <p>Click 'Yes' to open the folder, "
            "click 'No' to close this dialog."),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    --m_exporting;
     if (answer == QMessageBox::Yes)
         openLocalPath(folder);
 }

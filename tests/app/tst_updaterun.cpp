@@ -124,6 +124,7 @@ private slots:
     void automaticExport_data();
     void automaticExport();
     void automaticExportPassesOverARemovedProfile();
+    void scheduledUpdateDuringTheExportQuestionIsExportedToo();
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
@@ -564,6 +565,34 @@ void TestUpdateRun::automaticExportPassesOverARemovedProfile()
     QCOMPARE(exportPauses(harness.waits()), 2);
     QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
     QCOMPARE(window.projectList().size(), 2);
+}
+
+// The scheduler fires while the "Auto Export" question of a scheduled run is
+// open: the update it asks for follows that run and is exported in turn.
+void TestUpdateRun::scheduledUpdateDuringTheExportQuestionIsExportedToo()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    options->setAutoExportLocation(harness.db().env().filePath(QStringLiteral("out")));
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    MainWindow &window = harness.open();
+    bool ticked = false;
+    answerer.setWhileOpen([&](const ModalBoxAnswerer::Box &) {
+        if (!std::exchange(ticked, true))
+            QVERIFY(QMetaObject::invokeMethod(&window, "doScheduleThings", Q_ARG(QDateTime, kNextDay.addDays(1))));
+    });
+
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(2));
+
+    QVERIFY(ticked);
+    QTRY_COMPARE(boxTitles(answerer), QStringList(2, QStringLiteral("Auto Export")));
+    QCOMPARE(exportPauses(harness.waits()), 2 * kSize.profiles);
+    QCOMPARE(harness.checker().started(), 2 * int(everyResult(kSize, {0, 1}).size()));
 }
 
 QTEST_MAIN(TestUpdateRun)

@@ -21,10 +21,12 @@ void ModalBoxAnswerer::poll()
         return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_boxes.append({box->windowTitle(), box->text()});
+        if (m_whileOpen)
+            m_whileOpen(Box(m_boxes.constLast()));
         QAbstractButton *button = box->button(m_answer);
         if (!button)
-            button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())
-                                          : box->buttons().value(0);
+            button =
+                box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton()) : box->buttons().value(0);
         if (button)
             button->click();
         else
@@ -33,6 +35,8 @@ void ModalBoxAnswerer::poll()
     }
     if (auto *dialog = qobject_cast<QDialog *>(modal)) {
         m_boxes.append({dialog->windowTitle(), QString()});
+        if (m_whileOpen)
+            m_whileOpen(Box(m_boxes.constLast()));
         if (m_answer == QMessageBox::Cancel || m_answer == QMessageBox::No)
             dialog->reject();
         else

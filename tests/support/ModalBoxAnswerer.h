@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers modal boxes while it lives: each time one is open it records the
 // title and text and presses the chosen button, so commands that ask run
 // unattended in tests.
@@ -25,6 +27,8 @@ public:
         QString text;
     };
     const QList<Box> &boxes() const { return m_boxes; }
+    // Runs while each box is open, before it is answered.
+    void setWhileOpen(std::function<void(const Box &)> action) { m_whileOpen = std::move(action); }
     int count() const { return m_boxes.size(); }
 
 private:
@@ -33,4 +37,5 @@ private:
     QTimer m_timer;
     QMessageBox::StandardButton m_answer;
     QList<Box> m_boxes;
+    std::function<void(const Box &)> m_whileOpen;
 };
