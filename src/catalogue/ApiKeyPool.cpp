@@ -4,7 +4,12 @@
 
 QStringList defaultApiKeyList()
 {
-    QStringList keys = ProgramOptions::instance()->getDefaultApiKeyList().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return defaultApiKeyList(ProgramOptions::instance()->getDefaultApiKeyList());
+}
+
+QStringList defaultApiKeyList(const QString &joined)
+{
+    QStringList keys = joined.split(QLatin1Char(','), Qt::SkipEmptyParts);
     // Keys hold no blanks; a hand-edited "a, b" still gives two clean keys.
     for (QString &key : keys)
         key = key.trimmed();

@@ -1,7 +1,12 @@
 #include "CheckDump.h"
 
+#include "check/CheckOptions.h"
+#include "check/KeywordCheckService.h"
 #include "platform/Logging.h"
 #include "settings/ProgramOptions.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 bool CheckDump::enabled()
 {
@@ -10,10 +15,12 @@ bool CheckDump::enabled()
 
 QString CheckDump::redacted(QString text)
 {
-    const ProgramOptions *options = ProgramOptions::instance();
-    QStringList secrets = options->getDefaultApiKeyList().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    secrets << options->getGoogleApiKey() << options->getBingApiKey() << options->getYahooApiKey()
-            << options->getYahooFallbackAppId();
+    // A check's keys are those its run took; the one-off search on the GUI
+    // thread uses none, but the options' own are left out all the same.
+    QStringList secrets = KeywordCheckService::runOptions().secrets();
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        secrets += CheckOptions::from(*ProgramOptions::instance()).secrets();
     for (const QString &secret : std::as_const(secrets)) {
         const QString key = secret.trimmed();
         if (!key.isEmpty())

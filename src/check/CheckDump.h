@@ -9,8 +9,9 @@ namespace CheckDump {
 
 bool enabled();
 
-// The text with every key and application id of the options replaced by
-// "<key>". Reads the options, so call it only when enabled().
+// The text with every key and application id of the run's options (and, on
+// the GUI thread, of the options themselves) replaced by "<key>". Call it only
+// when enabled().
 QString redacted(QString text);
 
 } // namespace CheckDump

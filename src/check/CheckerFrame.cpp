@@ -1,6 +1,7 @@
 #include "CheckerFrame.h"
 
 #include "check/CheckNetworkAccessManager.h"
+#include "check/CheckOptions.h"
 #include "check/EngineUrl.h"
 #include "check/KeywordCheckService.h"
 #include "check/SiteKey.h"
@@ -9,7 +10,6 @@
 #include "model/RankSchema.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
-#include "settings/ProgramOptions.h"
 
 #include <QEventLoop>
 #include <QNetworkCookieJar>
@@ -44,10 +44,10 @@ CheckerFrame::CheckerFrame(KeywordCheckService &service, EngineItem *job)
     , m_language(job->language.section(QLatin1Char('_'), -1, -1).trimmed())
     , m_engineKey(job->engineName + QLatin1Char('_') + job->language)
 {
-    const ProgramOptions *options = ProgramOptions::instance();
-    m_resultDepth = options->getResultDepth();
-    m_proxyMode = options->getIsProxyMode();
-    m_competitorMode = options->getIsEnableCompetitorMode();
+    const CheckOptions &options = KeywordCheckService::runOptions();
+    m_resultDepth = options.resultDepth;
+    m_proxyMode = options.proxyMode;
+    m_competitorMode = options.competitorMode;
     if (m_competitorMode)
         m_competitors = KeywordCheckService::runCompetitors(job->profileUrl);
     m_siteKey = siteKeyOf(job->profileUrl);

@@ -72,7 +72,7 @@ public:
     // path.
     static QUrl address(const QString &scheme, const QString &host, const QString &path);
 
-    // Reads the job's inputs, the options and the profile's competitors.
+    // Reads the job's inputs, the run's options and the profile's competitors.
     CheckerFrame(KeywordCheckService &service, EngineItem *job);
     // Empties the job's page buffer; unfinished requests are aborted.
     ~CheckerFrame();

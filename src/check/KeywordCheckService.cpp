@@ -1,5 +1,6 @@
 #include "KeywordCheckService.h"
 
+#include "check/CheckOptions.h"
 #include "check/CheckerRegistry.h"
 #include "check/ProxyQuestion.h"
 #include "model/ProxyItem.h"
@@ -29,6 +30,7 @@ namespace {
 // The run snapshot: written by startCheck while no check runs, read by the
 // checks without a lock.
 KeywordCheckService *g_runService = nullptr;
+CheckOptions g_runOptions;
 QHash<QString, QStringList> g_runCompetitors;
 QSet<QString> g_runProxiedKeys;
 QHash<QString, CheckerRegistry::Checker> g_runCheckers;
@@ -63,12 +65,12 @@ void copyJob(const EngineItem &from, EngineItem &to)
 
 int checkDelayMilliseconds()
 {
-    const ProgramOptions *options = ProgramOptions::instance();
+    const CheckOptions &options = g_runOptions;
     // "Apply delay on Google" leaves the delay to the Google checker; every
     // job still waits a little.
-    if (options->getApplayDelayIndex() != 1)
+    if (options.applyDelayIndex != 1)
         return 2000;
-    const qint64 delay = options->getCheckKeywordDelay();
+    const qint64 delay = options.checkKeywordDelay;
     qint64 low = 3;
     qint64 high = 9;
     if (delay > 3) {
@@ -159,6 +161,11 @@ KeywordCheckService *KeywordCheckService::runService()
     return g_runService;
 }
 
+const CheckOptions &KeywordCheckService::runOptions()
+{
+    return g_runOptions;
+}
+
 QStringList KeywordCheckService::runCompetitors(const QString &profileUrl)
 {
     return g_runCompetitors.value(profileUrl);
@@ -220,12 +227,12 @@ void KeywordCheckService::startCheck(const QList<EngineItem *> &items)
 
 void KeywordCheckService::fillRunSnapshot(const QList<EngineItem *> &items)
 {
-    const ProgramOptions *options = ProgramOptions::instance();
     g_runService = this;
+    g_runOptions = CheckOptions::from(*ProgramOptions::instance());
     g_runCheckers = CheckerRegistry::all();
 
     g_runCompetitors.clear();
-    if (options->getIsEnableCompetitorMode()) {
+    if (g_runOptions.competitorMode) {
         for (const EngineItem *item : items) {
             if (!g_runCompetitors.contains(item->profileUrl))
                 g_runCompetitors.insert(item->profileUrl, SqlDb::instance()->getCompetitors(item->profileUrl));
@@ -235,7 +242,7 @@ void KeywordCheckService::fillRunSnapshot(const QList<EngineItem *> &items)
     // The assignments are read once, not once per job: a run of thousands of
     // jobs would otherwise hold up the window before it starts.
     g_runProxiedKeys.clear();
-    if (options->getIsProxyMode()) {
+    if (g_runOptions.proxyMode) {
         const QSet<QString> assigned = assignedKeys();
         for (const EngineItem *item : items) {
             const QString key =
@@ -276,9 +283,7 @@ void KeywordCheckService::reportJob(Run *run, int index)
         return;
     }
 
-    const ProgramOptions *options = ProgramOptions::instance();
-    if (options->getIsUseAdvancedDelay() &&
-        m_cycle.pauseBefore(index, enginesPerKeyword, options->getNumberOfKeywordsInCycle()) &&
+    if (g_runOptions.useAdvancedDelay && m_cycle.pauseBefore(index, enginesPerKeyword, g_runOptions.keywordsInCycle) &&
         !pauseBetweenCycles(run, index))
         return;
 
@@ -296,7 +301,7 @@ bool KeywordCheckService::pauseBetweenCycles(Run *run, int index)
     run->pausing = true;
     run->watcher->suspend();
     QPointer<KeywordCheckService> self(this);
-    Waits::waitFor(Waits::Kind::CyclePause, ProgramOptions::instance()->getMinutesOfPerCycle() * 60000);
+    Waits::waitFor(Waits::Kind::CyclePause, g_runOptions.minutesPerCycle * 60000);
     if (!self)
         return false;
     run->pausing = false;

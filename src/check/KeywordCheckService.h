@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+struct CheckOptions;
 class ProxyItem;
 class QNetworkAccessManager;
 
@@ -49,12 +50,14 @@ public:
     // delay, and the checker of the job's engine when it has one.
     static EngineItem *checkEngineItem(EngineItem *item);
 
-    // The run snapshot, filled by startCheck before the first job starts and
-    // only read while the run lasts: the service that started it, each
-    // profile's competitor URLs (competitor mode), and the keys "profile
-    // URL#Engine_Area" of the jobs whose entry is assigned to a proxy (proxy
-    // mode).
+    // The run snapshot, filled by startCheck on the GUI thread before the
+    // first job starts and only read while the run lasts: the service that
+    // started it, the settings the run reads (checks read these, never the
+    // options object), each profile's competitor URLs (competitor mode), and
+    // the keys "profile URL#Engine_Area" of the jobs whose entry is assigned
+    // to a proxy (proxy mode).
     static KeywordCheckService *runService();
+    static const CheckOptions &runOptions();
     static QStringList runCompetitors(const QString &profileUrl);
     static bool isProxiedKey(const QString &key);
 

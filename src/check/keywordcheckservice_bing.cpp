@@ -3,11 +3,11 @@
 // depth.
 
 #include "catalogue/CatalogueLookups.h"
+#include "check/CheckOptions.h"
 #include "check/CheckerFrame.h"
 #include "check/EngineUrl.h"
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
-#include "settings/ProgramOptions.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ constexpr int kAnswerSize = 10;
 int KeywordCheckService::checkBing(EngineItem *item)
 {
     CheckerFrame check(*this, item);
-    const ProgramOptions *options = ProgramOptions::instance();
-    const QString key = options->getBingApiKey();
-    const bool api = options->getIsUseBingApi() && !key.isEmpty();
+    const CheckOptions &options = runOptions();
+    const QString key = options.bingApiKey;
+    const bool api = options.useBingApi && !key.isEmpty();
     const int answers = check.resultDepth() / kAnswerSize;
     check.start();
 
@@ -28,7 +28,7 @@ int KeywordCheckService::checkBing(EngineItem *item)
         check.parser().setBingApiMode(true);
         // The key goes over https only.
         const QUrl base =
-            CheckerFrame::address(QStringLiteral("https"), options->getBingApiHost(), QStringLiteral("/xml.aspx"));
+            CheckerFrame::address(QStringLiteral("https"), options.bingApiHost, QStringLiteral("/xml.aspx"));
         for (int i = 0; i < answers; ++i) {
             CheckerFrame::Request request;
             request.url =
@@ -48,8 +48,7 @@ int KeywordCheckService::checkBing(EngineItem *item)
     }
 
     const QString market = bingMarketCode(check.country(), check.language());
-    const QUrl base =
-        CheckerFrame::address(QStringLiteral("http"), options->getBingWebHost(), QStringLiteral("/search"));
+    const QUrl base = CheckerFrame::address(QStringLiteral("http"), options.bingWebHost, QStringLiteral("/search"));
     for (int i = 0; i < answers; ++i) {
         CheckerFrame::Request request;
         request.url = EngineUrl::withQuery(base, {

@@ -2,13 +2,13 @@
 // interface with the user's key, eight answers of eight results.
 
 #include "catalogue/CatalogueLookups.h"
+#include "check/CheckOptions.h"
 #include "check/CheckerFrame.h"
 #include "check/EngineUrl.h"
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
 #include "platform/RandomSource.h"
 #include "platform/Waits.h"
-#include "settings/ProgramOptions.h"
 
 #include <limits>
 
@@ -56,19 +56,19 @@ int pauseMilliseconds(int delay)
 int KeywordCheckService::checkGoogle(EngineItem *item)
 {
     CheckerFrame check(*this, item);
-    const ProgramOptions *options = ProgramOptions::instance();
-    const bool apiWanted = options->getIsUseGoogleApi();
-    const QString key = options->getGoogleApiKey();
+    const CheckOptions &options = runOptions();
+    const bool apiWanted = options.useGoogleApi;
+    const QString key = options.googleApiKey;
     const bool api = apiWanted && !key.isEmpty();
 
-    if (options->getApplayDelayIndex() == 0 && !apiWanted && !check.proxyMode())
-        Waits::waitFor(Waits::Kind::EnginePause, pauseMilliseconds(options->getCheckKeywordDelay()));
+    if (options.applyDelayIndex == 0 && !apiWanted && !check.proxyMode())
+        Waits::waitFor(Waits::Kind::EnginePause, pauseMilliseconds(options.checkKeywordDelay));
     check.start();
 
     if (api) {
         check.parser().setGoogleApiMode(true);
         // The key goes over https only.
-        const QUrl base = CheckerFrame::address(QStringLiteral("https"), options->getGoogleApiHost(),
+        const QUrl base = CheckerFrame::address(QStringLiteral("https"), options.googleApiHost,
                                                 QStringLiteral("/ajax/services/search/web"));
         for (int page = 0; page < kApiAnswers; ++page) {
             CheckerFrame::Request request;
@@ -92,10 +92,10 @@ int KeywordCheckService::checkGoogle(EngineItem *item)
         return 0;
     }
 
-    const QUrl base = CheckerFrame::address(QStringLiteral("https"),
-                                            options->getGoogleResultPageHost() + QLatin1Char('.') +
-                                                googleDomainForCountry(check.country()),
-                                            QStringLiteral("/search"));
+    const QUrl base =
+        CheckerFrame::address(QStringLiteral("https"),
+                              options.googleResultPageHost + QLatin1Char('.') + googleDomainForCountry(check.country()),
+                              QStringLiteral("/search"));
     for (int r = 0; r < kPageRequests; ++r) {
         const Slice slice = pageSlice(check.resultDepth(), r);
         CheckerFrame::Request request;

@@ -2,14 +2,13 @@
 // of fifty from its search interface with an application id: the user's key,
 // else one drawn from the default pool, else the fallback id.
 
-#include "catalogue/ApiKeyPool.h"
 #include "catalogue/CatalogueLookups.h"
+#include "check/CheckOptions.h"
 #include "check/CheckerFrame.h"
 #include "check/EngineUrl.h"
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
 #include "platform/RandomSource.h"
-#include "settings/ProgramOptions.h"
 
 namespace {
 
@@ -17,15 +16,14 @@ constexpr int kPages = 10;
 constexpr int kPageSize = 10;
 constexpr int kAnswerSize = 50;
 
-QString applicationId(const ProgramOptions *options)
+QString applicationId(const CheckOptions &options)
 {
-    const QString own = options->getYahooApiKey();
-    if (!own.isEmpty())
-        return own;
-    const QStringList pool = defaultApiKeyList();
+    if (!options.yahooApiKey.isEmpty())
+        return options.yahooApiKey;
+    const QStringList &pool = options.defaultApiKeys;
     if (!pool.isEmpty())
         return pool.at(int(RandomSource::next() % quint32(pool.size())));
-    return options->getYahooFallbackAppId();
+    return options.yahooFallbackAppId;
 }
 
 // The region value of the search interface: the first label of the country's
@@ -53,9 +51,9 @@ void setPageMode(Regex &parser, const QString &country)
 int KeywordCheckService::checkYahoo(EngineItem *item)
 {
     CheckerFrame check(*this, item);
-    const ProgramOptions *options = ProgramOptions::instance();
+    const CheckOptions &options = runOptions();
     const QString appId = applicationId(options);
-    const bool api = options->getIsUseYahooApi() && !appId.isEmpty();
+    const bool api = options.useYahooApi && !appId.isEmpty();
     check.start();
 
     if (api) {
@@ -65,7 +63,7 @@ int KeywordCheckService::checkYahoo(EngineItem *item)
         const int answers = check.resultDepth() >= 51 ? 2 : 1;
         // The keyword is one path segment: "/", "?" or "#" in it cannot cut
         // off the query that holds the id. The id goes over https only.
-        QUrl base = CheckerFrame::address(QStringLiteral("https"), options->getYahooApiHost(), QString());
+        QUrl base = CheckerFrame::address(QStringLiteral("https"), options.yahooApiHost, QString());
         base.setPath(QStringLiteral("/ysearch/web/v1/") + EngineUrl::pathSegment(item->keyword), QUrl::StrictMode);
         for (int i = 0; i < answers; ++i) {
             CheckerFrame::Request request;

@@ -16,8 +16,9 @@ class SettingsDatabase;
 }
 
 // The process-wide options: one typed field per setting, with a getter and a
-// setter named after it (see ProgramOptionsTable.h). Created, loaded, saved and
-// changed on the GUI thread; rank-check workers only read while a run is active.
+// setter named after it (see ProgramOptionsTable.h). Created, loaded, saved,
+// changed and read on the GUI thread; a rank run's checks read the copy their
+// run took when it started (CheckOptions), never this object.
 class ProgramOptions : public QObject
 {
     Q_OBJECT
@@ -71,9 +72,15 @@ public:
 
     Core::SettingsDatabase *getSettingsDatabase() const { return settingsDatabase; }
 
-#define POLLWICK_ACCESSORS(Type_, name, Name, def, flags) \
-    Type_ get##Name() const { return name; } \
-    void set##Name(const Type_ &v) { name = v; }
+#define POLLWICK_ACCESSORS(Type_, name, Name, def, flags)                                                              \
+    Type_ get##Name() const                                                                                            \
+    {                                                                                                                  \
+        return name;                                                                                                   \
+    }                                                                                                                  \
+    void set##Name(const Type_ &v)                                                                                     \
+    {                                                                                                                  \
+        name = v;                                                                                                      \
+    }
     POLLWICK_SETTINGS(POLLWICK_ACCESSORS)
 #undef POLLWICK_ACCESSORS
 

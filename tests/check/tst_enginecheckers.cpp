@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -50,6 +51,34 @@ void keepLine(QtMsgType, const QMessageLogContext &context, const QString &messa
         return;
     QMutexLocker lock(&g_logMutex);
     g_log << message;
+}
+
+// Another value of each type, for changing every setting.
+bool changed(bool value)
+{
+    return !value;
+}
+
+int changed(int value)
+{
+    return value == 30 ? 50 : 30;
+}
+
+QString changed(const QString &value)
+{
+    return value + QLatin1String("-changed");
+}
+
+QDate changed(const QDate &value)
+{
+    return value.addDays(1);
+}
+
+void changeEverySetting(ProgramOptions *options)
+{
+#define POLLWICK_CHANGE(Type_, name, Name, def, flags) options->set##Name(changed(options->get##Name()));
+    POLLWICK_SETTINGS(POLLWICK_CHANGE)
+#undef POLLWICK_CHANGE
 }
 
 QList<int> steps(int from, int step, int count)
@@ -91,6 +120,7 @@ private slots:
     void aolUserAgentOnRedirects();
     void keysStayOutOfTheLog_data();
     void keysStayOutOfTheLog();
+    void settingsChangedDuringARunAreNotRead();
 
 private:
     // Runs one job of the engine on the area; the site stands at `site` (1
@@ -99,6 +129,8 @@ private:
     // Every request the engines received, as asked for: scheme, host, path
     // and query exactly as sent.
     QStringList asked() const;
+    // The waits of the checks, as "kind milliseconds", sorted.
+    QStringList waited() const;
 
     std::unique_ptr<RankDbFixture> m_fixture;
     std::unique_ptr<TestWaits> m_waits;
@@ -160,6 +192,15 @@ QStringList TstEngineCheckers::asked() const
     for (const FakeRequest &request : m_server->requests())
         urls << request.scheme + QLatin1String("://") + request.host + QString::fromLatin1(request.target);
     return urls;
+}
+
+QStringList TstEngineCheckers::waited() const
+{
+    QStringList waits;
+    for (const TestWaits::Record &record : m_waits->records())
+        waits << QStringLiteral("%1 %2").arg(int(record.kind)).arg(record.milliseconds);
+    waits.sort();
+    return waits;
 }
 
 void TstEngineCheckers::googlePages_data()
@@ -708,6 +749,45 @@ void TstEngineCheckers::keysStayOutOfTheLog()
     QVERIFY(!g_log.isEmpty());
     for (const QString &line : std::as_const(g_log))
         QVERIFY2(!line.contains(key), qPrintable(line));
+}
+
+// The options dialog may change any setting while a run goes on: the run's
+// checks ask and wait as they would have without the change.
+void TstEngineCheckers::settingsChangedDuringARunAreNotRead()
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    // Google's own pause comes after the check's delay.
+    options->setApplayDelayIndex(0);
+    const TestRandom random({16});
+    const auto jobs = [this] {
+        QList<EngineItem *> list;
+        for (const char *engine : {"Google", "Bing", "Yahoo"})
+            list << makeJob(m_owner.get(), kKeyword, QLatin1String(engine), QStringLiteral("USA_English"), kSite);
+        return list;
+    };
+    QCOMPARE(runChecks(jobs()).finished, 1);
+    QStringList expected = asked();
+    expected.sort();
+    const QStringList expectedWaits = waited();
+    QVERIFY(expectedWaits.contains(QStringLiteral("%1 7000").arg(int(Waits::Kind::EnginePause))));
+    m_server->clearRequests();
+    m_waits.reset();
+    m_waits = std::make_unique<TestWaits>();
+
+    // The checks are held in their delay while every setting changes.
+    m_waits->hold(Waits::Kind::CheckDelay);
+    KeywordCheckService service;
+    QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
+    service.startCheck(jobs());
+    QTRY_VERIFY(m_waits->waiting(Waits::Kind::CheckDelay) >= 1);
+    changeEverySetting(options);
+    m_waits->release(Waits::Kind::CheckDelay);
+    QTRY_COMPARE(finished.count(), 1);
+
+    QStringList seen = asked();
+    seen.sort();
+    QCOMPARE(seen, expected);
+    QCOMPARE(waited(), expectedWaits);
 }
 
 QTEST_GUILESS_MAIN(TstEngineCheckers)

@@ -8,6 +8,7 @@
 #include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/CheckRun.h"
 #include "support/FakeChecker.h"
 #include "support/InstalledChecker.h"
 #include "support/RankDbFixture.h"
@@ -214,7 +215,8 @@ void TstKeywordCheckService::delay()
     ProgramOptions::instance()->setCheckKeywordDelay(delaySeconds);
     TestRandom random({draw});
     QObject owner;
-    KeywordCheckService::checkEngineItem(makeJob(&owner, QStringLiteral("k"), QStringLiteral("NoSuchEngine")));
+    // The run reads the delay settings when it starts.
+    QCOMPARE(runChecks({makeJob(&owner, QStringLiteral("k"), QStringLiteral("NoSuchEngine"))}).finished, 1);
     QCOMPARE(waitsOf(*m_waits, Waits::Kind::CheckDelay), QList<int>{milliseconds});
 }
 
