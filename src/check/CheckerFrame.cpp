@@ -10,6 +10,7 @@
 #include "model/RankSchema.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
+#include "platform/WaitCancel.h"
 
 #include <QEventLoop>
 #include <QNetworkCookieJar>
@@ -43,6 +44,7 @@ CheckerFrame::CheckerFrame(KeywordCheckService &service, EngineItem *job)
     , m_country(job->language.section(QLatin1Char('_'), 0, 0).trimmed())
     , m_language(job->language.section(QLatin1Char('_'), -1, -1).trimmed())
     , m_engineKey(job->engineName + QLatin1Char('_') + job->language)
+    , m_cancel(KeywordCheckService::checkCancel())
 {
     const CheckOptions &options = KeywordCheckService::runOptions();
     m_resultDepth = options.resultDepth;
@@ -75,6 +77,9 @@ void CheckerFrame::start()
     // Names the check it limits, for diagnostics.
     m_limit->setObjectName(m_engineKey + QLatin1Char(' ') + m_keyword);
     QObject::connect(m_limit.get(), &TimeLimit::expired, m_loop.get(), &QEventLoop::quit);
+    // Queued here from the thread that cancels.
+    if (m_cancel)
+        QObject::connect(m_cancel, &WaitCancel::cancelled, m_loop.get(), &QEventLoop::quit);
     m_manager = CheckNetworkAccessManager::forCurrentThread();
     m_manager->beginCheck();
     m_limit->start();
@@ -92,10 +97,16 @@ QNetworkReply *CheckerFrame::get(const QUrl &url)
     QNetworkReply *reply = m_manager->get(m_request);
     m_replies.append(reply);
     QObject::connect(reply, &QNetworkReply::finished, m_loop.get(), &QEventLoop::quit);
-    // A limit that ran out between two waits ends the next one at once.
-    if (!reply->isFinished() && !m_limit->hasExpired())
+    // A limit that ran out (or a cancel) between two waits ends the next one
+    // at once.
+    if (!reply->isFinished() && !m_limit->hasExpired() && !cancelled())
         m_loop->exec();
     return reply;
+}
+
+bool CheckerFrame::cancelled() const
+{
+    return m_cancel && m_cancel->isCancelled();
 }
 
 void CheckerFrame::setHeaders(const Headers &headers)
@@ -108,6 +119,10 @@ bool CheckerFrame::request(const Request &request, bool last)
 {
     if (m_ended)
         return false;
+    if (cancelled()) {
+        fail(QStringLiteral("the run was cancelled"));
+        return false;
+    }
     const int index = m_sent++;
     qCDebug(lcCheck).noquote() << m_engineKey << "request" << index << describe(request.url, request.carriesKey);
 
@@ -131,6 +146,11 @@ bool CheckerFrame::request(const Request &request, bool last)
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Not the proxy's fault: it stays in use.
+    if (cancelled() && !reply->isFinished()) {
+        fail(QStringLiteral("the run was cancelled"));
+        return false;
+    }
     if (m_limit->hasExpired() && !reply->isFinished()) {
         failRequest(QStringLiteral("the time limit ran out"));
         return false;

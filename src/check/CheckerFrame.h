@@ -20,6 +20,7 @@ class QEventLoop;
 class QNetworkReply;
 class QTextCodec;
 class TimeLimit;
+class WaitCancel;
 
 // The browser names the engines' pages are asked for with. An engine picks its
 // page layout by them, and the result patterns were written for those layouts.
@@ -43,6 +44,8 @@ inline constexpr char kAolUserAgent[] =
 //   was already found by this check: that position stays.
 // In competitor mode each competitor gets its position, 0, or -1 alike; a
 // failed check never leaves an earlier check's competitor results behind.
+// A cancel of the run ends the check at once as failed; its run reports
+// nothing more, so that outcome is never stored.
 //
 // Lives on the stack of the pool thread that runs the check; everything it
 // makes belongs to that thread.
@@ -100,8 +103,10 @@ public:
     bool ended() const { return m_ended; }
 
 private:
-    // Sends the request and waits for its answer or the end of the time.
+    // Sends the request and waits for its answer, the end of the time or the
+    // run's cancel.
     QNetworkReply *get(const QUrl &url);
+    bool cancelled() const;
     void setHeaders(const Headers &headers);
     // The text of a whole answer, by the charset it declares.
     static QString decoded(QNetworkReply *reply, const QByteArray &bytes);
@@ -126,6 +131,8 @@ private:
     QString m_country;
     QString m_language;
     QString m_engineKey;
+    // The run's cancel, which ends the wait for an answer.
+    const WaitCancel *m_cancel = nullptr;
     int m_resultDepth = 0;
     bool m_proxyMode = false;
     bool m_competitorMode = false;

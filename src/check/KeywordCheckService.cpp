@@ -7,6 +7,7 @@
 #include "model/SqlDb.h"
 #include "platform/Logging.h"
 #include "platform/RandomSource.h"
+#include "platform/WaitCancel.h"
 #include "platform/Waits.h"
 #include "settings/ProgramOptions.h"
 
@@ -15,11 +16,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
 
 #include <atomic>
+#include <climits>
 #include <list>
 #include <memory>
 #include <utility>
@@ -34,6 +37,9 @@ CheckOptions g_runOptions;
 QHash<QString, QStringList> g_runCompetitors;
 QSet<QString> g_runProxiedKeys;
 QHash<QString, CheckerRegistry::Checker> g_runCheckers;
+
+// The cancel of the run whose check this pool thread runs now.
+thread_local const WaitCancel *t_checkCancel = nullptr;
 
 // What a check reads of its job, and all it may write.
 // What a check writes: its result.
@@ -117,7 +123,9 @@ public:
     // the GUI thread once the check is reported.
     std::vector<std::unique_ptr<EngineItem>> work;
     QFutureWatcher<EngineItem *> *const watcher;
-    std::atomic<bool> cancelled{false};
+    // Cancelled runs start no check, report none, and end the waits and
+    // requests of those under way.
+    WaitCancel cancel;
     // A pause between keyword cycles is under way; the jobs reported to it
     // meanwhile, and whether the run ended meanwhile.
     bool pausing = false;
@@ -166,6 +174,11 @@ const CheckOptions &KeywordCheckService::runOptions()
     return g_runOptions;
 }
 
+const WaitCancel *KeywordCheckService::checkCancel()
+{
+    return t_checkCancel;
+}
+
 QStringList KeywordCheckService::runCompetitors(const QString &profileUrl)
 {
     return g_runCompetitors.value(profileUrl);
@@ -212,12 +225,12 @@ void KeywordCheckService::startCheck(const QList<EngineItem *> &items)
         QtConcurrent::mapped(QThreadPool::globalInstance(), std::move(places), [run, home](int index) -> EngineItem * {
             // Taking jobs one at a time, the pool does not look at a cancel
             // between them itself.
-            if (run->cancelled.load())
+            if (run->cancel.isCancelled())
                 return nullptr;
             // Its times come from the job.
             auto work = std::make_unique<EngineItem>(QString(), nullptr);
             copyJob(*run->jobs.at(index), *work);
-            checkEngineItem(work.get());
+            checkEngineItem(work.get(), &run->cancel);
             // Freed on the GUI thread.
             work->moveToThread(home);
             run->work[size_t(index)] = std::move(work);
@@ -253,10 +266,15 @@ void KeywordCheckService::fillRunSnapshot(const QList<EngineItem *> &items)
     }
 }
 
-EngineItem *KeywordCheckService::checkEngineItem(EngineItem *item)
+EngineItem *KeywordCheckService::checkEngineItem(EngineItem *item, const WaitCancel *cancel)
 {
+    const WaitCancel *outer = std::exchange(t_checkCancel, cancel);
+    const auto restore = qScopeGuard([outer] { t_checkCancel = outer; });
     item->rollOver();
-    Waits::waitFor(Waits::Kind::CheckDelay, checkDelayMilliseconds());
+    Waits::waitFor(Waits::Kind::CheckDelay, checkDelayMilliseconds(), cancel);
+    // Cancelled during its delay: nothing would be reported.
+    if (cancel && cancel->isCancelled())
+        return item;
 
     const CheckerRegistry::Checker checker = g_runCheckers.value(item->engineName);
     if (checker && g_runService)
@@ -274,7 +292,7 @@ void KeywordCheckService::handleFinishedEngineItem(int index)
 
 void KeywordCheckService::reportJob(Run *run, int index)
 {
-    if (run != m_run || run->cancelled || index < 0 || index >= run->jobs.size())
+    if (run != m_run || run->cancel.isCancelled() || index < 0 || index >= run->jobs.size())
         return;
     // A suspended watcher still hands over the results of the checks that were
     // running when the pause began; they wait here for the pause to end.
@@ -301,7 +319,8 @@ bool KeywordCheckService::pauseBetweenCycles(Run *run, int index)
     run->pausing = true;
     run->watcher->suspend();
     QPointer<KeywordCheckService> self(this);
-    Waits::waitFor(Waits::Kind::CyclePause, g_runOptions.minutesPerCycle * 60000);
+    Waits::waitFor(Waits::Kind::CyclePause, int(qMin<qint64>(qint64(g_runOptions.minutesPerCycle) * 60000, INT_MAX)),
+                   &run->cancel);
     if (!self)
         return false;
     run->pausing = false;
@@ -311,7 +330,7 @@ bool KeywordCheckService::pauseBetweenCycles(Run *run, int index)
         return false;
     }
     // Cancelled, or replaced by a new run, meanwhile.
-    if (run != m_run || run->cancelled)
+    if (run != m_run || run->cancel.isCancelled())
         return false;
 
     m_cycle.restart();
@@ -350,7 +369,7 @@ void KeywordCheckService::endRun(Run *run)
     if (run != m_run || run->finishReported)
         return;
     // The jobs waiting for a pause's end are reported first.
-    if (run->pausing && !run->cancelled) {
+    if (run->pausing && !run->cancel.isCancelled()) {
         run->finishHeld = true;
         return;
     }
@@ -372,8 +391,10 @@ void KeywordCheckService::quitService()
 
 void KeywordCheckService::cancelRun()
 {
-    if (m_run && !m_run->cancelled) {
-        m_run->cancelled = true;
+    if (m_run && !m_run->cancel.isCancelled()) {
+        // Its checks' delays and requests end now, so a new run or the
+        // program's end waits for them only a moment.
+        m_run->cancel.cancel();
         m_run->watcher->cancel();
         // Its checks all ended during a pause: it ends now, not when the
         // pause does.

@@ -13,6 +13,7 @@
 struct CheckOptions;
 class ProxyItem;
 class QNetworkAccessManager;
+class WaitCancel;
 
 // Runs a rank update: the main window hands in its check jobs (one keyword on
 // one catalogue entry each) and the service runs them on the shared thread
@@ -47,8 +48,12 @@ public:
     int activeRunNumber() const;
 
     // What a run does with one job on its pool thread: the day roll-over, the
-    // delay, and the checker of the job's engine when it has one.
-    static EngineItem *checkEngineItem(EngineItem *item);
+    // delay, and the checker of the job's engine when it has one. A cancel
+    // ends the delay, the checker's waits and its requests; a job cancelled in
+    // its delay is not checked.
+    static EngineItem *checkEngineItem(EngineItem *item, const WaitCancel *cancel = nullptr);
+    // The cancel of the check running on the calling thread, or null.
+    static const WaitCancel *checkCancel();
 
     // The run snapshot, filled by startCheck on the GUI thread before the
     // first job starts and only read while the run lasts: the service that

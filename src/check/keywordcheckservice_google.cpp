@@ -62,7 +62,7 @@ int KeywordCheckService::checkGoogle(EngineItem *item)
     const bool api = apiWanted && !key.isEmpty();
 
     if (options.applyDelayIndex == 0 && !apiWanted && !check.proxyMode())
-        Waits::waitFor(Waits::Kind::EnginePause, pauseMilliseconds(options.checkKeywordDelay));
+        Waits::waitFor(Waits::Kind::EnginePause, pauseMilliseconds(options.checkKeywordDelay), checkCancel());
     check.start();
 
     if (api) {

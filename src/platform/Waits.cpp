@@ -1,5 +1,7 @@
 #include "Waits.h"
 
+#include "WaitCancel.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -11,9 +13,9 @@ SystemWaits g_systemWaits;
 std::atomic<Waits *> g_waits{&g_systemWaits};
 } // namespace
 
-void Waits::waitFor(Kind kind, int milliseconds)
+void Waits::waitFor(Kind kind, int milliseconds, const WaitCancel *cancel)
 {
-    g_waits.load()->wait(kind, milliseconds);
+    g_waits.load()->wait(kind, milliseconds, cancel);
 }
 
 void Waits::setInstance(Waits *waits)
@@ -26,23 +28,23 @@ Waits *Waits::instance()
     return g_waits.load();
 }
 
-void SystemWaits::wait(Kind kind, int milliseconds)
+void SystemWaits::wait(Kind kind, int milliseconds, const WaitCancel *cancel)
 {
-    if (kind == Kind::ExportPause) {
-        // The window stays responsive: events are served in slices of at most
-        // 100 ms until a monotonic deadline, which a change of the wall clock
-        // (midnight, daylight saving) neither shortens nor stretches.
-        const QDeadlineTimer deadline(milliseconds);
-        while (!deadline.hasExpired()) {
-            QEventLoop loop;
-            QTimer::singleShot(int(qBound(qint64(0), deadline.remainingTime(), qint64(100))), &loop, &QEventLoop::quit);
-            loop.exec();
+    Q_UNUSED(kind)
+    // A negative time would make a deadline that never comes.
+    const QDeadlineTimer deadline(qMax(0, milliseconds));
+    while (!deadline.hasExpired()) {
+        // The loop is made first: on a pool thread it brings the event
+        // dispatcher that the timer needs.
+        QEventLoop loop;
+        if (cancel) {
+            // Queued to this thread when the cancel comes from another one.
+            QObject::connect(cancel, &WaitCancel::cancelled, &loop, &QEventLoop::quit);
+            // Looked at after connecting, so a cancel in between is not missed.
+            if (cancel->isCancelled())
+                return;
         }
-        return;
+        QTimer::singleShot(int(qBound(qint64(0), deadline.remainingTime(), qint64(100))), &loop, &QEventLoop::quit);
+        loop.exec();
     }
-    // The loop is made first: on a pool thread it brings the event dispatcher
-    // that the timer needs.
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
 }

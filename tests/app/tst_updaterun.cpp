@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
@@ -119,6 +121,8 @@ private slots:
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
     void cancelReachesOnlyTheRunShownAtThePress();
     void cancelFromTheProxyQuestionEndsTheRunWithoutExport();
+    void cancelDoesNotWaitOutTheDelays_data();
+    void cancelDoesNotWaitOutTheDelays();
     void scheduledUpdateWaitsForTheRunUnderWay();
     void scheduledUpdateStartsAfterARunEndingDuringAReload();
     void automaticExport_data();
@@ -415,6 +419,69 @@ void TestUpdateRun::cancelFromTheProxyQuestionEndsTheRunWithoutExport()
     QCOMPARE(boxTitles(answerer), QStringList());
     QCOMPARE(exportPauses(harness.waits()), 0);
     QVERIFY(harness.progress()->isHidden());
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+void TestUpdateRun::cancelDoesNotWaitOutTheDelays_data()
+{
+    QTest::addColumn<bool>("replace"); // a new run replaces it, else the cancel button
+
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("a new run replaces it") << true;
+}
+
+// The checks of a run wait ten minutes and more before they ask: cancelling
+// or replacing the run ends their waits at once, so the window neither waits
+// out the delays nor freezes.
+void TestUpdateRun::cancelDoesNotWaitOutTheDelays()
+{
+    QFETCH(bool, replace);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setApplayDelayIndex(1);
+    options->setCheckKeywordDelay(600);
+    options->save();
+    harness.open();
+    QTreeWidget *tree = harness.tree();
+    harness.waits().hold(Waits::Kind::CheckDelay);
+    const auto letGo = qScopeGuard([&harness] { harness.waits().release(Waits::Kind::CheckDelay); });
+
+    tree->setCurrentItem(tree->topLevelItem(0));
+    harness.action("action_Update_Project")->trigger();
+    QTRY_VERIFY(harness.waits().waiting(Waits::Kind::CheckDelay) >= 1);
+    const int first = harness.service()->activeRunNumber();
+
+    if (replace) {
+        // Should the replacement wait out the delays, the window would stay
+        // frozen: they are let go after a while, and the test fails.
+        QSemaphore replaced;
+        bool frozen = false;
+        std::unique_ptr<QThread> watchdog(QThread::create([&] {
+            if (!replaced.tryAcquire(1, 30000)) {
+                frozen = true;
+                harness.waits().release(Waits::Kind::CheckDelay);
+            }
+        }));
+        watchdog->start();
+        tree->setCurrentItem(tree->topLevelItem(1));
+        harness.action("action_Update_Project")->trigger();
+        replaced.release();
+        watchdog->wait();
+        QVERIFY(!frozen);
+        QCOMPARE(harness.service()->activeRunNumber(), first + 1);
+        harness.waits().release(Waits::Kind::CheckDelay);
+    } else {
+        clickCancel(harness);
+    }
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QVERIFY(harness.waits().cancelled() >= 1);
+    // No check of the first run asked once its run was over.
+    const QStringList firstProfile = everyResult(kSize, {0});
+    for (const QString &key : harness.checkedInDatabase())
+        QVERIFY2(!firstProfile.contains(key), qPrintable(key));
     QCOMPARE(harness.disagreements(), QStringList());
 }
 

@@ -121,6 +121,8 @@ private slots:
     void keysStayOutOfTheLog_data();
     void keysStayOutOfTheLog();
     void settingsChangedDuringARunAreNotRead();
+    void cancelEndsTheCheckWhereverItWaits_data();
+    void cancelEndsTheCheckWhereverItWaits();
 
 private:
     // Runs one job of the engine on the area; the site stands at `site` (1
@@ -788,6 +790,53 @@ void TstEngineCheckers::settingsChangedDuringARunAreNotRead()
     seen.sort();
     QCOMPARE(seen, expected);
     QCOMPARE(waited(), expectedWaits);
+}
+
+void TstEngineCheckers::cancelEndsTheCheckWhereverItWaits_data()
+{
+    QTest::addColumn<int>("delayIndex");
+    QTest::addColumn<int>("held"); // the wait held, or -1: the answer never comes
+    QTest::newRow("in its delay") << 1 << int(Waits::Kind::CheckDelay);
+    QTest::newRow("in Google's own pause") << 0 << int(Waits::Kind::EnginePause);
+    QTest::newRow("waiting for an answer") << 1 << -1;
+}
+
+// Cancelling a run whose check waits ten minutes for its turn, or an answer
+// that never comes, ends the check at once, so a new run or the program's end
+// does not wait for it.
+void TstEngineCheckers::cancelEndsTheCheckWhereverItWaits()
+{
+    QFETCH(int, delayIndex);
+    QFETCH(int, held);
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setApplayDelayIndex(delayIndex);
+    options->setCheckKeywordDelay(600);
+    if (held >= 0)
+        m_waits->hold(Waits::Kind(held));
+    else
+        m_server->serve(QStringLiteral("*"), QStringLiteral("/search"), FakeResponse::noAnswer());
+    // Should the check outlive the cancel, it is let go so the test can end.
+    const auto letGo = qScopeGuard([this] {
+        m_waits->release(Waits::Kind::CheckDelay);
+        m_waits->release(Waits::Kind::EnginePause);
+        m_limits->expireAll();
+    });
+    KeywordCheckService service;
+    QSignalSpy changed(&service, &KeywordCheckService::engineItemChanged);
+    QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
+
+    service.startCheck(
+        {makeJob(m_owner.get(), kKeyword, QStringLiteral("Google"), QStringLiteral("USA_English"), kSite)});
+    if (held >= 0)
+        QTRY_COMPARE(m_waits->waiting(Waits::Kind(held)), 1);
+    else
+        QTRY_COMPARE(m_server->requests().size(), 1);
+    service.cancelKeywordCheck();
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_server->requests().size(), held >= 0 ? 0 : 1);
+    QCOMPARE(m_waits->cancelled(), held >= 0 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TstEngineCheckers)

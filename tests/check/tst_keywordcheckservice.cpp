@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -96,7 +97,7 @@ private slots:
     void reportsInTheOrderChecksFinish();
     void emptyListFinishesAtOnce();
     void cyclePauseHoldsStartsAndReports();
-    void cancelWhileJobsWaitTheirDelay();
+    void cancelEndsTheDelaysOfItsChecks();
     void cancelDuringCyclePause_data();
     void cancelDuringCyclePause();
     void newRunReplacesTheRunningOne();
@@ -468,8 +469,11 @@ void TstKeywordCheckService::cyclePauseHoldsStartsAndReports()
     QCOMPARE(waitsOf(*m_waits, Waits::Kind::CyclePause), QList<int>(total, 5 * 60000));
 }
 
-void TstKeywordCheckService::cancelWhileJobsWaitTheirDelay()
+void TstKeywordCheckService::cancelEndsTheDelaysOfItsChecks()
 {
+    // Delays of ten minutes and more, held until their cancel comes.
+    ProgramOptions::instance()->setApplayDelayIndex(1);
+    ProgramOptions::instance()->setCheckKeywordDelay(600);
     const int total = 2 * poolSize() + 3;
     QObject owner;
     const QList<EngineItem *> jobs = makeJobs(&owner, total);
@@ -483,14 +487,12 @@ void TstKeywordCheckService::cancelWhileJobsWaitTheirDelay()
     service.startCheck(jobs);
     QTRY_COMPARE(m_waits->waiting(Waits::Kind::CheckDelay), poolSize());
     service.cancelKeywordCheck();
-    QCOMPARE(finished.count(), 0);
-    m_waits->release(Waits::Kind::CheckDelay);
     QTRY_COMPARE(finished.count(), 1);
 
-    // The jobs in their delay still ran their checks; no other job started,
-    // nothing was reported, and the main window's jobs kept their results.
-    QCOMPARE(m_checker->started(), poolSize());
-    QCOMPARE(m_checker->returned(), poolSize());
+    // The delays under way ended by the cancel; no check ran, nothing was
+    // reported, and the main window's jobs kept their results.
+    QCOMPARE(m_waits->cancelled(), poolSize());
+    QCOMPARE(m_checker->started(), 0);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(progress.count(), 0);
     for (const EngineItem *job : jobs) {
@@ -534,7 +536,12 @@ void TstKeywordCheckService::cancelDuringCyclePause()
         m_checker->openAll();
         (void)QTest::qWaitFor([&] { return finished.count() > 0; });
         finishedDuringPause = int(finished.count());
-        m_waits->release(Waits::Kind::CyclePause);
+        // The cancel ends the pause; one still under way once the loop turns
+        // is let go, so the test goes on to fail.
+        QTimer::singleShot(0, this, [this] {
+            if (m_waits->waiting(Waits::Kind::CyclePause) > 0)
+                m_waits->release(Waits::Kind::CyclePause);
+        });
     });
 
     service.startCheck(jobs);
@@ -549,9 +556,10 @@ void TstKeywordCheckService::cancelDuringCyclePause()
     QTRY_COMPARE(waitsOf(*m_waits, Waits::Kind::CyclePause).size(), 1);
     QTRY_VERIFY(!service.isRunning());
 
-    // The run ended while the pause still lasted; the job that brought the
-    // pause about was never reported, nor was any other.
+    // The run ended during the pause, and the pause with it; the job that
+    // brought the pause about was never reported, nor was any other.
     QCOMPARE(finishedDuringPause, 1);
+    QCOMPARE(m_waits->cancelled(), 1);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(changed.count(), 0);
     for (const EngineItem *job : jobs)

@@ -1,6 +1,8 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
+#include "platform/WaitCancel.h"
+#include "platform/Waits.h"
 #include "support/TestClock.h"
 #include "support/TestEnvironment.h"
 
@@ -11,6 +13,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -45,6 +49,8 @@ private slots:
     void desktopExecArgument();
     void privateTempFolder();
     void errorReporter();
+    void waitsEndAtTheirCancel_data();
+    void waitsEndAtTheirCancel();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -236,6 +242,39 @@ void TestPlatform::errorReporter()
     QCOMPARE(reports.size(), 1);
 
     ErrorReporter::setHandler(previous);
+}
+
+void TestPlatform::waitsEndAtTheirCancel_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("cancelled before the wait") << "before";
+    QTest::newRow("cancelled on the waiting thread") << "same thread";
+    QTest::newRow("cancelled from another thread") << "other thread";
+}
+
+// A wait of ten minutes given a cancel ends as soon as the cancel comes.
+void TestPlatform::waitsEndAtTheirCancel()
+{
+    QFETCH(QString, when);
+    constexpr int kTenMinutes = 600000;
+    SystemWaits waits;
+    WaitCancel cancel;
+
+    if (when == QLatin1String("before")) {
+        cancel.cancel();
+        waits.wait(Waits::Kind::CyclePause, kTenMinutes, &cancel);
+    } else if (when == QLatin1String("same thread")) {
+        QTimer::singleShot(0, &cancel, &WaitCancel::cancel);
+        waits.wait(Waits::Kind::CyclePause, kTenMinutes, &cancel);
+    } else {
+        std::unique_ptr<QThread> thread(
+            QThread::create([&] { waits.wait(Waits::Kind::CheckDelay, kTenMinutes, &cancel); }));
+        thread->start();
+        QTRY_VERIFY(thread->isRunning());
+        cancel.cancel();
+        QTRY_VERIFY(thread->isFinished());
+    }
+    QVERIFY(cancel.isCancelled());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -1,5 +1,7 @@
 #include "TestWaits.h"
 
+#include "platform/WaitCancel.h"
+
 #include <QEventLoop>
 #include <QMutexLocker>
 
@@ -13,7 +15,7 @@ TestWaits::~TestWaits()
     Waits::setInstance(nullptr);
 }
 
-void TestWaits::wait(Kind kind, int milliseconds)
+void TestWaits::wait(Kind kind, int milliseconds, const WaitCancel *cancel)
 {
     const int key = int(kind);
     QMutexLocker lock(&m_mutex);
@@ -25,10 +27,18 @@ void TestWaits::wait(Kind kind, int milliseconds)
     lock.unlock();
 
     QEventLoop loop;
-    // Connected before the state is looked at, so a release in between is seen.
+    // Connected before the state is looked at, so a release or a cancel in
+    // between is seen.
     connect(this, &TestWaits::released, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (cancel)
+        connect(cancel, &WaitCancel::cancelled, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     emit heldWaitStarted(kind);
+    bool byCancel = false;
     for (;;) {
+        if (cancel && cancel->isCancelled()) {
+            byCancel = true;
+            break;
+        }
         {
             QMutexLocker check(&m_mutex);
             if (m_releases.value(key) != releases)
@@ -38,6 +48,8 @@ void TestWaits::wait(Kind kind, int milliseconds)
     }
     QMutexLocker done(&m_mutex);
     --m_waiting[key];
+    if (byCancel)
+        ++m_cancelled;
 }
 
 void TestWaits::hold(Kind kind)
@@ -66,4 +78,10 @@ int TestWaits::waiting(Kind kind) const
 {
     QMutexLocker lock(&m_mutex);
     return m_waiting.value(int(kind));
+}
+
+int TestWaits::cancelled() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cancelled;
 }

@@ -9,8 +9,9 @@
 #include <QSet>
 
 // Waits that return at once, or, for the kinds a test holds, when the test
-// releases them; a held wait keeps serving its thread's events meanwhile.
-// Every wait is recorded. Installed while it lives.
+// releases them or their cancel comes; a held wait keeps serving its thread's
+// events meanwhile, so it stands for a wait of any length. Every wait is
+// recorded. Installed while it lives.
 class TestWaits final : public QObject, public Waits
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     TestWaits();
     ~TestWaits() override;
 
-    void wait(Kind kind, int milliseconds) override;
+    void wait(Kind kind, int milliseconds, const WaitCancel *cancel) override;
 
     // Waits of this kind from now on last until released.
     void hold(Kind kind);
@@ -36,6 +37,8 @@ public:
     QList<Record> records() const;
     // Waits of this kind under way now.
     int waiting(Kind kind) const;
+    // Held waits that ended by their cancel.
+    int cancelled() const;
 
 signals:
     void released();
@@ -48,4 +51,5 @@ private:
     QSet<int> m_held;
     QHash<int, quint64> m_releases;
     QHash<int, int> m_waiting;
+    int m_cancelled = 0;
 };

@@ -1,0 +1,13 @@
+#include "WaitCancel.h"
+
+WaitCancel::WaitCancel(QObject *parent)
+    : QObject(parent)
+{}
+
+WaitCancel::~WaitCancel() = default;
+
+void WaitCancel::cancel()
+{
+    if (!m_cancelled.exchange(true))
+        emit cancelled();
+}
