@@ -815,15 +815,17 @@ void TstEngineCheckers::cancelEndsTheCheckWhereverItWaits()
         m_waits->hold(Waits::Kind(held));
     else
         m_server->serve(QStringLiteral("*"), QStringLiteral("/search"), FakeResponse::noAnswer());
-    // Should the check outlive the cancel, it is let go so the test can end.
-    const auto letGo = qScopeGuard([this] {
-        m_waits->release(Waits::Kind::CheckDelay);
-        m_waits->release(Waits::Kind::EnginePause);
-        m_limits->expireAll();
-    });
     KeywordCheckService service;
     QSignalSpy changed(&service, &KeywordCheckService::engineItemChanged);
     QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
+    // Should the check outlive the cancel, it is let go, and the engines on
+    // this thread answer it, so the test can end.
+    const auto letGo = qScopeGuard([&] {
+        m_waits->release(Waits::Kind::CheckDelay);
+        m_waits->release(Waits::Kind::EnginePause);
+        m_limits->expireAll();
+        (void)QTest::qWaitFor([&] { return !service.isRunning(); });
+    });
 
     service.startCheck(
         {makeJob(m_owner.get(), kKeyword, QStringLiteral("Google"), QStringLiteral("USA_English"), kSite)});
