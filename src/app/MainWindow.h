@@ -75,15 +75,16 @@ public:
     // command that changes profiles, keywords, groups or their order in the
     // database and then shows the result (order dialog, profile, keyword and
     // group commands, imports) calls this, never clearProjects(),
-    // loadProjectsFromDb() or a history load of its own. It empties the tree and the profile list, reads the
-    // profiles and the rank history of every profile again, and meanwhile
-    // holds back the results of a run under way: they are stored once the
-    // lists are whole, each into the record of its identity (a profile whose
-    // history is not read yet is read first); a result that finds no record
-    // counts in the run's "not saved" figure. A run that ended meanwhile is
-    // wound up after its results are stored, and a scheduled update that
-    // waited for it starts then. The records of the former lists live on
-    // while a run may still hold them.
+    // loadProjectsFromDb() or a history load of its own.
+    // It empties the tree and the profile list, reads the profiles and the
+    // rank history of every profile again, and meanwhile holds back the
+    // results of a run under way: they are stored once the lists are whole,
+    // each into the record of its identity (a profile whose history is not
+    // read yet is read first); a result that finds no record counts in the
+    // run's "not saved" figure. A run that ended meanwhile is wound up after
+    // its results are stored, and a scheduled update that waited for it
+    // starts then. The records of the former lists live on while a run may
+    // still hold them.
     void reloadProjects(ReloadEnd end = ReloadEnd::Plain);
 
 signals:

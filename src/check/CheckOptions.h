@@ -18,8 +18,9 @@ struct CheckOptions
     bool proxyMode = false;
     bool competitorMode = false;
 
-    // 1 applies the keyword delay before every check; any other value leaves
-    // it to the Google checker, and every check waits 2 seconds.
+    // 1 applies the keyword delay before every check; with any other value
+    // every check waits 2 seconds, and with 0 the Google checker adds its own
+    // pause.
     int applyDelayIndex = 0;
     int checkKeywordDelay = 3;
     bool useAdvancedDelay = false;
