@@ -1,6 +1,7 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background and the green bulb of the popup notice. Run it with the folder to
-// write into (resources/app) and commit the results.
+// background and the green bulb of the popup notice (into resources/app), and
+// the rise and fall arrows of the HTML reports (into resources/report). Run it
+// with both folders and commit the results.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <cstdio>
 
@@ -133,6 +135,31 @@ QImage greenBulb()
     return image;
 }
 
+// The change arrows of the report tables: green up for a rise, red down for
+// a fall, sized for a line of small table text.
+QImage changeArrow(bool rise)
+{
+    QImage image(12, 12, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = rise ? kGreen : QColor(0xCC, 0x33, 0x33);
+    p.setPen(QPen(fill.darker(140), 1));
+    p.setBrush(fill);
+    const QPolygonF up({QPointF(6, 1.5), QPointF(10.5, 7), QPointF(8, 7), QPointF(8, 10.5), QPointF(4, 10.5),
+                        QPointF(4, 7), QPointF(1.5, 7)});
+    if (rise) {
+        p.drawPolygon(up);
+    } else {
+        QTransform flip;
+        flip.translate(0, 12);
+        flip.scale(1, -1);
+        p.drawPolygon(flip.map(up));
+    }
+    p.end();
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -146,14 +173,17 @@ bool save(const QImage &image, const QString &path)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <app pictures folder> <report pictures folder>\n", argv[0]);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir report(QString::fromLocal8Bit(argv[2]));
     const bool ok = save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
                     save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
-                    save(greenBulb(), out.filePath(QStringLiteral("bulb green.png")));
+                    save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&
+                    save(changeArrow(true), report.filePath(QStringLiteral("plus.png"))) &&
+                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png")));
     return ok ? 0 : 1;
 }

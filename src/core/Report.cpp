@@ -1,51 +1,98 @@
 #include "Report.h"
 
+#include "ReportBusy.h"
+#include "ReportTrace.h"
 #include "model/KeywordProject.h"
-#include "platform/Logging.h"
+
+#include <QMessageBox>
 
 Report::Report(QObject *parent)
     : QObject(parent)
-{}
+    , m_busy(std::make_unique<ReportBusy>(this))
+{
+    setProgress(m_busy.get());
+}
 
 Report::~Report() = default;
 
-void Report::setProfile(KeywordProject *profile)
+bool Report::doExportBasicCSV()
 {
-    m_profile = profile;
+    return exportCsv(&ReportCore::writeBasicCsv, nullptr);
 }
 
-void Report::setDateRange(const QDate &start, const QDate &end)
+bool Report::doExportBasicCSV(QIODevice *out)
 {
-    m_start = start;
-    m_end = end;
+    return exportCsv(&ReportCore::writeBasicCsv, out);
 }
 
-void Report::setRankRange(int top, int bottom)
+bool Report::exportAllProfilesToBasicCsv()
 {
-    m_topRank = top;
-    m_bottomRank = bottom;
+    allProfiles = true;
+    return doExportBasicCSV();
 }
 
 bool Report::exportRankHistoryCsv()
 {
-    notBuilt("CSV rank history");
+    return exportCsv(&ReportCore::writeRankHistoryCsv, nullptr);
+}
+
+bool Report::exportRankHistoryCsv(QIODevice *out)
+{
+    return exportCsv(&ReportCore::writeRankHistoryCsv, out);
+}
+
+bool Report::exportAllProfilesToCsv()
+{
+    POLLWICK_REPORT_TRACE("exportAllProfilesToCsv");
+    allProfiles = true;
+    return exportRankHistoryCsv();
+}
+
+bool Report::exportCsv(bool (ReportCore::*write)(QIODevice *), QIODevice *out)
+{
+    exportFile = getReportFileName(QStringLiteral("CSV"), QString());
+    const auto writeTo = [this, write](QIODevice *device) { return (this->*write)(device); };
+    if (out ? writeTo(out) : saveReportFile(writeTo))
+        return true;
+    warnInvalidFile(tr("File name is invalid, can not write the file <b>%1</b>, please set a valid file name!"));
     return false;
 }
 
 bool Report::exportHtmlReport()
 {
-    notBuilt("HTML report");
-    return false;
+    return exportHtml(false, nullptr);
+}
+
+bool Report::exportHtmlReport(QIODevice *out)
+{
+    return exportHtml(false, out);
+}
+
+bool Report::exportBasicHtmlReport()
+{
+    return exportHtml(true, nullptr);
+}
+
+bool Report::exportHtml(bool basic, QIODevice *out)
+{
+    exportFile = getReportFileName(QStringLiteral("HTML"), basic ? QStringLiteral("Basic") : QString());
+    const auto writeTo = [this, basic](QIODevice *device) { return writeHtmlReport(device, basic); };
+    if (!(out ? writeTo(out) : saveReportFile(writeTo))) {
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+        return false;
+    }
+    // Only beside a document that was written.
+    copyHtmlResources();
+    return true;
 }
 
 void Report::doBasicKeywordsExport()
 {
-    notBuilt("basic PDF report");
+    qCInfo(lcReport).noquote() << "No basic PDF report written for" << (profile ? profile->getUrl() : QString())
+                               << ": PDF reports are not available in this build";
 }
 
-void Report::notBuilt(const char *what) const
+void Report::warnInvalidFile(const QString &text)
 {
-    qCInfo(lcReport).noquote() << "No" << what << "written for" << (m_profile ? m_profile->getUrl() : QString())
-                               << m_start.toString(m_dateFormat) << "-" << m_end.toString(m_dateFormat)
-                               << ": reports are not available in this build";
+    QMessageBox::warning(nullptr, tr("Invalid File Name!"), text.arg(exportFile.toHtmlEscaped()), QMessageBox::Ok);
 }

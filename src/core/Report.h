@@ -1,56 +1,58 @@
 #pragma once
 
-#include <QDate>
+#include "ReportCore.h"
+
 #include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
 
-class KeywordProject;
+#include <memory>
 
-// The report generator: made for one export, configured by its setters, then
-// given one export call. Until the reports are built the export calls write
-// no file and answer false; the settings are kept so the callers' side can be
-// exercised as it will run.
-class Report final : public QObject
+class QIODevice;
+class ReportBusy;
+
+// The report generator: made for one export (or, by the automatic export, for
+// one export per profile in turn), configured by its setters, then given an
+// export call; getExportFile() names the file it wrote or meant to write.
+//
+// Every export answers whether it wrote its file. When it could not, the user
+// sees the warning "Invalid File Name!" naming the file (also during an
+// unattended automatic export), an existing file of that name is left as it
+// was and no picture folder is made. Texts, names and rows come from
+// ReportCore; this class adds the boxes, the busy dialog and, for the PDF
+// reports, the painting.
+class Report final : public QObject, public ReportCore
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Report)
 
 public:
+    // The parent hosts the busy dialogs when it is a widget.
     explicit Report(QObject *parent = nullptr);
     ~Report() override;
 
-    void setProfile(KeywordProject *profile);
-    void setTopRankLimit(int limit) { m_topRankLimit = limit; }
-    // Both days included.
-    void setDateRange(const QDate &start, const QDate &end);
-    void setRankRange(int top, int bottom);
-    // "csv", "pdf" or "html".
-    void setExportFormat(const QString &format) { m_exportFormat = format; }
-    void setReportExportDir(const QString &folder) { m_exportDir = folder; }
-    void setKeywords(const QStringList &keywords) { m_keywords = keywords; }
-
-    // Each answers whether it wrote its file.
+    // The basic CSV of the profile (of every profile once allProfiles is set).
+    bool doExportBasicCSV();
+    bool doExportBasicCSV(QIODevice *out);
+    // Sets allProfiles, which stays set, then writes the basic CSV.
+    bool exportAllProfilesToBasicCsv();
+    // The CSV of the stored ranks of the period.
     bool exportRankHistoryCsv();
+    bool exportRankHistoryCsv(QIODevice *out);
+    // Sets allProfiles, which stays set, then writes the rank-history CSV.
+    bool exportAllProfilesToCsv();
+
+    // The HTML report: one UTF-8 file and beside it the picture folder; the
+    // basic form shows engines and areas as text.
     bool exportHtmlReport();
+    bool exportHtmlReport(QIODevice *out);
+    bool exportBasicHtmlReport();
+
+    // The basic PDF report; not available in this build: it writes nothing.
     void doBasicKeywordsExport();
 
-    int topRankLimit() const { return m_topRankLimit; }
-    QString exportFormat() const { return m_exportFormat; }
-    QString exportDir() const { return m_exportDir; }
-
 private:
-    void notBuilt(const char *what) const;
+    bool exportCsv(bool (ReportCore::*write)(QIODevice *), QIODevice *out);
+    bool exportHtml(bool basic, QIODevice *out);
+    void warnInvalidFile(const QString &text);
 
-    QPointer<KeywordProject> m_profile;
-    int m_topRankLimit = 100;
-    QDate m_start;
-    QDate m_end;
-    int m_topRank = 0;
-    int m_bottomRank = 100;
-    QString m_exportFormat;
-    QString m_exportDir;
-    QStringList m_keywords;
-    QString m_dateFormat = QStringLiteral("yyyy-MM-dd");
+    std::unique_ptr<ReportBusy> m_busy;
 };

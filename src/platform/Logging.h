@@ -12,4 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcCheck)
 Q_DECLARE_LOGGING_CATEGORY(lcCheckDump)
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcReport)
+// The report generator's trace lines: "file:line: operation" at the start of
+// its traced operations (warning level; QT_LOGGING_RULES can turn them off).
+Q_DECLARE_LOGGING_CATEGORY(lcReportTrace)
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)

@@ -413,3 +413,13 @@ QVariant ProgramOptions::value(const QString &name) const
 #undef POLLWICK_VALUE
     return QVariant();
 }
+
+QVariant ProgramOptions::defaultValue(const QString &name)
+{
+#define POLLWICK_DEFAULT_VALUE(Type_, name_, Name, def, flags) \
+    if (name == QLatin1String(#name_)) \
+        return QVariant::fromValue(Type_(def));
+    POLLWICK_SETTINGS(POLLWICK_DEFAULT_VALUE)
+#undef POLLWICK_DEFAULT_VALUE
+    return QVariant();
+}

@@ -69,6 +69,9 @@ public:
 
     // The value of a setting by name, as a variant of its type (tests, tools).
     QVariant value(const QString &name) const;
+    // A setting's default as the settings table gives it (before the computed
+    // defaults of setDefault), by name; invalid for an unknown name.
+    static QVariant defaultValue(const QString &name);
 
     Core::SettingsDatabase *getSettingsDatabase() const { return settingsDatabase; }
 

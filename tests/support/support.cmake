@@ -42,3 +42,10 @@ target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
 
 # File dialogs answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h)
+
+# Reports: profiles with chosen rank rows, an RFC 4180 reader for the CSV
+# files, and a device that refuses writes.
+target_sources(pollwick_testsupport_core PRIVATE
+  support/CsvReader.cpp support/CsvReader.h
+  support/FailingDevice.h
+  support/ReportFixture.cpp support/ReportFixture.h)

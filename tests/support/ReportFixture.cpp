@@ -1,0 +1,40 @@
+#include "ReportFixture.h"
+
+#include "RankDbFixture.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+
+bool ReportFixture::addProfile(const RankDbFixture &db, const QString &url, const QStringList &keywords)
+{
+    KeywordProject project;
+    project.setUrl(url);
+    project.setCreateTime(QStringLiteral("2015-01-01(10:00:00)"));
+    project.setKeywordCount(int(keywords.size()));
+    if (!db.db()->addProject(&project))
+        return false;
+    // One by one, so their ids keep the order whatever their creation times.
+    for (const QString &keyword : keywords) {
+        if (!db.exec(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, ?, ?)"),
+                     {url, QStringLiteral("2015-01-01 10:00:00"), keyword}))
+            return false;
+    }
+    return true;
+}
+
+bool ReportFixture::addRow(const RankDbFixture &db, const QString &profileUrl, const Row &row)
+{
+    const qsizetype split = row.entry.indexOf(QLatin1Char('_'));
+    return db.exec(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                                  "nup_rank, nup_url, nup_time, pro_url) VALUES(?, ?, ?, ?, '', '', ?, ?, ?, ?)"),
+                   {row.keyword, row.entry.left(split), row.entry.mid(split + 1), row.previous, row.rank, row.url,
+                    row.time, profileUrl});
+}
+
+KeywordProject *ReportFixture::loadProfile(const QString &url, QObject *owner)
+{
+    SqlDb *db = SqlDb::instance();
+    KeywordProject *project = db->getProject(url, owner);
+    if (project)
+        project->setKeywords(db->loadProfileKeywords(url, owner));
+    return project;
+}
