@@ -4,8 +4,6 @@
 #include "platform/Logging.h"
 #include "settings/ProgramOptions.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -97,9 +95,11 @@ bool ReportCore::saveReportFile(const std::function<bool(QIODevice *)> &write)
 {
     m_error.clear();
     // The name is built from the site and a label; whatever they hold, the
-    // file lands in the export folder or nowhere.
-    const QString folder = QDir::cleanPath(QFileInfo(exportDir + QLatin1Char('/')).absolutePath());
-    if (QDir::cleanPath(QFileInfo(exportFile).absolutePath()) != folder) {
+    // file lands in the export folder itself or nowhere. Checked on the text,
+    // before the file system resolves any "..".
+    const QString name =
+        exportFile.startsWith(exportDir + QLatin1Char('/')) ? exportFile.mid(exportDir.size() + 1) : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name.contains(QChar(0))) {
         m_error = QStringLiteral("the file would lie outside the export folder %1").arg(exportDir);
         qCWarning(lcReport).noquote() << "Report refused:" << exportFile << ":" << m_error;
         return false;

@@ -1,0 +1,332 @@
+// The report generator's exports as the program runs them: real CSV and HTML
+// files in a temporary folder read back, the picture folder beside an HTML
+// report, and what the user sees when a report cannot be written.
+
+#include "core/Report.h"
+#include "core/ReportBusy.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/CsvReader.h"
+#include "support/DbSeams.h"
+#include "support/FailingDevice.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/RankDbFixture.h"
+#include "support/ReportFixture.h"
+#include "support/TestClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString kShop = QStringLiteral("https://shop.test/a?b=1#c");
+const QString kOther = QStringLiteral("http://other.test/");
+const QDate kApril1(2015, 4, 1);
+const QDate kApril12(2015, 4, 12);
+
+using Row = ReportFixture::Row;
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList boxTitles(const ModalBoxAnswerer &answerer)
+{
+    QStringList titles;
+    for (const ModalBoxAnswerer::Box &box : answerer.boxes())
+        titles.append(box.title);
+    return titles;
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void csvFilesReadBack();
+    void allProfilesCsv();
+    void htmlFileAndItsPictures();
+    void basicHtmlFile();
+    void unwritableTargets_data();
+    void unwritableTargets();
+    void aNameLeavingTheFolderIsRefused();
+    void busyDialog();
+
+private:
+    // Two profiles whose texts need quoting and escaping, on two days.
+    void addProfiles();
+    void configure(Report &report, const QString &url, const QString &format);
+    QString folder() const { return m_db->env().filePath(QStringLiteral("reports")); }
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<TestClock> m_clock;
+    QObject m_owner;
+    const QString m_keyword = QStringLiteral("shoes, \"red\" <&>\nsize 9");
+};
+
+void TestReport::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    m_clock = std::make_unique<TestClock>(QDateTime(kApril12, QTime(18, 0)));
+    QVERIFY(QDir().mkpath(folder()));
+    addProfiles();
+}
+
+void TestReport::cleanup()
+{
+    qDeleteAll(m_owner.children());
+    m_clock.reset();
+    m_db.reset();
+}
+
+void TestReport::addProfiles()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, kShop, {m_keyword, QStringLiteral("plain")}));
+    QVERIFY(m_db->db()->setKeywordExtra(kShop, m_keyword, QStringLiteral("extra, \"quoted\"\r\nnext line")));
+    QVERIFY(ReportFixture::addProfile(*m_db, kOther, {QStringLiteral("other")}));
+    for (const Row &row : {
+             Row{m_keyword, "Google_USA_English", "2015-04-01 10:00:00", 3, 0, "https://shop.test/x?y=1,2#z"},
+             Row{m_keyword, "Google_Sri Lanka_English", "2015-04-12 10:00:00", 0, 4, ""},
+             Row{m_keyword, "Yahoo_USA_English", "2015-04-12 10:00:00", -1, 2, "javascript:void(0)"},
+             Row{"plain", "Bing_United Kingdom_English", "2015-04-12 11:00:00", 12, 12, "http://shop.test/%41"},
+         })
+        QVERIFY(ReportFixture::addRow(*m_db, kShop, row));
+    QVERIFY(ReportFixture::addRow(*m_db, kOther, Row{"other", "Ask_USA_English", "2015-04-12 09:00:00", 1, 2, ""}));
+}
+
+void TestReport::configure(Report &report, const QString &url, const QString &format)
+{
+    report.setProfile(ReportFixture::loadProfile(url, &m_owner));
+    report.setTopRankLimit(100);
+    report.setDateRange(kApril1, kApril12);
+    report.setRankRange(-1, 100);
+    report.setExportFormat(format);
+    report.setReportExportDir(folder());
+}
+
+// Each file holds whole rows with the header's columns, and every text comes
+// back as stored.
+void TestReport::csvFilesReadBack()
+{
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, kShop, QStringLiteral("csv"));
+    report.exportExtraInfo = true;
+    QCOMPARE(report.getExportFile(), QString());
+
+    QVERIFY(report.doExportBasicCSV());
+    const QString basicFile = report.getExportFile();
+    QCOMPARE(basicFile, folder() + QStringLiteral("/https___shop_test_a_b_1_c(2015-04-01 To 2015-04-12).csv"));
+    QList<QStringList> records;
+    QString error;
+    QVERIFY2(CsvReader::read(contents(basicFile), &records, &error), qPrintable(error));
+    QCOMPARE(records.size(), 2 + 4);
+    QCOMPARE(records.at(0), (QStringList{"https://shop.test/a?b=1#c(2015-04-01)", "", ""}));
+    for (const QStringList &record : records.mid(1))
+        QCOMPARE(record.size(), records.at(1).size());
+    QCOMPARE(records.at(2).value(0), m_keyword);
+    QCOMPARE(records.at(2).value(5), QStringLiteral("extra, \"quoted\"\r\nnext line"));
+    QCOMPARE(records.at(2).value(6), QStringLiteral("https://shop.test/x?y=1,2#z"));
+
+    // Run again on the same object: the rank history replaces the path.
+    QVERIFY(report.exportRankHistoryCsv());
+    QCOMPARE(report.getExportFile(), basicFile);
+    QVERIFY2(CsvReader::read(contents(basicFile), &records, &error), qPrintable(error));
+    QCOMPARE(records.size(), 1 + 4);
+    QCOMPARE(records.at(1), (QStringList{"2015-04-01", kShop, m_keyword, "Google", "USA_English", "3",
+                                         "https://shop.test/x?y=1,2#z", ""}));
+    QCOMPARE(answerer.count(), 0);
+}
+
+void TestReport::allProfilesCsv()
+{
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, kShop, QStringLiteral("csv"));
+    report.setDateRange(kApril12, kApril12);
+    QVERIFY(report.exportAllProfilesToBasicCsv());
+    const QString file = folder() + QStringLiteral("/All profiles(2015-04-12).csv");
+    QCOMPARE(report.getExportFile(), file);
+    QList<QStringList> records;
+    QVERIFY(CsvReader::read(contents(file), &records));
+    QCOMPARE(records.value(0).value(0), QStringLiteral("All profiles(2015-04-12)"));
+    QStringList keywords;
+    for (const QStringList &record : records.mid(2))
+        keywords.append(record.value(0));
+    QCOMPARE(keywords, (QStringList{m_keyword, m_keyword, "plain", "other"}));
+
+    // The flag stays: the rank history covers every profile too.
+    QVERIFY(report.exportRankHistoryCsv());
+    QVERIFY(CsvReader::read(contents(file), &records));
+    QCOMPARE(records.size(), 1 + 4);
+    QVERIFY(report.exportAllProfilesToCsv());
+    QCOMPARE(report.getExportFile(), file);
+    QCOMPARE(answerer.count(), 0);
+}
+
+// The report of an https site whose URL holds "?" and "#": every picture the
+// document names is in the picture folder, the logo copy included.
+void TestReport::htmlFileAndItsPictures()
+{
+    ModalBoxAnswerer answerer;
+    const QString logo = m_db->env().filePath(QStringLiteral("our.logo.jpeg"));
+    QVERIFY(QImage(QStringLiteral(":pollwick.png")).save(logo, "JPEG"));
+    Report report;
+    configure(report, kShop, QStringLiteral("html"));
+    report.setInsertLogo(true);
+    report.setCompanyLogo(logo);
+    report.setInsertTop10(true);
+    QVERIFY(report.exportHtmlReport());
+
+    const QString file = folder() + QStringLiteral("/https___shop_test_a_b_1_c(2015-04-01 To 2015-04-12).html");
+    QCOMPARE(report.getExportFile(), file);
+    const QByteArray bytes = contents(file);
+    QVERIFY(bytes.startsWith("<!DOCTYPE html PUBLIC"));
+    QVERIFY(bytes.contains("xhtml1-transitional.dtd\"><head>\r\n"));
+    QVERIFY(bytes.endsWith("</body> </html>"));
+    const QString document = QString::fromUtf8(bytes);
+    QVERIFY(document.contains(QStringLiteral("<td>shoes, &quot;red&quot; &lt;&amp;&gt;\nsize 9</td>")));
+
+    const QDir pictures(report.getHtmlResourceDir());
+    QCOMPARE(pictures.dirName(), QStringLiteral("https:__shop.test_a?b=1#c(2015-04-01 To 2015-04-12)"));
+    const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
+    QSet<QString> named;
+    for (const QRegularExpressionMatch &match : source.globalMatch(document)) {
+        const QString address = match.captured(1);
+        QVERIFY2(address.startsWith(QLatin1String("./")), qPrintable(address));
+        // Resolved as a browser does, against the document's own address.
+        const QUrl resolved = QUrl::fromLocalFile(file).resolved(QUrl(address));
+        QVERIFY2(resolved.isLocalFile(), qPrintable(address));
+        QVERIFY2(QFileInfo(resolved.toLocalFile()).isFile(), qPrintable(address));
+        QCOMPARE(QFileInfo(resolved.toLocalFile()).absolutePath(), pictures.absolutePath());
+        named.insert(resolved.fileName());
+    }
+    QCOMPARE(named, (QSet<QString>{"logo.jpeg", "google.png", "yahoo.png", "bing.png", "United-States.png",
+                                   "Sri Lanka.png", "United-Kingdom.png", "plus.png", "minus.png"}));
+    for (const char *picture : {"ask.png", "aol.png"})
+        QVERIFY(QFileInfo(pictures.filePath(QLatin1String(picture))).isFile());
+    QCOMPARE(contents(pictures.filePath(QStringLiteral("logo.jpeg"))), contents(logo));
+
+    // A second export replaces the document and the logo copy.
+    QVERIFY(QImage(QStringLiteral(":engines/bing.png")).save(logo, "JPEG"));
+    QVERIFY(report.exportHtmlReport());
+    QCOMPARE(contents(pictures.filePath(QStringLiteral("logo.jpeg"))), contents(logo));
+    QCOMPARE(answerer.count(), 0);
+}
+
+void TestReport::basicHtmlFile()
+{
+    Report report;
+    configure(report, kOther, QStringLiteral("html"));
+    QVERIFY(report.exportBasicHtmlReport());
+    const QString file = folder() + QStringLiteral("/(Basic)other_test_(2015-04-01 To 2015-04-12).html");
+    QCOMPARE(report.getExportFile(), file);
+    QVERIFY(QString::fromUtf8(contents(file)).contains(QStringLiteral("<td>other</td><td>ask.com (en)</td>")));
+    // The ordinary writer on the same object goes back to pictures.
+    QVERIFY(report.exportHtmlReport());
+    QVERIFY(QString::fromUtf8(contents(report.getExportFile())).contains(QStringLiteral("/ask.png\"/></td>")));
+}
+
+void TestReport::unwritableTargets_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("device"); // a device that refuses writes, else a folder under a file
+    QTest::addColumn<QString>("text");
+    const QString csv = QStringLiteral("File name is invalid, can not write the file <b>%1</b>, please set a valid "
+                                       "file name!");
+    const QString html = QStringLiteral("File name is invalid, can not create the file <b>%1</b>, please set a valid "
+                                        "file!");
+    QTest::newRow("basic CSV, folder under a file") << "basic csv" << false << csv;
+    QTest::newRow("rank history CSV, folder under a file") << "csv" << false << csv;
+    QTest::newRow("HTML, folder under a file") << "html" << false << html;
+    QTest::newRow("basic CSV, full device") << "basic csv" << true << csv;
+    QTest::newRow("rank history CSV, full device") << "csv" << true << csv;
+    QTest::newRow("HTML, full device") << "html" << true << html;
+}
+
+void TestReport::unwritableTargets()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, device);
+    QFETCH(QString, text);
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, kShop, format == QLatin1String("html") ? format : QStringLiteral("csv"));
+    const QString target = DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports"));
+    if (!device)
+        report.setReportExportDir(target);
+    FailingDevice full(100);
+
+    bool written = true;
+    if (format == QLatin1String("basic csv"))
+        written = device ? report.doExportBasicCSV(&full) : report.doExportBasicCSV();
+    else if (format == QLatin1String("csv"))
+        written = device ? report.exportRankHistoryCsv(&full) : report.exportRankHistoryCsv();
+    else
+        written = device ? report.exportHtmlReport(&full) : report.exportHtmlReport();
+
+    QVERIFY(!written);
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Invalid File Name!")});
+    QCOMPARE(answerer.boxes().value(0).text, text.arg(report.getExportFile().toHtmlEscaped()));
+    QVERIFY(report.getExportFile().startsWith((device ? folder() : target) + QLatin1Char('/')));
+    QVERIFY(!QFileInfo::exists(report.getExportFile()));
+    QVERIFY(!QFileInfo::exists(report.getHtmlResourceDir()));
+    QVERIFY(QDir(folder()).isEmpty());
+}
+
+// A quick-print group name with "../" would put the file beside the export
+// folder: it is refused, and nothing is written anywhere.
+void TestReport::aNameLeavingTheFolderIsRefused()
+{
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, kOther, QStringLiteral("html"));
+    report.setQuickPrint(true);
+    report.setGroupName(QStringLiteral("../../escaped"));
+    QVERIFY(!report.exportHtmlReport());
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Invalid File Name!")});
+    QVERIFY(report.getExportFile().endsWith(QLatin1String("/other_test__../../escaped_2015-04-01.html")));
+    QVERIFY(QDir(folder()).isEmpty());
+    QCOMPARE(QDir(m_db->env().path()).entryList(QDir::Files).filter(QStringLiteral("escaped")), QStringList());
+}
+
+// The dialog the user sees while a long table is built, over the report's
+// window.
+void TestReport::busyDialog()
+{
+    QWidget window;
+    window.resize(640, 400);
+    window.show();
+    Report report(&window);
+    ReportBusy busy(&report);
+    busy.begin();
+    auto *dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Generating Report"));
+    QCOMPARE(dialog->labelText(), QStringLiteral("Pollwick is generating report right now... please wait..."));
+    QCOMPARE(dialog->findChildren<QPushButton *>().size(), 0);
+    QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+             Qt::WaitCursor);
+    QVERIFY(dialog->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_report_busy.png"))));
+    busy.end();
+    QVERIFY(!window.findChild<QProgressDialog *>());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
