@@ -9,14 +9,17 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/CsvReader.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/ReportCatcher.h"
+#include "support/ReportFixture.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
@@ -129,6 +132,8 @@ private slots:
     void automaticExport();
     void automaticExportPassesOverARemovedProfile();
     void scheduledUpdateDuringTheExportQuestionIsExportedToo();
+    void automaticExportWritesAReportPerProfile_data();
+    void automaticExportWritesAReportPerProfile();
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
@@ -583,7 +588,9 @@ void TestUpdateRun::automaticExport()
     options->setAutoExportProfilesData(atStartUp);
     options->setScheduleEnabled(bySchedule);
     options->setAutoExportProfilesDataBySchedule(bySchedule);
-    options->setAutoExportLocation(folder.isEmpty() ? QString() : harness.db().env().filePath(QStringLiteral("out")));
+    const QString out = harness.db().env().filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(folder.isEmpty() ? QString() : out);
     options->setAutoExportFormat(format);
     options->save();
     ModalBoxAnswerer answerer(QMessageBox::No);
@@ -615,6 +622,7 @@ void TestUpdateRun::automaticExportPassesOverARemovedProfile()
     options->setScheduleEnabled(true);
     options->setAutoExportProfilesDataBySchedule(true);
     options->setAutoExportLocation(harness.db().env().filePath(QStringLiteral("out")));
+    QVERIFY(QDir().mkpath(options->getAutoExportLocation()));
     options->save();
     ModalBoxAnswerer answerer(QMessageBox::No);
     MainWindow &window = harness.open();
@@ -643,7 +651,9 @@ void TestUpdateRun::scheduledUpdateDuringTheExportQuestionIsExportedToo()
     ProgramOptions *options = ProgramOptions::instance();
     options->setScheduleEnabled(true);
     options->setAutoExportProfilesDataBySchedule(true);
-    options->setAutoExportLocation(harness.db().env().filePath(QStringLiteral("out")));
+    const QString out = harness.db().env().filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(out);
     options->save();
     ModalBoxAnswerer answerer(QMessageBox::No);
     MainWindow &window = harness.open();
@@ -660,6 +670,68 @@ void TestUpdateRun::scheduledUpdateDuringTheExportQuestionIsExportedToo()
     QTRY_COMPARE(boxTitles(answerer), QStringList(2, QStringLiteral("Auto Export")));
     QCOMPARE(exportPauses(harness.waits()), 2 * kSize.profiles);
     QCOMPARE(harness.checker().started(), 2 * int(everyResult(kSize, {0, 1}).size()));
+}
+
+void TestUpdateRun::automaticExportWritesAReportPerProfile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << "CSV";
+    QTest::newRow("HTML") << "HTML";
+}
+
+// Each profile's report of its last update day, with the rows of that day
+// whose rank lies within the result depth.
+void TestUpdateRun::automaticExportWritesAReportPerProfile()
+{
+    QFETCH(QString, format);
+    const RankFixtureGenerator::Size size{3, 3, 2, 2, 0, 2};
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(size));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    const QString out = harness.db().env().filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(out);
+    options->setAutoExportFormat(format);
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    harness.open();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
+
+    const QString day = kNextDay.toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList expectedFiles;
+    for (int p = 0; p < size.profiles; ++p) {
+        const QString url = RankFixtureGenerator::profileUrl(p);
+        const QString base =
+            QString(url).replace(QLatin1Char('.'), QLatin1Char('_')) + QLatin1Char('(') + day + QLatin1Char(')');
+        const QString file = QDir(out).filePath(base + (format == QLatin1String("CSV") ? ".csv" : ".html"));
+        expectedFiles.append(QFileInfo(file).fileName());
+        const QStringList rows =
+            harness.db().texts(QStringLiteral("SELECT keyword_id FROM engines WHERE pro_url = ? AND nup_time >= ? AND "
+                                              "nup_rank BETWEEN 0 AND 100"),
+                               {url, day});
+        QVERIFY(!rows.isEmpty());
+        QFile report(file);
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(file));
+        const QByteArray bytes = report.readAll();
+        if (format == QLatin1String("CSV")) {
+            QList<QStringList> records;
+            QVERIFY(CsvReader::read(bytes, &records));
+            QCOMPARE(records.size(), 1 + rows.size());
+            for (const QStringList &record : records.mid(1))
+                QCOMPARE(record.value(1), url);
+        } else {
+            const QString pictures = QDir(out).filePath(url + QLatin1Char('(') + day + QLatin1Char(')'));
+            QCOMPARE(ReportFixture::missingPictures(file, pictures), QStringList());
+            QCOMPARE(QString::fromUtf8(bytes).count(QLatin1String("<tr class=")), rows.size());
+        }
+    }
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    expectedFiles.sort();
+    QCOMPARE(written, expectedFiles);
 }
 
 QTEST_MAIN(TestUpdateRun)

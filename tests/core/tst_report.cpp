@@ -201,18 +201,11 @@ void TestReport::htmlFileAndItsPictures()
 
     const QDir pictures(report.getHtmlResourceDir());
     QCOMPARE(pictures.dirName(), QStringLiteral("https:__shop.test_a?b=1#c(2015-04-01 To 2015-04-12)"));
-    const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
+    QCOMPARE(ReportFixture::missingPictures(file, pictures.path()), QStringList());
     QSet<QString> named;
-    for (const QRegularExpressionMatch &match : source.globalMatch(document)) {
-        const QString address = match.captured(1);
-        QVERIFY2(address.startsWith(QLatin1String("./")), qPrintable(address));
-        // Resolved as a browser does, against the document's own address.
-        const QUrl resolved = QUrl::fromLocalFile(file).resolved(QUrl(address));
-        QVERIFY2(resolved.isLocalFile(), qPrintable(address));
-        QVERIFY2(QFileInfo(resolved.toLocalFile()).isFile(), qPrintable(address));
-        QCOMPARE(QFileInfo(resolved.toLocalFile()).absolutePath(), pictures.absolutePath());
-        named.insert(resolved.fileName());
-    }
+    const QRegularExpression source(QStringLiteral("src=\"[^\"]*/([^/\"]*)\""));
+    for (const QRegularExpressionMatch &match : source.globalMatch(document))
+        named.insert(QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
     QCOMPARE(named, (QSet<QString>{"logo.jpeg", "google.png", "yahoo.png", "bing.png", "United-States.png",
                                    "Sri Lanka.png", "United-Kingdom.png", "plus.png", "minus.png"}));
     for (const char *picture : {"ask.png", "aol.png"})

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 
 ModalBoxAnswerer::ModalBoxAnswerer(QMessageBox::StandardButton answer, QObject *parent)
@@ -17,7 +18,8 @@ ModalBoxAnswerer::ModalBoxAnswerer(QMessageBox::StandardButton answer, QObject *
 void ModalBoxAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
+    // A busy dialog asks nothing; it goes when its work ends.
+    if (!modal || qobject_cast<QProgressDialog *>(modal))
         return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_boxes.append({box->windowTitle(), box->text()});

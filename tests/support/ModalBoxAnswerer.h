@@ -11,7 +11,7 @@
 
 // Answers modal boxes while it lives: each time one is open it records the
 // title and text and presses the chosen button, so commands that ask run
-// unattended in tests.
+// unattended in tests. Progress dialogs are left alone.
 class ModalBoxAnswerer : public QObject
 {
     Q_OBJECT

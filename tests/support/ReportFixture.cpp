@@ -4,6 +4,12 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
 bool ReportFixture::addProfile(const RankDbFixture &db, const QString &url, const QStringList &keywords)
 {
     KeywordProject project;
@@ -37,4 +43,23 @@ KeywordProject *ReportFixture::loadProfile(const QString &url, QObject *owner)
     if (project)
         project->setKeywords(db->loadProfileKeywords(url, owner));
     return project;
+}
+
+QStringList ReportFixture::missingPictures(const QString &htmlFile, const QString &pictureFolder)
+{
+    QFile file(htmlFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + htmlFile};
+    const QString document = QString::fromUtf8(file.readAll());
+    const QString folder = QFileInfo(pictureFolder).absoluteFilePath();
+    static const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
+    QStringList missing;
+    for (const QRegularExpressionMatch &match : source.globalMatch(document)) {
+        const QString address = match.captured(1);
+        const QUrl resolved = QUrl::fromLocalFile(htmlFile).resolved(QUrl(address));
+        const QFileInfo picture(resolved.toLocalFile());
+        if (!resolved.isLocalFile() || !picture.isFile() || picture.absolutePath() != folder)
+            missing.append(address);
+    }
+    return missing;
 }

@@ -27,4 +27,9 @@ bool addRow(const RankDbFixture &db, const QString &profileUrl, const Row &row);
 // The profile as the main window holds it: its keywords in stored order.
 KeywordProject *loadProfile(const QString &url, QObject *owner);
 
+// The picture addresses of an HTML report that a browser would not find:
+// each "src" resolved against the document's own address must name a file
+// in the report's picture folder. Empty when every picture is there.
+QStringList missingPictures(const QString &htmlFile, const QString &pictureFolder);
+
 } // namespace ReportFixture
