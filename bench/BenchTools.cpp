@@ -5,11 +5,14 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace BenchTools {
 
@@ -180,6 +183,35 @@ double statusMb(const char *field)
 }
 
 } // namespace
+
+namespace {
+
+int countStatement(unsigned type, void *counter, void *, void *)
+{
+    if (type == SQLITE_TRACE_STMT)
+        ++*static_cast<qint64 *>(counter);
+    return 0;
+}
+
+} // namespace
+
+StatementCounter::StatementCounter()
+{
+    // The Qt driver and this program share the system's SQLite library.
+    const QVariant handle = SqlDb::instance()->database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (m_handle &&
+        sqlite3_trace_v2(static_cast<sqlite3 *>(m_handle), SQLITE_TRACE_STMT, countStatement, &m_count) != SQLITE_OK)
+        m_handle = nullptr;
+}
+
+StatementCounter::~StatementCounter()
+{
+    if (m_handle)
+        sqlite3_trace_v2(static_cast<sqlite3 *>(m_handle), 0, nullptr, nullptr);
+}
 
 double residentMb()
 {

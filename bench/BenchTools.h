@@ -49,6 +49,26 @@ QStringList queryPlan(const QString &statement, const QVariantList &values);
 // Prints the plan under the name; true when it reads the whole engines table.
 bool printPlan(const char *name, const QString &statement, const QVariantList &values);
 
+// Counts the statements SQLite runs on the rank database's connection while it
+// lives: each run of a statement counts once, a kept statement run again
+// counts again.
+class StatementCounter
+{
+public:
+    StatementCounter();
+    ~StatementCounter();
+    StatementCounter(const StatementCounter &) = delete;
+    StatementCounter &operator=(const StatementCounter &) = delete;
+
+    bool isCounting() const { return m_handle != nullptr; }
+    qint64 count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    void *m_handle = nullptr;
+    qint64 m_count = 0;
+};
+
 // Resident memory of this process in MB, and its peak since the last reset.
 double residentMb();
 double peakMb();

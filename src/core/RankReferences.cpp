@@ -3,54 +3,38 @@
 #include "model/EngineItem.h"
 #include "model/SqlDb.h"
 
-namespace {
-
-// Fields joined by a character no stored text holds.
-QString keyOf(std::initializer_list<QString> parts)
-{
-    QString key;
-    for (const QString &part : parts) {
-        key += part;
-        key += QChar(0x1f);
-    }
-    return key;
-}
-
-} // namespace
-
 RankReferences::RankReferences(const QDate &start)
     : m_start(start)
     , m_reference(start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
 {}
 
-RankReferences::Ranks &RankReferences::ranksOf(const EngineItem *item)
+const RankReferences::Profile &RankReferences::profileOf(const QString &url)
 {
-    return m_ranks[keyOf({item->profileUrl, item->keyword, item->engineName, item->language})];
+    auto it = m_profiles.constFind(url);
+    if (it == m_profiles.cend()) {
+        SqlDb *db = SqlDb::instance();
+        it = m_profiles.insert(url, {db->getRanksWeekAgo(url, m_reference), db->getRanksMonthAgo(url, m_reference)});
+    }
+    return *it;
 }
 
 int RankReferences::weekAgo(const EngineItem *item)
 {
-    Ranks &ranks = ranksOf(item);
-    if (!ranks.week)
-        ranks.week = SqlDb::instance()->getRankWeekAgo(item->profileUrl, item->keyword, item->engineName,
-                                                       item->language, m_reference);
-    return *ranks.week;
+    return profileOf(item->profileUrl)
+        .week.value(SqlDb::rankKey(item->profileUrl, item->keyword, item->engineName, item->language), -1);
 }
 
 int RankReferences::monthAgo(const EngineItem *item)
 {
-    Ranks &ranks = ranksOf(item);
-    if (!ranks.month)
-        ranks.month = SqlDb::instance()->getRankMonthAgo(item->profileUrl, item->keyword, item->engineName,
-                                                         item->language, m_reference);
-    return *ranks.month;
+    return profileOf(item->profileUrl)
+        .month.value(SqlDb::rankKey(item->profileUrl, item->keyword, item->engineName, item->language), -1);
 }
 
 QString RankReferences::extra(const QString &url, const QString &keyword)
 {
-    const QString key = keyOf({url, keyword});
-    auto it = m_extras.find(key);
-    if (it == m_extras.end())
+    const QString key = SqlDb::rankKey(url, keyword, QString(), QString());
+    auto it = m_extras.constFind(key);
+    if (it == m_extras.cend())
         it = m_extras.insert(key, SqlDb::instance()->getKeywordExtra(url, keyword));
-    return it.value();
+    return *it;
 }

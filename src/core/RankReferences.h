@@ -4,15 +4,14 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-
 class EngineItem;
 
 // The ranks a week and a month before a report's start date, and the extra
 // texts of keywords, as one export reads them. Every row of a keyword on one
-// entry compares with the same day, so each is read once per keyword and
-// entry instead of once per row; the answers are those SqlDb gives (-1 when
-// no rank is stored, the empty text when there is no extra information).
+// entry compares with the same day, so the references of a profile are read
+// once, in one statement per window, instead of once per row; the answers are
+// those of SqlDb::getRankWeekAgo and getRankMonthAgo (-1 when no rank is
+// stored), and of getKeywordExtra.
 class RankReferences
 {
 public:
@@ -24,15 +23,15 @@ public:
     QString extra(const QString &url, const QString &keyword);
 
 private:
-    struct Ranks
+    struct Profile
     {
-        std::optional<int> week;
-        std::optional<int> month;
+        QHash<QString, int> week;
+        QHash<QString, int> month;
     };
-    Ranks &ranksOf(const EngineItem *item);
+    const Profile &profileOf(const QString &url);
 
     QDate m_start;
     QString m_reference;
-    QHash<QString, Ranks> m_ranks;
+    QHash<QString, Profile> m_profiles;
     QHash<QString, QString> m_extras;
 };

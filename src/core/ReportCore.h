@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <functional>
@@ -138,6 +139,8 @@ public:
     QString monthChangeText(const EngineItem *item);
     const QString &getHtmlText() const { return htmlText; }
     // Builds the whole document (basic form or not) and writes it as UTF-8.
+    // Meanwhile the text goes to the device in parts as it grows, so
+    // afterwards htmlText holds none of it.
     bool writeHtmlReport(QIODevice *out, bool basic);
     // Creates the picture folder and writes every picture the document names
     // into it: the engine logos, the arrows, the flags and the logo copy.
@@ -206,6 +209,16 @@ protected:
 
 private:
     struct HtmlParts;
+    // Where a writer sends the document while it is built.
+    struct HtmlStream
+    {
+        QIODevice *device;
+        QStringEncoder toUtf8;
+        bool ok = true;
+    };
+    // Writes htmlText out and empties it, once it holds more than `keep`.
+    bool writeHtmlPart(HtmlStream &stream, qsizetype keep);
+    void flushHtml();
     // The URL trimmed, every "http://" taken out whatever its case.
     static QString urlWithoutHttp(const QString &url);
     // The rows of the period (all profiles' or the profile's), children of `owner`.
@@ -226,5 +239,6 @@ private:
 
     std::unique_ptr<RankReferences> m_references;
     ReportProgress *m_progress = nullptr;
+    HtmlStream *m_htmlStream = nullptr;
     QString m_error;
 };

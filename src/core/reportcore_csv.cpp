@@ -3,10 +3,10 @@
 #include "ReportCore.h"
 
 #include "RankReferences.h"
+#include "ReportDays.h"
 #include "ReportTrace.h"
 #include "model/EngineItem.h"
 #include "model/KeywordProject.h"
-#include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 
@@ -152,6 +152,7 @@ bool ReportCore::writeRankHistoryCsv(QIODevice *out)
     QObject owner;
     const QList<EngineItem *> rows = csvRows(&owner);
     CsvWriter csv([this, out](const QByteArray &bytes) { return writeAll(out, bytes); });
+    ReportDays days(dateFormat);
     for (const char *label :
          {QT_TRANSLATE_NOOP("Report", "Update Date"), QT_TRANSLATE_NOOP("Report", "Profile"),
           QT_TRANSLATE_NOOP("Report", "Keyword"), QT_TRANSLATE_NOOP("Report", "Search Engine"),
@@ -162,8 +163,7 @@ bool ReportCore::writeRankHistoryCsv(QIODevice *out)
     for (const EngineItem *item : rows) {
         if (item->nupRank < rankTop || item->nupRank > rankBottom)
             continue;
-        QDate day;
-        csv.field(RankSchema::readTime(item->nupTime, &day) ? day.toString(dateFormat) : QString());
+        csv.field(days.of(item->nupTime));
         csv.field(item->profileUrl);
         csv.field(item->keyword);
         csv.field(item->engineName);

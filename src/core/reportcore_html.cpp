@@ -4,11 +4,11 @@
 #include "ReportCore.h"
 
 #include "RankReferences.h"
+#include "ReportDays.h"
 #include "catalogue/CatalogueLookups.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
-#include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
-#include <QStringEncoder>
 #include <QUrl>
 
 namespace {
@@ -215,6 +214,7 @@ void ReportCore::appendRows(const HtmlParts &parts, int fromRank, int toRank, bo
     const QString evenRow = parts.row.arg(QStringLiteral("normal even"));
     const QString emptyCell = parts.cell.arg(QString());
 
+    ReportDays days(dateFormat);
     int shownKeywords = 0;
     for (const QPointer<Keyword> &keyword : std::as_const(keywords)) {
         if (!keyword)
@@ -273,6 +273,7 @@ void ReportCore::appendRows(const HtmlParts &parts, int fromRank, int toRank, bo
             if (!flagCountries.contains(country))
                 flagCountries.append(country);
         }
+        flushHtml();
     }
 }
 
@@ -316,19 +317,33 @@ bool ReportCore::writeHtmlReport(QIODevice *out, bool basic)
 {
     m_error.clear();
     basicHtml = basic;
+    // The document goes to the device as it grows: a large report is never
+    // held whole, nor twice over as text and bytes.
+    HtmlStream stream{out, QStringEncoder(QStringEncoder::Utf8)};
+    m_htmlStream = &stream;
     startHtmlWithDoctype();
     appendHtmlStyle();
     appendHtmlTitle();
     appendHtmlBody();
-    // In slices, so the document is never held twice over.
-    constexpr qsizetype kSlice = 1 << 20;
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    const QStringView text(htmlText);
-    for (qsizetype at = 0; at < text.size(); at += kSlice) {
-        if (!writeAll(out, toUtf8(text.mid(at, kSlice))))
-            return false;
-    }
-    return true;
+    m_htmlStream = nullptr;
+    return writeHtmlPart(stream, 0) && stream.ok;
+}
+
+bool ReportCore::writeHtmlPart(HtmlStream &stream, qsizetype keep)
+{
+    if (!stream.ok || htmlText.size() <= keep)
+        return stream.ok;
+    stream.ok = writeAll(stream.device, stream.toUtf8(htmlText));
+    // Emptied, not freed: the next part reuses the same memory.
+    htmlText.resize(0);
+    return stream.ok;
+}
+
+void ReportCore::flushHtml()
+{
+    constexpr qsizetype kPart = 256 * 1024;
+    if (m_htmlStream)
+        writeHtmlPart(*m_htmlStream, kPart);
 }
 
 void ReportCore::copyHtmlResources()

@@ -9,10 +9,27 @@ constexpr QLatin1String kClockFormat("hh:mm:ss");
 
 bool readTime(const QString &text, QDate *day, QTime *time)
 {
-    if (text.size() != 19 || text.at(10) != QLatin1Char(' '))
+    // Read digit by digit: loaders and reports read one time per rank row,
+    // and the general date parser costs more than the rest of a row.
+    static constexpr char layout[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != 19)
         return false;
-    const QDate date = QDate::fromString(text.left(10), dayFormat);
-    const QTime clock = QTime::fromString(text.mid(11), kClockFormat);
+    int fields[6] = {};
+    int field = 0;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (layout[i] != 'd') {
+            if (c != char16_t(layout[i]))
+                return false;
+            ++field;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        } else {
+            fields[field] = fields[field] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime clock(fields[3], fields[4], fields[5]);
     if (!date.isValid() || !clock.isValid())
         return false;
     if (day)

@@ -264,6 +264,12 @@ public:
                         const QString &time);
     int getRankDaysAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
                        const QString &time, int days);
+    // What getRankWeekAgo (getRankMonthAgo) answers for every keyword and
+    // entry of the profile, read in one statement: keyed by rankKey(), a key
+    // without a row left out.
+    QHash<QString, int> getRanksWeekAgo(const QString &url, const QString &time);
+    QHash<QString, int> getRanksMonthAgo(const QString &url, const QString &time);
+    static QString rankKey(const QString &url, const QString &keyword, const QString &engineName, const QString &area);
     QString getBestRank(const QString &url, const QString &keyword, const QString &engineId);
     // One pair (entry, best rank) per entry of the profile, in its order.
     QList<QPair<QString, QString>> getBestRanks(const QString &url, const QString &keyword);
@@ -385,6 +391,11 @@ private:
     QList<Keyword *> keywordsWithRecords(const QString &statement, const QString &url, const QString &from,
                                          const QString &to, QObject *owner);
     QList<EngineItem *> groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords);
+    // The windows of getRankWeekAgo and getRankMonthAgo; empty texts for a
+    // time that does not read.
+    static QPair<QString, QString> weekWindow(const QString &time);
+    static QPair<QString, QString> monthWindow(const QString &time);
+    QHash<QString, int> ranksInWindow(const QString &url, const QPair<QString, QString> &window);
     int rankInWindow(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
                      const QString &from, const QString &to, bool last, int none);
     bool removeRankRows(const QString &statement, const QVariantList &values);

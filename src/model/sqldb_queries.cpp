@@ -84,26 +84,82 @@ int SqlDb::getRankOnPreviousDay(const EngineItem *item)
                         valid ? day.toString(dayFormat) : empty(), true, 0);
 }
 
-int SqlDb::getRankWeekAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
-                          const QString &time)
+QPair<QString, QString> SqlDb::weekWindow(const QString &time)
 {
     QDate day;
     QTime clock;
-    const bool valid = readTime(time, &day, &clock);
-    return rankInWindow(url, keyword, engineName, area, valid ? writeTime(day.addDays(-7), clock) : empty(),
-                        valid ? writeTime(day.addDays(-6), clock) : empty(), false, -1);
+    if (!readTime(time, &day, &clock))
+        return {empty(), empty()};
+    return {writeTime(day.addDays(-7), clock), writeTime(day.addDays(-6), clock)};
+}
+
+QPair<QString, QString> SqlDb::monthWindow(const QString &time)
+{
+    QDate day;
+    QTime clock;
+    if (!readTime(time, &day, &clock))
+        return {empty(), empty()};
+    // 31 March less one month is the last day of February.
+    const QDate monthAgo = day.addMonths(-1);
+    return {writeTime(monthAgo, clock), writeTime(monthAgo.addDays(1), clock)};
+}
+
+int SqlDb::getRankWeekAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
+                          const QString &time)
+{
+    const QPair<QString, QString> window = weekWindow(time);
+    return rankInWindow(url, keyword, engineName, area, window.first, window.second, false, -1);
 }
 
 int SqlDb::getRankMonthAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
                            const QString &time)
 {
-    QDate day;
-    QTime clock;
-    const bool valid = readTime(time, &day, &clock);
-    // 31 March less one month is the last day of February.
-    const QDate monthAgo = day.addMonths(-1);
-    return rankInWindow(url, keyword, engineName, area, valid ? writeTime(monthAgo, clock) : empty(),
-                        valid ? writeTime(monthAgo.addDays(1), clock) : empty(), false, -1);
+    const QPair<QString, QString> window = monthWindow(time);
+    return rankInWindow(url, keyword, engineName, area, window.first, window.second, false, -1);
+}
+
+QString SqlDb::rankKey(const QString &url, const QString &keyword, const QString &engineName, const QString &area)
+{
+    // Joined by a character no stored text holds.
+    const QChar separator(0x1f);
+    return url + separator + keyword + separator + engineName + separator + area;
+}
+
+QHash<QString, int> SqlDb::ranksInWindow(const QString &url, const QPair<QString, QString> &window)
+{
+    QHash<QString, int> ranks;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool read = exec(query,
+                           QStringLiteral("SELECT pro_url, keyword_id, engine_name, language, nup_rank FROM engines "
+                                          "WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY id DESC"),
+                           {url, window.first, window.second});
+    if (!read)
+        return ranks;
+    const QSqlRecord record = query.record();
+    const int urlIndex = record.indexOf(Engines::proUrl);
+    const int keywordIndex = record.indexOf(Engines::keywordId);
+    const int engineIndex = record.indexOf(Engines::engineName);
+    const int areaIndex = record.indexOf(Engines::language);
+    const int rankIndex = record.indexOf(Engines::nupRank);
+    while (query.next()) {
+        // Newest row first, so the key keeps its first row in the window, as
+        // the single lookups take it.
+        ranks.insert(rankKey(query.value(urlIndex).toString(), query.value(keywordIndex).toString(),
+                             query.value(engineIndex).toString(), query.value(areaIndex).toString()),
+                     query.value(rankIndex).toInt());
+    }
+    return ranks;
+}
+
+QHash<QString, int> SqlDb::getRanksWeekAgo(const QString &url, const QString &time)
+{
+    return ranksInWindow(url, weekWindow(time));
+}
+
+QHash<QString, int> SqlDb::getRanksMonthAgo(const QString &url, const QString &time)
+{
+    return ranksInWindow(url, monthWindow(time));
 }
 
 int SqlDb::getRankDaysAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,

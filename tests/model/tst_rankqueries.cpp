@@ -111,6 +111,9 @@ void TstRankQueries::windows_data()
                                                      << QStringLiteral("2024-04-12 15:00:00") << 0 << 7;
     QTest::newRow("week ago: after the window") << Window::WeekAgo << QStringList{row("2024-04-06 15:00:01", 7)}
                                                 << QStringLiteral("2024-04-12 15:00:00") << 0 << -1;
+    QTest::newRow("week ago: its first row")
+        << Window::WeekAgo << QStringList{row("2024-04-05 18:00:00", 7), row("2024-04-05 08:00:00", 8)}
+        << QStringLiteral("2024-04-12 15:00:00") << 0 << 7;
     QTest::newRow("week ago: a failed check") << Window::WeekAgo << QStringList{row("2024-04-05 10:00:00", -1)}
                                               << QStringLiteral("2024-04-12 00:00:00") << 0 << -1;
     QTest::newRow("month ago from 31 March, leap year")
@@ -168,9 +171,12 @@ void TstRankQueries::windows()
     }
     case Window::WeekAgo:
         answer = db()->getRankWeekAgo(kUrl, kKeyword, google, area, time);
+        // Read for the whole profile at once, the key answers the same.
+        QCOMPARE(db()->getRanksWeekAgo(kUrl, time).value(SqlDb::rankKey(kUrl, kKeyword, google, area), -1), expected);
         break;
     case Window::MonthAgo:
         answer = db()->getRankMonthAgo(kUrl, kKeyword, google, area, time);
+        QCOMPARE(db()->getRanksMonthAgo(kUrl, time).value(SqlDb::rankKey(kUrl, kKeyword, google, area), -1), expected);
         break;
     case Window::DaysAgo:
         answer = db()->getRankDaysAgo(kUrl, kKeyword, google, area, time, days);

@@ -1,0 +1,184 @@
+// The reports of one large profile: 500 keywords x 10 entries x 31 days
+// (155,000 rank rows), week and month columns on, the whole period in the
+// rank band 0 to 100. Times the basic CSV, the rank-history CSV and the HTML
+// report (document built and file written), each best and median of three
+// runs, with the SQL statements each ran and the peak memory; beside them the
+// sqlite3 shell selecting the same rows (with the week and month references
+// for the basic CSV and the HTML, written as an HTML table for the latter).
+// Offscreen.
+//
+//   bench_reports [basic_csv|rank_history_csv|html_report]   only that report
+
+#include "BenchTools.h"
+#include "core/Report.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/RankFixtureGenerator.h"
+#include "support/ReportFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+
+using namespace BenchTools;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+struct Run
+{
+    double ms = 0;
+    qint64 statements = 0;
+    double residentMb = 0; // before the run: memory the heap kept from earlier work
+    double peakMb = 0;
+};
+
+QString g_only;
+
+double bestShellMs(const QString &file, const QString &script)
+{
+    double best = -1;
+    for (int i = 0; i < kRuns; ++i) {
+        const double ms = shellMs(file, script);
+        if (ms >= 0 && (best < 0 || ms < best))
+            best = ms;
+    }
+    return best;
+}
+
+void measure(const char *name, StatementCounter &counter, const std::function<bool()> &exportReport,
+             const std::function<QString()> &file, const QString &database, const QString &shellScript)
+{
+    if (!g_only.isEmpty() && g_only != QLatin1String(name))
+        return;
+    QList<Run> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const bool peakReset = resetPeak();
+        const double resident = residentMb();
+        counter.reset();
+        QElapsedTimer timer;
+        timer.start();
+        if (!exportReport()) {
+            printText(name, QStringLiteral("export failed"));
+            return;
+        }
+        Run run;
+        run.ms = elapsedMs(timer);
+        run.statements = counter.count();
+        run.residentMb = resident;
+        run.peakMb = peakReset ? peakMb() : -1;
+        runs.append(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
+    QByteArray text;
+    const auto figure = [name, &text](const char *before, const char *after) {
+        text = QByteArray(before) + name + after;
+        return text.constData();
+    };
+    print(figure("", "_best"), runs.first().ms, "ms");
+    print(figure("", "_median"), runs.at(runs.size() / 2).ms, "ms");
+    print(figure("", "_statements"), double(runs.first().statements), "statements");
+    print(figure("", "_peak_memory"), runs.first().peakMb, "MB");
+    print(figure("", "_resident_before"), runs.first().residentMb, "MB");
+    print(figure("", "_file_size"), double(QFileInfo(file()).size()) / (1024 * 1024), "MB");
+    const double shell = bestShellMs(database, shellScript);
+    print(figure("sqlite3_shell_equivalent_", ""), shell, "ms");
+    if (shell > 0)
+        print(figure("", "_vs_shell"), runs.first().ms / shell, "x");
+}
+
+// The rows of the period in the band, with their week and month references
+// when asked, as the shell selects them.
+QString shellSelect(const QString &url, const QString &from, const QString &to, const QDate &start, bool references,
+                    const QString &order)
+{
+    const auto reference = [&](const QDate &day) {
+        return QStringLiteral("(SELECT w.nup_rank FROM engines w WHERE w.pro_url=e.pro_url AND "
+                              "w.keyword_id=e.keyword_id AND w.engine_name=e.engine_name AND w.language=e.language AND "
+                              "w.nup_time>=%1 AND w.nup_time<=%2 ORDER BY w.id LIMIT 1)")
+            .arg(literal(day.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))),
+                 literal(day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
+    };
+    QString columns = QStringLiteral("e.nup_time, e.pro_url, e.keyword_id, e.engine_name, e.language, e.nup_rank, "
+                                     "e.lup_rank, e.nup_url");
+    if (references)
+        columns +=
+            QLatin1String(", ") + reference(start.addDays(-7)) + QLatin1String(", ") + reference(start.addMonths(-1));
+    return QStringLiteral("SELECT %1 FROM engines e WHERE e.pro_url=%2 AND e.nup_time>=%3 AND e.nup_time<=%4 AND "
+                          "e.nup_rank BETWEEN 0 AND 100 ORDER BY %5;\n")
+        .arg(columns, literal(url), literal(from), literal(to), order);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
+    QApplication app(argc, argv);
+    g_only = QCoreApplication::arguments().value(1);
+    TestEnvironment env;
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    options->setIsAddWeekMonthColumnForAutoReport(true);
+
+    const RankFixtureGenerator::Size size{1, 500, 10, 31, 0, 0};
+    const QString path = makeRankDatabase(env, QStringLiteral("reports.db"), size);
+    if (path.isEmpty())
+        return 1;
+    SqlDb::createInstance(path);
+    const RankFixtureGenerator generator(size);
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    QObject owner;
+    KeywordProject *profile = ReportFixture::loadProfile(url, &owner);
+    print("profile_keywords", double(profile->getKeywords().size()), "keywords");
+
+    const QString folder = env.filePath(QStringLiteral("reports"));
+    QDir().mkpath(folder);
+    Report report;
+    report.setProfile(profile);
+    report.setTopRankLimit(100);
+    report.setDateRange(generator.firstDay(), generator.lastDay());
+    report.setRankRange(0, 100);
+    const auto configure = [&](const char *format) {
+        report.setExportFormat(QLatin1String(format));
+        report.setReportExportDir(folder);
+    };
+    StatementCounter counter;
+    if (!counter.isCounting())
+        printText("statement_counter", QStringLiteral("not available"));
+
+    const QString from = generator.firstDay().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString to = generator.lastDay().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate start = generator.firstDay();
+    const auto exported = [&report] { return report.getExportFile(); };
+
+    configure("csv");
+    measure(
+        "basic_csv", counter, [&] { return report.doExportBasicCSV(); }, exported, path,
+        QStringLiteral(".mode csv\n") + shellSelect(url, from, to, start, true, QStringLiteral("e.keyword_id, e.id")));
+    measure(
+        "rank_history_csv", counter, [&] { return report.exportRankHistoryCsv(); }, exported, path,
+        QStringLiteral(".mode csv\n") + shellSelect(url, from, to, start, false, QStringLiteral("e.keyword_id, e.id")));
+    configure("html");
+    measure(
+        "html_report", counter, [&] { return report.exportHtmlReport(); }, exported, path,
+        QStringLiteral(".mode html\n") +
+            shellSelect(url, from, to, start, true, QStringLiteral("e.keyword_id, e.nup_time, e.id")));
+    print("sqlite3_shell_startup", shellStartMs(path), "ms");
+    // The machine is shared: the load beside the figures.
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        print("machine_load_average_1min", load.readAll().split(' ').value(0).toDouble(), "");
+    SqlDb::destroyInstance();
+    return 0;
+}
