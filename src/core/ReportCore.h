@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportProgress.h"
 #include "model/KeywordProject.h"
 
 #include <QColor>
@@ -17,18 +18,6 @@
 class EngineItem;
 class QIODevice;
 class RankReferences;
-
-// What a report's long work tells whoever shows that it is busy: begin once,
-// a step per record (the receiver decides how often it lets events run), end
-// once.
-class ReportProgress
-{
-public:
-    virtual ~ReportProgress() = default;
-    virtual void begin() = 0;
-    virtual void step() = 0;
-    virtual void end() = 0;
-};
 
 // The report generator's settings and everything it writes as text: report
 // file names, rank changes and colours, the CSV layouts and the HTML document

@@ -69,13 +69,6 @@ private:
 
 } // namespace
 
-QString ReportCore::urlWithoutHttp(const QString &url)
-{
-    QString text = url.trimmed();
-    text.remove(QStringLiteral("http://"), Qt::CaseInsensitive);
-    return text;
-}
-
 QList<EngineItem *> ReportCore::csvRows(QObject *owner)
 {
     const QString from = startDate.toString(kDayFormat);

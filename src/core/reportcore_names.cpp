@@ -37,6 +37,13 @@ QString safeLabel(QString label)
 
 } // namespace
 
+QString ReportCore::urlWithoutHttp(const QString &url)
+{
+    QString text = url.trimmed();
+    text.remove(QStringLiteral("http://"), Qt::CaseInsensitive);
+    return text;
+}
+
 QString ReportCore::periodText(const QString &format) const
 {
     if (startDate == endDate)
