@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include <sqlite3.h>
 
 namespace BenchTools {
@@ -31,6 +33,14 @@ void printText(const char *name, const QString &text)
 double elapsedMs(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double processorMs(bool children)
+{
+    rusage usage{};
+    getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 RankFixtureGenerator::Size largeSize()

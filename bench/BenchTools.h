@@ -18,6 +18,10 @@ void print(const char *name, double value, const char *unit);
 void printText(const char *name, const QString &text);
 
 double elapsedMs(const QElapsedTimer &timer);
+// Processor time (user and system) this process has spent, or with true its
+// children that have ended; a loaded machine disturbs it far less than the
+// time on the clock.
+double processorMs(bool children = false);
 
 // 20 profiles x 100 keywords x 5 entries x 200 days, 2 competitors, 10 proxies.
 RankFixtureGenerator::Size largeSize();

@@ -2,7 +2,8 @@
 // (155,000 rank rows), week and month columns on, the whole period in the
 // rank band 0 to 100. Times the basic CSV, the rank-history CSV and the HTML
 // report (document built and file written), each best and median of three
-// runs, with the SQL statements each ran and the peak memory; beside them the
+// runs (and the processor time, which a loaded machine disturbs less), with
+// the SQL statements each ran and the peak memory; beside them the
 // sqlite3 shell selecting the same rows (with the week and month references
 // for the basic CSV and the HTML, written as an HTML table for the latter).
 // Offscreen.
@@ -36,6 +37,7 @@ constexpr int kRuns = 3;
 struct Run
 {
     double ms = 0;
+    double processorMs = 0;
     qint64 statements = 0;
     double residentMb = 0; // before the run: memory the heap kept from earlier work
     double peakMb = 0;
@@ -43,15 +45,21 @@ struct Run
 
 QString g_only;
 
-double bestShellMs(const QString &file, const QString &script)
+// The shell's best time and best processor time over the runs.
+QPair<double, double> bestShellMs(const QString &file, const QString &script)
 {
     double best = -1;
+    double bestProcessor = -1;
     for (int i = 0; i < kRuns; ++i) {
+        const double processorBefore = processorMs(true);
         const double ms = shellMs(file, script);
+        const double processor = processorMs(true) - processorBefore;
         if (ms >= 0 && (best < 0 || ms < best))
             best = ms;
+        if (ms >= 0 && (bestProcessor < 0 || processor < bestProcessor))
+            bestProcessor = processor;
     }
-    return best;
+    return {best, bestProcessor};
 }
 
 void measure(const char *name, StatementCounter &counter, const std::function<bool()> &exportReport,
@@ -64,6 +72,7 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
         const bool peakReset = resetPeak();
         const double resident = residentMb();
         counter.reset();
+        const double processorBefore = processorMs();
         QElapsedTimer timer;
         timer.start();
         if (!exportReport()) {
@@ -72,6 +81,7 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
         }
         Run run;
         run.ms = elapsedMs(timer);
+        run.processorMs = processorMs() - processorBefore;
         run.statements = counter.count();
         run.residentMb = resident;
         run.peakMb = peakReset ? peakMb() : -1;
@@ -89,10 +99,17 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
     print(figure("", "_peak_memory"), runs.first().peakMb, "MB");
     print(figure("", "_resident_before"), runs.first().residentMb, "MB");
     print(figure("", "_file_size"), double(QFileInfo(file()).size()) / (1024 * 1024), "MB");
-    const double shell = bestShellMs(database, shellScript);
-    print(figure("sqlite3_shell_equivalent_", ""), shell, "ms");
-    if (shell > 0)
-        print(figure("", "_vs_shell"), runs.first().ms / shell, "x");
+    double bestProcessor = runs.first().processorMs;
+    for (const Run &run : std::as_const(runs))
+        bestProcessor = qMin(bestProcessor, run.processorMs);
+    print(figure("", "_processor_best"), bestProcessor, "ms");
+    const QPair<double, double> shell = bestShellMs(database, shellScript);
+    print(figure("sqlite3_shell_equivalent_", ""), shell.first, "ms");
+    print(figure("sqlite3_shell_equivalent_", "_processor"), shell.second, "ms");
+    if (shell.first > 0)
+        print(figure("", "_vs_shell"), runs.first().ms / shell.first, "x");
+    if (shell.second > 0)
+        print(figure("", "_processor_vs_shell"), bestProcessor / shell.second, "x");
 }
 
 // The rows of the period in the band, with their week and month references
