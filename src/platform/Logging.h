@@ -16,3 +16,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcReport)
 // its traced operations (warning level; QT_LOGGING_RULES can turn them off).
 Q_DECLARE_LOGGING_CATEGORY(lcReportTrace)
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
+Q_DECLARE_LOGGING_CATEGORY(lcStyle)

@@ -1,0 +1,4 @@
+#include "Animation.h"
+
+void Animation::paint(QPainter *, const QStyleOption *)
+{}

@@ -1,0 +1,2 @@
+# Tests of src/style: pollwick_add_test(tst_<name> GUI SOURCES style/tst_<name>.cpp)
+pollwick_add_test(tst_panelstyle GUI SOURCES style/tst_panelstyle.cpp)
