@@ -36,7 +36,9 @@ void ManhattanStyle::drawToolButton(const QStyleOptionComplex *option, QPainter 
     const QRect buttonRect = subControlRect(CC_ToolButton, button, SC_ToolButton, widget);
     const QRect menuRect = subControlRect(CC_ToolButton, button, SC_ToolButtonMenu, widget);
 
-    State buttonState = button->state;
+    // A press sinks only the part it is on: Qt marks the whole option sunken
+    // and names the pressed part among the active sub-controls.
+    State buttonState = button->state & ~State_Sunken;
     if ((buttonState & State_AutoRaise) && !(buttonState & State_MouseOver))
         buttonState &= ~State_Raised;
     State menuState = buttonState;

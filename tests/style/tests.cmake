@@ -2,3 +2,4 @@
 pollwick_add_test(tst_panelstyle GUI SOURCES style/tst_panelstyle.cpp)
 pollwick_add_test(tst_manhattanstyle GUI SOURCES style/tst_manhattanstyle.cpp)
 pollwick_add_test(tst_styleprimitives GUI SOURCES style/tst_styleprimitives.cpp)
+pollwick_add_test(tst_stylecontrols GUI SOURCES style/tst_stylecontrols.cpp)
