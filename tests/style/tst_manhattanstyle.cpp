@@ -2,6 +2,7 @@
 // metrics, sizes, hints and standard pixmaps, and the hand-over of every
 // widget off a panel to the base style.
 #include "style/ManhattanStyle.h"
+#include "support/PixelProbe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,13 +59,6 @@ struct PanelWindow
     QLineEdit *outsideEdit;
     QLabel *marked;
 };
-
-QImage blankImage()
-{
-    QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 } // namespace
 
@@ -340,7 +334,7 @@ void TestManhattanStyle::offPanelWidgetsGoToTheBaseStyle()
 
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&](const QStyle *by) {
-        QImage image = blankImage();
+        QImage image = PixelProbe::clearImage(QSize(60, 30));
         QPainter painter(&image);
         QStyleOptionToolButton option;
         option.rect = image.rect();

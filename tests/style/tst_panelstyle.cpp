@@ -4,6 +4,7 @@
 #include "style/PanelStyle.h"
 #include "style/StyleAnimator.h"
 #include "style/Transition.h"
+#include "support/PixelProbe.h"
 #include "support/TestClock.h"
 
 #include <QPainter>
@@ -13,15 +14,9 @@
 #include <QTimerEvent>
 
 using namespace PanelStyle;
+using PixelProbe::clearImage;
 
 namespace {
-
-QImage transparentImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QImage filledImage(const QColor &color, const QSize &size = QSize(8, 8))
 {
@@ -63,6 +58,17 @@ public:
 private:
     int *m_deleted;
 };
+
+// The animation's frame for now, painted into a clear 8 x 8 picture.
+QImage frameOf(Animation &animation)
+{
+    QImage target = clearImage(QSize(8, 8));
+    QPainter painter(&target);
+    QStyleOption option;
+    option.rect = target.rect();
+    animation.paint(&painter, &option);
+    return target;
+}
 
 void tick(StyleAnimator &animator)
 {
@@ -197,7 +203,7 @@ void TestPanelStyle::toolBarGlassStep()
     QFETCH(int, height);
     QFETCH(bool, sharpStep);
 
-    QImage image = transparentImage(40, height);
+    QImage image = clearImage(QSize(40, height));
     QPainter painter(&image);
     paintToolBarGradientH(&painter, image.rect(), image.rect());
     painter.end();
@@ -221,14 +227,14 @@ void TestPanelStyle::gradientIsRecordedOnceAndRepaintedAlike()
     const QString key = QStringLiteral("mh_toolbar 300 24 120 24 -13015137");
     QVERIFY(!QPixmapCache::find(key, static_cast<QPixmap *>(nullptr)));
 
-    QImage first = transparentImage(120, 24);
+    QImage first = clearImage(QSize(120, 24));
     QPainter painter(&first);
     paintToolBarGradientH(&painter, span, clip);
     painter.end();
     QPixmap recorded;
     QVERIFY(QPixmapCache::find(key, &recorded));
 
-    QImage second = transparentImage(120, 24);
+    QImage second = clearImage(QSize(120, 24));
     painter.begin(&second);
     paintToolBarGradientH(&painter, span, clip);
     painter.end();
@@ -242,7 +248,7 @@ void TestPanelStyle::gradientIsRecordedOnceAndRepaintedAlike()
 void TestPanelStyle::menuBarAndVerticalGradients()
 {
     const QColor menu = PanelStyle::blendColors(panelBaseColor(), QColor(244, 244, 244), 25);
-    QImage bar = transparentImage(30, 100);
+    QImage bar = clearImage(QSize(30, 100));
     QPainter painter(&bar);
     paintMenuBarGradient(&painter, bar.rect(), bar.rect());
     painter.end();
@@ -250,7 +256,7 @@ void TestPanelStyle::menuBarAndVerticalGradients()
     QVERIFY(near(bar.pixel(15, 99), menu));
 
     // Laid out from right to left, with a light line one pixel in from the right.
-    QImage vertical = transparentImage(30, 40);
+    QImage vertical = clearImage(QSize(30, 40));
     painter.begin(&vertical);
     paintToolBarGradientV(&painter, vertical.rect(), vertical.rect());
     painter.end();
@@ -295,7 +301,7 @@ void TestPanelStyle::borderImage()
     painter.fillRect(4, 4, 2, 2, Qt::yellow);
     painter.end();
 
-    QImage target = transparentImage(30, 30);
+    QImage target = clearImage(QSize(30, 30));
     painter.begin(&target);
     drawBorderImage(picture, &painter, QRect(5, 5, 20, 20), margin, margin, margin, margin);
     painter.end();
@@ -340,12 +346,7 @@ void TestPanelStyle::transitionFrame()
     transition.duration = duration;
     transition.startTime = start;
 
-    QImage target = transparentImage(8, 8);
-    QPainter painter(&target);
-    QStyleOption option;
-    option.rect = target.rect();
-    transition.paint(&painter, &option);
-    painter.end();
+    const QImage target = frameOf(transition);
 
     const auto mix = [weight](int a, int b) { return (a * (256 - weight) + b * weight) >> 8; };
     const QRgb pixel = target.pixel(4, 4);
@@ -364,13 +365,8 @@ void TestPanelStyle::transitionWithoutImagesDrawsNothing()
     transition.duration = 10;
     transition.startTime = QTime(12, 0);
 
-    QImage target = transparentImage(8, 8);
-    QPainter painter(&target);
-    QStyleOption option;
-    option.rect = target.rect();
-    transition.paint(&painter, &option);
-    painter.end();
-    QCOMPARE(target, transparentImage(8, 8));
+    const QImage target = frameOf(transition);
+    QCOMPARE(target, clearImage(QSize(8, 8)));
     // It still ends by time.
     QVERIFY(!transition.running);
 }
@@ -466,12 +462,7 @@ void TestPanelStyle::zeroDurationShowsTheEndAndGoesAtTheNextTick()
     tick(animator);
     QCOMPARE(animator.findAnimation(&button), transition);
 
-    QImage target = transparentImage(8, 8);
-    QPainter painter(&target);
-    QStyleOption option;
-    option.rect = target.rect();
-    transition->paint(&painter, &option);
-    painter.end();
+    const QImage target = frameOf(*transition);
     QCOMPARE(target.pixel(3, 3), qRgb(255, 255, 255));
 
     tick(animator);

@@ -3,6 +3,7 @@
 // parts and combo boxes with their arrows.
 #include "style/ManhattanStyle.h"
 #include "style/PanelStyle.h"
+#include "support/PixelProbe.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -11,6 +12,7 @@
 #include <QToolBar>
 
 using namespace PanelStyle;
+using namespace PixelProbe;
 
 namespace {
 
@@ -18,57 +20,11 @@ constexpr int E = QStyle::State_Enabled;
 constexpr int H = QStyle::State_MouseOver;
 constexpr int S = QStyle::State_Sunken;
 
-QImage blankImage(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QRgb raw(const QImage &image, int x, int y)
-{
-    return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
-}
-
-// Pixels of the white text and arrows (the dark shadows are left out).
-QRect lightPixels(const QImage &image, const QRect &within = QRect())
-{
-    const QRect area = within.isNull() ? image.rect() : within;
-    QRect extent;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = raw(image, x, y);
-            if (qAlpha(pixel) > 150 && qRed(pixel) > 180 && qGreen(pixel) > 180 && qBlue(pixel) > 180)
-                extent |= QRect(x, y, 1, 1);
-        }
-    }
-    return extent;
-}
-
 // Pure white pixels: text on a panel, not the light menu gradient.
 QRect whitePixels(const QImage &image)
 {
-    QRect extent;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = raw(image, x, y);
-            if (qAlpha(pixel) == 255 && qRed(pixel) > 250 && qGreen(pixel) > 250 && qBlue(pixel) > 250)
-                extent |= QRect(x, y, 1, 1);
-        }
-    }
-    return extent;
-}
-
-QRect pixelsWhere(const QImage &image, bool (*test)(QRgb))
-{
-    QRect extent;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (test(raw(image, x, y)))
-                extent |= QRect(x, y, 1, 1);
-        }
-    }
-    return extent;
+    return extentWhere(image,
+                       [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250; });
 }
 
 bool near(QRgb pixel, const QColor &color, int tolerance)
@@ -82,6 +38,29 @@ QWidget *panelWidget(QWidget *parent = nullptr)
     auto *widget = new QWidget(parent);
     widget->setProperty("panelwidget", true);
     return widget;
+}
+
+// A 40 x 30 tool button without icon or text, on a tool bar.
+QStyleOptionToolButton toolButtonOption(int state, QStyle::SubControls parts,
+                                        QStyleOptionToolButton::ToolButtonFeatures features)
+{
+    QStyleOptionToolButton option;
+    option.rect = QRect(0, 0, 40, 30);
+    option.state = QStyle::State::fromInt(state);
+    option.subControls = parts;
+    option.features = features;
+    option.toolButtonStyle = Qt::ToolButtonIconOnly;
+    return option;
+}
+
+QImage paintToolButton(const QStyleOptionToolButton &option)
+{
+    QToolBar bar;
+    ManhattanStyle style(QStringLiteral("Fusion"));
+    QImage image = clearImage(option.rect.size());
+    QPainter painter(&image);
+    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &bar);
+    return image;
 }
 
 QIcon redIcon()
@@ -152,7 +131,7 @@ void TestStyleControls::toolBarBorders()
     bar.setProperty("topBorder", topBorder);
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&] {
-        QImage image = blankImage(bar.size());
+        QImage image = clearImage(bar.size());
         QPainter painter(&image);
         QStyleOptionToolBar option;
         option.rect = bar.rect();
@@ -166,12 +145,12 @@ void TestStyleControls::toolBarBorders()
 
     const QRgb border = panelBorderColor().rgb();
     for (const QPoint &at : dark)
-        QCOMPARE(raw(first, at.x(), at.y()), border);
+        QCOMPARE(stored(first, at.x(), at.y()), border);
     for (const QPoint &at : notDark)
-        QVERIFY(raw(first, at.x(), at.y()) != border);
+        QVERIFY(stored(first, at.x(), at.y()) != border);
     if (horizontal) {
         // White at alpha 40 lifts the line above its neighbour below.
-        QVERIFY(qRed(raw(first, light.x(), light.y())) > qRed(raw(first, light.x(), light.y() + 1)) + 8);
+        QVERIFY(qRed(stored(first, light.x(), light.y())) > qRed(stored(first, light.x(), light.y() + 1)) + 8);
     }
 }
 
@@ -185,7 +164,7 @@ void TestStyleControls::toolBarsShareTheWindowGradient()
     right->setGeometry(250, 120, 100, 30);
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&](QToolBar *bar) {
-        QImage image = blankImage(bar->size());
+        QImage image = clearImage(bar->size());
         QPainter painter(&image);
         QStyleOptionToolBar option;
         option.rect = bar->rect();
@@ -198,8 +177,8 @@ void TestStyleControls::toolBarsShareTheWindowGradient()
     QVERIFY(leftImage != rightImage);
     // The shade runs dark to light to dark across the window: the left bar
     // lightens to its right, the right bar sits past the light band at 0.7.
-    QVERIFY(qRed(raw(leftImage, 99, 15)) > qRed(raw(leftImage, 0, 15)));
-    QVERIFY(qRed(raw(rightImage, 99, 15)) < qRed(raw(rightImage, 0, 15)));
+    QVERIFY(qRed(stored(leftImage, 99, 15)) > qRed(stored(leftImage, 0, 15)));
+    QVERIFY(qRed(stored(rightImage, 99, 15)) < qRed(stored(rightImage, 0, 15)));
     // One record for both: same size, same base colour.
     const QString key = QStringLiteral("mh_toolbar 100 30 %1").arg(static_cast<int>(panelBaseColor().rgba()));
     QPixmap cached;
@@ -210,16 +189,16 @@ void TestStyleControls::menuBarEmptyArea()
 {
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(100, 24));
+    QImage image = clearImage(QSize(100, 24));
     QPainter painter(&image);
     QStyleOption option;
     option.rect = image.rect();
     style.drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter, &bar);
     painter.end();
     const QColor menu = blendColors(panelBaseColor(), QColor(244, 244, 244), 25);
-    QVERIFY(near(raw(image, 50, 0), menu.lighter(112), 2));
-    QVERIFY(near(raw(image, 50, 22), menu, 3));
-    QCOMPARE(raw(image, 50, 23), panelBorderColor().rgb());
+    QVERIFY(near(stored(image, 50, 0), menu.lighter(112), 2));
+    QVERIFY(near(stored(image, 50, 22), menu, 3));
+    QCOMPARE(stored(image, 50, 23), panelBorderColor().rgb());
 }
 
 void TestStyleControls::menuBarItem_data()
@@ -239,7 +218,7 @@ void TestStyleControls::menuBarItem()
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&](int state) {
-        QImage image = blankImage(QSize(60, 24));
+        QImage image = clearImage(QSize(60, 24));
         QPainter painter(&image);
         QStyleOptionMenuItem option;
         option.rect = image.rect();
@@ -257,23 +236,23 @@ void TestStyleControls::menuBarItem()
     const QColor outline = panelBorderColor().lighter(120);
     if (!highlighted) {
         // The menu gradient with black text: nothing white.
-        QVERIFY(near(raw(image, 1, 1), menu.lighter(112), 3));
-        QVERIFY(raw(image, 0, 10) != outline.rgb());
+        QVERIFY(near(stored(image, 1, 1), menu.lighter(112), 3));
+        QVERIFY(stored(image, 0, 10) != outline.rgb());
         QVERIFY(whitePixels(image).isEmpty());
-        QVERIFY(!pixelsWhere(image, [](QRgb p) { return qRed(p) < 40 && qAlpha(p) == 255; }).isEmpty());
+        QVERIFY(!extentWhere(image, [](QRgb p) { return qRed(p) < 40 && qAlpha(p) == 255; }).isEmpty());
         return;
     }
     // A light gradient inside an outline without a bottom edge, faint corners
     // and white text.
-    QVERIFY(near(raw(image, 2, 1), panelBaseColor().lighter(120), 4));
-    QVERIFY(near(raw(image, 2, 23), panelBaseColor().lighter(130), 4));
-    QCOMPARE(raw(image, 0, 10), outline.rgb());
-    QCOMPARE(raw(image, 59, 10), outline.rgb());
-    QCOMPARE(raw(image, 30, 0), outline.rgb());
-    QVERIFY(raw(image, 30, 23) != outline.rgb());
+    QVERIFY(near(stored(image, 2, 1), panelBaseColor().lighter(120), 4));
+    QVERIFY(near(stored(image, 2, 23), panelBaseColor().lighter(130), 4));
+    QCOMPARE(stored(image, 0, 10), outline.rgb());
+    QCOMPARE(stored(image, 59, 10), outline.rgb());
+    QCOMPARE(stored(image, 30, 0), outline.rgb());
+    QVERIFY(stored(image, 30, 23) != outline.rgb());
     for (int x : {0, 59}) {
-        QVERIFY(qRed(raw(image, x, 0)) < qRed(raw(rest, x, 0)) - 20);
-        QVERIFY(qRed(raw(image, x, 0)) > outline.red() + 20);
+        QVERIFY(qRed(stored(image, x, 0)) < qRed(stored(rest, x, 0)) - 20);
+        QVERIFY(qRed(stored(image, x, 0)) > outline.red() + 20);
     }
     QVERIFY(!whitePixels(image).isEmpty());
 }
@@ -304,7 +283,7 @@ void TestStyleControls::sizeGrip()
 
     QWidget *panel = panelWidget();
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(size);
+    QImage image = clearImage(size);
     QPainter painter(&image);
     QStyleOptionSizeGrip option;
     option.rect = image.rect();
@@ -313,9 +292,11 @@ void TestStyleControls::sizeGrip()
     painter.end();
     delete panel;
     for (const QPoint &at : lit)
-        QVERIFY2(qAlpha(raw(image, at.x(), at.y())) > 0, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2(qAlpha(stored(image, at.x(), at.y())) > 0,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
     for (const QPoint &at : dark)
-        QVERIFY2(qAlpha(raw(image, at.x(), at.y())) == 0, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2(qAlpha(stored(image, at.x(), at.y())) == 0,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
 }
 
 void TestStyleControls::comboBoxLabel_data()
@@ -334,7 +315,7 @@ void TestStyleControls::comboBoxLabel()
 
     QWidget *panel = panelWidget();
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(200, 22));
+    QImage image = clearImage(QSize(200, 22));
     QPainter painter(&image);
     QStyleOptionComboBox option;
     option.rect = image.rect();
@@ -350,9 +331,9 @@ void TestStyleControls::comboBoxLabel()
     painter.end();
     delete panel;
 
-    const QRect text = lightPixels(image);
+    const QRect text = lightExtent(image);
     QVERIFY(!text.isEmpty());
-    const QRect icon = pixelsWhere(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 50 && qAlpha(p) == 255; });
+    const QRect icon = extentWhere(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 50 && qAlpha(p) == 255; });
     if (!withIcon) {
         QVERIFY(icon.isEmpty());
         QVERIFY2(text.left() <= field.left() + 3, qPrintable(QString::number(text.left())));
@@ -387,7 +368,7 @@ void TestStyleControls::wrongOptionsPaintNothing()
     QFETCH(QString, what);
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(60, 24));
+    QImage image = clearImage(QSize(60, 24));
     QPainter painter(&image);
     const QPen pen(Qt::red, 3);
     painter.setPen(pen);
@@ -411,7 +392,7 @@ void TestStyleControls::wrongOptionsPaintNothing()
     QCOMPARE(painter.brush(), QBrush(Qt::green));
     QCOMPARE(painter.transform(), QTransform::fromTranslate(2, 3));
     painter.end();
-    QCOMPARE(image, blankImage(QSize(60, 24)));
+    QCOMPARE(image, clearImage(QSize(60, 24)));
 }
 
 void TestStyleControls::toolButtonMenuPart_data()
@@ -444,84 +425,57 @@ void TestStyleControls::toolButtonMenuPart()
     QFETCH(QRgb, menuFill);
     QFETCH(QRgb, buttonFill);
 
-    QToolBar bar;
-    ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(40, 30));
-    QPainter painter(&image);
-    QStyleOptionToolButton option;
-    option.rect = image.rect();
-    option.state = QStyle::State::fromInt(state);
+    QStyleOptionToolButton option =
+        toolButtonOption(state, QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu,
+                         QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu);
     option.activeSubControls = QStyle::SubControls::fromInt(active);
-    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-    option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
-    option.toolButtonStyle = Qt::ToolButtonIconOnly;
-    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &bar);
-    painter.end();
+    const QImage image = paintToolButton(option);
 
     // The menu part lies at x 28 to 39; its line is 1 pixel inside it, its
     // shade reaches the button's top and bottom and its arrow lies further in.
-    const QRect menu = style.subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, &bar);
+    const QRect menu = ManhattanStyle(QStringLiteral("Fusion"))
+                           .subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, nullptr);
     QCOMPARE(menu, QRect(28, 0, 12, 30));
-    const QRgb line = raw(image, 29, 5);
+    const QRgb line = stored(image, 29, 5);
     if (separator)
         QVERIFY2(qAlpha(line) == 255 && qRed(line) == qGreen(line) && qRed(line) > 100,
                  qPrintable(QString::number(line, 16)));
     else
         QCOMPARE(qAlpha(line), 0);
-    QCOMPARE(QColor::fromRgba(raw(image, 30, 0)), QColor::fromRgba(menuFill));
-    QCOMPARE(QColor::fromRgba(raw(image, 39, 29)), QColor::fromRgba(menuFill));
-    QCOMPARE(QColor::fromRgba(raw(image, 10, 15)), QColor::fromRgba(buttonFill));
-    const QRect arrow = lightPixels(image);
+    QCOMPARE(QColor::fromRgba(stored(image, 30, 0)), QColor::fromRgba(menuFill));
+    QCOMPARE(QColor::fromRgba(stored(image, 39, 29)), QColor::fromRgba(menuFill));
+    QCOMPARE(QColor::fromRgba(stored(image, 10, 15)), QColor::fromRgba(buttonFill));
+    const QRect arrow = lightExtent(image);
     QVERIFY(!arrow.isEmpty());
     QVERIFY(menu.adjusted(3, 3, -3, -3).contains(arrow));
 }
 
 void TestStyleControls::focusedToolButtonOutline()
 {
-    QToolBar bar;
-    ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(40, 30));
-    QPainter painter(&image);
-    QStyleOptionToolButton option;
-    option.rect = image.rect();
-    option.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-    option.subControls = QStyle::SC_ToolButton;
-    option.toolButtonStyle = Qt::ToolButtonIconOnly;
-    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &bar);
-    painter.end();
+    const QImage image = paintToolButton(toolButtonOption(E | QStyle::State_HasFocus, QStyle::SC_ToolButton, {}));
 
     // A dotted white line 2 pixels inside the button.
     int dots = 0;
     for (int y = 3; y < 27; ++y) {
-        const QRgb pixel = raw(image, 2, y);
+        const QRgb pixel = stored(image, 2, y);
         if (qAlpha(pixel) == 0)
             continue;
         ++dots;
         QCOMPARE(QColor::fromRgba(pixel), QColor::fromRgba(qRgba(120, 120, 120, 120)));
     }
     QVERIFY(dots > 4 && dots < 24);
-    QCOMPARE(qAlpha(raw(image, 1, 15)), 0);
-    QCOMPARE(qAlpha(raw(image, 3, 15)), 0);
+    QCOMPARE(qAlpha(stored(image, 1, 15)), 0);
+    QCOMPARE(qAlpha(stored(image, 3, 15)), 0);
 }
 
 void TestStyleControls::menuArrowWithoutMenuPart()
 {
-    QToolBar bar;
-    ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(40, 30));
-    QPainter painter(&image);
-    QStyleOptionToolButton option;
-    option.rect = image.rect();
-    option.state = QStyle::State_Enabled | QStyle::State_AutoRaise;
-    option.subControls = QStyle::SC_ToolButton;
-    option.features = QStyleOptionToolButton::HasMenu;
-    option.toolButtonStyle = Qt::ToolButtonIconOnly;
-    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &bar);
-    painter.end();
+    const QImage image = paintToolButton(
+        toolButtonOption(E | QStyle::State_AutoRaise, QStyle::SC_ToolButton, QStyleOptionToolButton::HasMenu));
 
     // A 6 x 6 arrow in the lower right corner: from 7 left of the inner right
     // edge (38), 8 above the inner height (28).
-    const QRect arrow = lightPixels(image);
+    const QRect arrow = lightExtent(image);
     QVERIFY(!arrow.isEmpty());
     QVERIFY2(
         QRect(31, 20, 6, 6).contains(arrow),
@@ -551,7 +505,7 @@ void TestStyleControls::comboBoxFrame()
 
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(100, 22));
+    QImage image = clearImage(QSize(100, 22));
     QPainter painter(&image);
     QStyleOptionComboBox option;
     option.rect = image.rect();
@@ -562,7 +516,7 @@ void TestStyleControls::comboBoxFrame()
     style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &bar);
     painter.end();
 
-    const QRect light = lightPixels(image, QRect(1, 0, 97, 22));
+    const QRect light = lightExtent(image, QRect(1, 0, 97, 22));
     QVERIFY(!light.isEmpty());
     QVERIFY2(
         arrows.contains(light),
@@ -571,9 +525,9 @@ void TestStyleControls::comboBoxFrame()
         QVERIFY(light.height() > 9);
     // A faint light line at the right edge, a dark one at the right edge's
     // neighbour (left to right) or at the left edge (right to left).
-    const QRgb lightLine = raw(image, 99, 11);
+    const QRgb lightLine = stored(image, 99, 11);
     QVERIFY(qAlpha(lightLine) > 0 && qRed(lightLine) == qAlpha(lightLine));
-    const QRgb darkPixel = raw(image, darkLine, 11);
+    const QRgb darkPixel = stored(image, darkLine, 11);
     QVERIFY(qAlpha(darkPixel) > 0 && qRed(darkPixel) == 0);
 }
 
@@ -583,7 +537,7 @@ void TestStyleControls::emptyComboBoxLooksDisabled()
     auto paint = [&](int state) {
         // A widget of its own each time, so no fade joins the two.
         QToolBar bar;
-        QImage image = blankImage(QSize(100, 22));
+        QImage image = clearImage(QSize(100, 22));
         QPainter painter(&image);
         QStyleOptionComboBox option;
         option.rect = image.rect();
@@ -596,9 +550,9 @@ void TestStyleControls::emptyComboBoxLooksDisabled()
     const QImage empty = paint(E | S | H);
     QCOMPARE(empty, paint(H));
     // No shade, and the arrow in the disabled colour.
-    QCOMPARE(qAlpha(raw(empty, 40, 11)), 0);
-    QVERIFY(lightPixels(empty, QRect(1, 0, 97, 22)).isEmpty());
-    QVERIFY(!pixelsWhere(empty, [](QRgb p) { return qBlue(p) > 150 && qRed(p) == 0; }).isEmpty());
+    QCOMPARE(qAlpha(stored(empty, 40, 11)), 0);
+    QVERIFY(lightExtent(empty, QRect(1, 0, 97, 22)).isEmpty());
+    QVERIFY(!extentWhere(empty, [](QRgb p) { return qBlue(p) > 150 && qRed(p) == 0; }).isEmpty());
 }
 
 void TestStyleControls::otherComplexControlsAreTheBaseStyles_data()
@@ -615,7 +569,7 @@ void TestStyleControls::otherComplexControlsAreTheBaseStyles()
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&](const QStyle *by) {
-        QImage image = blankImage(QSize(100, 22));
+        QImage image = clearImage(QSize(100, 22));
         QPainter painter(&image);
         QStyleOptionSlider slider;
         QStyleOptionSpinBox spin;
@@ -631,7 +585,7 @@ void TestStyleControls::otherComplexControlsAreTheBaseStyles()
         return image;
     };
     const QImage byStyle = paint(&style);
-    QVERIFY(byStyle != blankImage(QSize(100, 22)));
+    QVERIFY(byStyle != clearImage(QSize(100, 22)));
     QCOMPARE(byStyle, paint(style.baseStyle()));
 }
 

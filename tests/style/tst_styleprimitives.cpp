@@ -3,6 +3,7 @@
 // arrows, tool-bar handles and separators.
 #include "style/ManhattanStyle.h"
 #include "style/PanelStyle.h"
+#include "support/PixelProbe.h"
 #include "support/TestClock.h"
 
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace PixelProbe;
 
 namespace {
 
@@ -22,26 +25,6 @@ constexpr int S = QStyle::State_Sunken;
 constexpr int F = QStyle::State_HasFocus;
 
 const QDateTime kNoon(QDate(2024, 3, 1), QTime(12, 0));
-
-QImage blankImage(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The stored (premultiplied) pixel.
-QRgb raw(const QImage &image, int x, int y)
-{
-    return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
-}
-
-QRgb mix(QRgb from, QRgb to, int weight)
-{
-    auto channel = [weight](int a, int b) { return (a * (256 - weight) + b * weight) >> 8; };
-    return qRgba(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)),
-                 channel(qAlpha(from), qAlpha(to)));
-}
 
 // A tool button on a tool bar, painted through the style as its widget.
 struct PanelButton
@@ -55,7 +38,7 @@ struct PanelButton
 
     QImage paint(int state, int extra = 0) const
     {
-        QImage image = blankImage(button->size());
+        QImage image = clearImage(button->size());
         QPainter painter(&image);
         QStyleOption option;
         option.rect = button->rect();
@@ -63,28 +46,14 @@ struct PanelButton
         style.drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
         return image;
     }
-    QRgb centre(int state) const { return raw(paint(state), 20, 15); }
+    QRgb centre(int state) const { return stored(paint(state), 20, 15); }
     // How the state looks without any fade.
-    QRgb look(int state) const { return raw(paint(state, ManhattanStyle::AnimationFrameFlag), 20, 15); }
+    QRgb look(int state) const { return stored(paint(state, ManhattanStyle::AnimationFrameFlag), 20, 15); }
 
     QToolBar bar;
     QToolButton *button;
     ManhattanStyle style;
 };
-
-// The extent of the arrow's light pixels.
-QRect lightPixels(const QImage &image)
-{
-    QRect extent;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = raw(image, x, y);
-            if (qAlpha(pixel) > 120 && qRed(pixel) > 120)
-                extent |= QRect(x, y, 1, 1);
-        }
-    }
-    return extent;
-}
 
 } // namespace
 
@@ -141,7 +110,7 @@ void TestStylePrimitives::toolButtonLooks()
     QFETCH(QRgb, expected);
     PanelButton panel;
     const QImage image = panel.paint(state);
-    QCOMPARE(QColor::fromRgba(raw(image, at.x(), at.y())), QColor::fromRgba(expected));
+    QCOMPARE(QColor::fromRgba(stored(image, at.x(), at.y())), QColor::fromRgba(expected));
 }
 
 void TestStylePrimitives::firstPaintDoesNotFade()
@@ -253,7 +222,7 @@ void TestStylePrimitives::lineEdit()
     QWidget edit(&bar);
     ManhattanStyle style(QStringLiteral("Fusion"));
     auto paint = [&](int state) {
-        QImage image = blankImage(QSize(100, 22));
+        QImage image = clearImage(QSize(100, 22));
         QPainter painter(&image);
         QStyleOptionFrame option;
         option.rect = image.rect();
@@ -266,12 +235,12 @@ void TestStylePrimitives::lineEdit()
     const QImage plain = paint(state & ~(H | F));
 
     // The field is filled with its base colour inside a 1-pixel border...
-    QCOMPARE(QColor::fromRgba(raw(image, 50, 11)), QColor(10, 200, 20));
+    QCOMPARE(QColor::fromRgba(stored(image, 50, 11)), QColor(10, 200, 20));
     // ...and framed by the picture, whose edges keep their 2 pixels.
     const QImage frame = QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!frame.isNull());
-    QCOMPARE(raw(plain, 0, 11), raw(frame, 0, frame.height() / 2));
-    QCOMPARE(raw(plain, 50, 0), raw(frame, frame.width() / 2, 0));
+    QCOMPARE(stored(plain, 0, 11), stored(frame, 0, frame.height() / 2));
+    QCOMPARE(stored(plain, 50, 0), stored(frame, frame.width() / 2, 0));
 
     // The outline of the rectangle (left + 1, top + 1, right - 2, bottom - 2)
     // in the base colour lies over the frame; nothing lies outside it.
@@ -279,14 +248,14 @@ void TestStylePrimitives::lineEdit()
     outline.setAlpha(outlineAlpha);
     for (const QPoint &at : {QPoint(1, 11), QPoint(98, 11), QPoint(50, 1), QPoint(50, 20)}) {
         QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
-        expected.setPixel(0, 0, raw(plain, at.x(), at.y()));
+        expected.setPixel(0, 0, stored(plain, at.x(), at.y()));
         QPainter over(&expected);
         over.fillRect(0, 0, 1, 1, outline);
         over.end();
-        QCOMPARE(QColor::fromRgba(raw(image, at.x(), at.y())), QColor::fromRgba(raw(expected, 0, 0)));
+        QCOMPARE(QColor::fromRgba(stored(image, at.x(), at.y())), QColor::fromRgba(stored(expected, 0, 0)));
     }
     for (const QPoint &at : {QPoint(0, 11), QPoint(99, 11), QPoint(50, 21), QPoint(97, 11), QPoint(50, 19)})
-        QCOMPARE(raw(image, at.x(), at.y()), raw(plain, at.x(), at.y()));
+        QCOMPARE(stored(image, at.x(), at.y()), stored(plain, at.x(), at.y()));
 }
 
 void TestStylePrimitives::arrowDirections_data()
@@ -306,7 +275,7 @@ void TestStylePrimitives::arrowDirections()
 
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(21, 21));
+    QImage image = clearImage(QSize(21, 21));
     QPainter painter(&image);
     QStyleOption option;
     option.rect = image.rect();
@@ -321,7 +290,7 @@ void TestStylePrimitives::arrowDirections()
     const bool vertical = broadSide == Qt::TopEdge || broadSide == Qt::BottomEdge;
     for (int y = 0; y < 21; ++y) {
         for (int x = 0; x < 21; ++x) {
-            const QRgb pixel = raw(image, x, y);
+            const QRgb pixel = stored(image, x, y);
             if (qAlpha(pixel) < 120 || qRed(pixel) < 120)
                 continue;
             const int along = vertical ? y : x;
@@ -342,8 +311,8 @@ void TestStylePrimitives::arrowDirections()
     option.palette.setColor(QPalette::Mid, QColor(0, 0, 255));
     style.drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter, &bar);
     painter.end();
-    QVERIFY(lightPixels(image).isEmpty());
-    QVERIFY(qBlue(raw(image, 10, 10)) > 120);
+    QVERIFY(lightExtent(image).isEmpty());
+    QVERIFY(qBlue(stored(image, 10, 10)) > 120);
 }
 
 void TestStylePrimitives::arrowsInASlitDrawNothing()
@@ -351,14 +320,14 @@ void TestStylePrimitives::arrowsInASlitDrawNothing()
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
     for (const QRect &slit : {QRect(5, 0, 1, 20), QRect(0, 5, 20, 1)}) {
-        QImage image = blankImage(QSize(20, 20));
+        QImage image = clearImage(QSize(20, 20));
         QPainter painter(&image);
         QStyleOption option;
         option.rect = slit;
         option.state = QStyle::State_Enabled;
         style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, &bar);
         painter.end();
-        QCOMPARE(image, blankImage(QSize(20, 20)));
+        QCOMPARE(image, clearImage(QSize(20, 20)));
     }
 }
 
@@ -370,7 +339,7 @@ void TestStylePrimitives::arrowsAreCachedByState()
     QStyleOption option;
     option.rect = QRect(0, 0, 15, 15);
     auto paint = [&](int state) {
-        QImage image = blankImage(QSize(15, 15));
+        QImage image = clearImage(QSize(15, 15));
         QPainter painter(&image);
         option.state = State::fromInt(state);
         style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, &bar);
@@ -385,7 +354,7 @@ void TestStylePrimitives::arrowsAreCachedByState()
     QVERIFY(QPixmapCache::find(key, &cached));
 
     const QImage pressed = paint(E | S);
-    QCOMPARE(lightPixels(pressed), lightPixels(released).translated(1, 1));
+    QCOMPARE(lightExtent(pressed), lightExtent(released).translated(1, 1));
     // The pressed picture has an entry of its own and the released one stays.
     QCOMPARE(paint(E), released);
     QPixmap again;
@@ -421,7 +390,7 @@ void TestStylePrimitives::toolBarHandle()
 
     QToolBar bar;
     ManhattanStyle style(QStringLiteral("Fusion"));
-    QImage image = blankImage(QSize(40, 40));
+    QImage image = clearImage(QSize(40, 40));
     QPainter painter(&image);
     QStyleOption option;
     option.rect = rect;
@@ -429,10 +398,10 @@ void TestStylePrimitives::toolBarHandle()
     style.drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &painter, &bar);
     painter.end();
     for (const QPoint &dot : dots)
-        QVERIFY2(qAlpha(raw(image, dot.x(), dot.y())) > 0,
+        QVERIFY2(qAlpha(stored(image, dot.x(), dot.y())) > 0,
                  qPrintable(QStringLiteral("%1,%2").arg(dot.x()).arg(dot.y())));
     for (const QPoint &point : clear)
-        QVERIFY2(qAlpha(raw(image, point.x(), point.y())) == 0,
+        QVERIFY2(qAlpha(stored(image, point.x(), point.y())) == 0,
                  qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
 }
 
@@ -443,7 +412,7 @@ void TestStylePrimitives::toolBarSeparator()
     QStyleOption option;
     option.palette.setColor(QPalette::Window, QColor(200, 220, 240));
     auto paint = [&](const QRect &rect, QStyle::State state) {
-        QImage image = blankImage(QSize(40, 40));
+        QImage image = clearImage(QSize(40, 40));
         QPainter painter(&image);
         option.rect = rect;
         option.state = state;
@@ -456,18 +425,18 @@ void TestStylePrimitives::toolBarSeparator()
     QColor line = PanelStyle::panelBorderColor();
     line.setAlpha(100);
     const QImage across = paint(QRect(10, 0, 8, 30), QStyle::State_Horizontal);
-    QCOMPARE(QColor::fromRgba(raw(across, 14, 6)), QColor::fromRgba(qPremultiply(line.rgba())));
-    QCOMPARE(raw(across, 14, 23), raw(across, 14, 6));
-    QCOMPARE(qAlpha(raw(across, 14, 5)), 0);
-    QCOMPARE(qAlpha(raw(across, 14, 24)), 0);
-    QCOMPARE(qAlpha(raw(across, 13, 15)), 0);
+    QCOMPARE(QColor::fromRgba(stored(across, 14, 6)), QColor::fromRgba(qPremultiply(line.rgba())));
+    QCOMPARE(stored(across, 14, 23), stored(across, 14, 6));
+    QCOMPARE(qAlpha(stored(across, 14, 5)), 0);
+    QCOMPARE(qAlpha(stored(across, 14, 24)), 0);
+    QCOMPARE(qAlpha(stored(across, 13, 15)), 0);
 
     // In a vertical bar: a line in the window colour made darker, across.
     const QImage down = paint(QRect(0, 10, 30, 8), QStyle::State_None);
-    QCOMPARE(raw(down, 6, 14), QColor(200, 220, 240).darker(110).rgba());
-    QCOMPARE(qAlpha(raw(down, 5, 14)), 0);
-    QCOMPARE(qAlpha(raw(down, 23, 14)), 255);
-    QCOMPARE(qAlpha(raw(down, 24, 14)), 0);
+    QCOMPARE(stored(down, 6, 14), QColor(200, 220, 240).darker(110).rgba());
+    QCOMPARE(qAlpha(stored(down, 5, 14)), 0);
+    QCOMPARE(qAlpha(stored(down, 23, 14)), 255);
+    QCOMPARE(qAlpha(stored(down, 24, 14)), 0);
 }
 
 QTEST_MAIN(TestStylePrimitives)

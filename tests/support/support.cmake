@@ -49,3 +49,6 @@ target_sources(pollwick_testsupport_core PRIVATE
   support/CsvReader.cpp support/CsvReader.h
   support/FailingDevice.h
   support/ReportFixture.cpp support/ReportFixture.h)
+
+# Style tests: reading the pictures they paint.
+target_sources(pollwick_testsupport_core PRIVATE support/PixelProbe.h)
