@@ -171,6 +171,9 @@ public:
     bool updateNote(const QString &url, const QString &day, const QString &text);
     bool removeNote(const QString &url, const QString &day);
     QString getNote(const QString &url, const QString &day);
+    // The profile's notes of the days from `firstDay` to `lastDay` ("yyyy-MM-dd",
+    // both included) by day, each as getNote answers it, from one statement.
+    QHash<QString, QString> getNotesInRange(const QString &url, const QString &firstDay, const QString &lastDay);
     QString getNoteContent(const QString &url, const QString &day);
     QStringList getNoteDates(const QString &url);
     bool updateRankNote(const QString &note, const QString &url, const QString &keyword, const QString &engineName,
@@ -275,6 +278,10 @@ public:
     QList<QPair<QString, QString>> getBestRanks(const QString &url, const QString &keyword);
     // Not found (0) and failed checks (-1) count as rank 100.
     int getAverageRankInRange(const QString &url, const QString &engineId, const QString &from, const QString &to);
+    // One average per day from `first` to `last`, each as getAverageRankInRange
+    // answers for that day and the next as bounds (0 for a day without rows),
+    // from one statement; empty when `last` lies before `first`.
+    QList<int> getDailyAverageRanks(const QString &url, const QString &engineId, const QDate &first, const QDate &last);
     // Counts rows, so a keyword with two rows in the period counts twice.
     int countKeywordsByRankRange(const QString &url, const QString &engineId, const QString &from, const QString &to,
                                  int minRank, int maxRank);

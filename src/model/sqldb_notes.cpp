@@ -50,6 +50,28 @@ QString SqlDb::getNote(const QString &url, const QString &day)
                     {url, day}, Note::content);
 }
 
+QHash<QString, QString> SqlDb::getNotesInRange(const QString &url, const QString &firstDay, const QString &lastDay)
+{
+    QHash<QString, QString> notes;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query,
+              QStringLiteral("SELECT create_date, content FROM note WHERE pro_url=? AND create_date>=? AND "
+                             "create_date<=? ORDER BY id"),
+              {url, firstDay, lastDay}))
+        return notes;
+    const QSqlRecord record = query.record();
+    const int dayIndex = record.indexOf(Note::createDate);
+    const int contentIndex = record.indexOf(Note::content);
+    // The first note of a day counts, as for getNote.
+    while (query.next()) {
+        const QString day = query.value(dayIndex).toString();
+        if (!notes.contains(day))
+            notes.insert(day, query.value(contentIndex).toString());
+    }
+    return notes;
+}
+
 QString SqlDb::getNoteContent(const QString &url, const QString &day)
 {
     return getNote(url, day);

@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace RankSchema;
 
 namespace {
@@ -196,16 +198,19 @@ QList<QPair<QString, QString>> SqlDb::getBestRanks(const QString &url, const QSt
     return ranks;
 }
 
+// A rank read as a number: 0 or -1, or a text (a row made before the first
+// check), counts as 100 in averages.
+#define POLLWICK_AVERAGE_RANK "CASE WHEN r IN (0, -1) THEN 100 ELSE r END"
+#define POLLWICK_RANK_NUMBER                                                                                           \
+    "CASE typeof(nup_rank) WHEN 'integer' THEN nup_rank WHEN 'real' THEN CAST(ROUND(nup_rank) AS INTEGER) ELSE 0 END"
+
 int SqlDb::getAverageRankInRange(const QString &url, const QString &engineId, const QString &from, const QString &to)
 {
     // Summed by SQLite over the profile index alone: a chart asks once per day
-    // and entry. A rank read as a number: 0 or -1, or a text (a row made before
-    // the first check), counts as 100.
-    KeptRun run = runKept(QStringLiteral("SELECT COUNT(*) AS checks, SUM(CASE WHEN r IN (0, -1) THEN 100 ELSE r END) "
-                                         "AS total FROM (SELECT CASE typeof(nup_rank) WHEN 'integer' THEN nup_rank "
-                                         "WHEN 'real' THEN CAST(ROUND(nup_rank) AS INTEGER) ELSE 0 END AS r FROM "
-                                         "engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? "
-                                         "AND nup_time<=?)"),
+    // and entry.
+    KeptRun run = runKept(QStringLiteral("SELECT COUNT(*) AS checks, SUM(" POLLWICK_AVERAGE_RANK ") AS total FROM "
+                                         "(SELECT " POLLWICK_RANK_NUMBER " AS r FROM engines WHERE pro_url=? AND "
+                                         "engine_name=? AND language=? AND nup_time>=? AND nup_time<=?)"),
                           {url, entryEngine(engineId), entryArea(engineId), from, to});
     if (!run || !run.query().next())
         return 0;
@@ -214,6 +219,67 @@ int SqlDb::getAverageRankInRange(const QString &url, const QString &engineId, co
     if (checks == 0)
         return 0;
     return int(run.query().value(record.indexOf(QLatin1String("total"))).toLongLong() / checks);
+}
+
+QList<int> SqlDb::getDailyAverageRanks(const QString &url, const QString &engineId, const QDate &first,
+                                       const QDate &last)
+{
+    QList<int> averages;
+    if (!first.isValid() || !last.isValid() || first > last)
+        return averages;
+    // bounds[i] is day i as "yyyy-MM-dd"; day i asks for the times from
+    // bounds[i] to bounds[i + 1], both included, compared as text.
+    const qint64 days = first.daysTo(last) + 1;
+    QStringList bounds;
+    bounds.reserve(days + 1);
+    for (qint64 i = 0; i <= days; ++i)
+        bounds.append(first.addDays(i).toString(dayFormat));
+    averages.fill(0, days);
+
+    // Grouped by the first ten characters of the time: every time with the
+    // same ten characters lies on the same side of each day bound, so each
+    // group belongs wholly to one day. The one exception is a bare day text
+    // ("yyyy-MM-dd" and nothing more): it equals the next day's bound and so
+    // also counts for the day before it, as getAverageRankInRange counts it.
+    KeptRun run = runKept(QStringLiteral("SELECT substr(nup_time, 1, 10) AS day, nup_time = substr(nup_time, 1, 10) "
+                                         "AS bare, COUNT(*) AS checks, SUM(" POLLWICK_AVERAGE_RANK ") AS total FROM "
+                                         "(SELECT nup_time, " POLLWICK_RANK_NUMBER " AS r FROM engines WHERE "
+                                         "pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND "
+                                         "nup_time<=?) GROUP BY day, bare"),
+                          {url, entryEngine(engineId), entryArea(engineId), bounds.first(), bounds.last()});
+    if (!run)
+        return averages;
+    QList<qint64> checks(days, 0);
+    QList<qint64> totals(days, 0);
+    const QSqlRecord record = run.query().record();
+    const int dayColumn = record.indexOf(QLatin1String("day"));
+    const int bareColumn = record.indexOf(QLatin1String("bare"));
+    const int checksColumn = record.indexOf(QLatin1String("checks"));
+    const int totalColumn = record.indexOf(QLatin1String("total"));
+    const auto add = [&](qint64 day, qint64 count, qint64 total) {
+        if (day < 0 || day >= days)
+            return;
+        checks[day] += count;
+        totals[day] += total;
+    };
+    while (run.query().next()) {
+        const QString prefix = run.query().value(dayColumn).toString();
+        const bool bare = run.query().value(bareColumn).toLongLong() != 0;
+        const qint64 count = run.query().value(checksColumn).toLongLong();
+        const qint64 total = run.query().value(totalColumn).toLongLong();
+        // The last bound not after the prefix.
+        const qint64 j = std::upper_bound(bounds.cbegin(), bounds.cend(), prefix) - bounds.cbegin() - 1;
+        if (j < 0)
+            continue;
+        add(j, count, total);
+        if (bare && prefix == bounds.at(j))
+            add(j - 1, count, total);
+    }
+    for (qint64 i = 0; i < days; ++i) {
+        if (checks.at(i) > 0)
+            averages[i] = int(totals.at(i) / checks.at(i));
+    }
+    return averages;
 }
 
 int SqlDb::countKeywordsByRankRange(const QString &url, const QString &engineId, const QString &from, const QString &to,

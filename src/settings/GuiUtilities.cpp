@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QUrl>
 
 bool openUrl(QString text)
@@ -67,4 +68,26 @@ QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &f
 void setOpenFileChooser(OpenFileChooser chooser)
 {
     openFileChooser() = std::move(chooser);
+}
+
+namespace {
+std::function<QAction *(QMenu *)> &menuRunner()
+{
+    static std::function<QAction *(QMenu *)> runner;
+    return runner;
+}
+} // namespace
+
+QAction *execMenu(QMenu *menu, const QPoint &screenPos)
+{
+    if (!menu)
+        return nullptr;
+    if (menuRunner())
+        return menuRunner()(menu);
+    return menu->exec(screenPos);
+}
+
+void setMenuRunner(std::function<QAction *(QMenu *)> runner)
+{
+    menuRunner() = std::move(runner);
 }

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Desktop helpers that need the GUI thread.
@@ -26,3 +29,11 @@ void setDialogRunner(std::function<int(QDialog *)> runner);
 using OpenFileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
 QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 void setOpenFileChooser(OpenFileChooser chooser);
+
+// Runs a menu modally at a screen position and returns the chosen action, or
+// nullptr when none was chosen.
+QAction *execMenu(QMenu *menu, const QPoint &screenPos);
+// While a runner is installed, execMenu hands each menu to it instead of
+// showing it; the runner answers with the action to choose (or nullptr). An
+// empty function removes it.
+void setMenuRunner(std::function<QAction *(QMenu *)> runner);

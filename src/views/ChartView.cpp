@@ -2,14 +2,40 @@
 
 #include "ChartScene.h"
 
+#include <QResizeEvent>
+
 ChartView::ChartView(QWidget *parent)
     : QGraphicsView(parent)
-{}
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setInteractive(true);
+    setRenderHints(QPainter::SmoothPixmapTransform);
+    setDragMode(QGraphicsView::NoDrag);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    QPalette transparent = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        transparent.setBrush(group, QPalette::Base, QBrush(Qt::NoBrush));
+    setPalette(transparent);
+}
 
 ChartView::~ChartView() = default;
 
 void ChartView::setChartScene(ChartScene *scene)
 {
-    m_chartScene = scene;
     setScene(scene);
+    m_chartScene = scene;
+}
+
+void ChartView::clearChart()
+{
+    if (m_chartScene)
+        m_chartScene->clear();
+}
+
+void ChartView::resizeEvent(QResizeEvent *event)
+{
+    if (m_chartScene)
+        m_chartScene->setSceneSize(event->size());
+    QGraphicsView::resizeEvent(event);
 }

@@ -1,0 +1,7 @@
+#include "ColorItem.h"
+
+ColorItem::ColorItem(QObject *parent)
+    : QObject(parent)
+{}
+
+ColorItem::~ColorItem() = default;

@@ -1,0 +1,291 @@
+#include "KeywordNode.h"
+
+#include "dialogs/DialogManageNote.h"
+#include "platform/Clock.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimerEvent>
+
+namespace {
+
+KeywordNode::NoteDialogFactory &noteDialogFactory()
+{
+    static KeywordNode::NoteDialogFactory factory;
+    return factory;
+}
+
+} // namespace
+
+KeywordNode::KeywordNode(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+    , m_date(Clock::today())
+{
+    setOpacity(0.7);
+    setAcceptHoverEvents(true);
+}
+
+KeywordNode::~KeywordNode() = default;
+
+void KeywordNode::setNoteDialogFactory(NoteDialogFactory factory)
+{
+    noteDialogFactory() = std::move(factory);
+}
+
+void KeywordNode::setHasNote(bool on)
+{
+    if (on == m_hasNote)
+        return;
+    prepareGeometryChange();
+    m_hasNote = on;
+}
+
+void KeywordNode::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QRectF KeywordNode::boundingRect() const
+{
+    const int w = m_size.width();
+    const int h = m_size.height();
+    // A note square reaches 3 pixels further right and down than a disc; it
+    // belongs to the point, so it is repainted with it.
+    const int extra = m_hasNote ? 3 : 0;
+    return QRectF(-(w / 2), -(h / 2), w + extra, h + extra);
+}
+
+QPainterPath KeywordNode::shape() const
+{
+    const int w = m_size.width();
+    const int h = m_size.height();
+    QPainterPath path;
+    path.addEllipse(QRectF(-(w / 2), -(h / 2), w, h));
+    return path;
+}
+
+QString KeywordNode::toolTipText() const
+{
+    // Texts of profiles, notes and rank rows come from users and files: they
+    // are escaped before going into the rich-text tooltip.
+    const QString rankText =
+        m_rank == 0 ? tr("Not in %1").arg(ProgramOptions::instance()->getResultDepth()) : QString::number(m_rank);
+    QString heading = m_engineName.toHtmlEscaped();
+    if (m_showProfile)
+        heading = tr("%1: ").arg(m_profileUrl.toHtmlEscaped()) + heading;
+    const QString dateText = m_date.toString(QStringLiteral("MM-dd-yyyy"));
+    QString text =
+        tr("<h5 align=\"center\"><font color=\"blue\">%3(%4)</font></h5><br><b>Rank:</b> %1<br><b>Date:</b> %2")
+            .arg(rankText, dateText, heading, m_area.toHtmlEscaped());
+    if (!m_isAverage) {
+        if (m_hasNote)
+            text += tr("<br><b>Note:</b> %1").arg(m_note.toHtmlEscaped());
+        else
+            text += tr("<br><b>Note:</b> Right click to add note for this node!");
+    }
+    return text;
+}
+
+void KeywordNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    setToolTip(toolTipText());
+
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    const int w = m_size.width();
+    const int h = m_size.height();
+    const int x0 = -(w / 2);
+    const int y0 = -(h / 2);
+    const int xi = (2 - w) / 2;
+    const int yi = (2 - h) / 2;
+    if (m_hasNote) {
+        painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+        painter->drawRect(QRect(x0, y0, w + 3, h + 3));
+        painter->setBrush(QBrush(m_color, Qt::SolidPattern));
+        painter->drawRect(QRect(xi, yi, w + 1, h + 1));
+    } else {
+        painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+        painter->drawEllipse(QRect(x0, y0, w, h));
+        painter->setBrush(QBrush(m_color, Qt::SolidPattern));
+        painter->drawEllipse(QRect(xi, yi, w - 2, h - 2));
+    }
+    if (m_rank != 0 && ProgramOptions::instance()->getIsShowRankNumberInGraph()) {
+        painter->setPen(m_color);
+        painter->drawText(QPoint(x0, y0 / 2 - 1), QString::number(m_rank));
+    }
+}
+
+void KeywordNode::setHovered(bool on)
+{
+    setOpacity(on ? 1.0 : 0.7);
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    prepareGeometryChange();
+    m_size = on ? QSize(14, 14) : QSize(7, 7);
+    update();
+    if (QGraphicsItem *line = parentItem())
+        line->update();
+}
+
+void KeywordNode::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+    setHovered(true);
+}
+
+void KeywordNode::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    setHovered(false);
+}
+
+void KeywordNode::mousePressEvent(QGraphicsSceneMouseEvent *)
+{}
+
+void KeywordNode::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsObject::mouseReleaseEvent(event);
+}
+
+void KeywordNode::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsObject::mouseDoubleClickEvent(event);
+}
+
+QVariant KeywordNode::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void KeywordNode::timerEvent(QTimerEvent *event)
+{
+    if (m_zoomTimer != 0 && event->timerId() == m_zoomTimer) {
+        prepareGeometryChange();
+        update();
+        return;
+    }
+    QGraphicsObject::timerEvent(event);
+}
+
+void KeywordNode::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    // Only the mouse opens the menu; a menu asked for from the keyboard shows
+    // nothing.
+    if (event->reason() != QGraphicsSceneContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMenu menu;
+    QAction *refresh = nullptr;
+    QAction *add = nullptr;
+    QAction *edit = nullptr;
+    QAction *remove = nullptr;
+    if (m_isAverage) {
+        refresh = menu.addAction(QStringLiteral("Refresh Keywords By Rank Range"));
+    } else if (m_hasNote) {
+        edit = menu.addAction(tr("Edit Note"));
+        remove = menu.addAction(tr("Remove Note"));
+    } else {
+        add = menu.addAction(tr("Add Note"));
+    }
+    QAction *chosen = execMenu(&menu, event->screenPos());
+    // The action runs once the menu is closed. It may lead the chart's owner
+    // to rebuild the chart, deleting this point: nothing here touches it after.
+    if (!chosen)
+        return;
+    if (chosen == refresh)
+        slotShowTopKeywordsData();
+    else if (chosen == add)
+        addNote();
+    else if (chosen == edit)
+        editNote();
+    else if (chosen == remove)
+        deleteNote();
+}
+
+void KeywordNode::runNoteOperation(NoteOperation operation)
+{
+    bool stored = false;
+    {
+        std::unique_ptr<DialogManageNote> dialog =
+            noteDialogFactory() ? noteDialogFactory()() : std::make_unique<DialogManageNote>();
+        if (!dialog)
+            return;
+        dialog->setNoteType(QStringLiteral("Profile"));
+        dialog->setCurrentProfile(m_profileUrl);
+        dialog->setSelectedDate(m_date);
+        switch (operation) {
+        case NoteOperation::Add:
+            stored = dialog->addProfileNote();
+            break;
+        case NoteOperation::Edit:
+            stored = dialog->editProfileNote();
+            break;
+        case NoteOperation::Remove:
+            stored = dialog->removeProfileNote();
+            break;
+        }
+        if (stored)
+            execDialog(dialog.get());
+    }
+    if (!stored)
+        return;
+    // The last use of this point: the receiver may delete it.
+    switch (operation) {
+    case NoteOperation::Add:
+        emit noteAdded();
+        break;
+    case NoteOperation::Edit:
+        emit noteEdited();
+        break;
+    case NoteOperation::Remove:
+        emit noteRemoved();
+        break;
+    }
+}
+
+void KeywordNode::addNote()
+{
+    runNoteOperation(NoteOperation::Add);
+}
+
+void KeywordNode::deleteNote()
+{
+    runNoteOperation(NoteOperation::Remove);
+}
+
+void KeywordNode::editNote()
+{
+    runNoteOperation(NoteOperation::Edit);
+}
+
+void KeywordNode::showNoteContent()
+{
+    QMessageBox::information(nullptr, tr("Note Content"),
+                             tr("<b>Update time</b>: %1<br><br><b>Content</b>: %2")
+                                 .arg(m_updateTime.toHtmlEscaped(), m_note.toHtmlEscaped()),
+                             QMessageBox::Ok);
+}
+
+void KeywordNode::slotShowTopKeywordsData()
+{
+    emit showTopKeywordsData(m_profileUrl, m_engineName + QLatin1Char('_') + m_area, m_date);
+}
+
+void KeywordNode::setFrame(int frame)
+{
+    // Doubles the point, then scales it about its centre.
+    const QPointF centre = boundingRect().center();
+    const qreal scale = frame / 1250.0 + 1;
+    QTransform transform;
+    transform.scale(2, 2);
+    transform.translate(centre.x(), centre.y());
+    transform.scale(scale, scale);
+    transform.translate(-centre.x(), -centre.y());
+    setTransform(transform);
+}

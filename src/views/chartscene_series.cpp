@@ -1,0 +1,395 @@
+// The chart scene's series: the four generators that rebuild the chart from
+// the rank database, the colour rule and the palettes.
+#include "ChartEngineColor.h"
+#include "ChartEngineSign.h"
+#include "ChartScene.h"
+#include "ChartSupport.h"
+#include "KeywordLine.h"
+#include "KeywordNode.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/RankSchema.h"
+#include "model/SqlDb.h"
+#include "platform/Logging.h"
+#include "platform/RandomSource.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+using ChartSupport::truncated;
+
+namespace {
+
+const QString kGoogleUsa = QStringLiteral("Google_USA_English");
+
+// The palettes' engines, in the order of ChartScene::m_palettes.
+int paletteOf(const QString &engineName)
+{
+    static const QStringList engines{QStringLiteral("Google"), QStringLiteral("Yahoo"), QStringLiteral("Bing"),
+                                     QStringLiteral("Ask"), QStringLiteral("AOL")};
+    return int(engines.indexOf(engineName));
+}
+
+// The cross-profile chart keeps the window painted every this many rows.
+constexpr int kRowsPerEventRound = 64;
+
+} // namespace
+
+void ChartScene::initPalettes()
+{
+    m_palettes[0] = {QColor(0, 0, 87),     QColor(60, 179, 113),  QColor(50, 205, 50),
+                     QColor(34, 139, 34),  QColor(124, 252, 0),   QColor(0, 128, 0),
+                     QColor(32, 178, 170), QColor(144, 238, 144), QColor(0, 255, 0)};
+    m_palettes[1] = {QColor(108, 2, 108),   QColor(139, 0, 138), QColor(153, 50, 205),  QColor(148, 0, 211),
+                     QColor(138, 43, 226),  QColor(128, 0, 128), QColor(238, 130, 238), QColor(185, 85, 211),
+                     QColor(211, 160, 211), QColor(199, 21, 133)};
+    m_palettes[2] = {QColor(255, 166, 21), QColor(218, 165, 32),  QColor(255, 140, 0),  QColor(255, 127, 89),
+                     QColor(255, 144, 53), QColor(210, 189, 140), QColor(255, 236, 139)};
+    m_palettes[3] = {QColor(230, 5, 6),     QColor(200, 20, 60), QColor(139, 0, 0),   QColor(255, 99, 71),
+                     QColor(250, 128, 114), QColor(178, 34, 34), QColor(204, 98, 98), QColor(200, 40, 40)};
+    m_palettes[4] = {QColor(75, 139, 191),  QColor(100, 149, 237), QColor(0, 0, 254),    QColor(30, 144, 244),
+                     QColor(0, 191, 244),   QColor(123, 104, 238), QColor(65, 104, 225), QColor(70, 140, 180),
+                     QColor(135, 206, 235), QColor(72, 51, 139)};
+}
+
+QColor ChartScene::engineColor(const QString &engineName)
+{
+    // A random colour first, from a source seeded once per process, so lines
+    // past a palette differ from one another; each channel 50 to 254.
+    const int red = int(RandomSource::nextIndependent() % 205) + 50;
+    const int green = int(RandomSource::nextIndependent() % 205) + 50;
+    const int blue = int(RandomSource::nextIndependent() % 205) + 50;
+    QColor color(red, green, blue);
+    const int palette = paletteOf(engineName);
+    if (palette >= 0) {
+        int &next = m_paletteNext[palette];
+        if (next < m_palettes[palette].size())
+            color = m_palettes[palette].at(next);
+        ++next;
+    }
+    return color;
+}
+
+QColor ChartScene::lineColor(const QString &engineName, const QString &entry, const QString &profileUrl)
+{
+    QColor color = engineColor(engineName);
+    if (entry == kGoogleUsa)
+        color = QColor(0, 148, 56);
+    const QString stored = SqlDb::instance()->getEngineColor(profileUrl, entry);
+    if (!stored.isEmpty()) {
+        // A stored text that names no colour leaves the line its own colour.
+        const QColor chosen = QColor::fromString(stored);
+        if (chosen.isValid())
+            color = chosen;
+    }
+    return color;
+}
+
+QWidget *ChartScene::parentWidget() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+void ChartScene::clearLines()
+{
+    // The owner's clear has deleted the items; the guarded references know.
+    m_lines.clear();
+    auto *watermark = new ChartEngineSign;
+    addItem(watermark);
+    m_watermark = watermark;
+    placeDecorations();
+}
+
+void ChartScene::startChart(const QDate &from, const QDate &to, int lowest, int highest)
+{
+    m_paletteNext.fill(0);
+    setDateRange(from, to);
+    m_lineFrom = from;
+    m_lineTo = to;
+    m_lineLowest = lowest;
+    m_lineHighest = highest;
+    auto *legend = new ChartEngineColor;
+    addItem(legend);
+    m_legend = legend;
+    placeDecorations();
+}
+
+void ChartScene::endChart()
+{
+    for (KeywordLine *line : lines())
+        adjustLine(line);
+    update();
+}
+
+KeywordLine *ChartScene::makeLine(const QString &entry, const QColor &color)
+{
+    auto *line = new KeywordLine;
+    line->setColor(color);
+    line->setEngineKey(entry);
+    line->setDateRange(m_lineFrom, m_lineTo);
+    line->setRankRange(m_lineLowest, m_lineHighest);
+    line->setXStep(truncated(m_xStep));
+    line->setYStep(truncated(m_yStep));
+    adjustLine(line);
+    return line;
+}
+
+void ChartScene::finishLine(KeywordLine *line)
+{
+    adjustLine(line);
+    addItem(line);
+    m_lines.append(line);
+}
+
+bool ChartScene::prepareCheckQuery(QSqlQuery &query) const
+{
+    query.setForwardOnly(true);
+    // "+pro_url", "+engine_name", "+language": found by keyword through
+    // newIndex2, not among all the profile's rows of the entry.
+    if (query.prepare(QStringLiteral("SELECT nup_time, nup_rank, note FROM engines WHERE +pro_url=? AND keyword_id=? "
+                                     "AND +engine_name=? AND +language=? AND nup_time>=? AND nup_time<=? "
+                                     "ORDER BY nup_time")))
+        return true;
+    qCWarning(lcDb).noquote() << "Cannot prepare the chart's check query:" << query.lastError().text();
+    return false;
+}
+
+void ChartScene::addCheckPoints(KeywordLine *line, QSqlQuery &query, const CheckSource &source,
+                                const QHash<QString, QString> &dayNotes, bool showProfile)
+{
+    if (!layoutUsable())
+        return;
+    // Text bounds: every check on the days of the period counts, none of the
+    // day after it.
+    const QList<QVariant> values{source.profileUrl,
+                                 source.keyword,
+                                 source.engineName,
+                                 source.area,
+                                 m_lineFrom.toString(RankSchema::dayFormat),
+                                 m_lineTo.addDays(1).toString(RankSchema::dayFormat)};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec()) {
+        qCWarning(lcDb).noquote() << "The chart's check query failed:" << query.lastError().text();
+        return;
+    }
+    const QSqlRecord record = query.record();
+    const int timeColumn = record.indexOf(RankSchema::Engines::nupTime);
+    const int rankColumn = record.indexOf(RankSchema::Engines::nupRank);
+    const int noteColumn = record.indexOf(RankSchema::Engines::note);
+    const int highest = line->highestRank();
+    while (query.next()) {
+        // What does not read as a check time and a whole rank is left out.
+        const QString time = query.value(timeColumn).toString();
+        QDate day;
+        if (!RankSchema::readTime(time, &day))
+            continue;
+        bool isNumber = false;
+        const int rank = query.value(rankColumn).toInt(&isNumber);
+        // Failed checks (-1) and ranks past the scale get no point; not found
+        // (0) does.
+        if (!isNumber || rank < 0 || rank > highest)
+            continue;
+        const QString dayNote = dayNotes.value(day.toString(RankSchema::dayFormat));
+        auto *node = new KeywordNode(line);
+        connect(node, &KeywordNode::noteAdded, this, &ChartScene::noteReactived);
+        connect(node, &KeywordNode::noteEdited, this, &ChartScene::noteReactived);
+        connect(node, &KeywordNode::noteRemoved, this, &ChartScene::noteReactived);
+        node->setDate(day);
+        node->setRank(rank);
+        node->setColor(line->color());
+        node->setProfileUrl(source.profileUrl);
+        node->setKeyword(source.keyword);
+        node->setEngineName(source.engineName);
+        node->setArea(source.area);
+        node->setUpdateTime(time);
+        node->setNote(dayNote);
+        node->setHasNote(!query.value(noteColumn).toString().isEmpty() || !dayNote.isEmpty());
+        if (showProfile)
+            node->setShowProfile();
+        line->addNode(node);
+    }
+    query.finish();
+}
+
+void ChartScene::generateKeywordData(Keyword *keyword, const QDate &from, const QDate &to, int lowest, int highest)
+{
+    clearLines();
+    startChart(from, to, lowest, highest);
+    if (!keyword) {
+        endChart();
+        return;
+    }
+    const QString profileUrl = keyword->getProfileUrl();
+    SqlDb *db = SqlDb::instance();
+    QSqlQuery query(db->database());
+    const bool canQuery = prepareCheckQuery(query);
+    // The profile's notes of the period, read once for every line.
+    const QHash<QString, QString> dayNotes =
+        layoutUsable()
+            ? db->getNotesInRange(profileUrl, from.toString(RankSchema::dayFormat), to.toString(RankSchema::dayFormat))
+            : QHash<QString, QString>();
+    for (const EngineItem *item : keyword->getEffectiveEngineItems()) {
+        const QString entry = item->engineName + QLatin1Char('_') + item->language;
+        const QColor color = lineColor(item->engineName, entry, profileUrl);
+        if (m_legend)
+            m_legend->addColorItem(tr("%1(%2)").arg(item->engineName, item->language), color);
+        KeywordLine *line = makeLine(entry, color);
+        line->setKeyword(keyword);
+        if (canQuery)
+            addCheckPoints(line, query, {item->profileUrl, item->keyword, item->engineName, item->language}, dayNotes,
+                           false);
+        finishLine(line);
+    }
+    endChart();
+}
+
+void ChartScene::drawAverageLines(const QString &profileUrl, const QStringList &entries, bool pointsAsk,
+                                  QProgressDialog *progress)
+{
+    SqlDb *db = SqlDb::instance();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (progress) {
+            progress->setValue(int(i));
+            QCoreApplication::processEvents();
+            // The owner cleared the scene meanwhile: this chart is gone.
+            if (!m_legend)
+                return;
+        }
+        const QString &entry = entries.at(i);
+        const QString engineName = entry.section(QLatin1Char('_'), 0, 0);
+        const QString area = entry.section(QLatin1Char('_'), 1);
+        const QColor color = lineColor(engineName, entry, profileUrl);
+        m_legend->addColorItem(tr("%1(%2)").arg(engineName, area), color);
+        KeywordLine *line = makeLine(entry, color);
+        if (layoutUsable()) {
+            // One statement per entry gives every day's average, as asking
+            // getAverageRankInRange day by day would.
+            const QList<int> averages = db->getDailyAverageRanks(profileUrl, entry, m_lineFrom, m_lineTo);
+            for (qsizetype d = 0; d < averages.size(); ++d) {
+                const int average = averages.at(d);
+                if (average <= 0)
+                    continue;
+                const QDate day = m_lineFrom.addDays(d);
+                auto *node = new KeywordNode(line);
+                node->setDate(day);
+                node->setRank(average);
+                node->setColor(color);
+                node->setIsAverage(true);
+                if (pointsAsk) {
+                    node->setProfileUrl(profileUrl);
+                    node->setKeyword(QString(QLatin1String("")));
+                    node->setEngineName(engineName);
+                    node->setArea(area);
+                    node->setUpdateTime(day.addDays(1).toString(RankSchema::dayFormat));
+                    connect(node, &KeywordNode::showTopKeywordsData, this, &ChartScene::showTopKeywordsData);
+                }
+                line->addNode(node);
+            }
+        }
+        finishLine(line);
+    }
+}
+
+void ChartScene::generateProfileData(KeywordProject *profile, const QDate &from, const QDate &to, int lowest,
+                                     int highest)
+{
+    clearLines();
+    // A profile without keywords: the frame and an empty watermark only.
+    if (!profile || profile->getKeywords().isEmpty())
+        return;
+    startChart(from, to, lowest, highest);
+    drawAverageLines(profile->getUrl(), SqlDb::instance()->getProfileEngines(profile->getUrl()), false, nullptr);
+    endChart();
+}
+
+void ChartScene::generateProfileAverageData(const QString &profileUrl, const QDate &from, const QDate &to, int lowest,
+                                            int highest)
+{
+    clearLines();
+    const QStringList entries = SqlDb::instance()->getProfileEngines(profileUrl);
+    startChart(from, to, lowest, highest);
+
+    // Its Cancel only hides it: the chart is drawn whole all the same.
+    QProgressDialog progress(parentWidget(), Qt::CustomizeWindowHint);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(true);
+    progress.setWindowTitle(tr("Generating Chart"));
+    progress.setLabelText(tr("Generating chart now, please wait..."));
+    progress.setRange(0, int(entries.size()));
+    progress.setMinimumDuration(0);
+    progress.show();
+
+    drawAverageLines(profileUrl, entries, true, &progress);
+    if (m_legend)
+        endChart();
+    progress.setValue(progress.maximum());
+    progress.close();
+}
+
+void ChartScene::generateProfilesForSameKeyword(const QStringList &profileUrls, const QStringList &entries,
+                                                const QString &keyword, const QDate &from, const QDate &to, int lowest,
+                                                int highest)
+{
+    QWidget *owner = parentWidget();
+    QProgressDialog progress(owner ? owner->window() : nullptr);
+    progress.setCancelButton(nullptr);
+    progress.setLabelText(tr("Pollwick is generating chart now... please wait..."));
+    progress.setRange(0, 0);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowTitle(tr("Generating Chart"));
+    progress.setAutoClose(true);
+    progress.setMinimumDuration(0);
+    progress.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([&progress] {
+        QApplication::restoreOverrideCursor();
+        progress.close();
+    });
+
+    clearLines();
+    startChart(from, to, lowest, highest);
+    SqlDb *db = SqlDb::instance();
+    QSqlQuery query(db->database());
+    const bool canQuery = prepareCheckQuery(query);
+    const QString fromText = from.toString(RankSchema::dayFormat);
+    const QString lastDay = to.toString(RankSchema::dayFormat);
+    const QString toText = to.addDays(1).toString(RankSchema::dayFormat);
+    int rows = 0;
+    for (const QString &profileUrl : profileUrls) {
+        QObject records;
+        QSet<QString> drawn;
+        QHash<QString, QString> dayNotes;
+        bool notesRead = false;
+        for (const EngineItem *row : db->getKeywordRecordsInRange(profileUrl, keyword, fromText, toText, &records)) {
+            if (rows++ % kRowsPerEventRound == 0) {
+                QCoreApplication::processEvents();
+                // The owner cleared the scene meanwhile: this chart is gone.
+                if (!m_legend)
+                    return;
+            }
+            const QString entry = row->engineName + QLatin1Char('_') + row->language;
+            if (!entries.contains(entry) || drawn.contains(entry))
+                continue;
+            drawn.insert(entry);
+            if (!notesRead && layoutUsable()) {
+                dayNotes = db->getNotesInRange(profileUrl, fromText, lastDay);
+                notesRead = true;
+            }
+            const QColor color = lineColor(row->engineName, entry, profileUrl);
+            m_legend->addColorItem(tr("%1(%2_%3)").arg(profileUrl, row->engineName, row->language), color);
+            KeywordLine *line = makeLine(entry, color);
+            if (canQuery)
+                addCheckPoints(line, query, {profileUrl, keyword, row->engineName, row->language}, dayNotes, true);
+            finishLine(line);
+        }
+    }
+    endChart();
+}
