@@ -52,3 +52,6 @@ target_sources(pollwick_testsupport_core PRIVATE
 
 # Style tests: reading the pictures they paint.
 target_sources(pollwick_testsupport_core PRIVATE support/PixelProbe.h)
+
+# Chart menus answered without being shown.
+target_sources(pollwick_testsupport_gui PRIVATE support/MenuAnswerer.cpp support/MenuAnswerer.h)

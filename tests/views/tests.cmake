@@ -1,1 +1,2 @@
 # Tests of src/views: pollwick_add_test(tst_<name> [GUI] SOURCES views/tst_<name>.cpp)
+pollwick_add_test(tst_chartscene GUI SOURCES views/tst_chartscene.cpp)

@@ -1,0 +1,742 @@
+// The chart scene without a rank database: layout, frame, decorations, points
+// and lines, the scene's event handling and the period rule.
+#include "catalogue/ChartRange.h"
+#include "dialogs/DialogManageNote.h"
+#include "settings/ProgramOptions.h"
+#include "support/DialogAnswerer.h"
+#include "support/MenuAnswerer.h"
+#include "support/TestClock.h"
+#include "support/TestEnvironment.h"
+#include "views/ChartEngineColor.h"
+#include "views/ChartEngineSign.h"
+#include "views/ChartScene.h"
+#include "views/ChartView.h"
+#include "views/ColorItem.h"
+#include "views/KeywordLine.h"
+#include "views/KeywordNode.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What a chart point asked of the notes dialog.
+struct NoteLog
+{
+    QString type;
+    QString profile;
+    QDate day;
+    QStringList operations;
+};
+
+// A notes dialog that records the point's calls and answers as told.
+class RecordingNoteDialog final : public DialogManageNote
+{
+public:
+    RecordingNoteDialog(NoteLog *log, bool stores)
+        : m_log(log)
+        , m_stores(stores)
+    {}
+    void setNoteType(const QString &type) override { m_log->type = type; }
+    void setCurrentProfile(const QString &url) override { m_log->profile = url; }
+    void setSelectedDate(const QDate &day) override { m_log->day = day; }
+    bool addProfileNote() override { return record(QStringLiteral("add")); }
+    bool editProfileNote() override { return record(QStringLiteral("edit")); }
+    bool removeProfileNote() override { return record(QStringLiteral("remove")); }
+
+private:
+    bool record(const QString &operation)
+    {
+        m_log->operations.append(operation);
+        return m_stores;
+    }
+    NoteLog *m_log;
+    bool m_stores;
+};
+
+// Renders a scene area into a transparent image of the same size.
+QImage render(QGraphicsScene &scene, const QRectF &area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(image.rect()), area);
+    return image;
+}
+
+const QColor kPointColor(200, 0, 0);
+
+// A point of rank `rank` on 3 May 2024, on its own line in the scene, placed
+// at (40, 40).
+KeywordNode *addPoint(QGraphicsScene &scene, int rank)
+{
+    auto *line = new KeywordLine;
+    auto *node = new KeywordNode(line);
+    node->setRank(rank);
+    node->setDate(QDate(2024, 5, 3));
+    node->setEngineName(QStringLiteral("Google"));
+    node->setArea(QStringLiteral("USA_English"));
+    node->setProfileUrl(QStringLiteral("www.a.com"));
+    node->setColor(kPointColor);
+    node->setPos(40, 40);
+    line->addNode(node);
+    scene.addItem(line);
+    return node;
+}
+
+void sendContextMenu(QGraphicsScene &scene, const QPointF &at, QGraphicsSceneContextMenuEvent::Reason reason,
+                     bool *accepted)
+{
+    QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
+    event.setScenePos(at);
+    event.setScreenPos(at.toPoint());
+    event.setReason(reason);
+    QCoreApplication::sendEvent(&scene, &event);
+    *accepted = event.isAccepted();
+}
+
+// An item that takes every kind of input it is offered.
+class EagerItem final : public QGraphicsRectItem
+{
+public:
+    EagerItem()
+        : QGraphicsRectItem(0, 0, 50, 50)
+    {
+        setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable);
+    }
+    int keys = 0;
+    int doubleClicks = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++keys; }
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *) override { ++doubleClicks; }
+};
+
+void sendMouse(QGraphicsScene &scene, QEvent::Type type, const QPointF &at)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(at);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    event.setButtonDownScenePos(Qt::LeftButton, QPointF(10, 10));
+    QCoreApplication::sendEvent(&scene, &event);
+}
+
+} // namespace
+
+class TstChartScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void dateLabels_data();
+    void dateLabels();
+    void rankLabels_data();
+    void rankLabels();
+    void frameImage();
+    void decorationsAcrossAnOwnersClear();
+    void viewKeepsTheSceneItsSize();
+    void legendEntries();
+
+    void pointToolTip_data();
+    void pointToolTip();
+    void pointMarker_data();
+    void pointMarker();
+    void linePlacesItsPoints();
+    void lineDrawsThroughItsPoints();
+    void pointMenus_data();
+    void pointMenus();
+    void noteActions_data();
+    void noteActions();
+    void noteReceiverMayDeleteThePoint();
+    void averagePointAsksForItsKeywords();
+    void sceneSwallowsPressesAndKeys();
+
+    void periodStart_data();
+    void periodStart();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<TestClock> m_clock;
+};
+
+void TstChartScene::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_clock = std::make_unique<TestClock>(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+    ProgramOptions::instance()->setDefault();
+}
+
+void TstChartScene::cleanup()
+{
+    KeywordNode::setNoteDialogFactory({});
+    m_clock.reset();
+    m_env.reset();
+}
+
+void TstChartScene::layout_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("maxRank");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QPoint>("plotTopLeft");
+    QTest::addColumn<double>("xStep");
+    QTest::addColumn<double>("yStep");
+    QTest::addColumn<bool>("scales"); // date and rank labels and grid
+
+    const QDate may1(2024, 5, 1);
+    const QDate may31(2024, 5, 31);
+    QTest::newRow("600 x 300 over 31 days")
+        << QSize(600, 300) << may1 << may31 << 100 << QPoint(60, 260) << QPoint(40, 20) << 520.0 / 31 << 2.2 << true;
+    QTest::newRow("one day") << QSize(600, 300) << may1 << may1 << 100 << QPoint(60, 260) << QPoint(40, 20) << 520.0
+                             << 2.2 << true;
+    QTest::newRow("largest rank 50") << QSize(400, 200) << may1 << may31 << 50 << QPoint(60, 160) << QPoint(40, 20)
+                                     << 320.0 / 31 << 2.4 << true;
+    QTest::newRow("81 pixels square") << QSize(81, 81) << may1 << may1.addDays(6) << 100 << QPoint(60, 41)
+                                      << QPoint(40, 20) << 1.0 / 7 << 0.01 << true;
+    QTest::newRow("80 pixels square: no room")
+        << QSize(80, 80) << may1 << may31 << 100 << QPoint(60, 40) << QPoint(40, 20) << 0.0 << 0.0 << false;
+    QTest::newRow("last day before the first")
+        << QSize(600, 300) << may31 << may1 << 100 << QPoint(60, 260) << QPoint(40, 20) << 0.0 << 2.2 << false;
+    QTest::newRow("largest rank 0") << QSize(600, 300) << may1 << may31 << 0 << QPoint(60, 260) << QPoint(40, 20)
+                                    << 520.0 / 31 << 0.0 << false;
+}
+
+void TstChartScene::layout()
+{
+    QFETCH(QSize, size);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, maxRank);
+    QFETCH(QPoint, origin);
+    QFETCH(QPoint, plotTopLeft);
+    QFETCH(double, xStep);
+    QFETCH(double, yStep);
+    QFETCH(bool, scales);
+
+    ChartScene scene;
+    scene.setChartRange(int(ChartRange::SevenDays));
+    scene.setSceneSize(size);
+    scene.setMaxRank(maxRank);
+    scene.setDateRange(from, to);
+    QCOMPARE(scene.origin(), origin);
+    QCOMPARE(scene.plotTopLeft(), plotTopLeft);
+    QCOMPARE(scene.xStep(), xStep);
+    QCOMPARE(scene.yStep(), yStep);
+    QCOMPARE(!scene.verticalGridDays().isEmpty() && !scene.dashedGridRanks().isEmpty(), scales);
+    if (!scales)
+        QVERIFY(!scene.hasGreenLine());
+    // A degenerate layout still paints its frame, and nothing past the ints.
+    const QImage image = scene.toImage();
+    QCOMPARE(image.size(), size);
+    QCOMPARE(QColor(image.pixel(5, 5)), QColor(QStringLiteral("#e4e4e4")));
+}
+
+void TstChartScene::dateLabels_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<QList<int>>("grid");
+
+    QTest::newRow("seven days: every day, eight grid lines")
+        << 0 << QDate(2024, 5, 1) << QDate(2024, 5, 7) << QList<int>{0, 1, 2, 3, 4, 5, 6}
+        << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("one month: Mondays") << 1 << QDate(2024, 5, 1) << QDate(2024, 5, 31) << QList<int>{5, 12, 19, 26}
+                                        << QList<int>{5, 12, 19, 26};
+    QTest::newRow("one month: a Monday after the last day has a grid line")
+        << 1 << QDate(2024, 4, 30) << QDate(2024, 5, 5) << QList<int>{} << QList<int>{6};
+    QTest::newRow("three months: first days of months")
+        << 2 << QDate(2024, 3, 15) << QDate(2024, 6, 14) << QList<int>{17, 47, 78} << QList<int>{17, 47, 78};
+    QTest::newRow("six months: a period without a first day")
+        << 3 << QDate(2024, 5, 2) << QDate(2024, 5, 20) << QList<int>{} << QList<int>{};
+    QTest::newRow("one year over a leap day") << 4 << QDate(2023, 7, 1) << QDate(2024, 6, 30)
+                                              << QList<int>{0, 31, 62, 92, 123, 153, 184, 215, 244, 275, 305, 336}
+                                              << QList<int>{0, 31, 62, 92, 123, 153, 184, 215, 244, 275, 305, 336, 366};
+    QTest::newRow("unknown kind: no labels")
+        << 7 << QDate(2024, 5, 1) << QDate(2024, 5, 7) << QList<int>{} << QList<int>{};
+}
+
+void TstChartScene::dateLabels()
+{
+    QFETCH(int, kind);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QList<int>, labels);
+    QFETCH(QList<int>, grid);
+
+    ChartScene scene;
+    scene.setSceneSize(QSize(900, 300));
+    scene.setChartRange(kind);
+    scene.setDateRange(from, to);
+    QCOMPARE(scene.dateLabelDays(), labels);
+    QCOMPARE(scene.verticalGridDays(), grid);
+}
+
+void TstChartScene::rankLabels_data()
+{
+    QTest::addColumn<int>("maxRank");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<QList<int>>("dashed");
+    QTest::addColumn<bool>("green");
+
+    QTest::newRow("50") << 50 << QList<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50}
+                        << QList<int>{0, 5, 15, 20, 25, 30, 35, 40, 45, 50} << true;
+    QTest::newRow("100") << 100 << QList<int>{0, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}
+                         << QList<int>{0, 5, 20, 30, 40, 50, 60, 70, 80, 90, 100} << true;
+    QTest::newRow("51") << 51 << QList<int>{0, 5, 10, 20, 30, 40, 50} << QList<int>{0, 5, 20, 30, 40, 50} << true;
+    QTest::newRow("8: no green line") << 8 << QList<int>{0, 5} << QList<int>{0, 5} << false;
+}
+
+void TstChartScene::rankLabels()
+{
+    QFETCH(int, maxRank);
+    QFETCH(QList<int>, labels);
+    QFETCH(QList<int>, dashed);
+    QFETCH(bool, green);
+
+    ChartScene scene;
+    scene.setSceneSize(QSize(600, 300));
+    scene.setDateRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    scene.setMaxRank(maxRank);
+    QCOMPARE(scene.rankLabels(), labels);
+    QCOMPARE(scene.dashedGridRanks(), dashed);
+    QCOMPARE(scene.hasGreenLine(), green);
+}
+
+void TstChartScene::frameImage()
+{
+    ChartScene scene;
+    QVERIFY(scene.toImage().isNull());
+
+    scene.setSceneSize(QSize(600, 300));
+    scene.setDateRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    const QImage image = scene.toImage();
+    QCOMPARE(image.size(), QSize(600, 300));
+    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    const QColor band(QStringLiteral("#e4e4e4"));
+    QCOMPARE(QColor(image.pixel(20, 100)), band);  // left band
+    QCOMPARE(QColor(image.pixel(300, 290)), band); // bottom band
+    QCOMPARE(QColor(image.pixel(301, 150)), QColor(Qt::white));
+    // The scale's bottom (rank 100) at 240, rank 10 green at 42, across the plot.
+    // (Half a pixel wide, it is painted at half strength.)
+    const auto green = [](QRgb pixel) { return qGreen(pixel) == 255 && qRed(pixel) <= 160 && qBlue(pixel) <= 160; };
+    QVERIFY(green(image.pixel(300, 42)));
+    QVERIFY(green(image.pixel(45, 42)));
+    QVERIFY(!green(image.pixel(300, 41)));
+    QVERIFY(!green(image.pixel(300, 43)));
+}
+
+void TstChartScene::decorationsAcrossAnOwnersClear()
+{
+    ChartScene scene;
+    QCOMPARE(scene.fromDate(), QDate(2024, 2, 29)); // one month before 31 March
+    QCOMPARE(scene.toDate(), QDate(2024, 3, 31));
+    QVERIFY(scene.watermark());
+    QVERIFY(scene.legend());
+
+    // The owner's clear deletes them; what follows before the next chart must
+    // not reach for them.
+    scene.clear();
+    QVERIFY(!scene.watermark());
+    QVERIFY(!scene.legend());
+    scene.setSceneSize(QSize(500, 300));
+    scene.hideLegend();
+    scene.showEngineLine(QStringLiteral("Google_USA_English"));
+    scene.showAllEngineLines();
+    QVERIFY(!scene.toImage().isNull());
+
+    scene.generateKeywordData(nullptr, QDate(2024, 3, 1), QDate(2024, 3, 31), 0, 100);
+    QVERIFY(scene.lines().isEmpty());
+    QVERIFY(scene.watermark());
+    QVERIFY(scene.legend());
+    QCOMPARE(scene.watermark()->pos(), QPointF(45, 240));
+    QCOMPARE(scene.legend()->pos(), QPointF(45, 245));
+    QCOMPARE(scene.watermark()->text(), QString());
+}
+
+void TstChartScene::viewKeepsTheSceneItsSize()
+{
+    ChartScene scene;
+    ChartView view;
+    view.setChartScene(&scene);
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // The view's resize handler also hears its viewport's resizes, which come
+    // last: the scene takes the size of the area it is shown in.
+    const QSize shown = view.viewport()->size();
+    QVERIFY(shown.width() > 690 && shown.height() > 390);
+    QCOMPARE(scene.sceneSize(), shown);
+    QCOMPARE(scene.sceneRect(), QRectF(QPointF(0, 0), shown));
+    QCOMPARE(scene.watermark()->pos(), QPointF(45, shown.height() - 60));
+    QCOMPARE(scene.legend()->pos(), QPointF(45, shown.height() - 55));
+    QCOMPARE(scene.legend()->size(), QSize(shown.width(), 15));
+    QCOMPARE(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    view.resize(500, 300);
+    QTRY_COMPARE(scene.sceneSize(), view.viewport()->size());
+    QVERIFY(scene.sceneSize().width() < 500);
+}
+
+void TstChartScene::legendEntries()
+{
+    QGraphicsScene scene;
+    auto *legend = new ChartEngineColor;
+    scene.addItem(legend);
+    // No entries: nothing painted.
+    const QImage empty = render(scene, QRectF(0, 0, 600, 15));
+    for (int x = 0; x < empty.width(); ++x)
+        QCOMPARE(qAlpha(empty.pixel(x, 7)), 0);
+
+    legend->addColorItem(QStringLiteral("Google(USA_English)"), Qt::red);
+    legend->addColorItem(QStringLiteral("Google(USA_English)"), Qt::blue);
+    legend->addColorItem(QStringLiteral("google(USA_English)"), Qt::green);
+    QCOMPARE(legend->count(), 2);
+    QCOMPARE(legend->colorItems().at(0)->color(), QColor(Qt::red));
+    QCOMPARE(legend->colorItems().at(1)->name(), QStringLiteral("google(USA_English)"));
+    // The first swatch, 10 x 10 at the left edge, 2 pixels down.
+    const QImage painted = render(scene, QRectF(0, 0, 600, 15));
+    QCOMPARE(QColor(painted.pixel(5, 7)), QColor(Qt::red));
+    QCOMPARE(qAlpha(painted.pixel(5, 0)), 0);
+}
+
+void TstChartScene::pointToolTip_data()
+{
+    QTest::addColumn<bool>("average");
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<bool>("showProfile");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("rank and date") << false << false << false << 7
+                                   << QStringList{QStringLiteral("<b>Rank:</b> 7"),
+                                                  QStringLiteral("<b>Date:</b> 05-03-2024"),
+                                                  QStringLiteral(">Google(USA_English)<"),
+                                                  QStringLiteral("Right click to add note for this node!")}
+                                   << QStringList{QStringLiteral("www.a.com")};
+    QTest::newRow("note, escaped") << false << true << false << 7
+                                   << QStringList{QStringLiteral("<b>Note:</b> &lt;img src=x&gt; &amp; more")}
+                                   << QStringList{QStringLiteral("<img"), QStringLiteral("Right click")};
+    QTest::newRow("average: no note line")
+        << true << true << false << 12 << QStringList{QStringLiteral("<b>Rank:</b> 12")}
+        << QStringList{QStringLiteral("Note:")};
+    QTest::newRow("across profiles: the escaped profile first")
+        << false << false << true << 3 << QStringList{QStringLiteral(">&lt;b&gt;x.com: Google(USA_English)<")}
+        << QStringList{QStringLiteral("<b>x.com")};
+}
+
+void TstChartScene::pointToolTip()
+{
+    QFETCH(bool, average);
+    QFETCH(bool, withNote);
+    QFETCH(bool, showProfile);
+    QFETCH(int, rank);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    QGraphicsScene scene;
+    KeywordNode *node = addPoint(scene, rank);
+    node->setIsAverage(average);
+    node->setHasNote(withNote);
+    node->setNote(QStringLiteral("<img src=x> & more"));
+    node->setProfileUrl(QStringLiteral("<b>x.com"));
+    if (showProfile)
+        node->setShowProfile();
+    render(scene, QRectF(0, 0, 80, 80));
+    for (const QString &text : present)
+        QVERIFY2(node->toolTip().contains(text), qPrintable(node->toolTip()));
+    for (const QString &text : absent)
+        QVERIFY2(!node->toolTip().contains(text), qPrintable(node->toolTip()));
+}
+
+void TstChartScene::pointMarker_data()
+{
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<bool>("numbers"); // isShowRankNumberInGraph
+    QTest::addColumn<bool>("square");
+    QTest::addColumn<bool>("number");
+
+    QTest::newRow("disc") << false << 7 << false << false << false;
+    QTest::newRow("square for a note") << true << 7 << false << true << false;
+    QTest::newRow("rank number") << false << 7 << true << false << true;
+    QTest::newRow("never a number for not found") << false << 0 << true << false << false;
+}
+
+void TstChartScene::pointMarker()
+{
+    QFETCH(bool, withNote);
+    QFETCH(int, rank);
+    QFETCH(bool, numbers);
+    QFETCH(bool, square);
+    QFETCH(bool, number);
+
+    ProgramOptions::instance()->setIsShowRankNumberInGraph(numbers);
+    QGraphicsScene scene;
+    KeywordNode *node = addPoint(scene, rank);
+    node->setHasNote(withNote);
+    node->setOpacity(1.0); // as under the mouse
+    const QImage image = render(scene, QRectF(0, 0, 80, 80));
+    // Centre (40, 40): the marker's colour; (44, 44) lies inside the 8 x 8
+    // square and outside the 5-pixel disc.
+    QCOMPARE(QColor(image.pixel(40, 40)), kPointColor);
+    QCOMPARE(QColor(image.pixel(44, 44)) == kPointColor, square);
+    if (!square)
+        QCOMPARE(qAlpha(image.pixel(44, 44)), 0);
+    // The number stands above the marker's upper left.
+    bool ink = false;
+    for (int y = 24; y < 36; ++y) {
+        for (int x = 36; x < 60; ++x)
+            ink = ink || qAlpha(image.pixel(x, y)) != 0;
+    }
+    QCOMPARE(ink, number);
+
+    // The result depth of the paint's moment fills "Not in %1".
+    if (rank == 0) {
+        QVERIFY(node->toolTip().contains(QStringLiteral("Not in 100")));
+        ProgramOptions::instance()->setResultDepth(50);
+        render(scene, QRectF(0, 0, 80, 80));
+        QVERIFY(node->toolTip().contains(QStringLiteral("Not in 50")));
+    }
+}
+
+void TstChartScene::linePlacesItsPoints()
+{
+    KeywordLine line;
+    line.setDateRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    line.setRankRange(0, 100);
+    const QList<QPair<QDate, int>> points{{QDate(2024, 5, 1), 1}, {QDate(2024, 5, 4), 0}, {QDate(2024, 5, 31), 100}};
+    for (const auto &point : points) {
+        auto *node = new KeywordNode(&line);
+        node->setDate(point.first);
+        node->setRank(point.second);
+        line.addNode(node);
+    }
+    line.adjustNodes(60, 260, 40, 20, 520.0 / 31, 2.2);
+    QCOMPARE(line.nodes().at(0)->pos(), QPointF(60, 22));
+    // Not found: one step below the highest rank.
+    QCOMPARE(line.nodes().at(1)->pos(), QPointF(110, 242));
+    QCOMPARE(line.nodes().at(2)->pos(), QPointF(563, 240));
+}
+
+void TstChartScene::lineDrawsThroughItsPoints()
+{
+    QGraphicsScene scene;
+    auto *line = new KeywordLine;
+    line->setColor(Qt::blue);
+    for (const QPointF &at : {QPointF(10, 20), QPointF(70, 20)}) {
+        auto *node = new KeywordNode(line);
+        node->setPos(at);
+        line->addNode(node);
+    }
+    scene.addItem(line);
+    const QImage image = render(scene, QRectF(0, 0, 100, 40));
+    // One pixel wide on the row boundary: half on each of rows 19 and 20.
+    QVERIFY(qAbs(qAlpha(image.pixel(40, 19)) + qAlpha(image.pixel(40, 20)) - 255) <= 2);
+    QCOMPARE(qRed(image.pixel(40, 20)), 0);
+    QCOMPARE(qAlpha(image.pixel(40, 30)), 0);
+    // Drawn whole when only part of the scene is repainted.
+    QVERIFY(line->boundingRect().contains(QRectF(10, 19, 60, 2)));
+    QVERIFY(!line->shape().contains(QPointF(40, 20)));
+}
+
+void TstChartScene::pointMenus_data()
+{
+    QTest::addColumn<bool>("average");
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QList<QStringList>>("menus");
+
+    const int mouse = QGraphicsSceneContextMenuEvent::Mouse;
+    QTest::newRow("point") << false << false << mouse << QList<QStringList>{{QStringLiteral("Add Note")}};
+    QTest::newRow("point with a note") << false << true << mouse
+                                       << QList<QStringList>{
+                                              {QStringLiteral("Edit Note"), QStringLiteral("Remove Note")}};
+    QTest::newRow("average point") << true << true << mouse
+                                   << QList<QStringList>{{QStringLiteral("Refresh Keywords By Rank Range")}};
+    QTest::newRow("keyboard: no menu") << false << false << int(QGraphicsSceneContextMenuEvent::Keyboard)
+                                       << QList<QStringList>{};
+}
+
+void TstChartScene::pointMenus()
+{
+    QFETCH(bool, average);
+    QFETCH(bool, withNote);
+    QFETCH(int, reason);
+    QFETCH(QList<QStringList>, menus);
+
+    ChartScene scene;
+    scene.setSceneSize(QSize(300, 200));
+    KeywordNode *node = addPoint(scene, 5);
+    node->setIsAverage(average);
+    node->setHasNote(withNote);
+    MenuAnswerer answerer;
+    bool accepted = false;
+    sendContextMenu(scene, QPointF(40, 40), QGraphicsSceneContextMenuEvent::Reason(reason), &accepted);
+    QCOMPARE(answerer.menus(), menus);
+    QCOMPARE(accepted, !menus.isEmpty());
+
+    // Empty chart space offers no menu and leaves the event to the owner.
+    sendContextMenu(scene, QPointF(200, 150), QGraphicsSceneContextMenuEvent::Mouse, &accepted);
+    QVERIFY(!accepted);
+    QCOMPARE(answerer.menus(), menus);
+}
+
+void TstChartScene::noteActions_data()
+{
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("stores");
+    QTest::addColumn<QString>("operation");
+
+    QTest::newRow("add") << false << QStringLiteral("Add Note") << true << QStringLiteral("add");
+    QTest::newRow("add cancelled") << false << QStringLiteral("Add Note") << false << QStringLiteral("add");
+    QTest::newRow("edit") << true << QStringLiteral("Edit Note") << true << QStringLiteral("edit");
+    QTest::newRow("edit cancelled") << true << QStringLiteral("Edit Note") << false << QStringLiteral("edit");
+    QTest::newRow("remove") << true << QStringLiteral("Remove Note") << true << QStringLiteral("remove");
+    QTest::newRow("removal declined") << true << QStringLiteral("Remove Note") << false << QStringLiteral("remove");
+}
+
+void TstChartScene::noteActions()
+{
+    QFETCH(bool, withNote);
+    QFETCH(QString, choice);
+    QFETCH(bool, stores);
+    QFETCH(QString, operation);
+
+    NoteLog log;
+    KeywordNode::setNoteDialogFactory([&] { return std::make_unique<RecordingNoteDialog>(&log, stores); });
+    ChartScene scene;
+    scene.setSceneSize(QSize(300, 200));
+    KeywordNode *node = addPoint(scene, 5);
+    node->setHasNote(withNote);
+    QSignalSpy added(node, &KeywordNode::noteAdded);
+    QSignalSpy edited(node, &KeywordNode::noteEdited);
+    QSignalSpy removed(node, &KeywordNode::noteRemoved);
+    QSignalSpy relayed(&scene, &ChartScene::noteReactived);
+    connect(node, &KeywordNode::noteAdded, &scene, &ChartScene::noteReactived);
+    connect(node, &KeywordNode::noteEdited, &scene, &ChartScene::noteReactived);
+    connect(node, &KeywordNode::noteRemoved, &scene, &ChartScene::noteReactived);
+
+    MenuAnswerer menu(choice);
+    DialogAnswerer dialogs;
+    bool accepted = false;
+    sendContextMenu(scene, QPointF(40, 40), QGraphicsSceneContextMenuEvent::Mouse, &accepted);
+
+    // Always the profile note of the point's day.
+    QCOMPARE(log.type, QStringLiteral("Profile"));
+    QCOMPARE(log.profile, QStringLiteral("www.a.com"));
+    QCOMPARE(log.day, QDate(2024, 5, 3));
+    QCOMPARE(log.operations, QStringList{operation});
+    // The notes dialog is shown only after a stored change, and only then
+    // does the chart hear of it.
+    QCOMPARE(dialogs.dialogs(), stores ? QStringList{QStringLiteral("DialogManageNote")} : QStringList{});
+    QCOMPARE(added.count(), stores && operation == QLatin1String("add") ? 1 : 0);
+    QCOMPARE(edited.count(), stores && operation == QLatin1String("edit") ? 1 : 0);
+    QCOMPARE(removed.count(), stores && operation == QLatin1String("remove") ? 1 : 0);
+    QCOMPARE(relayed.count(), stores ? 1 : 0);
+}
+
+void TstChartScene::noteReceiverMayDeleteThePoint()
+{
+    NoteLog log;
+    KeywordNode::setNoteDialogFactory([&] { return std::make_unique<RecordingNoteDialog>(&log, true); });
+    ChartScene scene;
+    scene.setSceneSize(QSize(300, 200));
+    KeywordNode *node = addPoint(scene, 5);
+    int rebuilds = 0;
+    // As the main window does: the chart is rebuilt inside the point's action.
+    connect(node, &KeywordNode::noteAdded, &scene, [&] {
+        ++rebuilds;
+        scene.clear();
+    });
+    MenuAnswerer menu(QStringLiteral("Add Note"));
+    DialogAnswerer dialogs;
+    bool accepted = false;
+    sendContextMenu(scene, QPointF(40, 40), QGraphicsSceneContextMenuEvent::Mouse, &accepted);
+    QVERIFY(accepted);
+    QCOMPARE(rebuilds, 1);
+    QVERIFY(scene.items().isEmpty());
+}
+
+void TstChartScene::averagePointAsksForItsKeywords()
+{
+    ChartScene scene;
+    scene.setSceneSize(QSize(300, 200));
+    KeywordNode *node = addPoint(scene, 12);
+    node->setIsAverage(true);
+    QSignalSpy asked(node, &KeywordNode::showTopKeywordsData);
+    MenuAnswerer menu(QStringLiteral("Refresh Keywords By Rank Range"));
+    bool accepted = false;
+    sendContextMenu(scene, QPointF(40, 40), QGraphicsSceneContextMenuEvent::Mouse, &accepted);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("www.a.com"));
+    QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("Google_USA_English"));
+    QCOMPARE(asked.at(0).at(2).toDate(), QDate(2024, 5, 3));
+}
+
+void TstChartScene::sceneSwallowsPressesAndKeys()
+{
+    ChartScene scene;
+    scene.setSceneSize(QSize(300, 200));
+    auto *item = new EagerItem;
+    scene.addItem(item);
+    scene.setFocusItem(item);
+
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(10, 10));
+    sendMouse(scene, QEvent::GraphicsSceneMouseMove, QPointF(60, 60));
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(60, 60));
+    sendMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, QPointF(10, 10));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene, &key);
+
+    QCOMPARE(item->pos(), QPointF(0, 0));
+    QVERIFY(!item->isSelected());
+    QVERIFY(!scene.mouseGrabberItem());
+    QCOMPARE(item->keys, 0);
+    QCOMPARE(item->doubleClicks, 0);
+}
+
+void TstChartScene::periodStart_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QDate>("start");
+
+    QTest::newRow("seven days: today and six before") << 0 << QDate(2024, 5, 10) << QDate(2024, 5, 4);
+    QTest::newRow("one month from 31 March") << 1 << QDate(2023, 3, 31) << QDate(2023, 2, 28);
+    QTest::newRow("one month from 31 March, leap year") << 1 << QDate(2024, 3, 31) << QDate(2024, 2, 29);
+    QTest::newRow("three months from 31 May") << 2 << QDate(2024, 5, 31) << QDate(2024, 2, 29);
+    QTest::newRow("six months from 31 August") << 3 << QDate(2023, 8, 31) << QDate(2023, 2, 28);
+    QTest::newRow("one year from a leap day") << 4 << QDate(2024, 2, 29) << QDate(2023, 2, 28);
+    QTest::newRow("7 counts as one month") << 7 << QDate(2024, 3, 31) << QDate(2024, 2, 29);
+}
+
+void TstChartScene::periodStart()
+{
+    QFETCH(int, range);
+    QFETCH(QDate, end);
+    QFETCH(QDate, start);
+    QCOMPARE(chartRangeStart(range, end), start);
+}
+
+QTEST_MAIN(TstChartScene)
+#include "tst_chartscene.moc"
