@@ -11,6 +11,7 @@ ChartEngineColor::ChartEngineColor(QGraphicsItem *parent)
     , m_font(ChartSupport::tahomaFont())
 {
     m_font.setPointSize(10);
+    setFlag(ItemSendsGeometryChanges);
 }
 
 ChartEngineColor::~ChartEngineColor() = default;
@@ -25,6 +26,7 @@ void ChartEngineColor::addColorItem(const QString &name, const QColor &color)
     entry->setColor(color);
     entry->setName(name);
     m_entries.append(entry);
+    arrange();
     update();
 }
 
@@ -41,13 +43,14 @@ void ChartEngineColor::clearColorItems()
 {
     qDeleteAll(m_entries);
     m_entries.clear();
+    arrange();
     update();
 }
 
 void ChartEngineColor::setWidth(int width)
 {
-    prepareGeometryChange();
     m_size.setWidth(width);
+    arrange();
     update();
 }
 
@@ -57,9 +60,54 @@ void ChartEngineColor::placeAt(qreal x, qreal y)
     update();
 }
 
+QVariant ChartEngineColor::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionHasChanged)
+        arrange();
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void ChartEngineColor::arrange()
+{
+    prepareGeometryChange();
+    // The room to the right edge of the scene, which is as wide as the legend.
+    const int room = m_size.width() - int(pos().x()) - 20;
+    const QFontMetrics metrics(m_font);
+    const int top = (m_size.height() - m_swatchSize.height()) / 2;
+    QList<int> rows;
+    QList<int> lefts;
+    int x = 0;
+    int row = 0;
+    m_extent = 0;
+    for (const ColorItem *entry : std::as_const(m_entries)) {
+        const int width = m_swatchSize.width() + 5 + metrics.horizontalAdvance(entry->name());
+        if (x > 0 && room > 0 && x + width > room) {
+            x = 0;
+            ++row;
+        }
+        rows.append(row);
+        lefts.append(x);
+        m_extent = qMax(m_extent, x + width);
+        x += width + 10;
+    }
+    m_rowCount = row + 1;
+    // The first row on top, the last one in the legend's own strip.
+    m_places.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_places.append(QPoint(lefts.at(i), top - (m_rowCount - 1 - rows.at(i)) * m_size.height()));
+}
+
+QRect ChartEngineColor::swatchRect(int entry) const
+{
+    if (entry < 0 || entry >= m_places.size())
+        return QRect();
+    return QRect(m_places.at(entry), m_swatchSize);
+}
+
 QRectF ChartEngineColor::boundingRect() const
 {
-    return QRectF(0, 0, m_size.width(), m_size.height());
+    const int rowsAbove = (m_rowCount - 1) * m_size.height();
+    return QRectF(0, -rowsAbove, qMax(m_size.width(), m_extent), m_size.height() + rowsAbove);
 }
 
 void ChartEngineColor::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -69,16 +117,17 @@ void ChartEngineColor::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->setFont(m_font);
     const QFontMetrics metrics(m_font);
     const int top = (m_size.height() - m_swatchSize.height()) / 2;
-    int x = 0;
-    for (const ColorItem *entry : std::as_const(m_entries)) {
-        const int textWidth = metrics.horizontalAdvance(entry->name());
+    for (qsizetype i = 0; i < m_entries.size() && i < m_places.size(); ++i) {
+        const ColorItem *entry = m_entries.at(i);
+        const QPoint place = m_places.at(i);
+        const int rowTop = place.y() - top;
         painter->setPen(Qt::NoPen);
         painter->setBrush(QBrush(entry->color(), Qt::SolidPattern));
-        painter->drawRect(QRect(x, top, m_swatchSize.width(), m_swatchSize.height()));
+        painter->drawRect(QRect(place, m_swatchSize));
         painter->setPen(Qt::black);
         painter->setBrush(Qt::NoBrush);
-        x += m_swatchSize.width();
-        painter->drawText(QRect(x + 5, 0, textWidth, metrics.height()), Qt::AlignLeft, entry->name());
-        x += 5 + textWidth + 10;
+        const int textLeft = place.x() + m_swatchSize.width() + 5;
+        painter->drawText(QRect(textLeft, rowTop, metrics.horizontalAdvance(entry->name()), metrics.height()),
+                          Qt::AlignLeft, entry->name());
     }
 }

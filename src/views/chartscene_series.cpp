@@ -116,6 +116,9 @@ void ChartScene::startChart(const QDate &from, const QDate &to, int lowest, int 
     m_lineLowest = lowest;
     m_lineHighest = highest;
     auto *legend = new ChartEngineColor;
+    // As wide as the scene at once, so its entries wrap where the scene ends.
+    if (m_sceneSize.isValid())
+        legend->setWidth(m_sceneSize.width());
     addItem(legend);
     m_legend = legend;
     placeDecorations();

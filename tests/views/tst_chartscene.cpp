@@ -415,6 +415,24 @@ void TstChartScene::legendEntries()
     const QImage painted = render(scene, QRectF(0, 0, 600, 15));
     QCOMPARE(QColor(painted.pixel(5, 7)), QColor(Qt::red));
     QCOMPARE(qAlpha(painted.pixel(5, 0)), 0);
+    QCOMPARE(legend->rowCount(), 1);
+    QCOMPARE(legend->swatchRect(0), QRect(0, 2, 10, 10));
+
+    // Entries that would run past the scene's right edge wrap into rows that
+    // stack upwards, the first row on top.
+    legend->setPos(45, 245);
+    legend->setWidth(300);
+    for (int i = 0; i < 6; ++i)
+        legend->addColorItem(QStringLiteral("www.site%1.example.com(Google_USA_English)").arg(i), Qt::blue);
+    QVERIFY(legend->rowCount() > 2);
+    for (int i = 0; i < legend->count(); ++i) {
+        const QRect swatch = legend->swatchRect(i);
+        QVERIFY(swatch.x() == 0 || swatch.x() < 300 - 45 - 20);
+        QCOMPARE((2 - swatch.y()) % 15, 0);
+    }
+    QCOMPARE(legend->swatchRect(0).y(), 2 - 15 * (legend->rowCount() - 1));
+    QCOMPARE(legend->swatchRect(legend->count() - 1).y(), 2);
+    QVERIFY(legend->boundingRect().top() < 0);
 }
 
 void TstChartScene::pointToolTip_data()
