@@ -279,8 +279,8 @@ public:
     // Not found (0) and failed checks (-1) count as rank 100.
     int getAverageRankInRange(const QString &url, const QString &engineId, const QString &from, const QString &to);
     // One average per day from `first` to `last`, each as getAverageRankInRange
-    // answers for that day and the next as bounds (0 for a day without rows),
-    // from one statement; empty when `last` lies before `first`.
+    // answers for that day and the next ("yyyy-MM-dd") as bounds (0 for a day
+    // without rows), from one statement; empty when `last` lies before `first`.
     QList<int> getDailyAverageRanks(const QString &url, const QString &engineId, const QDate &first, const QDate &last);
     // Counts rows, so a keyword with two rows in the period counts twice.
     int countKeywordsByRankRange(const QString &url, const QString &engineId, const QString &from, const QString &to,

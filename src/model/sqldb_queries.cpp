@@ -15,8 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <algorithm>
-
 using namespace RankSchema;
 
 namespace {
@@ -227,57 +225,31 @@ QList<int> SqlDb::getDailyAverageRanks(const QString &url, const QString &engine
     QList<int> averages;
     if (!first.isValid() || !last.isValid() || first > last)
         return averages;
-    // bounds[i] is day i as "yyyy-MM-dd"; day i asks for the times from
-    // bounds[i] to bounds[i + 1], both included, compared as text.
     const qint64 days = first.daysTo(last) + 1;
-    QStringList bounds;
-    bounds.reserve(days + 1);
-    for (qint64 i = 0; i <= days; ++i)
-        bounds.append(first.addDays(i).toString(dayFormat));
     averages.fill(0, days);
-
-    // Grouped by the first ten characters of the time: every time with the
-    // same ten characters lies on the same side of each day bound, so each
-    // group belongs wholly to one day. The one exception is a bare day text
-    // ("yyyy-MM-dd" and nothing more): it equals the next day's bound and so
-    // also counts for the day before it, as getAverageRankInRange counts it.
-    KeptRun run = runKept(QStringLiteral("SELECT substr(nup_time, 1, 10) AS day, nup_time = substr(nup_time, 1, 10) "
-                                         "AS bare, COUNT(*) AS checks, SUM(" POLLWICK_AVERAGE_RANK ") AS total FROM "
-                                         "(SELECT nup_time, " POLLWICK_RANK_NUMBER " AS r FROM engines WHERE "
-                                         "pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND "
-                                         "nup_time<=?) GROUP BY day, bare"),
-                          {url, entryEngine(engineId), entryArea(engineId), bounds.first(), bounds.last()});
+    // Day by day in one statement: each day's average is the same question as
+    // getAverageRankInRange asks with the day and the next ("yyyy-MM-dd") as
+    // bounds, a narrow search of the profile index, and SQLite divides as it
+    // does (integers, truncated). Grouping the whole period by day instead
+    // would sort every row of it.
+    KeptRun run = runKept(
+        QStringLiteral("WITH RECURSIVE days(n, low, high) AS (SELECT 0, ?, date(?, '+1 day') "
+                       "UNION ALL SELECT n + 1, high, date(high, '+1 day') FROM days WHERE n + 1 < ?) "
+                       "SELECT n, (SELECT SUM(CASE WHEN " POLLWICK_RANK_NUMBER " IN (0, -1) THEN 100 "
+                       "ELSE " POLLWICK_RANK_NUMBER " END) / COUNT(*) FROM engines WHERE pro_url=? "
+                       "AND engine_name=? AND language=? AND nup_time>=low AND nup_time<=high) AS "
+                       "average FROM days"),
+        {first.toString(dayFormat), first.toString(dayFormat), days, url, entryEngine(engineId), entryArea(engineId)});
     if (!run)
         return averages;
-    QList<qint64> checks(days, 0);
-    QList<qint64> totals(days, 0);
     const QSqlRecord record = run.query().record();
-    const int dayColumn = record.indexOf(QLatin1String("day"));
-    const int bareColumn = record.indexOf(QLatin1String("bare"));
-    const int checksColumn = record.indexOf(QLatin1String("checks"));
-    const int totalColumn = record.indexOf(QLatin1String("total"));
-    const auto add = [&](qint64 day, qint64 count, qint64 total) {
-        if (day < 0 || day >= days)
-            return;
-        checks[day] += count;
-        totals[day] += total;
-    };
+    const int dayColumn = record.indexOf(QLatin1String("n"));
+    const int averageColumn = record.indexOf(QLatin1String("average"));
     while (run.query().next()) {
-        const QString prefix = run.query().value(dayColumn).toString();
-        const bool bare = run.query().value(bareColumn).toLongLong() != 0;
-        const qint64 count = run.query().value(checksColumn).toLongLong();
-        const qint64 total = run.query().value(totalColumn).toLongLong();
-        // The last bound not after the prefix.
-        const qint64 j = std::upper_bound(bounds.cbegin(), bounds.cend(), prefix) - bounds.cbegin() - 1;
-        if (j < 0)
-            continue;
-        add(j, count, total);
-        if (bare && prefix == bounds.at(j))
-            add(j - 1, count, total);
-    }
-    for (qint64 i = 0; i < days; ++i) {
-        if (checks.at(i) > 0)
-            averages[i] = int(totals.at(i) / checks.at(i));
+        const qint64 day = run.query().value(dayColumn).toLongLong();
+        const QVariant average = run.query().value(averageColumn);
+        if (day >= 0 && day < days && !average.isNull())
+            averages[day] = int(average.toLongLong());
     }
     return averages;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
@@ -146,14 +147,9 @@ private slots:
                         const QString &engineName, const QString &area, const QString &updateTime);
 
 private:
-    // Where a line's points come from: one keyword's checks on one entry.
-    struct CheckSource
-    {
-        QString profileUrl;
-        QString keyword;
-        QString engineName;
-        QString area;
-    };
+    // The lines of one keyword in one profile, by the engine name and area of
+    // their entry.
+    using EntryLines = QHash<QPair<QString, QString>, QList<KeywordLine *>>;
 
     void runLayout(bool inset = true);
     bool layoutUsable() const;
@@ -171,7 +167,7 @@ private:
     QColor lineColor(const QString &engineName, const QString &entry, const QString &profileUrl);
     void initPalettes();
     bool prepareCheckQuery(QSqlQuery &query) const;
-    void addCheckPoints(KeywordLine *line, QSqlQuery &query, const CheckSource &source,
+    void addCheckPoints(QSqlQuery &query, const QString &profileUrl, const QString &keyword, const EntryLines &lines,
                         const QHash<QString, QString> &dayNotes, bool showProfile);
     void drawAverageLines(const QString &profileUrl, const QStringList &entries, bool pointsAsk,
                           QProgressDialog *progress);

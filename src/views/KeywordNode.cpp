@@ -24,8 +24,12 @@ KeywordNode::NoteDialogFactory &noteDialogFactory()
 } // namespace
 
 KeywordNode::KeywordNode(QGraphicsItem *parent)
+    : KeywordNode(Clock::today(), parent)
+{}
+
+KeywordNode::KeywordNode(const QDate &date, QGraphicsItem *parent)
     : QGraphicsObject(parent)
-    , m_date(Clock::today())
+    , m_date(date)
 {
     setOpacity(0.7);
     setAcceptHoverEvents(true);

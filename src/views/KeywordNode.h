@@ -31,6 +31,8 @@ class KeywordNode final : public QGraphicsObject
 
 public:
     explicit KeywordNode(QGraphicsItem *parent = nullptr);
+    // A point of that day (the series make thousands: no clock read each).
+    KeywordNode(const QDate &date, QGraphicsItem *parent);
     ~KeywordNode() override;
 
     // Where the note actions get their notes dialog; an empty function goes

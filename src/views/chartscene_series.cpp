@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QScopeGuard>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +34,40 @@ int paletteOf(const QString &engineName)
     static const QStringList engines{QStringLiteral("Google"), QStringLiteral("Yahoo"), QStringLiteral("Bing"),
                                      QStringLiteral("Ask"), QStringLiteral("AOL")};
     return int(engines.indexOf(engineName));
+}
+
+// The day of a stored check time "yyyy-MM-dd hh:mm:ss", as RankSchema::readTime
+// reads it; the common well-formed text is read directly, since parsing with
+// a format costs more than everything else a point needs.
+bool checkDay(const QString &time, QDate *day)
+{
+    const auto digits = [&time](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = time.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (time.size() == 19 && time.at(4) == u'-' && time.at(7) == u'-' && time.at(10) == u' ' && time.at(13) == u':' &&
+        time.at(16) == u':') {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int date = digits(8, 2);
+        const int hour = digits(11, 2);
+        const int minute = digits(14, 2);
+        const int second = digits(17, 2);
+        if (year >= 0 && month >= 0 && date >= 0 && hour >= 0 && minute >= 0 && second >= 0) {
+            const QDate read(year, month, date);
+            if (!read.isValid() || !QTime::isValid(hour, minute, second))
+                return false;
+            *day = read;
+            return true;
+        }
+    }
+    return RankSchema::readTime(time, day);
 }
 
 // The cross-profile chart keeps the window painted every this many rows.
@@ -154,28 +187,23 @@ void ChartScene::finishLine(KeywordLine *line)
 bool ChartScene::prepareCheckQuery(QSqlQuery &query) const
 {
     query.setForwardOnly(true);
-    // "+pro_url", "+engine_name", "+language": found by keyword through
-    // newIndex2, not among all the profile's rows of the entry.
-    if (query.prepare(QStringLiteral("SELECT nup_time, nup_rank, note FROM engines WHERE +pro_url=? AND keyword_id=? "
-                                     "AND +engine_name=? AND +language=? AND nup_time>=? AND nup_time<=? "
-                                     "ORDER BY nup_time")))
+    // One keyword's checks on all its entries at once, found by keyword through
+    // newIndex2 ("+pro_url": not among all the profile's rows).
+    if (query.prepare(QStringLiteral("SELECT nup_time, nup_rank, note, engine_name, language FROM engines WHERE "
+                                     "+pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=? ORDER BY nup_time")))
         return true;
     qCWarning(lcDb).noquote() << "Cannot prepare the chart's check query:" << query.lastError().text();
     return false;
 }
 
-void ChartScene::addCheckPoints(KeywordLine *line, QSqlQuery &query, const CheckSource &source,
-                                const QHash<QString, QString> &dayNotes, bool showProfile)
+void ChartScene::addCheckPoints(QSqlQuery &query, const QString &profileUrl, const QString &keyword,
+                                const EntryLines &lines, const QHash<QString, QString> &dayNotes, bool showProfile)
 {
-    if (!layoutUsable())
+    if (!layoutUsable() || lines.isEmpty())
         return;
     // Text bounds: every check on the days of the period counts, none of the
-    // day after it.
-    const QList<QVariant> values{source.profileUrl,
-                                 source.keyword,
-                                 source.engineName,
-                                 source.area,
-                                 m_lineFrom.toString(RankSchema::dayFormat),
+    // day after it. Oldest first, so each line gets its checks in order.
+    const QList<QVariant> values{profileUrl, keyword, m_lineFrom.toString(RankSchema::dayFormat),
                                  m_lineTo.addDays(1).toString(RankSchema::dayFormat)};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
@@ -187,37 +215,45 @@ void ChartScene::addCheckPoints(KeywordLine *line, QSqlQuery &query, const Check
     const int timeColumn = record.indexOf(RankSchema::Engines::nupTime);
     const int rankColumn = record.indexOf(RankSchema::Engines::nupRank);
     const int noteColumn = record.indexOf(RankSchema::Engines::note);
-    const int highest = line->highestRank();
+    const int engineColumn = record.indexOf(RankSchema::Engines::engineName);
+    const int areaColumn = record.indexOf(RankSchema::Engines::language);
     while (query.next()) {
+        const auto found = lines.constFind({query.value(engineColumn).toString(), query.value(areaColumn).toString()});
+        if (found == lines.constEnd())
+            continue;
         // What does not read as a check time and a whole rank is left out.
         const QString time = query.value(timeColumn).toString();
         QDate day;
-        if (!RankSchema::readTime(time, &day))
+        if (!checkDay(time, &day))
             continue;
         bool isNumber = false;
         const int rank = query.value(rankColumn).toInt(&isNumber);
-        // Failed checks (-1) and ranks past the scale get no point; not found
-        // (0) does.
-        if (!isNumber || rank < 0 || rank > highest)
+        if (!isNumber || rank < 0)
             continue;
-        const QString dayNote = dayNotes.value(day.toString(RankSchema::dayFormat));
-        auto *node = new KeywordNode(line);
-        connect(node, &KeywordNode::noteAdded, this, &ChartScene::noteReactived);
-        connect(node, &KeywordNode::noteEdited, this, &ChartScene::noteReactived);
-        connect(node, &KeywordNode::noteRemoved, this, &ChartScene::noteReactived);
-        node->setDate(day);
-        node->setRank(rank);
-        node->setColor(line->color());
-        node->setProfileUrl(source.profileUrl);
-        node->setKeyword(source.keyword);
-        node->setEngineName(source.engineName);
-        node->setArea(source.area);
-        node->setUpdateTime(time);
-        node->setNote(dayNote);
-        node->setHasNote(!query.value(noteColumn).toString().isEmpty() || !dayNote.isEmpty());
-        if (showProfile)
-            node->setShowProfile();
-        line->addNode(node);
+        const QString dayNote = dayNotes.isEmpty() ? QString() : dayNotes.value(day.toString(Qt::ISODate));
+        const bool hasNote = !query.value(noteColumn).toString().isEmpty() || !dayNote.isEmpty();
+        for (KeywordLine *line : found.value()) {
+            // Failed checks (-1) and ranks past the scale get no point; not
+            // found (0) does.
+            if (rank > line->highestRank())
+                continue;
+            auto *node = new KeywordNode(day, line);
+            connect(node, &KeywordNode::noteAdded, this, &ChartScene::noteReactived);
+            connect(node, &KeywordNode::noteEdited, this, &ChartScene::noteReactived);
+            connect(node, &KeywordNode::noteRemoved, this, &ChartScene::noteReactived);
+            node->setRank(rank);
+            node->setColor(line->color());
+            node->setProfileUrl(profileUrl);
+            node->setKeyword(keyword);
+            node->setEngineName(found.key().first);
+            node->setArea(found.key().second);
+            node->setUpdateTime(time);
+            node->setNote(dayNote);
+            node->setHasNote(hasNote);
+            if (showProfile)
+                node->setShowProfile();
+            line->addNode(node);
+        }
     }
     query.finish();
 }
@@ -232,13 +268,12 @@ void ChartScene::generateKeywordData(Keyword *keyword, const QDate &from, const 
     }
     const QString profileUrl = keyword->getProfileUrl();
     SqlDb *db = SqlDb::instance();
-    QSqlQuery query(db->database());
-    const bool canQuery = prepareCheckQuery(query);
-    // The profile's notes of the period, read once for every line.
-    const QHash<QString, QString> dayNotes =
-        layoutUsable()
-            ? db->getNotesInRange(profileUrl, from.toString(RankSchema::dayFormat), to.toString(RankSchema::dayFormat))
-            : QHash<QString, QString>();
+    // The lines, and for each profile and keyword text their results name
+    // (one pair, unless results were loaded from elsewhere), the lines of
+    // each entry.
+    QList<KeywordLine *> made;
+    QList<QPair<QString, QString>> sources;
+    QList<EntryLines> linesOfSource;
     for (const EngineItem *item : keyword->getEffectiveEngineItems()) {
         const QString entry = item->engineName + QLatin1Char('_') + item->language;
         const QColor color = lineColor(item->engineName, entry, profileUrl);
@@ -246,11 +281,28 @@ void ChartScene::generateKeywordData(Keyword *keyword, const QDate &from, const 
             m_legend->addColorItem(tr("%1(%2)").arg(item->engineName, item->language), color);
         KeywordLine *line = makeLine(entry, color);
         line->setKeyword(keyword);
-        if (canQuery)
-            addCheckPoints(line, query, {item->profileUrl, item->keyword, item->engineName, item->language}, dayNotes,
-                           false);
-        finishLine(line);
+        made.append(line);
+        const QPair<QString, QString> source{item->profileUrl, item->keyword};
+        qsizetype index = sources.indexOf(source);
+        if (index < 0) {
+            sources.append(source);
+            linesOfSource.append(EntryLines());
+            index = sources.size() - 1;
+        }
+        linesOfSource[index][{item->engineName, item->language}].append(line);
     }
+    QSqlQuery query(db->database());
+    if (!made.isEmpty() && prepareCheckQuery(query)) {
+        // The profile's notes of the period, read once for every line.
+        const QHash<QString, QString> dayNotes =
+            layoutUsable() ? db->getNotesInRange(profileUrl, from.toString(RankSchema::dayFormat),
+                                                 to.toString(RankSchema::dayFormat))
+                           : QHash<QString, QString>();
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            addCheckPoints(query, sources.at(i).first, sources.at(i).second, linesOfSource.at(i), dayNotes, false);
+    }
+    for (KeywordLine *line : std::as_const(made))
+        finishLine(line);
     endChart();
 }
 
@@ -281,8 +333,7 @@ void ChartScene::drawAverageLines(const QString &profileUrl, const QStringList &
                 if (average <= 0)
                     continue;
                 const QDate day = m_lineFrom.addDays(d);
-                auto *node = new KeywordNode(line);
-                node->setDate(day);
+                auto *node = new KeywordNode(day, line);
                 node->setRank(average);
                 node->setColor(color);
                 node->setIsAverage(true);
@@ -367,32 +418,37 @@ void ChartScene::generateProfilesForSameKeyword(const QStringList &profileUrls, 
     const QString toText = to.addDays(1).toString(RankSchema::dayFormat);
     int rows = 0;
     for (const QString &profileUrl : profileUrls) {
+        // The profile's lines, in the order their entries first appear in
+        // its rows; then their points.
         QObject records;
-        QSet<QString> drawn;
-        QHash<QString, QString> dayNotes;
-        bool notesRead = false;
+        QList<KeywordLine *> made;
+        EntryLines lines;
         for (const EngineItem *row : db->getKeywordRecordsInRange(profileUrl, keyword, fromText, toText, &records)) {
             if (rows++ % kRowsPerEventRound == 0) {
                 QCoreApplication::processEvents();
                 // The owner cleared the scene meanwhile: this chart is gone.
-                if (!m_legend)
+                if (!m_legend) {
+                    qDeleteAll(made);
                     return;
+                }
             }
             const QString entry = row->engineName + QLatin1Char('_') + row->language;
-            if (!entries.contains(entry) || drawn.contains(entry))
+            const QPair<QString, QString> key{row->engineName, row->language};
+            if (!entries.contains(entry) || lines.contains(key))
                 continue;
-            drawn.insert(entry);
-            if (!notesRead && layoutUsable()) {
-                dayNotes = db->getNotesInRange(profileUrl, fromText, lastDay);
-                notesRead = true;
-            }
             const QColor color = lineColor(row->engineName, entry, profileUrl);
             m_legend->addColorItem(tr("%1(%2_%3)").arg(profileUrl, row->engineName, row->language), color);
             KeywordLine *line = makeLine(entry, color);
-            if (canQuery)
-                addCheckPoints(line, query, {profileUrl, keyword, row->engineName, row->language}, dayNotes, true);
-            finishLine(line);
+            made.append(line);
+            lines[key].append(line);
         }
+        if (canQuery && !made.isEmpty()) {
+            const QHash<QString, QString> dayNotes =
+                layoutUsable() ? db->getNotesInRange(profileUrl, fromText, lastDay) : QHash<QString, QString>();
+            addCheckPoints(query, profileUrl, keyword, lines, dayNotes, true);
+        }
+        for (KeywordLine *line : std::as_const(made))
+            finishLine(line);
     }
     endChart();
 }

@@ -144,7 +144,9 @@ QString RankFixtureGenerator::checkTime(int keyword, int entry, int day) const
 
 bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
 {
-    const int profiles = m_size.profiles;
+    // Profiles first .. end - 1: a second write adds profiles to a file.
+    const int first = m_size.firstProfile;
+    const int end = first + m_size.profiles;
     const int keywords = m_size.keywords;
     const int entryCount = int(m_entries.size());
     const QString nothing(QLatin1String(""));
@@ -181,7 +183,7 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
     QStringList brandEntries;
     for (int e = entryCount - 1; e >= (entryCount > 1 ? 1 : 0); --e)
         brandEntries.append(m_entries.at(e));
-    for (int p = 0; p < profiles; ++p) {
+    for (int p = first; p < end; ++p) {
         const QString url = profileUrl(p);
         const bool hasCompetitors = p % 2 == 0 && !competitors.isEmpty();
         const QVariant category = p % 3 == 0   ? QVariant(QStringLiteral("Clients"))
@@ -190,7 +192,7 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
         projectRows.append({url, firstDay().addDays(-1).toString(QStringLiteral("yyyy-MM-dd(08:00:00)")), keywords,
                             QStringLiteral("Brand#Generic"), colors.join(QLatin1Char(',')),
                             p == 1 ? QVariant(QString()) : QVariant(m_entries.join(QLatin1Char(','))), category,
-                            QStringLiteral("Profile %1").arg(p), p == 0 ? QVariant() : QVariant(profiles - p),
+                            QStringLiteral("Profile %1").arg(p), p == 0 ? QVariant() : QVariant(end - p),
                             hasCompetitors ? QVariant(competitors.join(QLatin1Char(','))) : QVariant(QString())});
         groupRows.append({QStringLiteral("Brand"), url, brandEntries.join(QLatin1Char(','))});
         groupRows.append({QStringLiteral("Generic"), url, nothing});
@@ -198,7 +200,8 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
             noteRows.append({firstDay().addDays(d).toString(QStringLiteral("yyyy-MM-dd")),
                              QStringLiteral("Profile note of day %1").arg(d), url});
     }
-    run.exec(QStringLiteral("INSERT INTO category(category) VALUES('Clients'), ('Own sites')"));
+    if (first == 0)
+        run.exec(QStringLiteral("INSERT INTO category(category) VALUES('Clients'), ('Own sites')"));
     run.execRows(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count, groupname, color, engines, "
                                 "category, extra, sort_id, compe) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  projectRows);
@@ -207,7 +210,7 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
 
     QList<QVariantList> keywordRows;
     const QDateTime created(firstDay().addDays(-1), QTime(8, 0));
-    for (int p = 0; p < profiles; ++p) {
+    for (int p = first; p < end; ++p) {
         for (int k = 0; k < keywords; ++k) {
             const QString text = keywordText(p, k);
             QVariant group;
@@ -235,7 +238,7 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
     for (int i = 0; i < m_size.proxies && !countries.isEmpty(); ++i) {
         const QString area = countries.at(i % countries.size());
         QStringList keys;
-        for (int p = 0; p < profiles; ++p) {
+        for (int p = first; p < end; ++p) {
             for (const QString &entry : m_entries) {
                 if (country(entry) == area)
                     keys.append(profileUrl(p) + QLatin1Char('#') + entry);
@@ -255,7 +258,7 @@ bool RankFixtureGenerator::write(QSqlDatabase db, QString *error) const
                             "PRIMARY KEY(p, k, e)) WITHOUT ROWID"));
     run.exec(QStringLiteral("CREATE TEMP TABLE fixture_days(d INTEGER PRIMARY KEY, day TEXT, previous TEXT)"));
     QList<QVariantList> checkRows;
-    for (int p = 0; p < profiles; ++p) {
+    for (int p = first; p < end; ++p) {
         for (int k = 0; k < keywords; ++k) {
             for (int e = 0; e < entryCount; ++e) {
                 const QString entry = m_entries.at(e);

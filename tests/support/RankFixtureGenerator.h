@@ -29,6 +29,9 @@ public:
         int days = 3;     // one check a day of every keyword on every entry
         int competitors = 2;
         int proxies = 2;
+        // The number of the first profile: another write with other numbers
+        // adds profiles of another size to the same file.
+        int firstProfile = 0;
     };
 
     explicit RankFixtureGenerator(const Size &size, const QDate &lastDay = QDate(2024, 6, 30));
