@@ -1,5 +1,6 @@
 #include "KeywordNode.h"
 
+#include "ChartSupport.h"
 #include "dialogs/DialogManageNote.h"
 #include "platform/Clock.h"
 #include "settings/GuiUtilities.h"
@@ -54,6 +55,12 @@ void KeywordNode::setColor(const QColor &color)
 {
     m_color = color;
     update();
+}
+
+void KeywordNode::adjustPosition(const QDate &from, int originX, int top, qreal xStep, qreal yStep)
+{
+    setPos(ChartSupport::truncated(double(from.daysTo(m_date)) * xStep + originX),
+           ChartSupport::truncated(top + double(m_rank) * yStep));
 }
 
 QRectF KeywordNode::boundingRect() const

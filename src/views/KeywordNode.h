@@ -69,6 +69,10 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
+    // Places the point by the x rule of KeywordLine::adjustNodes and at
+    // top + rank * yStep, with no place of its own for rank 0.
+    void adjustPosition(const QDate &from, int originX, int top, qreal xStep, qreal yStep);
+
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
