@@ -22,10 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSqlDriver>
 #include <QSqlQuery>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,40 +30,6 @@
 using namespace BenchTools;
 
 namespace {
-
-// Counts the statements the connection starts.
-class StatementCounter
-{
-public:
-    explicit StatementCounter(QSqlDatabase db)
-    {
-        const QVariant handle = db.driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementCounter::onStatement, this);
-    }
-    ~StatementCounter()
-    {
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
-    }
-    StatementCounter(const StatementCounter &) = delete;
-    StatementCounter &operator=(const StatementCounter &) = delete;
-
-    bool works() const { return m_handle != nullptr; }
-    void reset() { m_count = 0; }
-    int count() const { return m_count; }
-
-private:
-    static int onStatement(unsigned, void *context, void *, void *)
-    {
-        ++static_cast<StatementCounter *>(context)->m_count;
-        return 0;
-    }
-    sqlite3 *m_handle = nullptr;
-    int m_count = 0;
-};
 
 // The owner's clear before each run is not timed.
 template<typename Run> double bestOf(int runs, ChartScene &scene, Run run, double *median = nullptr)
@@ -152,7 +115,7 @@ int main(int argc, char *argv[])
     SqlDb *db = SqlDb::createInstance(file);
     if (!db->isOpen())
         return 1;
-    StatementCounter counter(db->database());
+    StatementCounter counter;
     const QString url = RankFixtureGenerator::profileUrl(0);
     const QDate to = largeProfile.lastDay();
     const QDate from = chartRangeStart(ChartRange::OneYear, to);
@@ -164,7 +127,7 @@ int main(int argc, char *argv[])
 
     // The profile-average chart: 20 entries over a year.
     int averagePoints = 0;
-    int averageStatements = 0;
+    qint64 averageStatements = 0;
     double averageMedian = 0;
     const double averageMs = bestOf(
         3, scene,
@@ -189,7 +152,7 @@ int main(int argc, char *argv[])
                 db->getAverageRankInRange(url, entry, day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate));
     }
     const double dayByDayMs = elapsedMs(timer);
-    const int dayByDayStatements = counter.count();
+    const qint64 dayByDayStatements = counter.count();
 
     // The keyword chart: one keyword on its 20 entries over a year.
     QObject records;
@@ -203,7 +166,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     int keywordPoints = 0;
-    int keywordStatements = 0;
+    qint64 keywordStatements = 0;
     double keywordMedian = 0;
     const double keywordMs = bestOf(
         7, scene,
