@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "LanguageManager.h"
+#include "LegacyIniFile.h"
 #include "SettingsDatabase.h"
 #include "Utilities.h"
 #include "platform/Logging.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -19,48 +19,38 @@ ProgramOptions *g_instance = nullptr;
 
 const QString kPrefix = QStringLiteral("configuration/");
 
-template<typename T>
-T fromVariant(const QVariant &v);
-template<>
-bool fromVariant<bool>(const QVariant &v)
+template<typename T> T fromVariant(const QVariant &v);
+template<> bool fromVariant<bool>(const QVariant &v)
 {
     return v.toBool();
 }
-template<>
-int fromVariant<int>(const QVariant &v)
+template<> int fromVariant<int>(const QVariant &v)
 {
     return v.toInt();
 }
-template<>
-QDate fromVariant<QDate>(const QVariant &v)
+template<> QDate fromVariant<QDate>(const QVariant &v)
 {
     return v.toDate();
 }
-template<>
-QString fromVariant<QString>(const QVariant &v)
+template<> QString fromVariant<QString>(const QVariant &v)
 {
     return v.toString();
 }
 
-template<typename T>
-constexpr ProgramOptions::Type typeOf();
-template<>
-constexpr ProgramOptions::Type typeOf<bool>()
+template<typename T> constexpr ProgramOptions::Type typeOf();
+template<> constexpr ProgramOptions::Type typeOf<bool>()
 {
     return ProgramOptions::Type::Bool;
 }
-template<>
-constexpr ProgramOptions::Type typeOf<int>()
+template<> constexpr ProgramOptions::Type typeOf<int>()
 {
     return ProgramOptions::Type::Int;
 }
-template<>
-constexpr ProgramOptions::Type typeOf<QDate>()
+template<> constexpr ProgramOptions::Type typeOf<QDate>()
 {
     return ProgramOptions::Type::Date;
 }
-template<>
-constexpr ProgramOptions::Type typeOf<QString>()
+template<> constexpr ProgramOptions::Type typeOf<QString>()
 {
     return ProgramOptions::Type::Text;
 }
@@ -84,63 +74,6 @@ public:
 private:
     QHash<QString, QString> m_keys;
 };
-
-// Removes the lines of one key from an INI file and leaves every other byte as it
-// was. Rewriting through QSettings would drop comments, reorder the keys and
-// replace 8-bit characters of other values, which older versions' files hold.
-// The key is matched without regard to letter case, in its section or written
-// whole under [General]. False when the file could not be written.
-bool removeIniKey(const QString &path, const QString &key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    file.close();
-
-    const QByteArray wanted = key.toLatin1().toLower();
-    QByteArray kept;
-    kept.reserve(content.size());
-    QByteArray section;
-    bool removing = false; // inside a removed value that runs on with "\"
-    bool changed = false;
-    qsizetype pos = 0;
-    while (pos < content.size()) {
-        qsizetype end = content.indexOf('\n', pos);
-        end = end < 0 ? content.size() : end + 1;
-        const QByteArray line = content.mid(pos, end - pos);
-        pos = end;
-        QByteArray text = line;
-        while (text.endsWith('\n') || text.endsWith('\r'))
-            text.chop(1);
-
-        if (removing) {
-            removing = text.endsWith('\\');
-            continue;
-        }
-        const QByteArray trimmed = text.trimmed();
-        if (trimmed.startsWith('[')) {
-            const qsizetype close = trimmed.indexOf(']');
-            section = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
-        } else if (const qsizetype eq = trimmed.indexOf('='); eq > 0 && !trimmed.startsWith(';')) {
-            QByteArray name = trimmed.left(eq).trimmed().toLower();
-            name.replace('\\', '/');
-            if (!section.isEmpty() && section != "general")
-                name = section + '/' + name;
-            if (name == wanted) {
-                removing = text.endsWith('\\');
-                changed = true;
-                continue;
-            }
-        }
-        kept += line;
-    }
-    if (!changed)
-        return true;
-
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.commit();
-}
 
 } // namespace
 
@@ -200,7 +133,10 @@ void ProgramOptions::setDefault()
     dataFilePath.clear();
     if (settingsDatabase->count())
         dataFilePath = settingsDatabase->dataFilePath();
-    if (dataFilePath.isEmpty())
+    // The older default place names a file that has moved to the default one
+    // (Platform::moveOlderDefaultDataFile); while it still holds one, it stays.
+    if (dataFilePath.isEmpty() ||
+        (dataFilePath == Platform::olderDefaultDataFilePath() && !QFile::exists(dataFilePath)))
         dataFilePath = defaultDataFilePath();
 
     languageFile = LanguageManager::defaultLanguageFileForFolder(getLanguagesPath());
@@ -214,42 +150,75 @@ void ProgramOptions::load()
     secretsInOlderStore.clear();
 
     if (settingsDatabase->count()) {
-#define POLLWICK_LOAD(Type_, name, Name, def, flags) \
-    if (!((flags) & Secret) && qstrcmp(#name, "dataFilePath") != 0) \
+#define POLLWICK_LOAD(Type_, name, Name, def, flags)                                                                   \
+    if (!((flags)&Secret) && qstrcmp(#name, "dataFilePath") != 0)                                                      \
         name = fromVariant<Type_>(settingsDatabase->value(kPrefix + QStringLiteral(#name), QVariant::fromValue(name)));
         POLLWICK_SETTINGS(POLLWICK_LOAD)
 #undef POLLWICK_LOAD
 
-        // A key is taken from the credential store; a row in clear is what an
-        // older version left and moves into the store at the next save. Failing
-        // both, an older settings store still holds the key when the credential
-        // store has never accepted it: it is removed there only once it has.
-        SecretStore *store = SecretStore::instance();
-        const auto loadSecret = [&](const char *name, QString &field) {
-            const QString key = kPrefix + QLatin1String(name);
-            QString secret;
-            if (store->read(key, &secret) == SecretStore::Status::Ok) {
-                field = secret;
-                secretsInStore.insert(key);
-                return;
-            }
-            field = settingsDatabase->value(key, field).toString();
-            if (field.isEmpty()) {
-                field = legacySecret(key);
-                if (!field.isEmpty())
-                    secretsInOlderStore.insert(key);
-            }
-        };
         loadSecret("bingApiKey", bingApiKey);
         loadSecret("googleApiKey", googleApiKey);
         loadSecret("yahooApiKey", yahooApiKey);
-    } else if (Platform::isWindowsVistaOrLater()) {
-        importLegacyRegistrySettings();
     } else {
-        importLegacyIniSettings();
+        // Nothing of this version is stored yet, so the credential store holds
+        // no key of ours: it is not asked until a key is saved.
+        for (const char *name : {"bingApiKey", "googleApiKey", "yahooApiKey"}) {
+            const QString key = kPrefix + QLatin1String(name);
+            if (!secretEntries.contains(key))
+                secretEntries.insert(key, Entry::Absent);
+        }
+        if (Platform::isWindowsVistaOrLater())
+            importLegacyRegistrySettings();
+        else
+            importLegacyIniSettings();
     }
 
     emit optionsLoadAfter();
+}
+
+QString ProgramOptions::storedFlagKey(const QString &key)
+{
+    return key + QStringLiteral("Stored");
+}
+
+void ProgramOptions::loadSecret(const char *name, QString &field)
+{
+    // A key is taken from the credential store, which is asked only when it
+    // holds the key or may hold it: a user without keys never waits for the
+    // keyring, and one without a keyring is told once, not once per key. A
+    // row in clear is what an older version left and moves into the store at
+    // the next save. Failing both, an older settings store still holds the key
+    // when the credential store has never accepted it: it is removed there
+    // only once it has.
+    const QString key = kPrefix + QLatin1String(name);
+    Entry entry = secretEntries.value(key, Entry::Unknown);
+    if (entry == Entry::Unknown) {
+        const QVariant flag = settingsDatabase->value(storedFlagKey(key));
+        if (flag.isValid())
+            entry = flag.toBool() ? Entry::Stored : Entry::Absent;
+    }
+    if (entry != Entry::Absent) {
+        QString secret;
+        switch (SecretStore::instance()->read(key, &secret)) {
+        case SecretStore::Status::Ok:
+            field = secret;
+            secretsInStore.insert(key);
+            secretEntries.insert(key, Entry::Stored);
+            return;
+        case SecretStore::Status::NotFound:
+            secretEntries.insert(key, Entry::Absent);
+            break;
+        case SecretStore::Status::Failed:
+            SecretStore::reportUnavailableOnce();
+            break;
+        }
+    }
+    field = settingsDatabase->value(key, field).toString();
+    if (field.isEmpty()) {
+        field = legacySecret(key);
+        if (!field.isEmpty())
+            secretsInOlderStore.insert(key);
+    }
 }
 
 bool ProgramOptions::save()
@@ -259,8 +228,8 @@ bool ProgramOptions::save()
     bool ok = true;
     const bool inTransaction = settingsDatabase->transaction();
     settingsDatabase->beginGroup(QStringLiteral("configuration"));
-#define POLLWICK_SAVE(Type_, name, Name, def, flags) \
-    if (!((flags) & Secret)) \
+#define POLLWICK_SAVE(Type_, name, Name, def, flags)                                                                   \
+    if (!((flags)&Secret))                                                                                             \
         ok = settingsDatabase->setValue(QStringLiteral(#name), QVariant::fromValue(name)) && ok;
     POLLWICK_SETTINGS(POLLWICK_SAVE)
 #undef POLLWICK_SAVE
@@ -271,6 +240,10 @@ bool ProgramOptions::save()
     storeSecret(QStringLiteral("bingApiKey"), bingApiKey);
     storeSecret(QStringLiteral("googleApiKey"), googleApiKey);
     storeSecret(QStringLiteral("yahooApiKey"), yahooApiKey);
+    for (auto it = secretEntries.cbegin(); it != secretEntries.cend(); ++it) {
+        if (it.value() != Entry::Unknown)
+            ok = settingsDatabase->setValue(storedFlagKey(it.key()), it.value() == Entry::Stored) && ok;
+    }
 
     emit optionsSaveAfter();
     return ok;
@@ -282,11 +255,14 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
     SecretStore *store = SecretStore::instance();
 
     if (value.isEmpty()) {
-        // Nothing secret to keep: clear the entry we know of and any row left in
-        // clear. Unknown entries are not looked for, so a user without keys
-        // never waits for the keyring.
-        if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed)
+        // Nothing secret to keep: clear the entry this object holds and any row
+        // left in clear. An entry that could not be read this session is not
+        // the user's choice to clear, and unknown entries are not looked for,
+        // so a user without keys never waits for the keyring.
+        if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed) {
             secretsInStore.remove(key);
+            secretEntries.insert(key, Entry::Absent);
+        }
         settingsDatabase->setValue(key, QString(QLatin1String("")));
         // A key read from an older store and cleared since must not come back
         // from there at the next load.
@@ -301,6 +277,7 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
         return;
     }
     secretsInStore.insert(key);
+    secretEntries.insert(key, Entry::Stored);
     settingsDatabase->setValue(key, QString(QLatin1String("")));
     removeLegacySecret(key);
     secretsInOlderStore.remove(key);
@@ -322,7 +299,8 @@ QString ProgramOptions::legacySecret(const QString &key) const
 void ProgramOptions::removeLegacySecret(const QString &key)
 {
     // Once the credential store holds a key, older stores lose their clear copy.
-    if (QFile::exists(configFilePath) && !removeIniKey(configFilePath, key))
+    if (QFile::exists(configFilePath) &&
+        LegacyIniFile::removeKeys(configFilePath, {key}) == LegacyIniFile::Outcome::Failed)
         qCWarning(lcSettings) << "Cannot remove" << key << "from" << configFilePath;
 
     std::unique_ptr<QSettings> native = Platform::nativeSettings();
@@ -340,11 +318,11 @@ void ProgramOptions::importLegacy(QSettings &store)
         const QString found = keys.find(key);
         return found.isEmpty() ? current : store.value(found, current);
     };
-#define POLLWICK_IMPORT(Type_, name, Name, def, flags) \
-    if ((flags) & Legacy) { \
-        const QString key = qstrcmp(#name, "dataFilePath") == 0 ? QStringLiteral("configuration/datafilepath") \
-                                                                 : kPrefix + QStringLiteral(#name); \
-        name = fromVariant<Type_>(read(key, QVariant::fromValue(name))); \
+#define POLLWICK_IMPORT(Type_, name, Name, def, flags)                                                                 \
+    if ((flags)&Legacy) {                                                                                              \
+        const QString key = qstrcmp(#name, "dataFilePath") == 0 ? QStringLiteral("configuration/datafilepath")         \
+                                                                : kPrefix + QStringLiteral(#name);                     \
+        name = fromVariant<Type_>(read(key, QVariant::fromValue(name)));                                               \
     }
     POLLWICK_SETTINGS(POLLWICK_IMPORT)
 #undef POLLWICK_IMPORT
@@ -406,8 +384,8 @@ void ProgramOptions::sendUpdateSignal()
 
 QVariant ProgramOptions::value(const QString &name) const
 {
-#define POLLWICK_VALUE(Type_, name_, Name, def, flags) \
-    if (name == QLatin1String(#name_)) \
+#define POLLWICK_VALUE(Type_, name_, Name, def, flags)                                                                 \
+    if (name == QLatin1String(#name_))                                                                                 \
         return QVariant::fromValue(name_);
     POLLWICK_SETTINGS(POLLWICK_VALUE)
 #undef POLLWICK_VALUE
