@@ -44,7 +44,8 @@ SecretStore::Status runJob(QKeychain::Job &job, const char *what, const QString 
 
 KeychainSecretStore::KeychainSecretStore(const QString &service)
     : m_service(service)
-{}
+{
+}
 
 SecretStore::Status KeychainSecretStore::store(const QString &name, const QString &secret)
 {

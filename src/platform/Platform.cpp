@@ -42,7 +42,8 @@ QString Platform::perUserFolder()
     if (!appData.isEmpty())
         folder = QString::fromLocal8Bit(appData) + QStringLiteral("/Pollwick");
     else
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pollwick");
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 + QStringLiteral("/Pollwick");
     makePrivateFolder(folder);
     return folder;
 }
@@ -97,7 +98,8 @@ bool Platform::moveOlderDefaultDataFile()
 
 QString Platform::defaultExportFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pollwick");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           + QStringLiteral("/Pollwick");
 }
 
 QString Platform::languagesFolder()
@@ -129,8 +131,8 @@ QString Platform::privateTempFolder()
 
 QString Platform::autostartEntryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/pollwick.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/pollwick.desktop");
 }
 
 QString Platform::desktopExecArgument(const QString &argument)

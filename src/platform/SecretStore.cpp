@@ -37,11 +37,13 @@ void SecretStore::reportUnavailableOnce()
     qCInfo(lcPlatform) << "The credential store is not available; secrets are kept for this session only";
     // A notice: a scheduled or unattended start must not wait for a click.
     ErrorReporter::report(
-        ErrorReporter::Severity::Notice, QCoreApplication::translate("SecretStore", "Credential store unavailable"),
-        QCoreApplication::translate("SecretStore",
-                                    "The system's credential store (keyring) could not be reached.<br>"
-                                    "Your search-API keys and proxy passwords are kept only until Pollwick closes; "
-                                    "they are not saved anywhere in clear text."));
+        ErrorReporter::Severity::Notice,
+        QCoreApplication::translate("SecretStore", "Credential store unavailable"),
+        QCoreApplication::translate(
+            "SecretStore",
+            "The system's credential store (keyring) could not be reached.<br>"
+            "Your search-API keys and proxy passwords are kept only until Pollwick closes; "
+            "they are not saved anywhere in clear text."));
 }
 
 void SecretStore::resetUnavailableReport()

@@ -19,38 +19,48 @@ ProgramOptions *g_instance = nullptr;
 
 const QString kPrefix = QStringLiteral("configuration/");
 
-template<typename T> T fromVariant(const QVariant &v);
-template<> bool fromVariant<bool>(const QVariant &v)
+template<typename T>
+T fromVariant(const QVariant &v);
+template<>
+bool fromVariant<bool>(const QVariant &v)
 {
     return v.toBool();
 }
-template<> int fromVariant<int>(const QVariant &v)
+template<>
+int fromVariant<int>(const QVariant &v)
 {
     return v.toInt();
 }
-template<> QDate fromVariant<QDate>(const QVariant &v)
+template<>
+QDate fromVariant<QDate>(const QVariant &v)
 {
     return v.toDate();
 }
-template<> QString fromVariant<QString>(const QVariant &v)
+template<>
+QString fromVariant<QString>(const QVariant &v)
 {
     return v.toString();
 }
 
-template<typename T> constexpr ProgramOptions::Type typeOf();
-template<> constexpr ProgramOptions::Type typeOf<bool>()
+template<typename T>
+constexpr ProgramOptions::Type typeOf();
+template<>
+constexpr ProgramOptions::Type typeOf<bool>()
 {
     return ProgramOptions::Type::Bool;
 }
-template<> constexpr ProgramOptions::Type typeOf<int>()
+template<>
+constexpr ProgramOptions::Type typeOf<int>()
 {
     return ProgramOptions::Type::Int;
 }
-template<> constexpr ProgramOptions::Type typeOf<QDate>()
+template<>
+constexpr ProgramOptions::Type typeOf<QDate>()
 {
     return ProgramOptions::Type::Date;
 }
-template<> constexpr ProgramOptions::Type typeOf<QString>()
+template<>
+constexpr ProgramOptions::Type typeOf<QString>()
 {
     return ProgramOptions::Type::Text;
 }
@@ -150,8 +160,8 @@ void ProgramOptions::load()
     secretsInOlderStore.clear();
 
     if (settingsDatabase->count()) {
-#define POLLWICK_LOAD(Type_, name, Name, def, flags)                                                                   \
-    if (!((flags)&Secret) && qstrcmp(#name, "dataFilePath") != 0)                                                      \
+#define POLLWICK_LOAD(Type_, name, Name, def, flags) \
+    if (!((flags) & Secret) && qstrcmp(#name, "dataFilePath") != 0) \
         name = fromVariant<Type_>(settingsDatabase->value(kPrefix + QStringLiteral(#name), QVariant::fromValue(name)));
         POLLWICK_SETTINGS(POLLWICK_LOAD)
 #undef POLLWICK_LOAD
