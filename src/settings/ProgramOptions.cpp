@@ -238,8 +238,8 @@ bool ProgramOptions::save()
     bool ok = true;
     const bool inTransaction = settingsDatabase->transaction();
     settingsDatabase->beginGroup(QStringLiteral("configuration"));
-#define POLLWICK_SAVE(Type_, name, Name, def, flags)                                                                   \
-    if (!((flags)&Secret))                                                                                             \
+#define POLLWICK_SAVE(Type_, name, Name, def, flags) \
+    if (!((flags) & Secret)) \
         ok = settingsDatabase->setValue(QStringLiteral(#name), QVariant::fromValue(name)) && ok;
     POLLWICK_SETTINGS(POLLWICK_SAVE)
 #undef POLLWICK_SAVE
@@ -328,11 +328,11 @@ void ProgramOptions::importLegacy(QSettings &store)
         const QString found = keys.find(key);
         return found.isEmpty() ? current : store.value(found, current);
     };
-#define POLLWICK_IMPORT(Type_, name, Name, def, flags)                                                                 \
-    if ((flags)&Legacy) {                                                                                              \
-        const QString key = qstrcmp(#name, "dataFilePath") == 0 ? QStringLiteral("configuration/datafilepath")         \
-                                                                : kPrefix + QStringLiteral(#name);                     \
-        name = fromVariant<Type_>(read(key, QVariant::fromValue(name)));                                               \
+#define POLLWICK_IMPORT(Type_, name, Name, def, flags) \
+    if ((flags) & Legacy) { \
+        const QString key = qstrcmp(#name, "dataFilePath") == 0 ? QStringLiteral("configuration/datafilepath") \
+                                                                 : kPrefix + QStringLiteral(#name); \
+        name = fromVariant<Type_>(read(key, QVariant::fromValue(name))); \
     }
     POLLWICK_SETTINGS(POLLWICK_IMPORT)
 #undef POLLWICK_IMPORT
@@ -394,8 +394,8 @@ void ProgramOptions::sendUpdateSignal()
 
 QVariant ProgramOptions::value(const QString &name) const
 {
-#define POLLWICK_VALUE(Type_, name_, Name, def, flags)                                                                 \
-    if (name == QLatin1String(#name_))                                                                                 \
+#define POLLWICK_VALUE(Type_, name_, Name, def, flags) \
+    if (name == QLatin1String(#name_)) \
         return QVariant::fromValue(name_);
     POLLWICK_SETTINGS(POLLWICK_VALUE)
 #undef POLLWICK_VALUE
