@@ -79,9 +79,15 @@ public:
     // while unknown (settings written before the row existed).
     static QString storedFlagKey(const QString &key);
 
-#define POLLWICK_ACCESSORS(Type_, name, Name, def, flags) \
-    Type_ get##Name() const { return name; } \
-    void set##Name(const Type_ &v) { name = v; }
+#define POLLWICK_ACCESSORS(Type_, name, Name, def, flags)                                                              \
+    Type_ get##Name() const                                                                                            \
+    {                                                                                                                  \
+        return name;                                                                                                   \
+    }                                                                                                                  \
+    void set##Name(const Type_ &v)                                                                                     \
+    {                                                                                                                  \
+        name = v;                                                                                                      \
+    }
     POLLWICK_SETTINGS(POLLWICK_ACCESSORS)
 #undef POLLWICK_ACCESSORS
 
