@@ -22,6 +22,8 @@ function(pollwick_add_test name)
   target_link_libraries(${name} PRIVATE pollwick_options ${support} ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM ${support})
   add_test(NAME ${name} COMMAND ${name})
+  # scripts/test builds the tests alone, through pollwick_tests.
+  set_property(GLOBAL APPEND PROPERTY POLLWICK_TEST_TARGETS ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENV}"
     TIMEOUT 600)

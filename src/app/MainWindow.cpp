@@ -160,6 +160,9 @@ MainWindow::~MainWindow()
     // Nothing that still runs may reach the window once its form is gone.
     stopServices();
     freeRetiredLoads();
+    // No result is saved from here on: the rank file alone is whole.
+    if (SqlDb *db = SqlDb::existingInstance())
+        db->foldLog();
     delete ui;
     ui = nullptr;
 }

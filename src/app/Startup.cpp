@@ -18,6 +18,8 @@ Startup::Arguments Startup::parseArguments(const QStringList &arguments)
             result.noSplash = true;
         else if (argument == QLatin1String("-forcenewinstance"))
             result.forceNewInstance = true;
+        else if (argument == QLatin1String("-debug"))
+            result.debug = true;
         else if (argument == QLatin1String("-forceCheckUpdates"))
             continue;
         else

@@ -16,6 +16,8 @@ struct Arguments
 {
     bool noSplash = false;
     bool forceNewInstance = false;
+    // "-debug": the debug lines of every area are written (Logging).
+    bool debug = false;
     // Every argument that is not a switch, each followed by a line break.
     QString message;
 };

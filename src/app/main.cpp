@@ -1,3 +1,4 @@
+#include "app/ErrorBoxes.h"
 #include "app/LoadingSplash.h"
 #include "app/MainWindow.h"
 #include "app/ProxyQuestionBox.h"
@@ -5,7 +6,6 @@
 #include "app/Startup.h"
 #include "catalogue/ProgramConstants.h"
 #include "model/SqlDb.h"
-#include "platform/ErrorReporter.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
 #include "settings/LanguageManager.h"
@@ -13,49 +13,33 @@
 #include "update/Http.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     Platform::setApplicationIdentity();
     SingleApplication app(argc, argv, Startup::applicationId());
+    const Startup::Arguments arguments = Startup::parseArguments(QCoreApplication::arguments());
+    if (arguments.debug)
+        Logging::enableDebugLines();
 
-    ErrorReporter::setHandler([](ErrorReporter::Severity severity, const QString &title, const QString &text) {
-        // The start-up splash stays on top and would hide the box.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *splash = qobject_cast<LoadingSplash *>(widget))
-                splash->hide();
-        }
-        QWidget *parent = QApplication::activeWindow();
-        switch (severity) {
-        case ErrorReporter::Severity::Information:
-            QMessageBox::information(parent, title, text);
-            break;
-        case ErrorReporter::Severity::Warning:
-            QMessageBox::warning(parent, title, text);
-            break;
-        case ErrorReporter::Severity::Critical:
-            QMessageBox::critical(parent, title, text);
-            break;
-        case ErrorReporter::Severity::Fatal:
-            QMessageBox::critical(nullptr, title, text, QMessageBox::Cancel);
-            break;
-        }
-    });
+    ErrorBoxes::install();
     ProxyQuestionBox::install();
 
-    ProgramOptions *options = ProgramOptions::instance();
-    options->load();
-    app.setStyleSheet(Startup::readStyleSheet(options->getStyleFile()));
-
-    const Startup::Arguments arguments = Startup::parseArguments(QCoreApplication::arguments());
     if (!arguments.forceNewInstance && app.sendMessage(arguments.message, Startup::handOverTimeoutMs)) {
         qCInfo(lcApp) << "Handed the start-up message to the running instance";
         return 0;
     }
     qCInfo(lcApp).noquote() << (app.isRunning() ? "Starting beside a running instance"
                                                 : "Starting as the first instance");
+
+    // Before anything opens the rank database or reads where it lies, and only
+    // when no other instance may have it open.
+    if (!app.isRunning())
+        Platform::moveOlderDefaultDataFile();
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    app.setStyleSheet(Startup::readStyleSheet(options->getStyleFile()));
 
     if (!arguments.noSplash) {
         LoadingSplash::instance()->show();
@@ -84,19 +68,26 @@ int main(int argc, char *argv[])
     // Paint the splash now: building the main window keeps this thread busy.
     QCoreApplication::processEvents();
 
-    MainWindow window;
-    window.show();
-    qCInfo(lcApp) << "Main window shown";
+    int result = 0;
+    {
+        MainWindow window;
+        window.show();
+        qCInfo(lcApp) << "Main window shown";
 
-    QObject::connect(&app, &SingleApplication::messageAvailable, &window, &MainWindow::SingleApplicationHandleMessage);
-    app.setActivationWindow(&window, true);
-    LoadingSplash::instance()->startCloseTimer();
-    Http::setGlobalUserAgent(QStringLiteral("Pollwick-") + programVersion());
-    if (!arguments.message.isEmpty())
-        window.SingleApplicationHandleMessage(arguments.message);
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+        QObject::connect(&app, &SingleApplication::messageAvailable, &window,
+                         &MainWindow::SingleApplicationHandleMessage);
+        app.setActivationWindow(&window, true);
+        LoadingSplash::instance()->startCloseTimer();
+        Http::setGlobalUserAgent(QStringLiteral("Pollwick-") + programVersion());
+        if (!arguments.message.isEmpty())
+            window.SingleApplicationHandleMessage(arguments.message);
+        QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
-    const int result = app.exec();
+        result = app.exec();
+    }
     options->save();
+    // Closing the last connection folds what is left of the write-ahead log
+    // into the rank file, so a copy of that file alone holds every row.
+    SqlDb::destroyInstance();
     return result;
 }

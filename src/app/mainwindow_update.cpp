@@ -290,6 +290,8 @@ void MainWindow::windUpRun()
 {
     m_runActive = false;
     qCInfo(lcApp).noquote() << "Update run ended;" << m_failedSaves << "results not saved";
+    // The run's saves reach the rank file itself, not only its log.
+    SqlDb::instance()->foldLog();
 
     if (options->getShowPopupAfterProfilesAutoUpdated())
         popupMessage->setDisplayTime(options->getPopupMessageDisplayTime() * 1000);

@@ -86,7 +86,12 @@ void CheckerFrame::start()
 
     if (m_proxyMode && KeywordCheckService::isProxiedKey(m_job->profileUrl + QLatin1Char('#') + m_engineKey)) {
         qCDebug(lcCheck).noquote() << m_job->profileUrl << "goes through a proxy on" << m_job->engineName;
-        m_service.applyProxy(m_engineKey, m_manager, &m_proxy);
+        // A run cancelled while the check found no working proxy: nothing
+        // goes out, least of all without the proxy.
+        if (m_service.applyProxy(m_engineKey, m_manager, &m_proxy) == KeywordCheckService::NoRequest) {
+            fail(QStringLiteral("the run was cancelled and no proxy works"));
+            return;
+        }
     }
     m_manager->settleProxy();
 }

@@ -94,6 +94,9 @@ public:
     Regex &parser() { return m_parser; }
 
     // Starts the time limit and chooses the proxy. Before the first request.
+    // In proxy mode a check whose entry has no working proxy goes out
+    // directly only when the user said so; once its run is cancelled it ends
+    // failed without a request.
     void start();
 
     // Fetches and reads one answer; `last` when the engine asks for nothing

@@ -439,7 +439,15 @@ void KeywordCheckService::setProxyList(const QList<ProxyItem *> &list)
 
 int KeywordCheckService::applyProxy(const QString &engineKey, QNetworkAccessManager *manager, ProxyItem **applied)
 {
+    // A run is cancelled before its question is closed, so a check woken by
+    // the close finds its run cancelled.
+    const WaitCancel *cancel = checkCancel();
+    const auto runCancelled = [cancel] { return cancel && cancel->isCancelled(); };
     QMutexLocker lock(&proxyListMutex);
+    if (applied)
+        *applied = nullptr;
+    if (runCancelled())
+        return NoRequest;
     int chosen = -1;
     for (int i = 0; i < int(proxyList.size()); ++i) {
         const ProxyItem *proxy = proxyList.at(i);
@@ -468,9 +476,9 @@ int KeywordCheckService::applyProxy(const QString &engineKey, QNetworkAccessMana
     }
     while (proxyQuestionOpen)
         proxyQuestionAnswered.wait(&proxyListMutex);
-    if (applied)
-        *applied = nullptr;
-    return -1;
+    // Ignore lets the check go on directly; a cancel, from the question or
+    // the window, ends it without a request.
+    return runCancelled() ? NoRequest : -1;
 }
 
 void KeywordCheckService::markProxyFailed(ProxyItem *proxy)

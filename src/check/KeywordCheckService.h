@@ -69,11 +69,18 @@ public:
     // Replaces the process-wide proxy list; its items stay the caller's.
     static void setProxyList(const QList<ProxyItem *> &list);
 
+    // What applyProxy answers for a check of a cancelled run that has no
+    // working proxy: the check sends nothing.
+    static constexpr int NoRequest = -2;
+
     // Sets on the check's manager the last proxy of the list that is assigned
     // to the engine key ("Google_USA_English") and not failed, and returns its
     // place in the list; `applied` gets the item. Without such a proxy the
-    // user is asked (once per run) and the check goes on directly: -1 and
-    // nullptr. Pool thread; a checker calls it at most once per check.
+    // user is asked (once per run). Only Ignore lets the check go on directly
+    // (-1); after Cancel, or once the run has been cancelled from anywhere, the
+    // answer is NoRequest: a user who turned proxy mode on never wants a
+    // request sent without the proxy. `applied` is then nullptr. Pool thread;
+    // a checker calls it at most once per check.
     int applyProxy(const QString &engineKey, QNetworkAccessManager *manager, ProxyItem **applied = nullptr);
 
     // Marks the proxy a failed request went through, so no later check uses

@@ -39,6 +39,11 @@ void SqlDb::destroyInstance()
     g_instance = nullptr;
 }
 
+SqlDb *SqlDb::existingInstance()
+{
+    return g_instance;
+}
+
 SqlDb::SqlDb(const QString &filePath, QObject *parent)
     : QObject(parent)
     , path(filePath)
@@ -109,6 +114,23 @@ void SqlDb::useWriteAheadLog()
     }
     if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         qCWarning(lcDb).noquote() << "Cannot set the sync mode:" << query.lastError().text();
+}
+
+bool SqlDb::foldLog()
+{
+    if (!m_open)
+        return false;
+    // A file in another journal mode answers (0, -1, -1): nothing to fold.
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
+        return false;
+    if (query.value(QStringLiteral("busy")).toInt() != 0) {
+        qCWarning(lcDb).noquote() << "The write-ahead log of" << path << "was folded in only in part:"
+                                  << query.value(QStringLiteral("checkpointed")).toInt() << "of"
+                                  << query.value(QStringLiteral("log")).toInt() << "pages";
+        return false;
+    }
+    return true;
 }
 
 bool SqlDb::createTables()

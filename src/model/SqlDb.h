@@ -69,6 +69,8 @@ public:
     static SqlDb *createInstance(const QString &path);
     // Closes and unregisters the connection.
     static void destroyInstance();
+    // The process-wide object when one has been made; never opens a file.
+    static SqlDb *existingInstance();
 
     ~SqlDb() override;
 
@@ -80,6 +82,11 @@ public:
     bool createTables();
     // The connection, for views that run their own read-only queries.
     QSqlDatabase database() const { return db; }
+    // Folds the write-ahead log into the file and empties it, so the file
+    // alone is a whole copy of the database: the copy most users make as a
+    // backup. Run after each update run and when the program quits. False,
+    // with a warning, when a statement still reading kept part of the log out.
+    bool foldLog();
 
     // Column names of the file's tables in their stored order, id first.
     QStringList getProjectsColumns();

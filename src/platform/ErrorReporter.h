@@ -9,9 +9,11 @@
 // warning, so tests and tools never block on a box.
 namespace ErrorReporter {
 
+// Notice: the user is told, and the program goes on at once without waiting
+// for an answer (nothing may stall an unattended start for it).
 // Fatal: the program cannot go on; the box offers only Cancel and the caller
 // ends the program after it.
-enum class Severity { Information, Warning, Critical, Fatal };
+enum class Severity { Information, Notice, Warning, Critical, Fatal };
 
 using Handler = std::function<void(Severity, const QString &title, const QString &text)>;
 

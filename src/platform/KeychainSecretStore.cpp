@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
+#include <atomic>
+
 namespace {
 
 SecretStore::Status runJob(QKeychain::Job &job, const char *what, const QString &name)
@@ -22,11 +24,19 @@ SecretStore::Status runJob(QKeychain::Job &job, const char *what, const QString 
         return SecretStore::Status::Ok;
     case QKeychain::EntryNotFound:
         return SecretStore::Status::NotFound;
-    default:
-        // The name is safe to log; the secret never is.
-        qCWarning(lcPlatform).noquote() << "Credential store" << what << "of" << name
-                                        << "failed:" << job.errorString();
+    default: {
+        // Without a keyring every operation fails alike: the first failure of
+        // the session is a warning, the rest are details. The name is safe to
+        // log; the secret never is.
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true))
+            qCWarning(lcPlatform).noquote()
+                << "Credential store" << what << "of" << name << "failed:" << job.errorString();
+        else
+            qCDebug(lcPlatform).noquote()
+                << "Credential store" << what << "of" << name << "failed:" << job.errorString();
         return SecretStore::Status::Failed;
+    }
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <QLoggingCategory>
 
-// One category per area. Page and answer dumps go to lcCheckDump, which is off
-// unless QT_LOGGING_RULES turns it on. No category ever carries a password or key.
+// One category per area. Their debug lines are off unless asked for (the
+// "-debug" switch or QT_LOGGING_RULES): a run of a few hundred checks writes
+// megabytes of them, and a program started from the desktop writes its output
+// into the user's journal. Information, warnings and errors stay on. Page and
+// answer dumps go to lcCheckDump, which "-debug" leaves off; only
+// QT_LOGGING_RULES turns it on. No category ever carries a password or key.
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
@@ -17,3 +21,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcReport)
 Q_DECLARE_LOGGING_CATEGORY(lcReportTrace)
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 Q_DECLARE_LOGGING_CATEGORY(lcStyle)
+
+namespace Logging {
+
+// Turns the debug lines of every category on but the dumps'. Rules given in
+// QT_LOGGING_RULES still win over it.
+void enableDebugLines();
+
+} // namespace Logging

@@ -10,6 +10,7 @@ SecretStore::Status MemorySecretStore::store(const QString &name, const QString 
 
 SecretStore::Status MemorySecretStore::read(const QString &name, QString *secret)
 {
+    m_reads.append(name);
     if (m_failing)
         return Status::Failed;
     const auto it = m_entries.constFind(name);

@@ -50,9 +50,50 @@ QString Platform::perUserFolder()
 
 QString Platform::defaultDataFilePath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pollwick");
     makePrivateFolder(folder);
     return folder + QStringLiteral("/data.db");
+}
+
+QString Platform::olderDefaultDataFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/data.db");
+}
+
+bool Platform::moveOlderDefaultDataFile()
+{
+    const QString older = olderDefaultDataFilePath();
+    const QString current = defaultDataFilePath();
+    if (older == current || !QFile::exists(older))
+        return true;
+    if (QFile::exists(current)) {
+        qCWarning(lcPlatform).noquote() << "Two rank databases:" << older << "and" << current
+                                        << "- neither is moved; the options say which one is used";
+        return true;
+    }
+
+    // The log and the journals first: a move cut short leaves the database
+    // where it was, and the next start finishes it. A log without its
+    // database at the new place is what such a move left behind.
+    for (const char *suffix : {"-wal", "-shm", "-journal", ""}) {
+        const QString from = older + QLatin1String(suffix);
+        const QString to = current + QLatin1String(suffix);
+        if (!QFile::exists(from))
+            continue;
+        if (*suffix && QFile::exists(to) && !QFile::remove(to)) {
+            qCWarning(lcPlatform).noquote() << "Cannot replace" << to << "- the rank database stays at" << older;
+            return false;
+        }
+        if (!QFile::rename(from, to)) {
+            qCWarning(lcPlatform).noquote() << "Cannot move" << from << "to" << to;
+            return false;
+        }
+    }
+    qCInfo(lcPlatform).noquote() << "Moved the rank database from" << older << "to" << current;
+    // Only an empty folder goes.
+    QDir().rmdir(QFileInfo(older).absolutePath());
+    return true;
 }
 
 QString Platform::defaultExportFolder()

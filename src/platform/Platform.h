@@ -16,9 +16,22 @@ void setApplicationIdentity();
 // else the generic configuration folder + "/Pollwick". Created with mode 0700.
 QString perUserFolder();
 
-// The default rank database: the application's local data folder + "/data.db".
-// The folder is created, since SQLite does not create folders.
+// The default rank database: the generic data folder + "/Pollwick/data.db"
+// (~/.local/share/Pollwick/data.db). The folder is created with mode 0700,
+// since SQLite does not create folders.
 QString defaultDataFilePath();
+
+// Where earlier builds put the default rank database: the application's data
+// folder, which names the organisation and the application both
+// (~/.local/share/Pollwick/Pollwick/data.db). Nothing is created.
+QString olderDefaultDataFilePath();
+
+// Moves a rank database left at the older default path, with its write-ahead
+// log, shared-memory and rollback-journal files, to the default path, when
+// nothing is there yet; the emptied older folder goes too. Call before any
+// connection to either file is open. When both paths hold a database neither
+// is touched (a warning says so). False only when a move failed.
+bool moveOlderDefaultDataFile();
 
 // The default folder of exports and automatic reports: Documents + "/Pollwick".
 QString defaultExportFolder();

@@ -34,9 +34,10 @@ void SecretStore::reportUnavailableOnce()
 {
     if (g_reported.exchange(true))
         return;
-    qCWarning(lcPlatform) << "The credential store is not available; secrets are kept for this session only";
+    qCInfo(lcPlatform) << "The credential store is not available; secrets are kept for this session only";
+    // A notice: a scheduled or unattended start must not wait for a click.
     ErrorReporter::report(
-        ErrorReporter::Severity::Warning,
+        ErrorReporter::Severity::Notice,
         QCoreApplication::translate("SecretStore", "Credential store unavailable"),
         QCoreApplication::translate(
             "SecretStore",

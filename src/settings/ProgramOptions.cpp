@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "LanguageManager.h"
+#include "LegacyIniFile.h"
 #include "SettingsDatabase.h"
 #include "Utilities.h"
 #include "platform/Logging.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -85,63 +85,6 @@ private:
     QHash<QString, QString> m_keys;
 };
 
-// Removes the lines of one key from an INI file and leaves every other byte as it
-// was. Rewriting through QSettings would drop comments, reorder the keys and
-// replace 8-bit characters of other values, which older versions' files hold.
-// The key is matched without regard to letter case, in its section or written
-// whole under [General]. False when the file could not be written.
-bool removeIniKey(const QString &path, const QString &key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    file.close();
-
-    const QByteArray wanted = key.toLatin1().toLower();
-    QByteArray kept;
-    kept.reserve(content.size());
-    QByteArray section;
-    bool removing = false; // inside a removed value that runs on with "\"
-    bool changed = false;
-    qsizetype pos = 0;
-    while (pos < content.size()) {
-        qsizetype end = content.indexOf('\n', pos);
-        end = end < 0 ? content.size() : end + 1;
-        const QByteArray line = content.mid(pos, end - pos);
-        pos = end;
-        QByteArray text = line;
-        while (text.endsWith('\n') || text.endsWith('\r'))
-            text.chop(1);
-
-        if (removing) {
-            removing = text.endsWith('\\');
-            continue;
-        }
-        const QByteArray trimmed = text.trimmed();
-        if (trimmed.startsWith('[')) {
-            const qsizetype close = trimmed.indexOf(']');
-            section = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
-        } else if (const qsizetype eq = trimmed.indexOf('='); eq > 0 && !trimmed.startsWith(';')) {
-            QByteArray name = trimmed.left(eq).trimmed().toLower();
-            name.replace('\\', '/');
-            if (!section.isEmpty() && section != "general")
-                name = section + '/' + name;
-            if (name == wanted) {
-                removing = text.endsWith('\\');
-                changed = true;
-                continue;
-            }
-        }
-        kept += line;
-    }
-    if (!changed)
-        return true;
-
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.commit();
-}
-
 } // namespace
 
 const QList<ProgramOptions::SettingInfo> &ProgramOptions::settings()
@@ -200,7 +143,10 @@ void ProgramOptions::setDefault()
     dataFilePath.clear();
     if (settingsDatabase->count())
         dataFilePath = settingsDatabase->dataFilePath();
-    if (dataFilePath.isEmpty())
+    // The older default place names a file that has moved to the default one
+    // (Platform::moveOlderDefaultDataFile); while it still holds one, it stays.
+    if (dataFilePath.isEmpty() ||
+        (dataFilePath == Platform::olderDefaultDataFilePath() && !QFile::exists(dataFilePath)))
         dataFilePath = defaultDataFilePath();
 
     languageFile = LanguageManager::defaultLanguageFileForFolder(getLanguagesPath());
@@ -220,36 +166,69 @@ void ProgramOptions::load()
         POLLWICK_SETTINGS(POLLWICK_LOAD)
 #undef POLLWICK_LOAD
 
-        // A key is taken from the credential store; a row in clear is what an
-        // older version left and moves into the store at the next save. Failing
-        // both, an older settings store still holds the key when the credential
-        // store has never accepted it: it is removed there only once it has.
-        SecretStore *store = SecretStore::instance();
-        const auto loadSecret = [&](const char *name, QString &field) {
-            const QString key = kPrefix + QLatin1String(name);
-            QString secret;
-            if (store->read(key, &secret) == SecretStore::Status::Ok) {
-                field = secret;
-                secretsInStore.insert(key);
-                return;
-            }
-            field = settingsDatabase->value(key, field).toString();
-            if (field.isEmpty()) {
-                field = legacySecret(key);
-                if (!field.isEmpty())
-                    secretsInOlderStore.insert(key);
-            }
-        };
         loadSecret("bingApiKey", bingApiKey);
         loadSecret("googleApiKey", googleApiKey);
         loadSecret("yahooApiKey", yahooApiKey);
-    } else if (Platform::isWindowsVistaOrLater()) {
-        importLegacyRegistrySettings();
     } else {
-        importLegacyIniSettings();
+        // Nothing of this version is stored yet, so the credential store holds
+        // no key of ours: it is not asked until a key is saved.
+        for (const char *name : {"bingApiKey", "googleApiKey", "yahooApiKey"}) {
+            const QString key = kPrefix + QLatin1String(name);
+            if (!secretEntries.contains(key))
+                secretEntries.insert(key, Entry::Absent);
+        }
+        if (Platform::isWindowsVistaOrLater())
+            importLegacyRegistrySettings();
+        else
+            importLegacyIniSettings();
     }
 
     emit optionsLoadAfter();
+}
+
+QString ProgramOptions::storedFlagKey(const QString &key)
+{
+    return key + QStringLiteral("Stored");
+}
+
+void ProgramOptions::loadSecret(const char *name, QString &field)
+{
+    // A key is taken from the credential store, which is asked only when it
+    // holds the key or may hold it: a user without keys never waits for the
+    // keyring, and one without a keyring is told once, not once per key. A
+    // row in clear is what an older version left and moves into the store at
+    // the next save. Failing both, an older settings store still holds the key
+    // when the credential store has never accepted it: it is removed there
+    // only once it has.
+    const QString key = kPrefix + QLatin1String(name);
+    Entry entry = secretEntries.value(key, Entry::Unknown);
+    if (entry == Entry::Unknown) {
+        const QVariant flag = settingsDatabase->value(storedFlagKey(key));
+        if (flag.isValid())
+            entry = flag.toBool() ? Entry::Stored : Entry::Absent;
+    }
+    if (entry != Entry::Absent) {
+        QString secret;
+        switch (SecretStore::instance()->read(key, &secret)) {
+        case SecretStore::Status::Ok:
+            field = secret;
+            secretsInStore.insert(key);
+            secretEntries.insert(key, Entry::Stored);
+            return;
+        case SecretStore::Status::NotFound:
+            secretEntries.insert(key, Entry::Absent);
+            break;
+        case SecretStore::Status::Failed:
+            SecretStore::reportUnavailableOnce();
+            break;
+        }
+    }
+    field = settingsDatabase->value(key, field).toString();
+    if (field.isEmpty()) {
+        field = legacySecret(key);
+        if (!field.isEmpty())
+            secretsInOlderStore.insert(key);
+    }
 }
 
 bool ProgramOptions::save()
@@ -271,6 +250,10 @@ bool ProgramOptions::save()
     storeSecret(QStringLiteral("bingApiKey"), bingApiKey);
     storeSecret(QStringLiteral("googleApiKey"), googleApiKey);
     storeSecret(QStringLiteral("yahooApiKey"), yahooApiKey);
+    for (auto it = secretEntries.cbegin(); it != secretEntries.cend(); ++it) {
+        if (it.value() != Entry::Unknown)
+            ok = settingsDatabase->setValue(storedFlagKey(it.key()), it.value() == Entry::Stored) && ok;
+    }
 
     emit optionsSaveAfter();
     return ok;
@@ -282,11 +265,14 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
     SecretStore *store = SecretStore::instance();
 
     if (value.isEmpty()) {
-        // Nothing secret to keep: clear the entry we know of and any row left in
-        // clear. Unknown entries are not looked for, so a user without keys
-        // never waits for the keyring.
-        if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed)
+        // Nothing secret to keep: clear the entry this object holds and any row
+        // left in clear. An entry that could not be read this session is not
+        // the user's choice to clear, and unknown entries are not looked for,
+        // so a user without keys never waits for the keyring.
+        if (secretsInStore.contains(key) && store->remove(key) != SecretStore::Status::Failed) {
             secretsInStore.remove(key);
+            secretEntries.insert(key, Entry::Absent);
+        }
         settingsDatabase->setValue(key, QString(QLatin1String("")));
         // A key read from an older store and cleared since must not come back
         // from there at the next load.
@@ -301,6 +287,7 @@ void ProgramOptions::storeSecret(const QString &name, const QString &value)
         return;
     }
     secretsInStore.insert(key);
+    secretEntries.insert(key, Entry::Stored);
     settingsDatabase->setValue(key, QString(QLatin1String("")));
     removeLegacySecret(key);
     secretsInOlderStore.remove(key);
@@ -322,7 +309,8 @@ QString ProgramOptions::legacySecret(const QString &key) const
 void ProgramOptions::removeLegacySecret(const QString &key)
 {
     // Once the credential store holds a key, older stores lose their clear copy.
-    if (QFile::exists(configFilePath) && !removeIniKey(configFilePath, key))
+    if (QFile::exists(configFilePath) &&
+        LegacyIniFile::removeKeys(configFilePath, {key}) == LegacyIniFile::Outcome::Failed)
         qCWarning(lcSettings) << "Cannot remove" << key << "from" << configFilePath;
 
     std::unique_ptr<QSettings> native = Platform::nativeSettings();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -75,6 +76,12 @@ public:
 
     Core::SettingsDatabase *getSettingsDatabase() const { return settingsDatabase; }
 
+    // The settings row that says whether the credential store holds an entry
+    // for a search-API key ("configuration/googleApiKey" gives
+    // "configuration/googleApiKeyStored"): true or false once known, no row
+    // while unknown (settings written before the row existed).
+    static QString storedFlagKey(const QString &key);
+
 #define POLLWICK_ACCESSORS(Type_, name, Name, def, flags)                                                              \
     Type_ get##Name() const                                                                                            \
     {                                                                                                                  \
@@ -95,6 +102,10 @@ signals:
     void optionsUpdated();
 
 private:
+    // What is known of a key's entry in the credential store.
+    enum class Entry { Unknown, Stored, Absent };
+
+    void loadSecret(const char *name, QString &field);
     void importLegacy(QSettings &store);
     void storeSecret(const QString &name, const QString &value);
     void removeLegacySecret(const QString &key);
@@ -105,8 +116,11 @@ private:
     QDir applicationDir;
     QString configFilePath;
     bool canSendUpdateSignal = true;
-    // Credential-store entries known to exist, so clearing a key removes them.
+    // Credential-store entries whose value this object holds (read or written
+    // this session), so clearing a key removes them.
     QSet<QString> secretsInStore;
+    // Per key; only known states are written back, at each save.
+    QHash<QString, Entry> secretEntries;
     // Keys whose value this load took from an older settings store.
     QSet<QString> secretsInOlderStore;
 

@@ -22,3 +22,6 @@ pollwick_add_test(tst_storecrash SOURCES app/tst_storecrash.cpp)
 add_dependencies(tst_storecrash pollwick_store_helper)
 pollwick_add_test(tst_updateendtoend GUI SOURCES app/tst_updateendtoend.cpp)
 pollwick_add_test(tst_proxyendtoend GUI SOURCES app/tst_proxyendtoend.cpp)
+pollwick_add_test(tst_programstart SOURCES app/tst_programstart.cpp)
+# It starts the real program with a home of its own.
+add_dependencies(tst_programstart pollwick)

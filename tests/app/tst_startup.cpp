@@ -36,20 +36,25 @@ void TestStartup::arguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("noSplash");
     QTest::addColumn<bool>("forceNewInstance");
+    QTest::addColumn<bool>("debug");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("none") << QStringList() << false << false << QString();
-    QTest::newRow("two words") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << false << false
+    QTest::newRow("none") << QStringList() << false << false << false << QString();
+    QTest::newRow("two words") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << false << false << false
                                << QStringLiteral("a\nb\n");
-    QTest::newRow("autostart") << QStringList{QStringLiteral("-db")} << false << false << QStringLiteral("-db\n");
-    QTest::newRow("switches between words")
-        << QStringList{QStringLiteral("-nosplash"), QStringLiteral("x"), QStringLiteral("-forcenewinstance"),
-                       QStringLiteral("-forceCheckUpdates"), QStringLiteral("y")}
-        << true << true << QStringLiteral("x\ny\n");
-    QTest::newRow("update check alone") << QStringList{QStringLiteral("-forceCheckUpdates")} << false << false
+    QTest::newRow("autostart") << QStringList{QStringLiteral("-db")} << false << false << false
+                               << QStringLiteral("-db\n");
+    QTest::newRow("switches between words") << QStringList{QStringLiteral("-nosplash"),
+                                                           QStringLiteral("x"),
+                                                           QStringLiteral("-forcenewinstance"),
+                                                           QStringLiteral("-forceCheckUpdates"),
+                                                           QStringLiteral("-debug"),
+                                                           QStringLiteral("y")}
+                                            << true << true << true << QStringLiteral("x\ny\n");
+    QTest::newRow("update check alone") << QStringList{QStringLiteral("-forceCheckUpdates")} << false << false << false
                                         << QString();
-    QTest::newRow("letter case counts") << QStringList{QStringLiteral("-NoSplash")} << false << false
-                                        << QStringLiteral("-NoSplash\n");
+    QTest::newRow("letter case counts") << QStringList{QStringLiteral("-NoSplash"), QStringLiteral("-Debug")} << false
+                                        << false << false << QStringLiteral("-NoSplash\n-Debug\n");
 }
 
 void TestStartup::arguments()
@@ -57,12 +62,14 @@ void TestStartup::arguments()
     QFETCH(QStringList, arguments);
     QFETCH(bool, noSplash);
     QFETCH(bool, forceNewInstance);
+    QFETCH(bool, debug);
     QFETCH(QString, message);
 
     arguments.prepend(QStringLiteral("/usr/bin/pollwick"));
     const Startup::Arguments parsed = Startup::parseArguments(arguments);
     QCOMPARE(parsed.noSplash, noSplash);
     QCOMPARE(parsed.forceNewInstance, forceNewInstance);
+    QCOMPARE(parsed.debug, debug);
     QCOMPARE(parsed.message, message);
 }
 

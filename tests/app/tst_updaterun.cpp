@@ -3,23 +3,29 @@
 // read again during a run, a scheduled update during a run, and the automatic
 // export that follows an update of all profiles.
 
+#include "app/ErrorBoxes.h"
 #include "app/MainWindow.h"
 #include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "settings/SettingsDatabase.h"
 #include "support/CsvReader.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/ReportCatcher.h"
 #include "support/ReportFixture.h"
+#include "support/SqliteFile.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
@@ -134,6 +140,8 @@ private slots:
     void scheduledUpdateDuringTheExportQuestionIsExportedToo();
     void automaticExportWritesAReportPerProfile_data();
     void automaticExportWritesAReportPerProfile();
+    void rankFileAloneIsWholeAfterARunAndAtQuit();
+    void startUpUpdateGoesOnWithoutTheKeyring();
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
@@ -732,6 +740,75 @@ void TestUpdateRun::automaticExportWritesAReportPerProfile()
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
     expectedFiles.sort();
     QCOMPARE(written, expectedFiles);
+}
+
+// A copy of data.db alone, the backup most users make, holds every row once
+// a run has ended and once the program has quit: the write-ahead log is
+// folded into the file.
+void TestUpdateRun::rankFileAloneIsWholeAfterARunAndAtQuit()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    const QString file = harness.db().path();
+    const QString copy = harness.db().env().filePath(QStringLiteral("copy.db"));
+    const QString rowsSql = QStringLiteral("SELECT COUNT(*) FROM engines");
+    const auto rowsInCopy = [&]() {
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            return -1;
+        const QList<QVariantList> rows = SqliteFile::select(copy, rowsSql);
+        return rows.isEmpty() ? 0 : rows.first().first().toInt();
+    };
+    // Until then the new rows are in the log alone.
+    QVERIFY(rowsInCopy() < count(harness.db(), rowsSql));
+
+    harness.open();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(rowsInCopy(), count(harness.db(), rowsSql));
+
+    QVERIFY(harness.db().db()->addCategory(QStringLiteral("Written before the quit")));
+    harness.close();
+    QVERIFY(rowsInCopy() > 0);
+    QCOMPARE(SqliteFile::select(copy, QStringLiteral("SELECT category FROM category WHERE category = ?"),
+                                {QStringLiteral("Written before the quit")})
+                 .size(),
+             1);
+    QCOMPARE(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+}
+
+// With no keyring answering, the program says so in a box that waits for no
+// click: the start-up update runs meanwhile, as an unattended start needs.
+void TestUpdateRun::startUpUpdateGoesOnWithoutTheKeyring()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setAutoUpdateOnStartup(true);
+    options->save();
+    // A key the keyring was given once, and a keyring that does not answer.
+    options->getSettingsDatabase()->setValue(
+        ProgramOptions::storedFlagKey(QStringLiteral("configuration/googleApiKey")), true);
+    harness.db().env().secrets().setFailing(true);
+    const ErrorReporter::Handler previous = ErrorReporter::setHandler(&ErrorBoxes::show);
+    const auto restore = qScopeGuard([&previous] { ErrorReporter::setHandler(previous); });
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+
+    harness.open();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+
+    QList<QMessageBox *> notices;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(ErrorBoxes::noticeName) && widget->isVisible())
+            notices.append(qobject_cast<QMessageBox *>(widget));
+    }
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first());
+    QCOMPARE(notices.first()->windowTitle(), QStringLiteral("Credential store unavailable"));
+    QVERIFY(!notices.first()->isModal());
+    QCOMPARE(boxTitles(answerer), QStringList());
+    notices.first()->grab().save(QStringLiteral("keyring-notice.png"));
 }
 
 QTEST_MAIN(TestUpdateRun)

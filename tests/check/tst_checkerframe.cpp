@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextCodec>
 #include <QThreadPool>
@@ -88,6 +90,9 @@ private slots:
     void throughAProxy();
     void checksOnOneThread_data();
     void checksOnOneThread();
+    void noDirectRequestAfterCancel_data();
+    void noDirectRequestAfterCancel();
+    void cancelAbortsWhatGoesThroughAProxy();
 
 private:
     // Ask's pages: "page" 1, 2, ... of ten results; the simplest request list.
@@ -101,6 +106,8 @@ private:
     void inject(const Fault &fault);
     EngineItem *job(const QString &engine = QStringLiteral("Ask"), const QString &area = QStringLiteral("USA_English"),
                     const QString &profileUrl = kSite);
+    // A proxy at that port serving the Ask entry of the site, and proxy mode.
+    QList<ProxyItem *> useProxyAt(quint16 port, QObject *owner);
 
     std::unique_ptr<RankDbFixture> m_fixture;
     std::unique_ptr<TestClock> m_clock;
@@ -660,6 +667,123 @@ void TstCheckerFrame::checksOnOneThread()
         QCOMPARE(requests.first().header("Cookie"), QByteArray());
     }
     QCOMPARE(repliesLeft(), 0);
+}
+
+QList<ProxyItem *> TstCheckerFrame::useProxyAt(quint16 port, QObject *owner)
+{
+    SqlDb *db = m_fixture->db();
+    db->addProxy(QStringLiteral("127.0.0.1"), port, QStringLiteral("USA"), QStringLiteral("HTTP"), QStringLiteral("OK"),
+                 QString(), QString(), QStringLiteral("Customize"));
+    db->setCountryProxyEngines(kSite + QLatin1String("#Ask_USA_English"), QStringLiteral("USA"));
+    const QList<ProxyItem *> proxies = db->getProxies(owner);
+    KeywordCheckService::setProxyList(proxies);
+    ProgramOptions::instance()->setIsProxyMode(true);
+    return proxies;
+}
+
+void TstCheckerFrame::noDirectRequestAfterCancel_data()
+{
+    // What the user does when no assigned proxy works: answers the question
+    // (closing the box is Cancel), or cancels the run from the window while it
+    // is open and then answers Ignore, too late.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("run cancelled from the window") << "window" << false;
+    QTest::newRow("Ignore") << "ignore" << true;
+}
+
+// In proxy mode a check goes out without its proxy only when the user said
+// Ignore: after a Cancel the checks that found no working proxy end failed,
+// unreported, and send nothing, neither to the engine nor to the proxy.
+void TstCheckerFrame::noDirectRequestAfterCancel()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, direct);
+
+    // A proxy that refuses every connection.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QObject owner;
+    const QList<ProxyItem *> proxies = useProxyAt(port, &owner);
+    m_engines->setResults(kKeyword, SimulatedEngines::ranked(100, {{4, kSiteResult}}));
+
+    KeywordCheckService service;
+    int asked = 0;
+    const ProxyQuestion::Handler previous = ProxyQuestion::setHandler([&](const QString &, const QString &) {
+        ++asked;
+        if (answer == QLatin1String("window")) {
+            service.cancelKeywordCheck();
+            return ProxyQuestion::Answer::Ignore;
+        }
+        return answer == QLatin1String("ignore") ? ProxyQuestion::Answer::Ignore : ProxyQuestion::Answer::Cancel;
+    });
+    const auto restore = qScopeGuard([&previous] { ProxyQuestion::setHandler(previous); });
+    QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
+    QSignalSpy reported(&service, &KeywordCheckService::engineItemChanged);
+
+    // The first check finds the proxy refusing and marks it.
+    EngineItem *first = job();
+    service.startCheck({first});
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(first->nupRank, -1);
+    QVERIFY(proxies.first()->failed);
+    QCOMPARE(asked, 0);
+    QVERIFY(m_server->requests().isEmpty());
+
+    // Jobs beyond the pool's threads: some wait for the answer, others start
+    // after it.
+    QList<EngineItem *> next;
+    for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount() + 2; ++i)
+        next.append(job());
+    reported.clear();
+    service.startCheck(next);
+    QTRY_COMPARE(finished.count(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, 1);
+    if (direct) {
+        QCOMPARE(m_server->requests().size(), next.size());
+        for (const FakeRequest &request : m_server->requests())
+            QVERIFY(!request.absoluteForm);
+        QCOMPARE(reported.count(), next.size());
+        for (const EngineItem *item : std::as_const(next))
+            QCOMPARE(item->nupRank, 4);
+    } else {
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(reported.count(), 0);
+        for (const EngineItem *item : std::as_const(next))
+            QCOMPARE(item->nupTime, kBefore);
+    }
+}
+
+// A check waiting for an answer through its proxy when the run is cancelled
+// from the window stops waiting, sends nothing more, and does not count the
+// proxy as failed.
+void TstCheckerFrame::cancelAbortsWhatGoesThroughAProxy()
+{
+    // A proxy that takes the request and never answers; only this check's
+    // cancel can end the wait, as the time limits here never run out.
+    FakeEngineServer proxy;
+    QVERIFY(proxy.listen());
+    proxy.serve(QStringLiteral("*"), QStringLiteral("/web"), FakeResponse::noAnswer());
+    QObject owner;
+    const QList<ProxyItem *> proxies = useProxyAt(proxy.port(), &owner);
+
+    KeywordCheckService service;
+    QSignalSpy finished(&service, &KeywordCheckService::checkServiceFinished);
+    QSignalSpy reported(&service, &KeywordCheckService::engineItemChanged);
+    connect(&proxy, &FakeEngineServer::requestReceived, &service, &KeywordCheckService::cancelKeywordCheck);
+    service.startCheck({job()});
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(proxy.requests().size(), 1);
+    QVERIFY(proxy.requests().first().absoluteForm);
+    QVERIFY(m_server->requests().isEmpty());
+    QCOMPARE(reported.count(), 0);
+    QVERIFY(!proxies.first()->failed);
+    QCOMPARE(m_limits->runningCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstCheckerFrame)

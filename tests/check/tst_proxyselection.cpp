@@ -351,10 +351,10 @@ void TstProxySelection::cancelInTheQuestion()
 
     QCOMPARE(cancelled.count(), 1);
     QCOMPARE(m_asked, 1);
-    // The waiting checks went on without a proxy; no other job started and
+    // The waiting checks were told to send nothing; no other job started and
     // none was reported.
     QVERIFY(waiting > 0);
-    QCOMPARE(positions(), QList<int>(waiting, -1));
+    QCOMPARE(positions(), QList<int>(waiting, KeywordCheckService::NoRequest));
     QCOMPARE(m_checker->started(), waiting);
     QCOMPARE(changed.count(), 0);
     for (const EngineItem *job : jobs)
@@ -369,7 +369,7 @@ void TstProxySelection::questionOfAnEndedRun_data()
 }
 
 // The question was raised, but the run ended before the window took it up:
-// the waiting check goes on and no box is shown.
+// the waiting check is released without a request and no box is shown.
 void TstProxySelection::questionOfAnEndedRun()
 {
     QFETCH(bool, replaced);
@@ -414,7 +414,7 @@ void TstProxySelection::questionOfAnEndedRun()
     else
         service.cancelKeywordCheck();
     QTRY_COMPARE(finished.count(), 1);
-    QTRY_COMPARE(positions(), QList<int>{-1});
+    QTRY_COMPARE(positions(), QList<int>{KeywordCheckService::NoRequest});
     QCoreApplication::processEvents();
     QCOMPARE(m_asked, 0);
 }
@@ -437,6 +437,9 @@ void TstProxySelection::cancelWhileTheQuestionIsOpen()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(m_asked, 1);
     QVERIFY(released);
+    // No waiting check goes on without its proxy.
+    QVERIFY(!positions().isEmpty());
+    QCOMPARE(positions(), QList<int>(positions().size(), KeywordCheckService::NoRequest));
     // The answer came after the run had ended and changes nothing.
     QCOMPARE(cancelled.count(), 0);
 }
@@ -457,7 +460,7 @@ void TstProxySelection::destroyingTheServiceReleasesWaitingChecks()
     QVERIFY(entered.tryAcquire(1, 30000));
     // It closes the question before it waits for the check.
     delete service;
-    QCOMPARE(positions(), QList<int>{-1});
+    QCOMPARE(positions(), QList<int>{KeywordCheckService::NoRequest});
     QCoreApplication::processEvents();
     QCOMPARE(m_asked, 0);
 }

@@ -212,7 +212,7 @@ void TstProxyStore::passwordKeptForTheRunWhenTheStoreFails()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("secret1"));
     QCOMPARE(catcher.reports.size(), 1);
-    QCOMPARE(catcher.reports.first().severity, ErrorReporter::Severity::Warning);
+    QCOMPARE(catcher.reports.first().severity, ErrorReporter::Severity::Notice);
 }
 
 void TstProxyStore::olderClearPassword_data()

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Logging.h"
 #include "platform/Platform.h"
 #include "platform/WaitCancel.h"
 #include "platform/Waits.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -51,6 +55,9 @@ private slots:
     void errorReporter();
     void waitsEndAtTheirCancel_data();
     void waitsEndAtTheirCancel();
+    void olderDataFileMoves_data();
+    void olderDataFileMoves();
+    void debugLinesOffUnlessAsked();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -119,9 +126,14 @@ void TestPlatform::defaultFolders()
     const QString home = m_env->homeFolder() + QLatin1Char('/');
     const QString programFolder = QCoreApplication::applicationDirPath();
 
+    // ~/.local/share/Pollwick/data.db, as the README says; the application's
+    // data folder would name Pollwick twice.
     const QString dataFile = Platform::defaultDataFilePath();
-    QCOMPARE(dataFile,
-             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/data.db"));
+    QCOMPARE(dataFile, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Pollwick/data.db"));
+    QCOMPARE(Platform::olderDefaultDataFilePath(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/Pollwick/Pollwick/data.db"));
     QVERIFY(dataFile.startsWith(home));
     QVERIFY(!dataFile.startsWith(programFolder));
     // SQLite would not create the folder itself.
@@ -275,6 +287,106 @@ void TestPlatform::waitsEndAtTheirCancel()
         QTRY_VERIFY(thread->isFinished());
     }
     QVERIFY(cancel.isCancelled());
+}
+
+void TestPlatform::olderDataFileMoves_data()
+{
+    // Which of the two places hold a rank database before the start.
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("current");
+
+    QTest::newRow("only the older place") << true << false;
+    QTest::newRow("both places") << true << true;
+    QTest::newRow("only the default place") << false << true;
+    QTest::newRow("neither") << false << false;
+}
+
+// A rank database at the older default place moves, with the rows its
+// write-ahead log still holds, while no connection is open; two are never
+// made one, and nothing is left at two places by a move.
+void TestPlatform::olderDataFileMoves()
+{
+    QFETCH(bool, older);
+    QFETCH(bool, current);
+
+    const QString olderPath = Platform::olderDefaultDataFilePath();
+    const QString currentPath = Platform::defaultDataFilePath();
+    // Rows that only the log holds: the log travels with the file.
+    const auto write = [](const QString &path, int rows) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("data.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (n)")));
+            for (int i = 0; i < rows; ++i)
+                QVERIFY(query.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(i)));
+            // Copied while open, as a running program would leave them.
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QVERIFY(QFile::copy(file + QLatin1String(suffix), path + QLatin1String(suffix)));
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    };
+    const auto rowsIn = [](const QString &path) {
+        int count = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+            db.setDatabaseName(path);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QStringLiteral("SELECT COUNT(*) AS n FROM t")) && query.next())
+                count = query.value(QStringLiteral("n")).toInt();
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        return count;
+    };
+    if (older)
+        write(olderPath, 3);
+    if (current)
+        write(currentPath, 5);
+
+    QVERIFY(Platform::moveOlderDefaultDataFile());
+
+    QCOMPARE(QFile::exists(olderPath), older && current);
+    QCOMPARE(QFile::exists(currentPath), older || current);
+    if (older && !current) {
+        QVERIFY(!QFile::exists(olderPath + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(olderPath + QStringLiteral("-shm")));
+        // The emptied older folder goes too.
+        QVERIFY(!QFileInfo::exists(QFileInfo(olderPath).path()));
+        QCOMPARE(rowsIn(currentPath), 3);
+    } else if (current) {
+        QCOMPARE(rowsIn(currentPath), 5);
+        if (older)
+            QCOMPARE(rowsIn(olderPath), 3);
+    }
+}
+
+void TestPlatform::debugLinesOffUnlessAsked()
+{
+    const auto categories = {&lcPlatform, &lcSettings, &lcDb, &lcCatalogue, &lcCheck, &lcApp, &lcReport, &lcUpdate};
+    for (const auto category : categories) {
+        QVERIFY2(!(*category)().isDebugEnabled(), (*category)().categoryName());
+        QVERIFY2((*category)().isInfoEnabled(), (*category)().categoryName());
+    }
+    QVERIFY(!lcCheckDump().isDebugEnabled());
+
+    // "-debug" turns them on, but not the page dumps.
+    Logging::enableDebugLines();
+    for (const auto category : categories)
+        QVERIFY2((*category)().isDebugEnabled(), (*category)().categoryName());
+    QVERIFY(!lcCheckDump().isDebugEnabled());
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(!lcCheck().isDebugEnabled());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -1,5 +1,6 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
+#include "settings/LegacyIniFile.h"
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsDatabase.h"
 #include "support/SqliteFile.h"
@@ -24,6 +25,7 @@ private slots:
     void importRepeatsUntilSaved();
     void olderFileKeptExceptMovedKey_data();
     void olderFileKeptExceptMovedKey();
+    void lineRewriteThatFallsShortGivesWayToQSettings();
     void keyStaysInOlderFileUntilStoreTakesIt_data();
     void keyStaysInOlderFileUntilStoreTakesIt();
     void nativeStore();
@@ -183,6 +185,34 @@ void TestLegacySettings::olderFileKeptExceptMovedKey_data()
     QTest::newRow("same name in another section")
         << QByteArray("[other]\ngoogleApiKey=not-ours\n[configuration]\ngoogleApiKey=old-key\n") << false << "old-key"
         << QByteArray("[other]\ngoogleApiKey=not-ours\n[configuration]\n");
+
+    // Files whose lines QSettings reads otherwise than line by line: the key
+    // goes as QSettings read it, and every other line stays.
+    QTest::newRow("lines ending in a lone CR")
+        << QByteArray("; kept\r[configuration]\rresultDepth=50\rgoogleApiKey=old-key\rz=1\r") << false << "old-key"
+        << QByteArray("; kept\r[configuration]\rresultDepth=50\rz=1\r");
+    QTest::newRow("name with a percent escape")
+        << QByteArray("; kept\n[configuration]\ngoogle%41piKey=old-key\nresultDepth=50\n") << false << "old-key"
+        << QByteArray("; kept\n[configuration]\nresultDepth=50\n");
+    QTest::newRow("vertical tab before a header: no section there")
+        << QByteArray("[configuration]\nresultDepth=50\n\v[other]\ngoogleApiKey=old-key\nz=1\n") << false << "old-key"
+        << QByteArray("[configuration]\nresultDepth=50\n\v[other]\nz=1\n");
+    QTest::newRow("form feed before a header: another section's line stays")
+        << QByteArray("[configuration]\ngoogleApiKey=old-key\n[other]\nz=1\n\f[configuration]\ngoogleApiKey=not-ours\n")
+        << false << "old-key"
+        << QByteArray("[configuration]\n[other]\nz=1\n\f[configuration]\ngoogleApiKey=not-ours\n");
+    QTest::newRow("value ending in an escaped backslash")
+        << QByteArray("[configuration]\ngoogleApiKey=old-key\\\\\nresultDepth=50\n") << false << "old-key\\"
+        << QByteArray("[configuration]\nresultDepth=50\n");
+    QTest::newRow("quoted value over two lines")
+        << QByteArray("[configuration]\ngoogleApiKey=\"old\n-key\"\nresultDepth=50\n") << false << "old\n-key"
+        << QByteArray("[configuration]\nresultDepth=50\n");
+    QTest::newRow("another value running on over a line like the key's")
+        << QByteArray("[configuration]\ngoogleApiKey=old-key\ncompanyName=Acme\\\ngoogleApiKey=not-a-key\n") << false
+        << "old-key" << QByteArray("[configuration]\ncompanyName=Acme\\\ngoogleApiKey=not-a-key\n");
+    QTest::newRow("header that is only [")
+        << QByteArray("[configuration]\ngoogleApiKey=old-key\n[\nconfiguration\\googleApiKey=not-ours\n") << false
+        << "old-key" << QByteArray("[configuration]\n[\nconfiguration\\googleApiKey=not-ours\n");
 }
 
 void TestLegacySettings::olderFileKeptExceptMovedKey()
@@ -207,11 +237,43 @@ void TestLegacySettings::olderFileKeptExceptMovedKey()
 
     QCOMPARE(readConfig(), expectedContent);
     QCOMPARE(QFile::permissions(configFile()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    // Read back as an older version would: the key is gone in every case.
+    if (!storeFails && !expectedKey.isEmpty()) {
+        const QSettings settings(configFile(), QSettings::IniFormat);
+        for (const QString &name : settings.allKeys())
+            QVERIFY2(name.compare(QLatin1String("configuration/googleApiKey"), Qt::CaseInsensitive) != 0,
+                     qPrintable(name));
+    }
     const QString key = QStringLiteral("configuration/googleApiKey");
     if (storeFails || expectedKey.isEmpty())
         QVERIFY(!m_env->secrets().entries().contains(key));
     else
         QCOMPARE(m_env->secrets().entries().value(key), expectedKey);
+}
+
+// Where the line rewrite does not read back as it should, QSettings removes
+// the key: the layout goes, every other value stays.
+void TestLegacySettings::lineRewriteThatFallsShortGivesWayToQSettings()
+{
+    writeConfig("; comment\n[configuration]\ngoogleApiKey=old-key\ncompanyName=\"Caf\xc3\xa9, M\xc3\xbcller\"\n"
+                "resultDepth=50\n[other]\nz=1\n");
+    const auto unchanged = [](const QByteArray &content, const QStringList &) { return content; };
+    QCOMPARE(LegacyIniFile::removeKeys(configFile(), {QStringLiteral("configuration/googleApiKey")}, unchanged),
+             LegacyIniFile::Outcome::Reformatted);
+
+    const QByteArray content = readConfig();
+    QVERIFY(!content.contains("old-key"));
+    QVERIFY(!content.contains("comment"));
+    const QSettings settings(configFile(), QSettings::IniFormat);
+    QCOMPARE(settings.allKeys(), (QStringList{QStringLiteral("configuration/companyName"),
+                                              QStringLiteral("configuration/resultDepth"), QStringLiteral("other/z")}));
+    QCOMPARE(settings.value(QStringLiteral("configuration/companyName")),
+             QVariant(QStringLiteral("Caf\u00e9, M\u00fcller")));
+    QCOMPARE(settings.value(QStringLiteral("configuration/resultDepth")), QVariant(QStringLiteral("50")));
+
+    // Nothing left to remove.
+    QCOMPARE(LegacyIniFile::removeKeys(configFile(), {QStringLiteral("configuration/googleApiKey")}),
+             LegacyIniFile::Outcome::Unchanged);
 }
 
 void TestLegacySettings::keyStaysInOlderFileUntilStoreTakesIt_data()

@@ -1,4 +1,5 @@
 #include "platform/ErrorReporter.h"
+#include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsDatabase.h"
 #include "support/DbSeams.h"
@@ -182,9 +183,14 @@ private slots:
     void roundTrip();
     void storedRows_data();
     void storedRows();
+    void dataFileAtTheOlderDefaultPlace_data();
+    void dataFileAtTheOlderDefaultPlace();
     void clearKeyRowMovesToStore_data();
     void clearKeyRowMovesToStore();
     void emptiedKeyLeavesStore();
+    void storeAskedOnlyForKeysItHolds();
+    void storeFromBeforeTheFlagsIsAskedOnce();
+    void unavailableStoreIsReportedOnce();
     void lastScheduleTimeSurvivesSetDefault();
     void languageFileFullPath();
     void signalsAndUpdateFlag();
@@ -272,8 +278,8 @@ void TestProgramOptions::defaults()
     QFETCH(QVariant, expected);
 
     if (name == QLatin1String("dataFilePath"))
-        expected = QString(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                           QStringLiteral("/data.db"));
+        expected = QString(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Pollwick/data.db"));
     else if (name == QLatin1String("autoExportLocation"))
         expected =
             QString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pollwick"));
@@ -394,6 +400,32 @@ void TestProgramOptions::storedRows()
     QCOMPARE(options.value(name), expected);
 }
 
+void TestProgramOptions::dataFileAtTheOlderDefaultPlace_data()
+{
+    QTest::addColumn<bool>("fileThere");
+
+    QTest::newRow("moved to the default place") << false;
+    QTest::newRow("still there") << true;
+}
+
+// Earlier builds stored their default path, which named Pollwick twice; once
+// the file has moved from there, the options follow it.
+void TestProgramOptions::dataFileAtTheOlderDefaultPlace()
+{
+    QFETCH(bool, fileThere);
+
+    const QString older = Platform::olderDefaultDataFilePath();
+    prepareRows({{"configuration/dataFilePath", older}});
+    if (fileThere) {
+        QVERIFY(QDir().mkpath(QFileInfo(older).path()));
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ProgramOptions options(folder());
+    options.load();
+    QCOMPARE(options.getDataFilePath(), fileThere ? older : ProgramOptions::defaultDataFilePath());
+}
+
 void TestProgramOptions::clearKeyRowMovesToStore_data()
 {
     QTest::addColumn<bool>("storeFails");
@@ -463,6 +495,103 @@ void TestProgramOptions::emptiedKeyLeavesStore()
     ProgramOptions fresh(folder());
     fresh.load();
     QCOMPARE(fresh.getBingApiKey(), QString());
+}
+
+// A key never stored is never looked for: a first start and every start
+// after it leave the keyring alone until a key is saved, and a key cleared
+// again is no longer looked for.
+void TestProgramOptions::storeAskedOnlyForKeysItHolds()
+{
+    const QString google = QStringLiteral("configuration/googleApiKey");
+    {
+        ProgramOptions options(folder());
+        options.load();
+        QVERIFY(options.save());
+        options.load();
+    }
+    QCOMPARE(row(ProgramOptions::storedFlagKey(google)), QVariant(0));
+    {
+        ProgramOptions options(folder());
+        options.load();
+        QCOMPARE(m_env->secrets().reads(), QStringList());
+        options.setGoogleApiKey(QStringLiteral("google-key"));
+        QVERIFY(options.save());
+    }
+    QCOMPARE(row(ProgramOptions::storedFlagKey(google)), QVariant(1));
+    {
+        ProgramOptions options(folder());
+        options.load();
+        QCOMPARE(m_env->secrets().reads(), QStringList{google});
+        QCOMPARE(options.getGoogleApiKey(), QStringLiteral("google-key"));
+        options.setGoogleApiKey(QString());
+        QVERIFY(options.save());
+    }
+    QVERIFY(m_env->secrets().entries().isEmpty());
+    m_env->secrets().clearReads();
+    ProgramOptions options(folder());
+    options.load();
+    QCOMPARE(m_env->secrets().reads(), QStringList());
+    QVERIFY(m_reports.isEmpty());
+}
+
+// Settings written before the flags existed say nothing of the keyring: each
+// key is looked for once, and what was found is kept for the next starts.
+void TestProgramOptions::storeFromBeforeTheFlagsIsAskedOnce()
+{
+    const QString bing = QStringLiteral("configuration/bingApiKey");
+    prepareRows({{"configuration/resultDepth", 50}, {bing, ""}});
+    QVERIFY(m_env->secrets().store(bing, QStringLiteral("bing-key")) == SecretStore::Status::Ok);
+    {
+        ProgramOptions options(folder());
+        options.load();
+        QCOMPARE(m_env->secrets().reads().size(), 3);
+        QCOMPARE(options.getBingApiKey(), QStringLiteral("bing-key"));
+        QVERIFY(options.save());
+    }
+    QCOMPARE(row(ProgramOptions::storedFlagKey(bing)), QVariant(1));
+    QCOMPARE(row(ProgramOptions::storedFlagKey(QStringLiteral("configuration/yahooApiKey"))), QVariant(0));
+    m_env->secrets().clearReads();
+    ProgramOptions options(folder());
+    options.load();
+    QCOMPARE(m_env->secrets().reads(), QStringList{bing});
+    QCOMPARE(options.getBingApiKey(), QStringLiteral("bing-key"));
+}
+
+// Without a keyring the user is told once, however many keys and loads ask;
+// a key the keyring holds but could not give stays there, flagged.
+void TestProgramOptions::unavailableStoreIsReportedOnce()
+{
+    const QString google = QStringLiteral("configuration/googleApiKey");
+    prepareRows({{"configuration/resultDepth", 50}});
+    m_env->secrets().setFailing(true);
+    {
+        ProgramOptions options(folder());
+        options.load();
+        options.load();
+        QCOMPARE(m_env->secrets().reads().size(), 6);
+        QVERIFY(options.save());
+    }
+    QCOMPARE(m_reports, QStringList{QStringLiteral("Credential store unavailable")});
+    // Nothing was learnt of the keyring.
+    QCOMPARE(row(ProgramOptions::storedFlagKey(google)), QVariant());
+
+    m_env->secrets().setFailing(false);
+    QVERIFY(m_env->secrets().store(google, QStringLiteral("google-key")) == SecretStore::Status::Ok);
+    SqliteFile::exec(dbFile(), QStringLiteral("INSERT INTO settings VALUES (?, ?)"),
+                     {ProgramOptions::storedFlagKey(google), 1});
+    m_env->secrets().setFailing(true);
+    {
+        ProgramOptions options(folder());
+        options.load();
+        QCOMPARE(options.getGoogleApiKey(), QString());
+        QVERIFY(options.save());
+    }
+    m_env->secrets().setFailing(false);
+    QCOMPARE(m_env->secrets().entries().value(google), QStringLiteral("google-key"));
+    QCOMPARE(row(ProgramOptions::storedFlagKey(google)), QVariant(1));
+    ProgramOptions options(folder());
+    options.load();
+    QCOMPARE(options.getGoogleApiKey(), QStringLiteral("google-key"));
 }
 
 void TestProgramOptions::lastScheduleTimeSurvivesSetDefault()

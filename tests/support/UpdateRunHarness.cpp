@@ -57,6 +57,13 @@ MainWindow &UpdateRunHarness::open()
     return *m_window;
 }
 
+void UpdateRunHarness::close()
+{
+    m_window->close();
+    m_finished.reset();
+    m_window.reset();
+}
+
 KeywordCheckService *UpdateRunHarness::service() const
 {
     return m_window->findChild<KeywordCheckService *>();

@@ -43,6 +43,8 @@ public:
     bool generate(const RankFixtureGenerator::Size &size);
     // Opens the window and waits for its history load.
     MainWindow &open();
+    // Closes the window and lets it go, as the program does when it quits.
+    void close();
 
     RankDbFixture &db() { return *m_db; }
     MainWindow &window() { return *m_window; }
