@@ -1,5 +1,6 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background and the green bulb of the popup notice. Run it with the folder to
+// background, the green bulb of the popup notice and the branch arrows of the
+// engine pickers' buttons. Run it with the folder to
 // write into (resources/app) and commit the results.
 #include <QDir>
 #include <QGuiApplication>
@@ -133,6 +134,23 @@ QImage greenBulb()
     return image;
 }
 
+// The tree's branch arrows of the engine pickers' collapse and expand buttons:
+// pointing right (closed) or down (open).
+QImage branchArrow(bool open)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2E, 0x34, 0x36));
+    const QPolygonF arrow = open ? QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 11)})
+                                 : QPolygonF({QPointF(5, 3), QPointF(11, 8), QPointF(5, 13)});
+    p.drawPolygon(arrow);
+    p.end();
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -151,7 +169,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
+    // The style pictures live beside the application pictures.
+    const QString styles = out.filePath(QStringLiteral("../styles/black"));
+    QDir().mkpath(styles);
+    const bool ok = save(branchArrow(false), QDir(styles).filePath(QStringLiteral("branch-closed.png"))) &&
+                    save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) && save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
                     save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
                     save(greenBulb(), out.filePath(QStringLiteral("bulb green.png")));

@@ -90,7 +90,7 @@ bool MainWindow::refuseForProxyArea()
 
 void MainWindow::refuse(const QString &title, const QString &text)
 {
-    QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    showMessageBox(this, QMessageBox::Information, title, text);
 }
 
 void MainWindow::startKeywordCheck(const QList<EngineItem *> &jobs)

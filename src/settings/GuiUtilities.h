@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Desktop helpers that need the GUI thread.
@@ -26,3 +30,24 @@ void setDialogRunner(std::function<int(QDialog *)> runner);
 using OpenFileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
 QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 void setOpenFileChooser(OpenFileChooser chooser);
+
+// Boxes, text inputs and popup menus of the commands and dialogs run through
+// the dialog runner above and the menu runner below, so tests answer them
+// unseen.
+
+// A message box run through execDialog: the standard button pressed, or
+// NoButton when it ended otherwise. Texts with markup are given as rich text
+// with every name in them escaped; `format` tells the box how to read the text.
+QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                           const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                           Qt::TextFormat format = Qt::AutoText);
+// A one-line text input, initially empty, run through execDialog. True when
+// it was accepted; `text` then holds what was entered.
+bool askText(QWidget *parent, const QString &title, const QString &label, QString *text,
+             Qt::TextFormat labelFormat = Qt::PlainText);
+// Opens the menu at the screen position and returns the action chosen (it has
+// been triggered), or nullptr; while a menu runner is installed, the runner
+// chooses instead.
+QAction *execMenu(QMenu *menu, const QPoint &globalPos);
+void setMenuRunner(std::function<QAction *(QMenu *)> runner);

@@ -2,11 +2,22 @@
 
 #include "settings/GuiUtilities.h"
 
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+
 DialogAnswerer::DialogAnswerer(Answer answer)
     : m_answer(std::move(answer))
 {
     setDialogRunner([this](QDialog *dialog) {
         m_dialogs.append(QString::fromLatin1(dialog->metaObject()->className()));
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            m_titles.append(box->windowTitle());
+            m_texts.append(box->text());
+        } else if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            m_titles.append(input->windowTitle());
+            m_texts.append(input->labelText());
+        }
         return m_answer ? m_answer(dialog) : int(QDialog::Rejected);
     });
 }
@@ -14,4 +25,25 @@ DialogAnswerer::DialogAnswerer(Answer answer)
 DialogAnswerer::~DialogAnswerer()
 {
     setDialogRunner({});
+}
+
+MenuAnswerer::MenuAnswerer(const QString &choice)
+    : m_choice(choice)
+{
+    setMenuRunner([this](QMenu *menu) -> QAction * {
+        QStringList texts;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            texts.append(action->text());
+            if (!m_choice.isEmpty() && action->text() == m_choice && !chosen)
+                chosen = action;
+        }
+        m_menus.append(texts);
+        return chosen;
+    });
+}
+
+MenuAnswerer::~MenuAnswerer()
+{
+    setMenuRunner({});
 }

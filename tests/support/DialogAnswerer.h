@@ -5,10 +5,15 @@
 
 #include <functional>
 
+class QAction;
+class QMenu;
+
 // Answers the dialogs that commands run through execDialog while it lives,
 // without showing them: each one is recorded by class name and handed to the
 // answer, which may read or set it and returns the result (rejected unless
-// told otherwise).
+// told otherwise). Message boxes and text inputs run through the same seam:
+// their titles and texts are recorded too, and an answer for a box returns a
+// QMessageBox::StandardButton.
 class DialogAnswerer
 {
 public:
@@ -22,8 +27,32 @@ public:
     void setAnswer(Answer answer) { m_answer = std::move(answer); }
     // Class names of the dialogs run so far, in order.
     const QStringList &dialogs() const { return m_dialogs; }
+    // Window titles and texts (a box's text, an input's label) of the message
+    // boxes and text inputs run so far, in order.
+    const QStringList &titles() const { return m_titles; }
+    const QStringList &texts() const { return m_texts; }
 
 private:
     Answer m_answer;
     QStringList m_dialogs;
+    QStringList m_titles;
+    QStringList m_texts;
+};
+
+// Chooses from the menus that code opens through execMenu while it lives: the
+// action with that text (none when empty or absent). Records each menu's
+// action texts.
+class MenuAnswerer
+{
+public:
+    explicit MenuAnswerer(const QString &choice = QString());
+    ~MenuAnswerer();
+    MenuAnswerer(const MenuAnswerer &) = delete;
+    MenuAnswerer &operator=(const MenuAnswerer &) = delete;
+
+    QList<QStringList> menus() const { return m_menus; }
+
+private:
+    QString m_choice;
+    QList<QStringList> m_menus;
 };
