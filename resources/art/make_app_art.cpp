@@ -173,7 +173,8 @@ int main(int argc, char *argv[])
     const QString styles = out.filePath(QStringLiteral("../styles/black"));
     QDir().mkpath(styles);
     const bool ok = save(branchArrow(false), QDir(styles).filePath(QStringLiteral("branch-closed.png"))) &&
-                    save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) && save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
+                    save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) &&
+                    save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
                     save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
                     save(greenBulb(), out.filePath(QStringLiteral("bulb green.png")));

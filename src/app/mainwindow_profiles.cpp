@@ -99,8 +99,7 @@ void MainWindow::on_action_New_Project_triggered()
 
     bool created = false;
     {
-        QProgressDialog progress(tr("Pollwick is creating new profile now... please wait..."), QString(), 0, 0,
-                                 this);
+        QProgressDialog progress(tr("Pollwick is creating new profile now... please wait..."), QString(), 0, 0, this);
         progress.setWindowTitle(tr("Creating New Profile"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setWindowFlags(Qt::CustomizeWindowHint);
@@ -153,8 +152,7 @@ void MainWindow::on_actionRename_Profile_triggered()
         return;
     QString typed;
     if (!askText(this, tr("Rename Profile"),
-                 tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()), &typed,
-                 Qt::RichText))
+                 tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()), &typed, Qt::RichText))
         return;
 
     SqlDb *db = SqlDb::instance();
@@ -198,8 +196,7 @@ void MainWindow::on_action_Remove_Project_triggered()
                        tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database and "
                           "all the ranking history!</b>")
                            .arg(name.toHtmlEscaped()),
-                       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
-                       Qt::RichText) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::RichText) != QMessageBox::Yes)
         return;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -221,8 +218,7 @@ void MainWindow::on_actionRemove_All_Projects_triggered()
     if (showMessageBox(this, QMessageBox::Warning, tr("Remove All Profiles"),
                        tr("<b>Are you sure you want to remove all profiles?</b><br><b>This will delete the database "
                           "and all the ranking history!</b>"),
-                       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
-                       Qt::RichText) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::RichText) != QMessageBox::Yes)
         return;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -248,9 +244,9 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
         return;
     if (!SqlDb::instance()->duplicateProfile(dialog.profileUrls(), dialog.keywords(), dialog.sourceEngines(),
                                              dialog.sourceProfile())) {
-        reportWriteFailure(tr("Duplicate Profiles Failed"),
-                           tr("Pollwick could not duplicate the profile <b>%1</b>.")
-                               .arg(dialog.sourceProfile().toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Duplicate Profiles Failed"),
+            tr("Pollwick could not duplicate the profile <b>%1</b>.").arg(dialog.sourceProfile().toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -273,9 +269,9 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
         return;
     }
     if (!SqlDb::instance()->addCompetitor(competitor, url)) {
-        reportWriteFailure(tr("Add Competitor URL"),
-                           tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.")
-                               .arg(url.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Add Competitor URL"),
+            tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.").arg(url.toHtmlEscaped()));
         return;
     }
     showMessageBox(this, QMessageBox::Information, tr("Finished"),

@@ -31,9 +31,9 @@ QUrl MetaKeywordsReader::requestUrl(const QString &address)
 
 QString MetaKeywordsReader::lastContent(const QString &page)
 {
-    static const QRegularExpression element(
-        QStringLiteral(R"re(<meta\s+name="keywords"\s+content="([^\\"]+)"[^>]?)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression element(QStringLiteral(R"re(<meta\s+name="keywords"\s+content="([^\\"]+)"[^>]?)re"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::UseUnicodePropertiesOption);
     QString content;
     QRegularExpressionMatchIterator it = element.globalMatch(page);
     while (it.hasNext())

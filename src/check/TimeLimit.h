@@ -5,9 +5,9 @@
 class QTimer;
 
 // The time limit of a check (all its requests together), of one request of
-// the one-off search, or of reading a site's page for its meta keywords. It is made and started on the thread that waits, and
-// emits expired() there once when the time is up. Tests install a driver that
-// runs the limits out when the test says so instead of after real time.
+// the one-off search, or of reading a site's page for its meta keywords. It is made and started on the thread that
+// waits, and emits expired() there once when the time is up. Tests install a driver that runs the limits out when the
+// test says so instead of after real time.
 class TimeLimit final : public QObject
 {
     Q_OBJECT

@@ -66,8 +66,7 @@ bool DialogNewProject::isUpdateImmediately() const
 
 void DialogNewProject::refuse(const QString &title, const QString &text)
 {
-    showMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::NoButton,
-                   Qt::RichText);
+    showMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
 }
 
 void DialogNewProject::on_pushButtonOk_clicked()

@@ -28,8 +28,7 @@ Keyword *makeKeyword(const QString &url, const QString &text, const QStringList 
 
 // A profile made now (keyword count 0) holding one such keyword per text, in
 // order; the keywords are its children.
-KeywordProject *makeProfile(const QString &url, const QStringList &texts, const QStringList &entries,
-                            QObject *owner);
+KeywordProject *makeProfile(const QString &url, const QStringList &texts, const QStringList &entries, QObject *owner);
 
 enum class Profile { Existing, New };
 
