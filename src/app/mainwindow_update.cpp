@@ -84,7 +84,8 @@ bool MainWindow::refuseForProxyArea()
 {
     if (!options->getIsProxyMode() || !proxyAreaUnassigned())
         return false;
-    QMessageBox::warning(this, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning), QMessageBox::Ok);
+    showMessageBox(this, QMessageBox::Warning, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning),
+                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return true;
 }
 
