@@ -5,7 +5,8 @@
 //   shell running the same inserts in one transaction;
 // - the engine tree of the search-engine picker: building it with all 438
 //   entries checked, then the filters "All", "None" and area "USA", each with
-//   the number of times the selected list was rebuilt;
+//   the number of times the selected list was rebuilt (at most once; "All"
+//   right after checking everything changes nothing, so none);
 // - removing one profile of the start-up size (20 x 250 keywords x 5 entries
 //   x 180 days), compaction included, beside the shell running the same
 //   deletes and VACUUM on a copy of the same file.
@@ -198,8 +199,8 @@ bool engineTree()
     }
     for (const Step &step : steps) {
         print(step.name, step.ms, "ms");
-        const QByteArray name = QByteArray(step.name) + "_rescans";
-        print(name.constData(), step.rescans, "rescans");
+        const QByteArray name = QByteArray(step.name) + "_list_rebuilds";
+        print(name.constData(), step.rescans, "rebuilds");
     }
     return true;
 }
