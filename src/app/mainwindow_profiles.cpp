@@ -229,8 +229,9 @@ void MainWindow::on_actionRemove_All_Projects_triggered()
         return;
     }
     ui->tableWidgetDetail->setRowCount(0);
-    // Nothing is read again: the lists stay empty, and their records go once
-    // no run holds them.
+    // Not a reload: nothing is read again, the lists are only emptied (a
+    // result of a run under way then finds no record and counts as not
+    // saved), and their records go once no run holds them.
     clearProjects();
     retire(std::exchange(m_historyOwner, nullptr));
     lastSummaryProfileIndex = -2;
