@@ -21,6 +21,7 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
+#include "support/EngineChoice.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <cstdio>
 
 using namespace BenchTools;
+using EngineChoice::choose;
 
 namespace {
 
@@ -113,20 +115,10 @@ bool newProfile(const TestEnvironment &env)
                 auto *newProject = qobject_cast<DialogNewProject *>(dialog);
                 if (!newProject)
                     return int(QDialog::Rejected);
+                // The typing itself is no part of the command; OK and its checks are.
                 QElapsedTimer typing;
                 typing.start();
-                newProject->findChild<QLineEdit *>(QStringLiteral("lineEditSiteUrl"))->setText(url);
-                newProject->findChild<QTextEdit *>(QStringLiteral("textEditKeywords"))
-                    ->setPlainText(keywords.join(QLatin1Char('\n')));
-                QTreeWidget *tree = newProject->engineSelector()->engineTree();
-                for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                    for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-                        QTreeWidgetItem *leaf = tree->topLevelItem(i)->child(j);
-                        if (entries.contains(leaf->data(0, Qt::UserRole).toString()))
-                            leaf->setCheckState(0, Qt::Checked);
-                    }
-                }
-                newProject->findChild<QCheckBox *>(QStringLiteral("checkBoxUpdateImmediately"))->setChecked(false);
+                EngineChoice::fillNewProfile(newProject, url, keywords.join(QLatin1Char('\n')), entries, false, false);
                 typingMs = elapsedMs(typing);
                 newProject->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
                 return newProject->result();
@@ -151,15 +143,6 @@ bool newProfile(const TestEnvironment &env)
     print("sqlite3_shell_equivalent_new_profile_2000x10", shellBest, "ms");
     print("ratio_new_profile_2000x10", commandMs / shellBest, "x");
     return true;
-}
-
-// A user's choice in a filter list, the current entry included.
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    emit combo->textActivated(combo->itemText(index));
 }
 
 bool engineTree()

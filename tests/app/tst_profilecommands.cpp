@@ -16,6 +16,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
+#include "support/EngineChoice.h"
 #include "support/FakeEngineServer.h"
 #include "support/SimulatedEngines.h"
 #include "support/UpdateRunHarness.h"
@@ -70,22 +71,8 @@ struct Answers
             ask->setTextValue(input);
             return QDialog::Accepted;
         }
-        if (auto *newProfile = qobject_cast<DialogNewProject *>(dialog)) {
-            newProfile->findChild<QLineEdit *>(QStringLiteral("lineEditSiteUrl"))->setText(url);
-            newProfile->findChild<QTextEdit *>(QStringLiteral("textEditKeywords"))->setPlainText(keywords);
-            QTreeWidget *tree = newProfile->engineSelector()->engineTree();
-            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-                    QTreeWidgetItem *leaf = tree->topLevelItem(i)->child(j);
-                    if (entries.contains(leaf->data(0, Qt::UserRole).toString()))
-                        leaf->setCheckState(0, Qt::Checked);
-                }
-            }
-            newProfile->findChild<QCheckBox *>(QStringLiteral("checkBoxUpdateImmediately"))->setChecked(updateAtOnce);
-            // Through OK and its checks, as the user accepts it.
-            newProfile->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
-            return newProfile->result();
-        }
+        if (auto *newProfile = qobject_cast<DialogNewProject *>(dialog))
+            return EngineChoice::fillNewProfile(newProfile, url, keywords, entries, updateAtOnce);
         if (auto *duplicate = qobject_cast<DialogDuplicateProfile *>(dialog)) {
             duplicate->findChild<QTextEdit *>(QStringLiteral("textEditNewProfilesUrl"))->setPlainText(copies);
             duplicate->findChild<QPushButton *>(QStringLiteral("pushButtonOK"))->click();

@@ -4,6 +4,7 @@
 
 #include "catalogue/EngineCatalogue.h"
 #include "dialogs/EngineSelector.h"
+#include "support/EngineChoice.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -13,6 +14,9 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+using EngineChoice::choose;
+using EngineChoice::leafOf;
 
 namespace {
 
@@ -26,15 +30,6 @@ QList<QTreeWidgetItem *> leavesOf(const QTreeWidget *tree)
             leaves.append(tree->topLevelItem(i)->child(j));
     }
     return leaves;
-}
-
-QTreeWidgetItem *leafOf(const QTreeWidget *tree, const QString &entry)
-{
-    for (QTreeWidgetItem *leaf : leavesOf(tree)) {
-        if (leaf->data(0, Qt::UserRole).toString() == entry)
-            return leaf;
-    }
-    return nullptr;
 }
 
 QStringList listed(const QTreeWidget *list)
@@ -54,17 +49,6 @@ QStringList entriesWhere(const std::function<bool(const QStringList &parts)> &te
             entries.append(entry);
     }
     return entries;
-}
-
-// A user's choice in a filter list: it becomes current, and the list reports
-// the choice even when it was current already.
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    emit combo->textActivated(combo->itemText(index));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "dialogs/EngineSelector.h"
 #include "dialogs/GetMetaKeywordsDialog.h"
 #include "support/DialogAnswerer.h"
+#include "support/EngineChoice.h"
 #include "support/FakeEngineServer.h"
 #include "support/RankDbFixture.h"
 
@@ -22,17 +23,6 @@
 #include <memory>
 
 namespace {
-
-QTreeWidgetItem *leafOf(const QTreeWidget *tree, const QString &entry)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-            if (tree->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == entry)
-                return tree->topLevelItem(i)->child(j);
-        }
-    }
-    return nullptr;
-}
 
 template<typename T> T *child(const QObject *parent, const char *name)
 {
@@ -208,8 +198,7 @@ void TestProfileDialogs::okChecksInOrder()
     site->setText(url);
     child<QTextEdit>(&dialog, "textEditKeywords")->setPlainText(keywords);
     if (engines)
-        leafOf(dialog.engineSelector()->engineTree(), QStringLiteral("Bing_USA_English"))
-            ->setCheckState(0, Qt::Checked);
+        EngineChoice::check(dialog.engineSelector()->engineTree(), {QStringLiteral("Bing_USA_English")});
     child<QLineEdit>(dialog.engineSelector(), "lineEditFilter")->setText(filter);
 
     DialogAnswerer answerer;
