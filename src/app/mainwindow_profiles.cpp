@@ -49,8 +49,11 @@ bool MainWindow::addNewProfile(KeywordProject *project, const QStringList &entri
                            repaint)) {
         const QString url = project->getUrl();
         delete project;
+        // The box is answered with the ordinary pointer, whatever the command shows.
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         reportWriteFailure(tr("New Profile Not Created"),
                            tr("Pollwick could not store the new profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+        QGuiApplication::restoreOverrideCursor();
         return false;
     }
     // It goes with the profile list it joins.
