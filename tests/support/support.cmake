@@ -42,5 +42,7 @@ target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
 
 # File dialogs answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h)
+
 # The engine-selection block and the new-profile dialog driven as a user does.
 target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support/EngineChoice.h)
+
