@@ -1,7 +1,9 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background and the green bulb of the popup notice (into resources/app), and
-// the rise and fall arrows of the HTML reports (into resources/report). Run it
-// with both folders and commit the results.
+// background, the green bulb of the popup notice (into resources/app), the
+// branch arrows of the engine pickers' buttons (beside it, in
+// resources/styles/black) and the rise and fall arrows of the HTML reports
+// (into resources/report). Run it with the app and report folders and commit
+// the results.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -160,6 +162,23 @@ QImage changeArrow(bool rise)
     return image;
 }
 
+// The tree's branch arrows of the engine pickers' collapse and expand buttons:
+// pointing right (closed) or down (open).
+QImage branchArrow(bool open)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2E, 0x34, 0x36));
+    const QPolygonF arrow = open ? QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 11)})
+                                 : QPolygonF({QPointF(5, 3), QPointF(11, 8), QPointF(5, 13)});
+    p.drawPolygon(arrow);
+    p.end();
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -179,7 +198,12 @@ int main(int argc, char *argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QDir report(QString::fromLocal8Bit(argv[2]));
-    const bool ok = save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
+    // The style pictures live beside the application pictures.
+    const QString styles = out.filePath(QStringLiteral("../styles/black"));
+    QDir().mkpath(styles);
+    const bool ok = save(branchArrow(false), QDir(styles).filePath(QStringLiteral("branch-closed.png"))) &&
+                    save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) &&
+                    save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
                     save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
                     save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&

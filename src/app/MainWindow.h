@@ -100,7 +100,13 @@ public slots:
     // window forward.
     void SingleApplicationHandleMessage(const QString &message);
 
-    void setNewKeywordProjectToUi(KeywordProject *project);
+    // Stores a profile built in memory (NewRecords) with its keywords and
+    // results, and its entry list when `entries` is not empty, in one
+    // transaction, then lists and shows it with its results' indices set. On
+    // a failure nothing is stored, the profile is deleted, the failure is
+    // reported and the status line never says it was created. Takes the
+    // profile either way.
+    bool setNewKeywordProjectToUi(KeywordProject *project, const QStringList &entries = QStringList());
     void setProgressValue();
     void handleCancelForKeywordService();
     void startSchedule();
@@ -325,6 +331,16 @@ private:
 
     // Launchers
     void setProxyListFromDb();
+
+    // Profile commands
+    // The shared part of storing a new profile (see setNewKeywordProjectToUi);
+    // `progress` is repainted while the rows are written.
+    bool addNewProfile(KeywordProject *project, const QStringList &entries, QWidget *progress);
+    // The new profile's first update, after the proxy checks.
+    void updateNewProfile();
+    // A write that failed and changed nothing: `what` (rich text, names
+    // escaped) and the database file.
+    void reportWriteFailure(const QString &title, const QString &what);
 
     // Rank update run
     // The engine result a finished job is stored into: the one at the job's

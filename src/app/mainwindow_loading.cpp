@@ -8,7 +8,6 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
-#include "model/SqlTransaction.h"
 #include "platform/Logging.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
@@ -260,38 +259,6 @@ void MainWindow::promptNewProfileIfEmpty()
 {
     if (projects.isEmpty())
         ui->action_New_Project->trigger();
-}
-
-void MainWindow::setNewKeywordProjectToUi(KeywordProject *project)
-{
-    SqlDb *db = SqlDb::instance();
-    // It goes with the profile list it joins.
-    if (!m_projectsOwner)
-        m_projectsOwner = new QObject(this);
-    project->setParent(m_projectsOwner);
-    projects.append(project);
-    {
-        // One profile's rows are one change: all stored, or none.
-        SqlTransaction transaction(db->database());
-        db->addProject(project);
-        for (Keyword *keyword : project->getKeywords()) {
-            db->addKeyword(keyword);
-            // A profile without a stored entry list takes its entries from its
-            // rank rows, of which a new one has none yet: its own results are
-            // its first rows then, or it would start without any.
-            QList<EngineItem *> items = keyword->getEffectiveEngineItems();
-            if (items.isEmpty())
-                items = keyword->getEngineItems();
-            for (EngineItem *item : std::as_const(items))
-                db->addRankRecord(item);
-        }
-        transaction.commit();
-    }
-    // Its results are stored by these once it is updated.
-    project->setResultIndices(int(projects.size()) - 1);
-    addProjectToTree(project);
-    ui->progressBarKeyCheck->reset();
-    ui->labelKeyCheckProcess->setText(tr("New profile was created!"));
 }
 
 void MainWindow::retire(QObject *owner)

@@ -84,13 +84,14 @@ bool MainWindow::refuseForProxyArea()
 {
     if (!options->getIsProxyMode() || !proxyAreaUnassigned())
         return false;
-    QMessageBox::warning(this, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning), QMessageBox::Ok);
+    showMessageBox(this, QMessageBox::Warning, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning),
+                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return true;
 }
 
 void MainWindow::refuse(const QString &title, const QString &text)
 {
-    QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    showMessageBox(this, QMessageBox::Information, title, text);
 }
 
 void MainWindow::startKeywordCheck(const QList<EngineItem *> &jobs)

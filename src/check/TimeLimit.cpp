@@ -26,6 +26,8 @@ int TimeLimit::milliseconds(Kind kind)
         return 120000;
     case Kind::Request:
         return 30000;
+    case Kind::SitePage:
+        return 20000;
     }
     return 120000;
 }

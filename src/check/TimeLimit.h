@@ -4,17 +4,17 @@
 
 class QTimer;
 
-// The time limit of a check (all its requests together) or of one request of
-// the one-off search. It is made and started on the thread that waits, and
-// emits expired() there once when the time is up. Tests install a driver that
-// runs the limits out when the test says so instead of after real time.
+// The time limit of a check (all its requests together), of one request of
+// the one-off search, or of reading a site's page for its meta keywords. It is made and started on the thread that
+// waits, and emits expired() there once when the time is up. Tests install a driver that runs the limits out when the
+// test says so instead of after real time.
 class TimeLimit final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TimeLimit)
 
 public:
-    enum class Kind { Check, Request };
+    enum class Kind { Check, Request, SitePage };
 
     // What runs the started limits out; the real one is a timer per limit.
     class Driver

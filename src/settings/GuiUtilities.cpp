@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QUrl>
 
@@ -32,6 +34,11 @@ namespace {
 std::function<int(QDialog *)> &dialogRunner()
 {
     static std::function<int(QDialog *)> runner;
+    return runner;
+}
+std::function<QAction *(QMenu *)> &menuRunner()
+{
+    static std::function<QAction *(QMenu *)> runner;
     return runner;
 }
 } // namespace
@@ -70,21 +77,48 @@ void setOpenFileChooser(OpenFileChooser chooser)
     openFileChooser() = std::move(chooser);
 }
 
-namespace {
-std::function<QAction *(QMenu *)> &menuRunner()
+QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                           const QString &text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    static std::function<QAction *(QMenu *)> runner;
-    return runner;
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(format);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int result = execDialog(&box);
+    // A runner may answer with a dialog result instead of a button.
+    const auto button = static_cast<QMessageBox::StandardButton>(result);
+    return buttons.testFlag(button) ? button : QMessageBox::NoButton;
 }
-} // namespace
 
-QAction *execMenu(QMenu *menu, const QPoint &screenPos)
+bool askText(QWidget *parent, const QString &title, const QString &label, QString *text, Qt::TextFormat labelFormat)
+{
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    // The label would otherwise guess from the text whether a name holding
+    // markup is rich text.
+    for (QLabel *shown : dialog.findChildren<QLabel *>())
+        shown->setTextFormat(labelFormat);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    if (text)
+        *text = dialog.textValue();
+    return true;
+}
+
+QAction *execMenu(QMenu *menu, const QPoint &globalPos)
 {
     if (!menu)
         return nullptr;
-    if (menuRunner())
-        return menuRunner()(menu);
-    return menu->exec(screenPos);
+    if (!menuRunner())
+        return menu->exec(globalPos);
+    // As a chosen entry of a shown menu is triggered.
+    QAction *chosen = menuRunner()(menu);
+    if (chosen)
+        chosen->trigger();
+    return chosen;
 }
 
 void setMenuRunner(std::function<QAction *(QMenu *)> runner)

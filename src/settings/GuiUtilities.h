@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -30,10 +31,23 @@ using OpenFileChooser = std::function<QString(const QString &caption, const QStr
 QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 void setOpenFileChooser(OpenFileChooser chooser);
 
-// Runs a menu modally at a screen position and returns the chosen action, or
-// nullptr when none was chosen.
-QAction *execMenu(QMenu *menu, const QPoint &screenPos);
-// While a runner is installed, execMenu hands each menu to it instead of
-// showing it; the runner answers with the action to choose (or nullptr). An
-// empty function removes it.
+// Boxes, text inputs and popup menus of the commands and dialogs run through
+// the dialog runner above and the menu runner below, so tests answer them
+// unseen.
+
+// A message box run through execDialog: the standard button pressed, or
+// NoButton when it ended otherwise. Texts with markup are given as rich text
+// with every name in them escaped; `format` tells the box how to read the text.
+QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                           const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                           Qt::TextFormat format = Qt::AutoText);
+// A one-line text input, initially empty, run through execDialog. True when
+// it was accepted; `text` then holds what was entered.
+bool askText(QWidget *parent, const QString &title, const QString &label, QString *text,
+             Qt::TextFormat labelFormat = Qt::PlainText);
+// Opens the menu at the screen position and returns the action chosen (it has
+// been triggered), or nullptr; while a menu runner is installed, the runner
+// chooses instead.
+QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 void setMenuRunner(std::function<QAction *(QMenu *)> runner);

@@ -25,3 +25,4 @@ pollwick_add_test(tst_proxyendtoend GUI SOURCES app/tst_proxyendtoend.cpp)
 pollwick_add_test(tst_programstart SOURCES app/tst_programstart.cpp)
 # It starts the real program with a home of its own.
 add_dependencies(tst_programstart pollwick)
+pollwick_add_test(tst_profilecommands GUI SOURCES app/tst_profilecommands.cpp)

@@ -266,12 +266,15 @@ bool TestHistoryLoad::eventFilter(QObject *watched, QEvent *event)
 
 void TestHistoryLoad::emptyDatabaseAsksForAProfile()
 {
+    // The new-profile dialog is declined.
+    DialogAnswerer answerer;
     storeOptions([](ProgramOptions *o) { o->setCheckForUpdatesOnStartup(true); });
     m_window = std::make_unique<MainWindow>();
     QSignalSpy prompts(m_window->findChild<QAction *>(QStringLiteral("action_New_Project")), &QAction::triggered);
     auto *label = m_window->findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
     QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
     QCOMPARE(prompts.count(), 1);
+    QCOMPARE(answerer.dialogs(), QStringList{"DialogNewProject"});
     QVERIFY(m_window->isEnabled());
 
     // A load run again (after a profile data import) asks and checks again.

@@ -173,10 +173,12 @@ void TestMainWindow::everyPictureOfTheFormsIsThere_data()
 {
     QTest::addColumn<QString>("picture");
 
-    for (const char *form : {"mainwindow.ui", "popupmessage.ui", "loadingsplash.ui"}) {
-        const QString formPath = kSourceDir + QStringLiteral("/src/app/") + QLatin1String(form);
+    for (const char *form : {"app/mainwindow.ui", "app/popupmessage.ui", "app/loadingsplash.ui",
+                             "dialogs/dialognewproject.ui", "dialogs/engineselector.ui"}) {
+        const QString formPath = kSourceDir + QStringLiteral("/src/") + QLatin1String(form);
         const QStringList pictures = picturesOf(formPath);
-        QVERIFY2(!pictures.isEmpty() || QLatin1String(form) == QLatin1String("popupmessage.ui"), qPrintable(formPath));
+        QVERIFY2(!pictures.isEmpty() || QLatin1String(form) == QLatin1String("app/popupmessage.ui"),
+                 qPrintable(formPath));
         for (const QString &picture : pictures) {
             // The hidden MySpace action has no picture.
             if (picture == QLatin1String(":/myspace.png"))

@@ -68,9 +68,12 @@ private slots:
     {
         m_db = std::make_unique<RankDbFixture>();
         m_clock = std::make_unique<TestClock>(kNoon);
+        // The empty file makes the start-up ask for a new profile: declined.
+        m_declineNewProfile = std::make_unique<DialogAnswerer>();
     }
     void cleanup()
     {
+        m_declineNewProfile.reset();
         m_clock.reset();
         m_db.reset();
     }
@@ -90,6 +93,7 @@ private slots:
 private:
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<DialogAnswerer> m_declineNewProfile;
 };
 
 void TestSchedule::nextTime_data()

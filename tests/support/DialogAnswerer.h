@@ -5,10 +5,14 @@
 
 #include <functional>
 
+class QAction;
+
 // Answers the dialogs that commands run through execDialog while it lives,
 // without showing them: each one is recorded by class name and handed to the
 // answer, which may read or set it and returns the result (rejected unless
-// told otherwise).
+// told otherwise). Message boxes and text inputs run through the same seam:
+// their titles and texts are recorded too, and an answer for a box returns a
+// QMessageBox::StandardButton.
 class DialogAnswerer
 {
 public:
@@ -22,8 +26,14 @@ public:
     void setAnswer(Answer answer) { m_answer = std::move(answer); }
     // Class names of the dialogs run so far, in order.
     const QStringList &dialogs() const { return m_dialogs; }
+    // Window titles and texts (a box's text, an input's label) of the message
+    // boxes and text inputs run so far, in order.
+    const QStringList &titles() const { return m_titles; }
+    const QStringList &texts() const { return m_texts; }
 
 private:
     Answer m_answer;
     QStringList m_dialogs;
+    QStringList m_titles;
+    QStringList m_texts;
 };

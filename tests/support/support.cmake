@@ -55,3 +55,7 @@ target_sources(pollwick_testsupport_core PRIVATE support/PixelProbe.h)
 
 # Chart menus answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/MenuAnswerer.cpp support/MenuAnswerer.h)
+
+# The engine-selection block and the new-profile dialog driven as a user does.
+target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support/EngineChoice.h)
+

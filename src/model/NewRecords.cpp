@@ -1,0 +1,70 @@
+#include "NewRecords.h"
+
+#include "EngineItem.h"
+#include "Keyword.h"
+#include "KeywordProject.h"
+#include "RankSchema.h"
+#include "SqlDb.h"
+#include "SqlTransaction.h"
+#include "platform/Clock.h"
+
+Keyword *NewRecords::makeKeyword(const QString &url, const QString &text, const QStringList &entries, QObject *owner)
+{
+    const QString now = Clock::now().toString(RankSchema::timeFormat);
+    const QString empty(QLatin1String(""));
+    auto *keyword = new Keyword(owner);
+    keyword->setName(text);
+    keyword->setProfileUrl(url);
+    keyword->setCreateTime(now);
+    keyword->setEngines(entries);
+    for (const QString &entry : entries) {
+        auto *item = new EngineItem(now, keyword);
+        const int split = entry.indexOf(QLatin1Char('_'));
+        item->engineName = split < 0 ? entry : entry.left(split);
+        item->language = split < 0 ? empty : entry.mid(split + 1);
+        item->profileUrl = url;
+        item->keyword = text;
+        item->lupTime = empty;
+        item->nupUrl = empty;
+        item->lupUrl = empty;
+        keyword->addEngineItem(item);
+    }
+    return keyword;
+}
+
+KeywordProject *NewRecords::makeProfile(const QString &url, const QStringList &texts, const QStringList &entries,
+                                        QObject *owner)
+{
+    auto *project = new KeywordProject(owner);
+    project->setUrl(url);
+    project->setCreateTime(Clock::now().toString(RankSchema::profileTimeFormat));
+    for (const QString &text : texts)
+        project->addKeyword(makeKeyword(url, text, entries, project));
+    return project;
+}
+
+bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
+                       const QStringList &entries, const std::function<void(int)> &repaint)
+{
+    if (!db || !project)
+        return false;
+    SqlTransaction transaction(db->database());
+    if (!transaction.isActive())
+        return false;
+    if (profile == Profile::New && !db->addProject(project))
+        return false;
+    int written = 0;
+    for (const Keyword *keyword : keywords) {
+        for (const EngineItem *item : keyword->getEngineItems()) {
+            if (!db->addRankRecord(item))
+                return false;
+        }
+        if (!db->addKeyword(keyword))
+            return false;
+        if (repaint)
+            repaint(++written);
+    }
+    if (!entries.isEmpty() && !db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(','))))
+        return false;
+    return transaction.commit();
+}
