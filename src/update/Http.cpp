@@ -132,6 +132,11 @@ void Http::setManagerFactory(ManagerFactory factory)
     g_managerFactory.store(factory);
 }
 
+Http::ManagerFactory Http::managerFactory()
+{
+    return g_managerFactory.load();
+}
+
 void Http::addHeaderParameter(const QString &name, const QString &value)
 {
     m_headers.append(name + QLatin1Char('|') + value);
@@ -179,7 +184,6 @@ void Http::initData()
     m_lengthMissing = false;
     m_progressActive = false;
     m_headerSeen = false;
-    m_forcedError = 0;
     m_received = 0;
     m_resumeOffset = 0;
     m_rangeTotal = 0;
@@ -190,6 +194,12 @@ void Http::initData()
     m_timeRemaining = 0;
     m_error = 0;
     m_lastResponse = HttpResponseHeader();
+}
+
+bool Http::isShutDown() const
+{
+    QMutexLocker lock(&m_remoteMutex);
+    return m_shutDown;
 }
 
 bool Http::isDownloading() const
@@ -225,15 +235,24 @@ HttpResponseHeader Http::head(const QUrl &url, FetchOutcome *outcome)
 
 Http::PageResult Http::fetchPage(Method method, const QUrl &url, const QString &body, bool utf8)
 {
-    if (QThread::currentThread() == thread())
+    PageResult refused;
+    refused.outcome.stopReason = Cancelled;
+    if (QThread::currentThread() == thread()) {
+        if (isShutDown())
+            return refused;
         return fetchHere(method, url, body, utf8);
+    }
 
     // The request starts on the downloader's thread; this thread sleeps until
     // that thread, or a cancel, pause or the destructor, ends the fetch. After
     // that the downloader is not touched again: it may be gone.
     auto remote = std::make_shared<RemoteFetch>();
     {
+        // Looked at and registered in one step, so a shut-down in between
+        // cannot leave this thread waiting.
         QMutexLocker lock(&m_remoteMutex);
+        if (m_shutDown)
+            return refused;
         m_remoteFetches.append(remote);
     }
     QMetaObject::invokeMethod(
@@ -250,13 +269,15 @@ Http::PageResult Http::fetchHere(Method method, const QUrl &url, const QString &
     if (!beginPageFetch(method, url, body, utf8))
         return {};
     QPointer<Http> self(this);
-    if (m_fetch.active) {
+    if (!m_fetch.finished) {
         QEventLoop loop;
         m_fetch.loop = &loop;
-        loop.exec();
+        // The fetch keeps its place until its result is taken here, so no
+        // other fetch starts in between, not even from events of this loop.
+        while (self && !m_fetch.finished)
+            loop.exec();
         if (!self)
             return {};
-        m_fetch.loop = nullptr;
     }
     PageResult result = m_fetch.result;
     m_fetch = PageFetch();
@@ -293,7 +314,7 @@ void Http::startRemoteFetch(const std::shared_ptr<RemoteFetch> &remote, Method m
         deliver(remote, PageResult());
         return;
     }
-    if (!m_fetch.active) {
+    if (m_fetch.finished) {
         // It ended while it started (redirect limit of less than 0).
         forgetRemote(remote);
         deliver(remote, m_fetch.result);
@@ -317,7 +338,7 @@ void Http::completePageFetch()
     }
     result.header = m_lastResponse;
     m_pageBody.clear();
-    m_fetch.active = false;
+    m_fetch.finished = true;
 
     if (m_fetch.remote) {
         const std::shared_ptr<RemoteFetch> remote = std::move(m_fetch.remote);
@@ -429,6 +450,15 @@ int Http::resume(const QUrl &url, const QString &filePath, bool restartIfRangeRe
     return Started;
 }
 
+void Http::shutDown()
+{
+    {
+        QMutexLocker lock(&m_remoteMutex);
+        m_shutDown = true;
+    }
+    cancel();
+}
+
 void Http::pause()
 {
     stopTransfer(Paused);
@@ -491,7 +521,6 @@ void Http::jumpToURL(const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     // The network layer puts Host (with the port when it is not the default)
@@ -541,7 +570,6 @@ void Http::jumpToURL(const QUrl &url)
     m_headerSeen = false;
     connect(reply, &QNetworkReply::metaDataChanged, this, &Http::responseHeaderReceived);
     connect(reply, &QNetworkReply::readyRead, this, &Http::readReplyData);
-    connect(reply, &QNetworkReply::downloadProgress, this, &Http::dataReadProgress);
     connect(reply, &QNetworkReply::finished, this, &Http::requestFinished);
     m_timeOutTimer->start(m_timeOutMs);
 
@@ -616,19 +644,18 @@ bool Http::followRedirect(const QByteArray &location)
     if (scheme != QLatin1String("https") && (scheme != QLatin1String("http") || fromHttps))
         return false;
     // The redirect's body is no part of the result.
-    detachReply();
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    dropReply(reply);
     jumpToURL(target);
     return true;
 }
 
-void Http::detachReply()
+void Http::dropReply(QNetworkReply *reply)
 {
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
+    // Deleting it stops its request. Not aborted: the network thread may still
+    // report an error status, and a reply takes one error only.
     reply->deleteLater();
 }
 
@@ -637,11 +664,9 @@ void Http::abortRequest(int error)
     QNetworkReply *reply = m_reply;
     if (!reply)
         return;
-    m_forcedError = error;
-    reply->abort();
-    // abort() reports the end at once; should it not, the end is taken here.
-    if (m_reply == reply)
-        endReply(reply);
+    m_reply = nullptr;
+    dropReply(reply);
+    finishRequest(error);
 }
 
 void Http::readReplyData()
@@ -659,22 +684,20 @@ void Http::takeData(QNetworkReply *reply)
     m_received += data.size();
     if (!m_file) {
         m_pageBody += data;
-        return;
-    }
-    if (m_file->write(data) != data.size()) {
+    } else if (m_file->write(data) != data.size()) {
         // A full disk must not end as a finished download.
         abortRequest(UnspecifiedError);
+        return;
     }
+    dataReadProgress();
 }
 
-void Http::dataReadProgress(qint64 done, qint64 total)
+void Http::dataReadProgress()
 {
-    if (!m_reply || sender() != m_reply || !m_progressActive)
-        return;
-    rearmTimeOut();
-    const qint64 reportedTotal = qMax(qint64(0), total);
-    m_bytesTotal = m_rangeTotal != 0 ? m_rangeTotal : reportedTotal;
-    m_bytesDone = reportedTotal != 0 ? done + m_resumeOffset : 0;
+    // One report per arrival of data, as the body is read.
+    const qint64 total = m_lengthMissing ? 0 : m_contentLength;
+    m_bytesTotal = m_rangeTotal != 0 ? m_rangeTotal : total;
+    m_bytesDone = total != 0 ? m_received + m_resumeOffset : 0;
     emit downloadEvent(clampToInt(m_bytesDone), clampToInt(m_bytesTotal));
 }
 
@@ -700,11 +723,11 @@ void Http::requestFinished()
 
 void Http::endReply(QNetworkReply *reply)
 {
-    if (m_progressActive && m_forcedError == 0)
+    if (m_progressActive)
         takeData(reply);
     if (m_reply != reply)
         return; // a failed write ended it already
-    int error = m_forcedError ? m_forcedError : codeOf(reply->error());
+    int error = codeOf(reply->error());
     // The network layer reports a file body that ends before its
     // Content-Length as a closed connection; it ends as a short body (24).
     if (error == UnexpectedClose && m_file && m_progressActive && !m_lengthMissing && m_received < m_contentLength)
@@ -720,7 +743,7 @@ void Http::finishRequest(int error)
     m_timeOutTimer->stop();
     m_error = error;
     if (!m_file) {
-        if (m_fetch.active)
+        if (m_fetch.active && !m_fetch.finished)
             completePageFetch();
         return;
     }
@@ -771,10 +794,12 @@ void Http::speedSample()
     // Only while an answer is being read.
     if (!m_reply || !m_headerSeen)
         return;
-    m_speed = qint64(m_speedAverage.add(float(m_bytesDone - m_doneAtLastSample)));
-    m_doneAtLastSample = m_bytesDone;
+    // Counted on the bytes that came, also when the size is unknown.
+    const qint64 done = m_resumeOffset + m_received;
+    m_speed = qint64(m_speedAverage.add(float(done - m_doneAtLastSample)));
+    m_doneAtLastSample = done;
     if (m_speed != 0)
-        m_timeRemaining = (m_bytesTotal - m_bytesDone) / m_speed;
+        m_timeRemaining = qMax(qint64(0), m_bytesTotal - done) / m_speed;
 }
 
 int Http::codeOf(int networkError)

@@ -177,6 +177,12 @@ public:
     // the transfer stops once the downloader's thread gets to it.
     void pause();
     void cancel();
+    // Cancels, and from then on refuses every page fetch at once (empty, stop
+    // reason 102), from any thread. For an owner about to block until a thread
+    // that fetches through this downloader ends: that thread can no longer
+    // start a fetch that waits for the owner's thread. Cancel alone ends only
+    // the fetches waited on when it is called.
+    void shutDown();
     // A request is under way, or a restart is due.
     bool isDownloading() const;
 
@@ -196,6 +202,7 @@ public:
     // local server with it.
     using ManagerFactory = QNetworkAccessManager *(*)(QObject *parent);
     static void setManagerFactory(ManagerFactory factory);
+    static ManagerFactory managerFactory();
 
 signals:
     // A 200 or 206 answer was accepted, not for a resume (page fetches too).
@@ -210,13 +217,12 @@ signals:
     // The download failed for good (code 24, or 1 to 9 after the last attempt).
     void downloadError(int code);
     // Bytes done and total (the resumed part included; 0 and 0 when the size
-    // is unknown), for every progress report of an accepted answer.
+    // is unknown), each time data of an accepted answer arrives.
     void downloadEvent(int done, int total);
 
 private slots:
     void responseHeaderReceived();
     void readReplyData();
-    void dataReadProgress(qint64 done, qint64 total);
     void requestFinished();
     void restartDownloadSignal();
     void timeOutCheckout();
@@ -248,7 +254,9 @@ private:
     void jumpToURL(const QUrl &url);
     bool followRedirect(const QByteArray &location);
     static bool isRedirection(int status);
-    void detachReply();
+    void dataReadProgress();
+    bool isShutDown() const;
+    void dropReply(QNetworkReply *reply);
     void takeData(QNetworkReply *reply);
     void endReply(QNetworkReply *reply);
     void abortRequest(int error);
@@ -295,7 +303,6 @@ private:
     bool m_lengthMissing = false;
     bool m_progressActive = false;
     bool m_headerSeen = false;
-    int m_forcedError = 0;
     qint64 m_received = 0;
     qint64 m_resumeOffset = 0;
     qint64 m_rangeTotal = 0;
@@ -308,9 +315,11 @@ private:
     HttpResponseHeader m_lastResponse;
 
     // The page fetch under way: waited on here (loop) or from another thread.
+    // It is active from its start until its caller has its result.
     struct PageFetch
     {
         bool active = false;
+        bool finished = false;
         bool utf8 = false;
         QEventLoop *loop = nullptr;
         std::shared_ptr<RemoteFetch> remote;
@@ -319,6 +328,7 @@ private:
     PageFetch m_fetch;
 
     // Page fetches waited on from other threads and not yet ended.
-    QMutex m_remoteMutex;
+    mutable QMutex m_remoteMutex;
     QList<std::shared_ptr<RemoteFetch>> m_remoteFetches;
+    bool m_shutDown = false;
 };
