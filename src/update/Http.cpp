@@ -25,6 +25,9 @@ std::atomic<Http::ManagerFactory> g_managerFactory{nullptr};
 
 constexpr int kRestartDelayMs = 500;
 constexpr int kSpeedSampleMs = 1000;
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+// Room made for a page of announced length; beyond it the page grows as it comes.
+constexpr qint64 kPageReserveBytes = 64 * 1024 * 1024;
 
 int clampToInt(qint64 value)
 {
@@ -565,6 +568,11 @@ void Http::jumpToURL(const QUrl &url)
         reply = m_manager->get(request);
         break;
     }
+    // The network thread stops reading from the server while this much waits
+    // here, so a large body never piles up in memory twice. A page is kept
+    // whole anyway.
+    if (m_file)
+        reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     m_requestUrl = url;
     m_headerSeen = false;
@@ -625,6 +633,8 @@ void Http::responseHeaderReceived()
         if (m_file)
             m_file->seek(m_resuming ? m_resumeOffset : 0);
         m_progressActive = true;
+        if (!m_file && !m_lengthMissing)
+            m_pageBody.reserve(qBound(qint64(0), m_contentLength, kPageReserveBytes));
         if (m_resuming)
             emit downloadResumed();
         else

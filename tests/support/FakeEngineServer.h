@@ -90,12 +90,12 @@ struct FakeResponse
     static char generatedByte(qint64 offset) { return char('a' + offset % 26); }
 };
 
-// A search engine on 127.0.0.1 that speaks enough HTTP/1.1 for the checks: it
-// answers by host, path and query with fixture pages or faults, and keeps a
-// log of every request. The host a request was meant for is read from
-// "X-Pollwick-Host" (set by the routed CheckNetworkAccessManager), else from an
-// absolute-form target (a request that reached it as a proxy, or through a
-// proxy's upstream), else from "Host". Every answer closes its connection.
+// A search engine on 127.0.0.1 that speaks enough HTTP/1.1 for the checks and
+// the downloader: it answers by host, path and query with fixture pages or
+// faults (also byte ranges, bodies without a length, paced and stalled bodies,
+// and large generated ones), and keeps a log of every request with its body. The host a request was meant for is read
+// from "X-Pollwick-Host" (set by the routed CheckNetworkAccessManager), else from an absolute-form target (a request
+// that reached it as a proxy, or through a proxy's upstream), else from "Host". Every answer closes its connection.
 class FakeEngineServer final : public QObject
 {
     Q_OBJECT
