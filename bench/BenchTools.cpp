@@ -10,6 +10,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
 
 namespace BenchTools {
 
@@ -23,6 +26,29 @@ void printText(const char *name, const QString &text)
 {
     std::printf("%s: %s\n", name, qPrintable(text));
     std::fflush(stdout);
+}
+
+namespace {
+
+double milliseconds(const timeval &t)
+{
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
+} // namespace
+
+double processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double elapsedMs(const QElapsedTimer &timer)

@@ -3,6 +3,7 @@
 #include "support/RankFixtureGenerator.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,6 +49,18 @@ double shellStartMs(const QString &file);
 QStringList queryPlan(const QString &statement, const QVariantList &values);
 // Prints the plan under the name; true when it reads the whole engines table.
 bool printPlan(const char *name, const QString &statement, const QVariantList &values);
+
+// Processor time in ms of this process (RUSAGE_SELF) or of its waited-for
+// children (RUSAGE_CHILDREN), and of the calling thread.
+double processorMs(int who);
+double threadProcessorMs();
+
+// Runs the call on the object's thread (a server on a thread of its own) and
+// waits for it.
+template<typename Call> void onThreadOf(QObject *object, Call call)
+{
+    QMetaObject::invokeMethod(object, call, Qt::BlockingQueuedConnection);
+}
 
 // Resident memory of this process in MB, and its peak since the last reset.
 double residentMb();

@@ -26,7 +26,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <ctime>
 
 #include <sys/resource.h>
 
@@ -36,30 +35,6 @@ constexpr qint64 kBodyBytes = 256LL * 1024 * 1024;
 constexpr int kPageBytes = 8 * 1024 * 1024;
 constexpr int kRounds = 3;
 constexpr int kPageRounds = 5;
-
-double milliseconds(const timeval &t)
-{
-    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
-}
-
-double processorMs(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
-
-double threadProcessorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-template<typename Call> void onServerThread(FakeEngineServer *server, Call call)
-{
-    QMetaObject::invokeMethod(server, call, Qt::BlockingQueuedConnection);
-}
 
 struct Figures
 {
@@ -75,17 +50,17 @@ template<typename Work> Figures measure(FakeEngineServer *server, Work work)
 {
     Figures figures;
     double serverBefore = 0;
-    onServerThread(server, [&] { serverBefore = threadProcessorMs(); });
+    BenchTools::onThreadOf(server, [&] { serverBefore = BenchTools::threadProcessorMs(); });
     BenchTools::resetPeak();
     const double residentBefore = BenchTools::residentMb();
-    const double processorBefore = processorMs(RUSAGE_SELF);
+    const double processorBefore = BenchTools::processorMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     figures.ok = work();
     figures.ms = BenchTools::elapsedMs(timer);
     double serverAfter = 0;
-    onServerThread(server, [&] { serverAfter = threadProcessorMs(); });
-    figures.processorMs = processorMs(RUSAGE_SELF) - processorBefore - (serverAfter - serverBefore);
+    BenchTools::onThreadOf(server, [&] { serverAfter = BenchTools::threadProcessorMs(); });
+    figures.processorMs = BenchTools::processorMs(RUSAGE_SELF) - processorBefore - (serverAfter - serverBefore);
     figures.peakGrowthMb = BenchTools::peakMb() - residentBefore;
     return figures;
 }
@@ -150,11 +125,11 @@ bool downloadBare(const QUrl &url, const QString &folder, qint64 readBufferBytes
 bool downloadWithCurl(const QUrl &url, const QString &folder, double *processorMsOut)
 {
     const QString path = folder + QStringLiteral("/curl.bin");
-    const double before = processorMs(RUSAGE_CHILDREN);
+    const double before = BenchTools::processorMs(RUSAGE_CHILDREN);
     QProcess curl;
     curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), path, url.toString()});
     const bool done = curl.waitForFinished(600000) && curl.exitCode() == 0;
-    *processorMsOut = processorMs(RUSAGE_CHILDREN) - before;
+    *processorMsOut = BenchTools::processorMs(RUSAGE_CHILDREN) - before;
     const bool whole = done && QFileInfo(path).size() == kBodyBytes;
     QFile::remove(path);
     return whole;
@@ -190,7 +165,7 @@ int main(int argc, char **argv)
     auto *server = new FakeEngineServer;
     server->moveToThread(&serverThread);
     bool listening = false;
-    onServerThread(server, [&] {
+    BenchTools::onThreadOf(server, [&] {
         listening = server->listen();
         server->serve(QStringLiteral("*"), QStringLiteral("/big"), FakeResponse::generated(kBodyBytes));
         server->serve(QStringLiteral("*"), QStringLiteral("/page"),
@@ -229,7 +204,7 @@ int main(int argc, char **argv)
                  round);
         std::fprintf(stderr, "round %d: page %.0f ms\n", round, fetch.ms);
     }
-    onServerThread(server, [&] { delete server; });
+    BenchTools::onThreadOf(server, [&] { delete server; });
     serverThread.quit();
     serverThread.wait();
 
