@@ -365,10 +365,11 @@ void TestHttp::userAgents()
         http.addHeaderParameter(QStringLiteral("User-Agent"), custom);
     QCOMPARE(http.downloadWebpage(local(QStringLiteral("/page"))), QStringLiteral("x"));
     int agents = 0;
-    for (const auto &[name, value] : m_server->requests().first().headers)
+    const FakeRequest request = m_server->requests().first();
+    for (const auto &[name, value] : request.headers)
         agents += name.compare("User-Agent", Qt::CaseInsensitive) == 0;
     QCOMPARE(agents, 1);
-    QTEST(m_server->requests().first().header("User-Agent"), "sent");
+    QTEST(request.header("User-Agent"), "sent");
 }
 
 void TestHttp::headGivesTheResponseHeader()
