@@ -416,15 +416,21 @@ int Http::startDownload(const QUrl &url, const QString &folder, const QString &f
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return FileNotOpened;
+    beginTransfer(std::move(file), url, false, false);
+    return Started;
+}
 
+void Http::beginTransfer(std::unique_ptr<QFile> file, const QUrl &url, bool resuming, bool restartIfRangeRefused)
+{
+    m_fileInfo = QFileInfo(file->fileName());
     m_file = std::move(file);
-    m_fileInfo = QFileInfo(path);
     initData();
+    m_resuming = resuming;
+    m_restartIfRangeRefused = restartIfRangeRefused;
     m_currentUrl = url;
     startSpeedTimer();
     ++m_attempts;
     jumpToURL(url);
-    return Started;
 }
 
 int Http::resume(const QUrl &url, const QString &filePath, bool restartIfRangeRefused)
@@ -439,17 +445,8 @@ int Http::resume(const QUrl &url, const QString &filePath, bool restartIfRangeRe
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadWrite) || !file->seek(file->size()))
         return ResumeFileNotOpened;
-
     m_attempts = 0;
-    m_file = std::move(file);
-    m_fileInfo = QFileInfo(filePath);
-    initData();
-    m_resuming = true;
-    m_currentUrl = url;
-    m_restartIfRangeRefused = restartIfRangeRefused;
-    startSpeedTimer();
-    ++m_attempts;
-    jumpToURL(url);
+    beginTransfer(std::move(file), url, true, restartIfRangeRefused);
     return Started;
 }
 

@@ -251,6 +251,7 @@ private:
     void forgetRemote(const std::shared_ptr<RemoteFetch> &remote);
 
     int startDownload(const QUrl &url, const QString &folder, const QString &fileName, bool uniqueName);
+    void beginTransfer(std::unique_ptr<QFile> file, const QUrl &url, bool resuming, bool restartIfRangeRefused);
     void jumpToURL(const QUrl &url);
     bool followRedirect(const QByteArray &location);
     static bool isRedirection(int status);
