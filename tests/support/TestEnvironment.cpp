@@ -5,6 +5,7 @@
 #include "platform/SecretStore.h"
 #include "settings/ProgramOptions.h"
 #include "support/FakeEngineServer.h"
+#include "update/Http.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/MemorySecretStore.h"
-#include "update/Http.h"
 
 #include <QString>
 #include <QTemporaryDir>
+
+class QNetworkAccessManager;
+class QObject;
 
 // Keeps a test away from the user's files: APPDATA points into a fresh
 // temporary folder, HOME into a per-process one (wiped for each environment),
@@ -37,5 +39,6 @@ private:
     bool m_hadAppData = false;
     MemorySecretStore m_secrets;
     quint16 m_previousRoute = 0;
-    Http::ManagerFactory m_previousFactory = nullptr;
+    // The downloaders' network seam before (Http::ManagerFactory).
+    QNetworkAccessManager *(*m_previousFactory)(QObject *parent) = nullptr;
 };
