@@ -1,6 +1,7 @@
 #include "BenchTools.h"
 
 #include "model/SqlDb.h"
+#include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -49,6 +50,20 @@ double threadProcessorMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+ServerThread::ServerThread()
+    : m_server(new FakeEngineServer)
+{
+    m_thread.start();
+    m_server->moveToThread(&m_thread);
+}
+
+ServerThread::~ServerThread()
+{
+    onThreadOf(m_server, [this] { delete m_server; });
+    m_thread.quit();
+    m_thread.wait();
 }
 
 double elapsedMs(const QElapsedTimer &timer)

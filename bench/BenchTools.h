@@ -6,8 +6,10 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
+class FakeEngineServer;
 class TestEnvironment;
 
 // What the rank database benchmarks share: the large rank database, the
@@ -61,6 +63,23 @@ template<typename Call> void onThreadOf(QObject *object, Call call)
 {
     QMetaObject::invokeMethod(object, call, Qt::BlockingQueuedConnection);
 }
+
+// The fake server on a thread of its own, so it shares no thread with the
+// program it serves; deleted on that thread when this goes.
+class ServerThread
+{
+public:
+    ServerThread();
+    ~ServerThread();
+    ServerThread(const ServerThread &) = delete;
+    ServerThread &operator=(const ServerThread &) = delete;
+
+    FakeEngineServer *server() const { return m_server; }
+
+private:
+    QThread m_thread;
+    FakeEngineServer *m_server;
+};
 
 // Resident memory of this process in MB, and its peak since the last reset.
 double residentMb();

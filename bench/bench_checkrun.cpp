@@ -68,10 +68,8 @@ int main(int argc, char **argv)
 
     // The server answers on a thread of its own, for the run and for curl
     // alike, so neither shares it with the program it serves.
-    QThread serverThread;
-    serverThread.start();
-    auto *server = new FakeEngineServer;
-    server->moveToThread(&serverThread);
+    const BenchTools::ServerThread serverThread;
+    FakeEngineServer *server = serverThread.server();
     bool listening = false;
     BenchTools::onThreadOf(server, [&] {
         listening = server->listen();
@@ -171,10 +169,6 @@ int main(int argc, char **argv)
         curlCpuMs = round == 0 ? curlCpu : qMin(curlCpuMs, curlCpu);
         std::fprintf(stderr, "round %d curl %.0f (processor %.0f)\n", round, curlTime, curlCpu);
     }
-
-    BenchTools::onThreadOf(server, [&] { delete server; });
-    serverThread.quit();
-    serverThread.wait();
 
     std::printf("checkrun_jobs: %d jobs\n", kJobs);
     std::printf("checkrun_requests: %d requests\n", requests);

@@ -160,10 +160,8 @@ int main(int argc, char **argv)
 
     const QByteArray page = utf8Page();
     const QString pageText = QString::fromUtf8(page);
-    QThread serverThread;
-    serverThread.start();
-    auto *server = new FakeEngineServer;
-    server->moveToThread(&serverThread);
+    const BenchTools::ServerThread serverThread;
+    FakeEngineServer *server = serverThread.server();
     bool listening = false;
     BenchTools::onThreadOf(server, [&] {
         listening = server->listen();
@@ -204,9 +202,6 @@ int main(int argc, char **argv)
                  round);
         std::fprintf(stderr, "round %d: page %.0f ms\n", round, fetch.ms);
     }
-    BenchTools::onThreadOf(server, [&] { delete server; });
-    serverThread.quit();
-    serverThread.wait();
 
     if (!http.ok || !bare.ok || !limited.ok || !curl.ok || !fetch.ok) {
         std::fprintf(stderr, "a transfer failed: http %d, bare %d, limited %d, curl %d, page %d\n", http.ok, bare.ok,
