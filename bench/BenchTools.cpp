@@ -1,6 +1,7 @@
 #include "BenchTools.h"
 
 #include "model/SqlDb.h"
+#include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
 
 #include <sys/resource.h>
 
@@ -28,6 +32,43 @@ void printText(const char *name, const QString &text)
 {
     std::printf("%s: %s\n", name, qPrintable(text));
     std::fflush(stdout);
+}
+
+namespace {
+
+double milliseconds(const timeval &t)
+{
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
+} // namespace
+
+double processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+ServerThread::ServerThread()
+    : m_server(new FakeEngineServer)
+{
+    m_thread.start();
+    m_server->moveToThread(&m_thread);
+}
+
+ServerThread::~ServerThread()
+{
+    onThreadOf(m_server, [this] { delete m_server; });
+    m_thread.quit();
+    m_thread.wait();
 }
 
 double elapsedMs(const QElapsedTimer &timer)

@@ -3,10 +3,13 @@
 #include "support/RankFixtureGenerator.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
+class FakeEngineServer;
 class TestEnvironment;
 
 // What the rank database benchmarks share: the large rank database, the
@@ -71,6 +74,35 @@ public:
 private:
     void *m_handle = nullptr;
     qint64 m_count = 0;
+};
+
+// Processor time in ms of this process (RUSAGE_SELF) or of its waited-for
+// children (RUSAGE_CHILDREN), and of the calling thread.
+double processorMs(int who);
+double threadProcessorMs();
+
+// Runs the call on the object's thread (a server on a thread of its own) and
+// waits for it.
+template<typename Call> void onThreadOf(QObject *object, Call call)
+{
+    QMetaObject::invokeMethod(object, call, Qt::BlockingQueuedConnection);
+}
+
+// The fake server on a thread of its own, so it shares no thread with the
+// program it serves; deleted on that thread when this goes.
+class ServerThread
+{
+public:
+    ServerThread();
+    ~ServerThread();
+    ServerThread(const ServerThread &) = delete;
+    ServerThread &operator=(const ServerThread &) = delete;
+
+    FakeEngineServer *server() const { return m_server; }
+
+private:
+    QThread m_thread;
+    FakeEngineServer *m_server;
 };
 
 // Resident memory of this process in MB, and its peak since the last reset.

@@ -5,6 +5,7 @@
 // times, the processor time each side spent (the server's own not counted):
 // on a busy machine it moves far less than the time does.
 
+#include "BenchTools.h"
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
 #include "settings/ProgramOptions.h"
@@ -24,7 +25,6 @@
 #include <QThreadPool>
 
 #include <cstdio>
-#include <ctime>
 
 #include <sys/resource.h>
 
@@ -51,32 +51,6 @@ const Engine kEngines[] = {
     {"AOL", "USA_English", "search.aol.com", "/aol/search", "aol.html"},
 };
 
-double milliseconds(const timeval &t)
-{
-    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
-}
-
-// Processor time of this process, or of its waited-for children.
-double processorMs(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
-
-double threadProcessorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Runs the call on the server's thread and waits for it.
-template<typename Call> void onServerThread(FakeEngineServer *server, Call call)
-{
-    QMetaObject::invokeMethod(server, call, Qt::BlockingQueuedConnection);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,12 +68,10 @@ int main(int argc, char **argv)
 
     // The server answers on a thread of its own, for the run and for curl
     // alike, so neither shares it with the program it serves.
-    QThread serverThread;
-    serverThread.start();
-    auto *server = new FakeEngineServer;
-    server->moveToThread(&serverThread);
+    const BenchTools::ServerThread serverThread;
+    FakeEngineServer *server = serverThread.server();
     bool listening = false;
-    onServerThread(server, [&] {
+    BenchTools::onThreadOf(server, [&] {
         listening = server->listen();
         // Google, Bing and Yahoo share a path: the host tells them apart.
         for (const Engine &engine : kEngines)
@@ -129,17 +101,17 @@ int main(int argc, char **argv)
                             QString::fromLatin1(engine.area), QStringLiteral("http://www.example.com/"));
         }
         double serverCpu = 0;
-        onServerThread(server, [&] {
+        BenchTools::onThreadOf(server, [&] {
             server->clearRequests();
-            serverCpu = threadProcessorMs();
+            serverCpu = BenchTools::threadProcessorMs();
         });
-        const double cpuBefore = processorMs(RUSAGE_SELF);
+        const double cpuBefore = BenchTools::processorMs(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
         const CheckRunReport report = runChecks(jobs, 600000);
         const double ms = timer.nsecsElapsed() / 1e6;
-        onServerThread(server, [&] { serverCpu = threadProcessorMs() - serverCpu; });
-        const double cpu = processorMs(RUSAGE_SELF) - cpuBefore - serverCpu;
+        BenchTools::onThreadOf(server, [&] { serverCpu = BenchTools::threadProcessorMs() - serverCpu; });
+        const double cpu = BenchTools::processorMs(RUSAGE_SELF) - cpuBefore - serverCpu;
         int found = 0;
         for (const EngineItem *job : jobs)
             found += job->nupRank > 0;
@@ -154,7 +126,7 @@ int main(int argc, char **argv)
         // The same requests, as the server saw them, for curl.
         QList<FakeRequest> asked;
         quint16 port = 0;
-        onServerThread(server, [&] {
+        BenchTools::onThreadOf(server, [&] {
             asked = server->requests();
             server->clearRequests();
             port = server->port();
@@ -177,7 +149,7 @@ int main(int argc, char **argv)
         config.close();
 
         QProcess curl;
-        const double childrenBefore = processorMs(RUSAGE_CHILDREN);
+        const double childrenBefore = BenchTools::processorMs(RUSAGE_CHILDREN);
         timer.restart();
         curl.start(QStringLiteral("curl"),
                    {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--parallel"),
@@ -186,21 +158,17 @@ int main(int argc, char **argv)
         const bool curlDone = curl.waitForFinished(600000);
         const double curlTime = timer.nsecsElapsed() / 1e6;
         int fetched = 0;
-        onServerThread(server, [&] { fetched = int(server->requests().size()); });
+        BenchTools::onThreadOf(server, [&] { fetched = int(server->requests().size()); });
         if (!curlDone || curl.exitCode() != 0 || fetched != asked.size()) {
             std::fprintf(stderr, "curl failed (exit %d, %d of %d pages): %s\n", curl.exitCode(), fetched,
                          int(asked.size()), curl.readAllStandardError().constData());
             return 1;
         }
-        const double curlCpu = processorMs(RUSAGE_CHILDREN) - childrenBefore;
+        const double curlCpu = BenchTools::processorMs(RUSAGE_CHILDREN) - childrenBefore;
         curlMs = round == 0 ? curlTime : qMin(curlMs, curlTime);
         curlCpuMs = round == 0 ? curlCpu : qMin(curlCpuMs, curlCpu);
         std::fprintf(stderr, "round %d curl %.0f (processor %.0f)\n", round, curlTime, curlCpu);
     }
-
-    onServerThread(server, [&] { delete server; });
-    serverThread.quit();
-    serverThread.wait();
 
     std::printf("checkrun_jobs: %d jobs\n", kJobs);
     std::printf("checkrun_requests: %d requests\n", requests);

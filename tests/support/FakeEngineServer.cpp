@@ -18,6 +18,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -34,6 +36,8 @@ QByteArray reasonPhrase(int status)
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 429:
         return "Too Many Requests";
     case 500:
@@ -153,6 +157,63 @@ FakeResponse FakeResponse::truncate(FakeResponse response, int bodyBytes)
     return response;
 }
 
+FakeResponse FakeResponse::paced(FakeResponse response, int bodyBytes)
+{
+    response.fault = Fault::Paced;
+    response.dripBytes = qBound(0, bodyBytes, int(response.body.size()));
+    return response;
+}
+
+FakeResponse FakeResponse::ranged(FakeResponse response)
+{
+    response.honourRanges = true;
+    return response;
+}
+
+FakeResponse FakeResponse::withoutLength(FakeResponse response)
+{
+    response.omitLength = true;
+    return response;
+}
+
+FakeResponse FakeResponse::generated(qint64 bytes)
+{
+    FakeResponse response;
+    response.headers.append({QByteArray("Content-Type"), QByteArray("application/octet-stream")});
+    response.generatedBytes = bytes;
+    return response;
+}
+
+namespace {
+
+// The part of the body that a "Range: bytes=N-" request asks for.
+FakeResponse rangeOf(FakeResponse response, const FakeRequest &request)
+{
+    const QByteArray range = request.header("Range").trimmed();
+    if (!response.honourRanges || response.status != 200 || !range.startsWith("bytes=") || !range.endsWith('-'))
+        return response;
+    bool ok = false;
+    const qsizetype from = range.mid(6, range.size() - 7).toLongLong(&ok);
+    const qsizetype size = response.body.size();
+    if (!ok || from < 0)
+        return response;
+    if (from >= size) {
+        response.status = 416;
+        response.body.clear();
+        response.headers.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        return response;
+    }
+    response.status = 206;
+    response.headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(size - 1) +
+                                                  '/' + QByteArray::number(size)});
+    response.body = response.body.mid(from);
+    if (response.fault == FakeResponse::Fault::Paced || response.fault == FakeResponse::Fault::Truncate)
+        response.dripBytes = qMin(response.dripBytes, int(response.body.size()));
+    return response;
+}
+
+} // namespace
+
 FakeEngineServer::FakeEngineServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -164,6 +225,8 @@ FakeEngineServer::~FakeEngineServer()
 {
     if (m_routing)
         CheckNetworkAccessManager::routeTo(m_previousRoute);
+    if (m_routingDownloads)
+        Http::setManagerFactory(m_previousFactory);
 }
 
 bool FakeEngineServer::listen()
@@ -200,6 +263,43 @@ void FakeEngineServer::routeCheckTraffic()
     m_routing = true;
 }
 
+void FakeEngineServer::routeDownloaderTraffic()
+{
+    routeCheckTraffic();
+    if (!m_routingDownloads)
+        m_previousFactory = Http::managerFactory();
+    Http::setManagerFactory(&FakeEngineServer::routedManager);
+    m_routingDownloads = true;
+}
+
+QNetworkAccessManager *FakeEngineServer::routedManager(QObject *parent)
+{
+    return new CheckNetworkAccessManager(parent);
+}
+
+int FakeEngineServer::sendPaced(int bytes)
+{
+    int underWay = 0;
+    for (auto it = m_paced.begin(); it != m_paced.end();) {
+        QTcpSocket *socket = it->first;
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+            it = m_paced.erase(it);
+            continue;
+        }
+        ++underWay;
+        const qsizetype count = bytes < 0 ? it->second.size() : qMin(qsizetype(bytes), it->second.size());
+        socket->write(it->second.left(count));
+        it->second.remove(0, count);
+        if (it->second.isEmpty()) {
+            socket->disconnectFromHost();
+            it = m_paced.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return underWay;
+}
+
 void FakeEngineServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -223,7 +323,7 @@ void FakeEngineServer::onReadyRead(QTcpSocket *socket)
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     m_requests.append(request);
     emit requestReceived();
-    answer(socket, responseFor(request));
+    answer(socket, rangeOf(responseFor(request), request));
 }
 
 bool FakeEngineServer::parseRequest(QByteArray &buffer, FakeRequest *request) const
@@ -246,6 +346,7 @@ bool FakeEngineServer::parseRequest(QByteArray &buffer, FakeRequest *request) co
     const qsizetype bodyLength = request->header("Content-Length").toLongLong();
     if (buffer.size() < headEnd + 4 + bodyLength)
         return false;
+    request->body = buffer.mid(headEnd + 4, bodyLength);
 
     request->absoluteForm = !request->target.startsWith('/');
     const QUrl target = request->absoluteForm ? QUrl::fromEncoded(request->target)
@@ -318,6 +419,7 @@ void FakeEngineServer::answer(QTcpSocket *socket, const FakeResponse &response)
     case FakeResponse::Fault::None:
     case FakeResponse::Fault::Drip:
     case FakeResponse::Fault::Truncate:
+    case FakeResponse::Fault::Paced:
         break;
     }
 
@@ -325,10 +427,23 @@ void FakeEngineServer::answer(QTcpSocket *socket, const FakeResponse &response)
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[key, value] : response.headers)
         message += key + ": " + value + "\r\n";
-    message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const qint64 length = response.generatedBytes >= 0 ? response.generatedBytes : response.body.size();
+    if (!response.omitLength)
+        message += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    message += "Connection: close\r\n\r\n";
+    if (response.generatedBytes >= 0) {
+        socket->write(message);
+        stream(socket, response.generatedBytes);
+        return;
+    }
     if (response.fault == FakeResponse::Fault::Truncate) {
         socket->write(message + response.body.left(response.dripBytes));
         socket->disconnectFromHost();
+        return;
+    }
+    if (response.fault == FakeResponse::Fault::Paced) {
+        socket->write(message + response.body.left(response.dripBytes));
+        m_paced.append({QPointer<QTcpSocket>(socket), response.body.mid(response.dripBytes)});
         return;
     }
     message += response.body;
@@ -356,4 +471,26 @@ void FakeEngineServer::answer(QTcpSocket *socket, const FakeResponse &response)
     writeChunk();
     if (guard && guard->state() == QAbstractSocket::ConnectedState)
         timer->start(response.dripIntervalMs);
+}
+
+void FakeEngineServer::stream(QTcpSocket *socket, qint64 bytes)
+{
+    // One period of the pattern, long enough to cut every chunk from it.
+    constexpr qsizetype chunk = 64 * 1024;
+    QByteArray pattern(chunk + 26, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = FakeResponse::generatedByte(i);
+    const auto sent = std::make_shared<qint64>(0);
+    const auto fill = [socket, bytes, sent, pattern] {
+        // A few chunks ahead of the client, never the whole body in memory.
+        while (*sent < bytes && socket->bytesToWrite() < 4 * chunk) {
+            const qint64 count = qMin(qint64(chunk), bytes - *sent);
+            socket->write(pattern.constData() + *sent % 26, count);
+            *sent += count;
+        }
+        if (*sent >= bytes)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+    fill();
 }

@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "platform/SecretStore.h"
 #include "settings/ProgramOptions.h"
+#include "support/FakeEngineServer.h"
+#include "update/Http.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -47,6 +49,10 @@ TestEnvironment::TestEnvironment()
     m_previousRoute = CheckNetworkAccessManager::routedPort();
     if (m_previousRoute == 0)
         CheckNetworkAccessManager::routeTo(closedLoopbackPort);
+    // Downloaders are routed the same way.
+    m_previousFactory = Http::managerFactory();
+    if (!m_previousFactory)
+        Http::setManagerFactory(&FakeEngineServer::routedManager);
 }
 
 TestEnvironment::~TestEnvironment()
@@ -56,6 +62,8 @@ TestEnvironment::~TestEnvironment()
     SecretStore::resetUnavailableReport();
     if (CheckNetworkAccessManager::routedPort() == closedLoopbackPort)
         CheckNetworkAccessManager::routeTo(m_previousRoute);
+    if (!m_previousFactory)
+        Http::setManagerFactory(nullptr);
     if (m_hadAppData)
         qputenv("APPDATA", m_oldAppData);
     else

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QNetworkAccessManager;
+class QObject;
+
 // Keeps a test away from the user's files: APPDATA points into a fresh
 // temporary folder, HOME into a per-process one (wiped for each environment),
 // QStandardPaths runs in test mode, the application is named "Pollwick" and
 // secrets go to an in-memory store. Checks that a test forgot to route to a
-// local server are sent to a closed loopback port, so no test reaches the
-// internet. Create one before any settings or paths are
+// local server are sent to a closed loopback port, and so are downloads
+// (Http), so no test reaches the internet. Create one before any settings or paths are
 // touched; nest none.
 class TestEnvironment
 {
@@ -36,4 +39,6 @@ private:
     bool m_hadAppData = false;
     MemorySecretStore m_secrets;
     quint16 m_previousRoute = 0;
+    // The downloaders' network seam before (Http::ManagerFactory).
+    QNetworkAccessManager *(*m_previousFactory)(QObject *parent) = nullptr;
 };

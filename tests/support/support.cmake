@@ -16,6 +16,7 @@ target_sources(pollwick_testsupport_core PRIVATE
   support/SimulatedEngines.cpp support/SimulatedEngines.h
   support/TestRandom.h
   support/TestTimeLimits.cpp support/TestTimeLimits.h
+  support/TestTimers.cpp support/TestTimers.h
   support/TestWaits.cpp support/TestWaits.h
   support/TinyProxy.cpp support/TinyProxy.h)
 # Only this file knows where the fixtures are, so the shared precompiled header

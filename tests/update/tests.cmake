@@ -1,1 +1,4 @@
 # Tests of src/update: pollwick_add_test(tst_<name> [GUI] SOURCES update/tst_<name>.cpp)
+pollwick_add_test(tst_cookies SOURCES update/tst_cookies.cpp)
+# Talks to the fake server on 127.0.0.1.
+pollwick_add_test(tst_http SOURCES update/tst_http.cpp)

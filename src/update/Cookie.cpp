@@ -1,0 +1,14 @@
+#include "Cookie.h"
+
+#include "settings/Utilities.h"
+
+Cookie::Cookie(const QString &setCookieText)
+    : m_text(setCookieText)
+{
+    const QString work = setCookieText + QLatin1Char(';');
+    const QString semicolon = QStringLiteral(";");
+    m_nameValue = getToken(work, semicolon, 0);
+    m_expires = copyBetween(work, QStringLiteral("expires="), semicolon);
+    m_domain = copyBetween(work, QStringLiteral("domain="), semicolon);
+    m_path = copyBetween(work, QStringLiteral("path="), semicolon);
+}

@@ -1,0 +1,245 @@
+// The downloader's cookie store and its speed average.
+
+#include "update/ArrayAvg.h"
+#include "update/CookieController.h"
+
+#include <QTest>
+
+class TestCookies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void average_data();
+    void average();
+
+    void parsesSetCookieTexts_data();
+    void parsesSetCookieTexts();
+    void sendsCookiesByDomainAndPath_data();
+    void sendsCookiesByDomainAndPath();
+    void dropsCookiesForForeignDomains_data();
+    void dropsCookiesForForeignDomains();
+    void keepsOrderAndDuplicates();
+    void listsAndCopies();
+};
+
+void TestCookies::average_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QList<float>>("samples");
+    QTest::addColumn<QList<double>>("means"); // returned by each add
+    QTest::addColumn<bool>("clearFirst");
+
+    QTest::newRow("three kept") << 3 << QList<float>{10, 20, 30, 40} << QList<double>{10, 15, 20, 30} << false;
+    QTest::newRow("none kept: the latest") << 0 << QList<float>{5, 9, -2} << QList<double>{5, 9, -2} << false;
+    QTest::newRow("cleared") << 3 << QList<float>{7} << QList<double>{7} << true;
+    QList<float> hundredAndOne;
+    for (int i = 1; i <= 101; ++i)
+        hundredAndOne.append(float(i));
+    QList<double> hundredAndOneMeans;
+    for (int i = 1; i <= 101; ++i)
+        hundredAndOneMeans.append(i <= 100 ? (1 + i) / 2.0 : 51.5);
+    QTest::newRow("a hundred kept of 1 to 101") << 100 << hundredAndOne << hundredAndOneMeans << false;
+}
+
+void TestCookies::average()
+{
+    QFETCH(int, capacity);
+    QFETCH(QList<float>, samples);
+    QFETCH(QList<double>, means);
+    QFETCH(bool, clearFirst);
+
+    ArrayAvg average(capacity);
+    QCOMPARE(average.avg(), 0.0);
+    if (clearFirst) {
+        average.add(1000);
+        average.add(3000);
+        average.clear();
+        QCOMPARE(average.avg(), 0.0);
+    }
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        QCOMPARE(average.add(samples.at(i)), means.at(i));
+    QCOMPARE(average.avg(), means.last());
+}
+
+void TestCookies::parsesSetCookieTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("nameValue");
+    QTest::addColumn<QString>("expires");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("all parts") << "a=1; path=/; domain=.example.org"
+                               << "a=1"
+                               << ""
+                               << ".example.org"
+                               << "/";
+    QTest::newRow("expiry kept as text") << "s=x; expires=Wed, 09 Jun 2021 10:18:14 GMT; path=/updates"
+                                         << "s=x"
+                                         << "Wed, 09 Jun 2021 10:18:14 GMT"
+                                         << ""
+                                         << "/updates";
+    QTest::newRow("capitalised names are not read") << "sid=7; Path=/"
+                                                    << "sid=7"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("a marker inside the value") << "xpath=q; domain=example.org"
+                                               << "xpath=q"
+                                               << ""
+                                               << "example.org"
+                                               << "q";
+    QTest::newRow("no attributes") << "plain"
+                                   << "plain"
+                                   << ""
+                                   << ""
+                                   << "";
+}
+
+void TestCookies::parsesSetCookieTexts()
+{
+    QFETCH(QString, text);
+
+    const Cookie cookie(text);
+    QCOMPARE(cookie.getText(), text);
+    QTEST(cookie.getNameValue(), "nameValue");
+    QTEST(cookie.getExpires(), "expires");
+    QTEST(cookie.getDomain(), "domain");
+    QTEST(cookie.getPath(), "path");
+}
+
+void TestCookies::sendsCookiesByDomainAndPath_data()
+{
+    QTest::addColumn<QString>("setCookie");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("sent");
+
+    const QString domainCookie = QStringLiteral("a=1; path=/; domain=.example.org");
+    QTest::newRow("domain: the host itself") << domainCookie << "example.org"
+                                             << "http://example.org/x" << true;
+    QTest::newRow("domain: a subdomain") << domainCookie << "example.org"
+                                         << "http://update.example.org/x" << true;
+    QTest::newRow("domain: behind www") << domainCookie << "example.org"
+                                        << "http://www.example.org/" << true;
+    QTest::newRow("domain: another site") << domainCookie << "example.org"
+                                          << "http://example.com/x" << false;
+    QTest::newRow("domain: a name that only ends alike") << domainCookie << "example.org"
+                                                         << "http://badexample.org/x" << false;
+
+    QTest::newRow("lower-case path only: empty path") << "sid=7; Path=/"
+                                                      << "example.org"
+                                                      << "http://example.org" << true;
+    QTest::newRow("lower-case path only: root path") << "sid=7; Path=/"
+                                                     << "example.org"
+                                                     << "http://example.org/" << false;
+    QTest::newRow("path: exact") << "p=1; path=/updates"
+                                 << "example.org"
+                                 << "http://example.org/updates" << true;
+    QTest::newRow("path: no prefix match") << "p=1; path=/updates"
+                                           << "example.org"
+                                           << "http://example.org/updates/file" << false;
+
+    const QString hostCookie = QStringLiteral("h=1; path=/");
+    QTest::newRow("origin: its own host") << hostCookie << "update.example.org"
+                                          << "http://update.example.org/a" << true;
+    QTest::newRow("origin: below its host") << hostCookie << "update.example.org"
+                                            << "http://a.update.example.org/a" << true;
+    QTest::newRow("origin: not the parent") << hostCookie << "update.example.org"
+                                            << "http://example.org/a" << false;
+    QTest::newRow("origin: not a sibling") << hostCookie << "update.example.org"
+                                           << "http://news.example.org/a" << false;
+    QTest::newRow("origin www: the site") << hostCookie << "www.example.org"
+                                          << "http://example.org/a" << true;
+    QTest::newRow("origin www: any host of it") << hostCookie << "www.example.org"
+                                                << "http://news.example.org/a" << true;
+}
+
+void TestCookies::sendsCookiesByDomainAndPath()
+{
+    QFETCH(QString, setCookie);
+    QFETCH(QString, origin);
+    QFETCH(QString, url);
+    QFETCH(bool, sent);
+
+    CookieController store;
+    QVERIFY(store.addCookie(setCookie, origin));
+    const QString nameValue = Cookie(setCookie).getNameValue();
+    QCOMPARE(store.getCookiesForUrl(QUrl(url)), sent ? nameValue + QLatin1Char(';') : QString());
+}
+
+void TestCookies::dropsCookiesForForeignDomains_data()
+{
+    QTest::addColumn<QString>("setCookie");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("the sender's parent") << "a=1; domain=.example.org"
+                                         << "update.example.org" << true;
+    QTest::newRow("the sender itself, no dot") << "a=1; domain=update.example.org"
+                                               << "update.example.org" << true;
+    QTest::newRow("without regard to case") << "a=1; domain=Example.ORG"
+                                            << "www.example.org" << true;
+    QTest::newRow("another site") << "a=1; domain=.example.com"
+                                  << "update.example.org" << false;
+    QTest::newRow("a subdomain of the sender") << "a=1; domain=deep.update.example.org"
+                                               << "update.example.org" << false;
+    QTest::newRow("a name that only ends alike") << "a=1; domain=ample.org"
+                                                 << "example.org" << false;
+    QTest::newRow("an address, itself") << "a=1; domain=10.0.0.1"
+                                        << "10.0.0.1" << true;
+    QTest::newRow("an address, its tail") << "a=1; domain=0.0.1"
+                                          << "10.0.0.1" << false;
+    QTest::newRow("the program's own, no sender") << "a=1; domain=.example.com"
+                                                  << "" << true;
+}
+
+void TestCookies::dropsCookiesForForeignDomains()
+{
+    QFETCH(QString, setCookie);
+    QFETCH(QString, origin);
+    QFETCH(bool, kept);
+
+    CookieController store;
+    QCOMPARE(store.addCookie(setCookie, origin), kept);
+    QCOMPARE(store.cookies().size(), kept ? 1 : 0);
+}
+
+void TestCookies::keepsOrderAndDuplicates()
+{
+    CookieController store;
+    store.addCookie(QStringLiteral("b=2; path=/"), QStringLiteral("example.org"));
+    store.addCookie(QStringLiteral("a=1; path=/"), QStringLiteral("example.org"));
+    store.addCookie(QStringLiteral("b=2; path=/"), QStringLiteral("example.org"));
+    store.addCookie(QStringLiteral("b=3; path=/"), QStringLiteral("example.org"));
+    QCOMPARE(store.getCookiesForUrl(QUrl(QStringLiteral("http://example.org/x"))), QStringLiteral("b=2;a=1;b=2;b=3;"));
+}
+
+void TestCookies::listsAndCopies()
+{
+    CookieController empty;
+    QCOMPARE(empty.getCookies(false, QStringLiteral(",")), QString());
+
+    CookieController store;
+    store.addCookie(QStringLiteral("a=1; path=/"), QStringLiteral("example.org"));
+    store.addCookie(QStringLiteral("b=2"), QStringLiteral("example.org"));
+    QCOMPARE(store.getCookies(false, QStringLiteral(",")), QStringLiteral("a=1,b=2"));
+    QCOMPARE(store.getCookies(true, QStringLiteral("\n")), QStringLiteral("a=1; path=/\nb=2"));
+
+    CookieController other;
+    other.addCookie(QStringLiteral("z=9"), QStringLiteral("example.org"));
+    other.copyFrom(store);
+    QCOMPARE(other.getCookies(false, QStringLiteral(",")), QStringLiteral("z=9,a=1,b=2"));
+    other.copyFrom(other);
+    QCOMPARE(other.cookies().size(), 6);
+
+    const CookieController copy(store);
+    QCOMPARE(copy.getCookies(false, QStringLiteral(",")), QStringLiteral("a=1,b=2"));
+    store.clear();
+    QCOMPARE(store.getCookies(true, QStringLiteral(",")), QString());
+    QCOMPARE(copy.cookies().size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestCookies)
+#include "tst_cookies.moc"
