@@ -777,7 +777,9 @@ void Http::finishRequest(int error)
         }
         return;
     }
-    if (m_lengthMissing || target.size() >= m_contentLength) {
+    // A resumed file is whole at the range start plus the length of the part.
+    const qint64 expected = (m_resuming ? m_resumeOffset : 0) + m_contentLength;
+    if (m_lengthMissing || target.size() >= expected) {
         m_attempts = 0;
         emit downloadFinished(target);
     } else {

@@ -45,7 +45,8 @@ class Timer;
 // whole download again 500 ms later, up to the attempt limit (3 attempts in
 // all) counted from the caller's download or resume; the restart pause counts
 // as busy. A body that ends short of its Content-Length is not retried: code
-// 24. A resume whose range the server ignores (200) loses the partial file and
+// 24 (a resumed file is measured against the range start plus that length). A
+// resume whose range the server ignores (200) loses the partial file and
 // restarts in full only when asked to, or while attempts are left.
 //
 // Codes of download, resume and downloadError(int):

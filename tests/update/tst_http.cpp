@@ -101,6 +101,7 @@ private slots:
     void retriesThenFails_data();
     void retriesThenFails();
     void resumeContinuesFromTheKeptPart();
+    void resumeCutShort();
     void rangeIgnored_data();
     void rangeIgnored();
     void pauseAndCancel_data();
@@ -827,6 +828,30 @@ void TestHttp::resumeContinuesFromTheKeptPart()
     QCOMPARE(readFile(path), body);
     QCOMPARE(m_server->requests().first().header("Range"), QByteArray("bytes=400-"));
     QCOMPARE(http.getContentLength(), 600);
+}
+
+void TestHttp::resumeCutShort()
+{
+    // 400 bytes kept; the server announces the other 600 and sends 300.
+    const QByteArray body = bodyOf(1000);
+    serve(QStringLiteral("/file"), FakeResponse::truncate(FakeResponse::ranged(FakeResponse::page(body)), 300));
+    const QString path = folder() + QStringLiteral("/f.bin");
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(writeFile(path, body.left(400)));
+
+    Http http;
+    QSignalSpy resumed(&http, &Http::downloadResumed);
+    QSignalSpy finished(&http, &Http::downloadFinished);
+    QSignalSpy failed(&http, &Http::downloadError);
+    QCOMPARE(http.resume(local(QStringLiteral("/file")), path, false), int(Http::Started));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kWait);
+    QCOMPARE(resumed.size(), 1);
+    // 700 of 1000 bytes is no finished file, though more than the 600 announced.
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(failed.first().first().toInt(), int(Http::ShortBody));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_timers->running(QStringLiteral("Http restart")), 0);
+    QCOMPARE(m_server->requests().size(), 1);
 }
 
 void TestHttp::rangeIgnored_data()
