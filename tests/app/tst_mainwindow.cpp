@@ -6,6 +6,7 @@
 #include "model/SqlDb.h"
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
+#include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 
@@ -110,9 +111,12 @@ private slots:
     {
         m_db = std::make_unique<RankDbFixture>();
         storeOptions([](ProgramOptions *) {});
+        // The empty file makes the start-up ask for a new profile: declined.
+        m_declineNewProfile = std::make_unique<DialogAnswerer>();
     }
     void cleanup()
     {
+        m_declineNewProfile.reset();
         SystemTray::setAvailableOverride(std::nullopt);
         qApp->setStyleSheet(QString());
         m_db.reset();
@@ -142,6 +146,7 @@ private slots:
 
 private:
     std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<DialogAnswerer> m_declineNewProfile;
 };
 
 void TestMainWindow::formsConnectEveryNamedSlot_data()
