@@ -4,10 +4,16 @@
 #include <QDialog>
 #include <QStringList>
 
-// The profile and keyword notes window; it stores notes itself as they are
-// added, edited or removed. Its OK button accepts, closing the window rejects.
-// Until its page is built it shows nothing: running it ends at once, rejected,
-// and the note operations store nothing and answer false.
+class Ui_DialogManageNote;
+
+// The profile notes window: a calendar with the days that carry notes marked,
+// a profile selector and the selected profile's note of the selected day, with
+// add, edit and remove. Every change is stored at once by the flow that makes
+// it; OK and closing the window both reject. Notes are plain text.
+//
+// Showing a day on which the profile has no note text gathers that day's
+// keyword notes into one text and stores it as the day's note, so a removed
+// note of such a day comes back at the refresh that follows.
 //
 // The operations a chart point runs are virtual, so that tests can hand the
 // chart a dialog that records them (KeywordNode::setNoteDialogFactory).
@@ -20,30 +26,41 @@ public:
     explicit DialogManageNote(QWidget *parent = nullptr);
     ~DialogManageNote() override;
 
-    // "Profile" shows the profile notes, any other text the keyword notes.
-    virtual void setNoteType(const QString &type) { m_noteType = type; }
-    void setProfileList(const QStringList &urls) { m_profileUrls = urls; }
+    // "Profile" shows the notes' description; the keyword notes are never
+    // offered.
+    virtual void setNoteType(const QString &type);
+    // Fills the selector (the first profile becomes current); an empty list
+    // changes nothing.
+    void setProfileList(const QStringList &urls);
     // Selects the profile; a URL that is not listed leaves none selected.
-    virtual void setCurrentProfile(const QString &url) { m_currentProfile = url; }
-    // The day the add, edit and remove operations work on.
-    virtual void setSelectedDate(const QDate &day) { m_selectedDate = day; }
-
-    QString noteType() const { return m_noteType; }
-    QStringList profileList() const { return m_profileUrls; }
-    QString currentProfile() const { return m_currentProfile; }
-    QDate selectedDate() const { return m_selectedDate; }
+    virtual void setCurrentProfile(const QString &url);
+    // Selects the day, which the add, edit and remove operations work on.
+    virtual void setSelectedDate(const QDate &day);
 
     // Each asks the user, stores the change of the selected profile's note of
-    // the selected day and answers true only when it stored one.
-    virtual bool addProfileNote() { return false; }
-    virtual bool editProfileNote() { return false; }
-    virtual bool removeProfileNote() { return false; }
+    // the selected day and answers true only when the note table changed.
+    virtual bool addProfileNote();
+    virtual bool editProfileNote();
+    virtual bool removeProfileNote();
 
-    int exec() override { return QDialog::Rejected; }
+    QString selectedDateText() const;
+    // The selected profile's days with a note row (empty notes included), then
+    // those with keyword notes, each once.
+    QStringList noteDates() const;
+
+private slots:
+    void slotSwitchProfileSelection(const QString &profileUrl);
+    void on_pushButtonOk_clicked();
+    void on_toolButtonAddProfileNote_clicked();
+    void on_toolButtonEditProfileNote_clicked();
+    void on_toolButtonRemoveProfileNote_clicked();
+    void slotDateSelectionChanged();
 
 private:
-    QString m_noteType;
+    QString currentProfile() const;
+    void showDay(const QString &profileUrl);
+    void refresh();
+
     QStringList m_profileUrls;
-    QString m_currentProfile;
-    QDate m_selectedDate;
+    Ui_DialogManageNote *ui;
 };
