@@ -1,9 +1,9 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background, the green bulb of the popup notice (into resources/app), the
-// branch arrows of the engine pickers' buttons (beside it, in
-// resources/styles/black) and the rise and fall arrows of the HTML reports
-// (into resources/report). Run it with the app and report folders and commit
-// the results.
+// background, the green bulb of the popup notice, the note buttons and the
+// rank-band discs (into resources/app), the branch arrows of the engine
+// pickers' buttons (beside it, in resources/styles/black) and the rise and
+// fall arrows of the HTML reports (into resources/report). Run it with the app
+// and report folders and commit the results.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -179,6 +179,58 @@ QImage branchArrow(bool open)
     return image;
 }
 
+// The note manager's add, remove and edit buttons, 16 pixels: a green plus, a
+// red minus and a pencil.
+QImage noteButton(char kind)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (kind == '+' || kind == '-') {
+        const QColor fill = kind == '+' ? kGreen : QColor(0xCC, 0x33, 0x33);
+        p.setPen(QPen(fill.darker(150), 1));
+        p.setBrush(fill);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(1.5, 6, 13, 4), 1, 1);
+        if (kind == '+') {
+            QPainterPath upright;
+            upright.addRoundedRect(QRectF(6, 1.5, 4, 13), 1, 1);
+            shape = shape.united(upright);
+        }
+        p.drawPath(shape);
+    } else {
+        p.translate(8, 8);
+        p.rotate(45);
+        p.setPen(QPen(QColor(0x6A, 0x4A, 0x12), 1));
+        p.setBrush(QColor(0xF2, 0xC1, 0x4E));
+        p.drawRect(QRectF(-2, -7, 4, 10));
+        p.setBrush(QColor(0xE8, 0x8C, 0x9A));
+        p.drawRect(QRectF(-2, -8.5, 4, 1.5));
+        p.setBrush(QColor(0xF5, 0xDE, 0xB3));
+        p.drawPolygon(QPolygonF({QPointF(-2, 3), QPointF(2, 3), QPointF(0, 7.5)}));
+    }
+    p.end();
+    return image;
+}
+
+// The rank-band tabs of the statistics window: a disc in the band's colour.
+QImage bandDot(const QColor &color)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(QPointF(6, 6), 8);
+    shine.setColorAt(0, color.lighter(150));
+    shine.setColorAt(1, color);
+    p.setPen(QPen(color.darker(150), 1));
+    p.setBrush(shine);
+    p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    p.end();
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -208,6 +260,12 @@ int main(int argc, char *argv[])
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
                     save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&
                     save(changeArrow(true), report.filePath(QStringLiteral("plus.png"))) &&
-                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png")));
+                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png"))) &&
+                    save(noteButton('+'), out.filePath(QStringLiteral("16add.png"))) &&
+                    save(noteButton('-'), out.filePath(QStringLiteral("16remove.png"))) &&
+                    save(noteButton('e'), out.filePath(QStringLiteral("16Edit.png"))) &&
+                    save(bandDot(QColor(62, 238, 87)), out.filePath(QStringLiteral("greenElipse.png"))) &&
+                    save(bandDot(QColor(218, 242, 55)), out.filePath(QStringLiteral("yellowElipse.png"))) &&
+                    save(bandDot(QColor(241, 169, 44)), out.filePath(QStringLiteral("orangeElipse.png")));
     return ok ? 0 : 1;
 }

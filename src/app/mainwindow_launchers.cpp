@@ -80,7 +80,10 @@ void MainWindow::on_actionManage_Proxy_triggered()
 void MainWindow::on_action_Profile_Manager_triggered()
 {
     DialogProfileManager dialog(this);
-    execDialog(&dialog);
+    // The window has no control that accepts; an accept would mean the
+    // profiles changed, so the tree is read again.
+    if (execDialog(&dialog) == QDialog::Accepted)
+        reloadProjects();
 }
 
 void MainWindow::on_actionKeywords_Compare_triggered()

@@ -69,10 +69,8 @@ DialogProfileManager::DialogProfileManager(QWidget *parent)
     ui->splitter->setStretchFactor(1, 6);
     setWindowState(Qt::WindowMaximized);
 
-    connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this,
-            &DialogProfileManager::changeProfileInfo);
-    connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this,
-            &DialogProfileManager::fillSearchEngines);
+    connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this, &DialogProfileManager::changeProfileInfo);
+    connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this, &DialogProfileManager::fillSearchEngines);
     connect(ui->comboBoxSearchEngine, &QComboBox::currentIndexChanged, this,
             [this](int index) { showSELine(ui->comboBoxSearchEngine->itemText(index)); });
 
@@ -241,9 +239,8 @@ void DialogProfileManager::showKeywordsByRankRange(const QString &profileUrl, co
                          QString(day + QStringLiteral(" 23:59:59")), band.first, band.second},
             "DialogProfileManager", this, true);
         models.show(m_bandTables[i], m_bandModels[i]);
-        ui->tabWidgetData->setTabText(int(i) + 1,
-                                      tr("%2 (%1) ").arg(day, QString::number(models.query->rowCount())) +
-                                          band.caption());
+        ui->tabWidgetData->setTabText(int(i) + 1, tr("%2 (%1) ").arg(day, QString::number(models.query->rowCount())) +
+                                                      band.caption());
     }
 
     QApplication::restoreOverrideCursor();

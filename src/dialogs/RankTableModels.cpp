@@ -31,16 +31,13 @@ RankTableModels RankTableModels::create(const QString &statement, const QVariant
             models.query->fetchMore();
     }
     // Marked under one context; each owner translates them in its own.
-    const char *headers[] = {QT_TRANSLATE_NOOP("DialogDetail", "Update Date"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "Profile"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "Keyword"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "Search Engine"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "Area"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "Rank"),
-                             QT_TRANSLATE_NOOP("DialogDetail", "URL")};
+    const char *headers[] = {
+        QT_TRANSLATE_NOOP("DialogDetail", "Update Date"), QT_TRANSLATE_NOOP("DialogDetail", "Profile"),
+        QT_TRANSLATE_NOOP("DialogDetail", "Keyword"),     QT_TRANSLATE_NOOP("DialogDetail", "Search Engine"),
+        QT_TRANSLATE_NOOP("DialogDetail", "Area"),        QT_TRANSLATE_NOOP("DialogDetail", "Rank"),
+        QT_TRANSLATE_NOOP("DialogDetail", "URL")};
     for (int column = 0; column < 7; ++column)
-        models.query->setHeaderData(column, Qt::Horizontal,
-                                    QCoreApplication::translate(context, headers[column]));
+        models.query->setHeaderData(column, Qt::Horizontal, QCoreApplication::translate(context, headers[column]));
     models.sort = new HistorySortProxyModel(parent);
     models.sort->setDynamicSortFilter(true);
     models.sort->setSourceModel(models.query);

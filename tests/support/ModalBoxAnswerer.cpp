@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTextEdit>
 
 ModalBoxAnswerer::ModalBoxAnswerer(QMessageBox::StandardButton answer, QObject *parent)
     : QObject(parent)
@@ -39,9 +40,25 @@ void ModalBoxAnswerer::poll()
         m_boxes.append({dialog->windowTitle(), QString()});
         if (m_whileOpen)
             m_whileOpen(Box(m_boxes.constLast()));
-        if (m_answer == QMessageBox::Cancel || m_answer == QMessageBox::No)
+        if (m_answer == QMessageBox::Cancel || m_answer == QMessageBox::No || dialog == m_typedInto) {
             dialog->reject();
-        else
-            dialog->accept();
+            return;
+        }
+        if (m_typed) {
+            auto *editor = dialog->findChild<QTextEdit *>();
+            QPushButton *button = nullptr;
+            for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
+                if (candidate->isDefault() && candidate->isVisible())
+                    button = candidate;
+            }
+            if (editor && button) {
+                m_typedInto = dialog;
+                editor->setPlainText(*m_typed);
+                // Queued: a box the press opens must find this timer free.
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+        }
+        dialog->accept();
     }
 }
