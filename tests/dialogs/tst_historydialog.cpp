@@ -1,0 +1,391 @@
+#include "dialogs/DialogDetail.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "support/RankDbFixture.h"
+#include "support/TestClock.h"
+#include "views/ChartScene.h"
+#include "views/KeywordLine.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kSite = QStringLiteral("http://a.example/?q=<b>&x=\"1\"");
+const QString kGoogle = QStringLiteral("Google_USA_English");
+const QString kGoogleUk = QStringLiteral("Google_United Kingdom_English");
+const QString kYahoo = QStringLiteral("Yahoo_USA_English");
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+QStringList entriesOf(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+QStringList column(const QAbstractItemModel *model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts.append(model->index(row, column).data().toString());
+    return texts;
+}
+
+} // namespace
+
+class TestHistoryDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheFirstKeyword();
+    void engineChoiceAcrossSelections_data();
+    void engineChoiceAcrossSelections();
+    void rankSortsNumerically();
+    void profileItemShowsItsRowsLazily();
+    void firstProfileWithoutKeywords();
+    void noProfile();
+    void rowClickShowsOneEntry();
+    void rangeButtons_data();
+    void rangeButtons();
+    void rendered();
+
+private:
+    void addProfile(const QString &url, const QStringList &keywords);
+    void addRow(const QString &keyword, const QString &entry, const QString &time, int rank);
+    // The dialog as the History command opens it.
+    void open(DialogDetail &dialog);
+
+    QTreeWidget *tree(DialogDetail &dialog) const
+    {
+        return dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    }
+    QComboBox *engines(DialogDetail &dialog) const
+    {
+        return dialog.findChild<QComboBox *>(QStringLiteral("comboBoxEngine"));
+    }
+    QTableView *table(DialogDetail &dialog) const
+    {
+        return dialog.findChild<QTableView *>(QStringLiteral("tableViewDetail"));
+    }
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<QObject> m_load;
+    QList<KeywordProject *> m_projects;
+};
+
+void TestHistoryDialog::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    m_clock = std::make_unique<TestClock>(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+    // Stored out of character-code order; "<b>" must stay text.
+    addProfile(kSite, {"yahoo", "both", "Zgoogle", "no rows", "<b>bold"});
+    addRow("Zgoogle", kGoogle, "2024-03-30 10:00:00", 2);
+    addRow("Zgoogle", kGoogle, "2024-03-29 10:00:00", -1);
+    addRow("Zgoogle", kGoogle, "2024-03-28 10:00:00", 0);
+    addRow("Zgoogle", kGoogleUk, "2024-03-30 10:00:00", 1);
+    addRow("both", kGoogle, "2024-03-30 09:00:00", 5);
+    addRow("both", kYahoo, "2024-03-30 09:00:00", 7);
+    addRow("both", kYahoo, "2024-03-29 09:00:00", 8);
+    addRow("yahoo", kYahoo, "2024-03-30 08:00:00", 12);
+}
+
+void TestHistoryDialog::cleanup()
+{
+    m_projects.clear();
+    m_load.reset();
+    m_clock.reset();
+    m_db.reset();
+}
+
+void TestHistoryDialog::addProfile(const QString &url, const QStringList &keywords)
+{
+    KeywordProject project;
+    project.setUrl(url);
+    QVERIFY(m_db->db()->addProject(&project));
+    QVERIFY(m_db->db()->setProfileEngines(url, QStringList{kGoogle, kGoogleUk, kYahoo}.join(QLatin1Char(','))));
+    if (!keywords.isEmpty())
+        QVERIFY(m_db->db()->addKeywords(keywords, url));
+}
+
+void TestHistoryDialog::addRow(const QString &keyword, const QString &entry, const QString &time, int rank)
+{
+    QVERIFY(m_db->addRankRow(kSite, keyword, entry, time, rank));
+}
+
+void TestHistoryDialog::open(DialogDetail &dialog)
+{
+    SqlDb *db = m_db->db();
+    m_load = std::make_unique<QObject>();
+    m_projects = db->getAllProjects(m_load.get());
+    for (int i = 0; i < m_projects.size(); ++i)
+        m_projects[i]->setKeywords(db->loadKeywords(m_projects[i]->getUrl(), i, m_load.get()));
+    dialog.setProjects(m_projects);
+    dialog.setProfileUrls(db->getProfileUrls());
+    dialog.setChartMaxRank(50);
+}
+
+void TestHistoryDialog::opensOnTheFirstKeyword()
+{
+    DialogDetail dialog;
+    open(dialog);
+    QTreeWidgetItem *profile = tree(dialog)->topLevelItem(0);
+    QCOMPARE(profile->text(0), kSite);
+    QStringList keywords;
+    for (int i = 0; i < profile->childCount(); ++i)
+        keywords.append(profile->child(i)->text(0));
+    QCOMPARE(keywords, (QStringList{"<b>bold", "Zgoogle", "both", "no rows", "yahoo"}));
+    auto *info = dialog.findChild<QTableWidget *>(QStringLiteral("tableWidgetProfilesInfo"));
+    QCOMPARE(info->item(0, 0)->text(), kSite);
+    QCOMPARE(info->item(0, 1)->text(), QStringLiteral("5"));
+
+    // The first keyword has no rows: the first fill finds no engines.
+    QCOMPARE(tree(dialog)->currentItem()->text(0), QStringLiteral("<b>bold"));
+    QCOMPARE(table(dialog)->model()->rowCount(), 0);
+    QCOMPARE(table(dialog)->model()->columnCount(), 7);
+    const QString title = dialog.findChild<QLabel *>(QStringLiteral("labelProKeywordInfo"))->text();
+    QCOMPARE(title, QStringLiteral("(<b>%1</b>) %2").arg(kSite.toHtmlEscaped(), QStringLiteral("&lt;b&gt;bold")));
+
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
+    QCOMPARE(engines(dialog)->currentText(), QStringLiteral("Google"));
+    QCOMPARE(table(dialog)->model()->rowCount(), 4);
+    QCOMPARE(dialog.chartScene()->maxRank(), 50);
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 2, 29));
+}
+
+void TestHistoryDialog::engineChoiceAcrossSelections_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("choice"); // chosen by the user on the first item
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("rows");
+
+    const QStringList googleOnly{"All", "Google"};
+    const QStringList both{"All", "Google", "Yahoo"};
+    QTest::newRow("Yahoo, then Google rows only") << "both"
+                                                  << "Yahoo"
+                                                  << "Zgoogle" << googleOnly << "Google" << 4;
+    QTest::newRow("Google kept on Google and Yahoo") << "Zgoogle"
+                                                     << ""
+                                                     << "both" << both << "Google" << 1;
+    QTest::newRow("Google, then Yahoo rows only") << "Zgoogle"
+                                                  << ""
+                                                  << "yahoo" << QStringList{"All", "Yahoo"} << "All" << 1;
+    QTest::newRow("Yahoo kept on Yahoo rows only") << "both"
+                                                   << "Yahoo"
+                                                   << "yahoo" << QStringList{"All", "Yahoo"} << "Yahoo" << 1;
+    QTest::newRow("All stays All") << "both"
+                                   << "All"
+                                   << "Zgoogle" << googleOnly << "All" << 4;
+    QTest::newRow("a keyword without rows keeps the list") << "both"
+                                                           << "Yahoo"
+                                                           << "no rows" << both << "Yahoo" << 0;
+    QTest::newRow("the profile with Yahoo chosen") << "both"
+                                                   << "Yahoo" << kSite << both << "Yahoo" << 3;
+    QTest::newRow("the profile with All chosen") << "both"
+                                                 << "All" << kSite << both << "All" << 8;
+}
+
+void TestHistoryDialog::engineChoiceAcrossSelections()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, choice);
+    QFETCH(QString, then);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, chosen);
+    QFETCH(int, rows);
+
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), first));
+    if (!choice.isEmpty())
+        engines(dialog)->setCurrentIndex(engines(dialog)->findText(choice));
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), then));
+
+    QCOMPARE(entriesOf(engines(dialog)), entries);
+    QCOMPARE(engines(dialog)->currentText(), chosen);
+    const QAbstractItemModel *model = table(dialog)->model();
+    QCOMPARE(model->rowCount(), rows);
+    if (chosen != QLatin1String("All")) {
+        for (const QString &engine : column(model, 3))
+            QCOMPARE(engine, chosen);
+    }
+}
+
+void TestHistoryDialog::rankSortsNumerically()
+{
+    addRow("Zgoogle", kGoogle, "2024-03-27 10:00:00", 10);
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
+    engines(dialog)->setCurrentIndex(0);
+    QAbstractItemModelTester tester(table(dialog)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Newest first until a header is clicked.
+    QCOMPARE(column(table(dialog)->model(), 0),
+             (QStringList{"2024-03-30 10:00:00", "2024-03-30 10:00:00", "2024-03-29 10:00:00", "2024-03-28 10:00:00",
+                          "2024-03-27 10:00:00"}));
+    table(dialog)->sortByColumn(5, Qt::AscendingOrder);
+    QCOMPARE(column(table(dialog)->model(), 5), (QStringList{"-1", "0", "1", "2", "10"}));
+    // Texts in the user's order.
+    table(dialog)->sortByColumn(4, Qt::DescendingOrder);
+    const QStringList areas = column(table(dialog)->model(), 4);
+    for (int i = 1; i < areas.size(); ++i)
+        QVERIFY(QString::localeAwareCompare(areas.at(i - 1), areas.at(i)) >= 0);
+    QVERIFY(areas.contains(QStringLiteral("United Kingdom_English")));
+}
+
+void TestHistoryDialog::profileItemShowsItsRowsLazily()
+{
+    for (int i = 0; i < 1000; ++i)
+        addRow(
+            "both", kGoogle,
+            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            3);
+    DialogDetail dialog;
+    open(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("graphFrame"))->isHidden());
+    QAbstractItemModel *model = table(dialog)->model();
+    // Only a first batch is read; the rest comes as the view scrolls.
+    QVERIFY2(model->rowCount() < 1008, qPrintable(QString::number(model->rowCount())));
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(model->rowCount(), 1008);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2024-03-30 10:00:00"));
+}
+
+void TestHistoryDialog::firstProfileWithoutKeywords()
+{
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM keywords")));
+    DialogDetail dialog;
+    open(dialog);
+    QCOMPARE(tree(dialog)->currentItem(), tree(dialog)->topLevelItem(0));
+    QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("graphFrame"))->isHidden());
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>%1</b>) Profile Average Trends").arg(kSite.toHtmlEscaped()));
+    // The profile's stored rows, for Google (present, so chosen).
+    QCOMPARE(engines(dialog)->currentText(), QStringLiteral("Google"));
+    QCOMPARE(table(dialog)->model()->rowCount(), 5);
+}
+
+void TestHistoryDialog::noProfile()
+{
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    DialogDetail dialog;
+    open(dialog);
+    QCOMPARE(tree(dialog)->topLevelItemCount(), 0);
+    QCOMPARE(engines(dialog)->count(), 0);
+    QVERIFY(!table(dialog)->model());
+    dialog.findChild<QToolButton *>(QStringLiteral("toolButtonOneYear"))->click();
+    QVERIFY(dialog.chartScene()->lines().isEmpty());
+}
+
+void TestHistoryDialog::rowClickShowsOneEntry()
+{
+    DialogDetail dialog;
+    open(dialog);
+    dialog.resize(1000, 700);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
+    engines(dialog)->setCurrentIndex(0);
+    const auto visible = [&] {
+        QStringList keys;
+        for (KeywordLine *line : dialog.chartScene()->lines()) {
+            if (line->isVisible())
+                keys.append(line->engineKey());
+        }
+        keys.sort();
+        return keys;
+    };
+    // Every entry of the profile has a line, Yahoo's without points.
+    QCOMPARE(visible(), (QStringList{kGoogle, kGoogleUk, kYahoo}));
+
+    // Row 0: the United Kingdom check (same time, stored later) or the USA one.
+    QTableView *view = table(dialog);
+    const QModelIndex first = view->model()->index(0, 0);
+    const QString entry =
+        view->model()->index(0, 3).data().toString() + QLatin1Char('_') + view->model()->index(0, 4).data().toString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    QCOMPARE(visible(), QStringList{entry});
+    // A new refresh shows every line again.
+    engines(dialog)->setCurrentIndex(1);
+    QCOMPARE(visible(), (QStringList{kGoogle, kGoogleUk, kYahoo}));
+}
+
+void TestHistoryDialog::rangeButtons_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("from");
+
+    QTest::newRow("7d") << QDate(2024, 3, 5) << "toolButtonSevenDays" << 0 << QDate(2024, 2, 28);
+    QTest::newRow("1m from 31 March") << QDate(2024, 3, 31) << "toolButtonOneMonth" << 1 << QDate(2024, 2, 29);
+    QTest::newRow("3m from 31 May") << QDate(2024, 5, 31) << "toolButtonThreeMonths" << 2 << QDate(2024, 2, 29);
+    QTest::newRow("6m from 31 August") << QDate(2023, 8, 31) << "toolButtonSixMonths" << 3 << QDate(2023, 2, 28);
+    QTest::newRow("1y from 29 February") << QDate(2024, 2, 29) << "toolButtonOneYear" << 4 << QDate(2023, 2, 28);
+}
+
+void TestHistoryDialog::rangeButtons()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    QFETCH(QDate, from);
+
+    m_clock->setNow(QDateTime(today, QTime(9, 0)));
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
+    dialog.findChild<QToolButton *>(button)->click();
+    QCOMPARE(dialog.chartScene()->chartRange(), kind);
+    QCOMPARE(dialog.chartScene()->fromDate(), from);
+    QCOMPARE(dialog.chartScene()->toDate(), today);
+}
+
+void TestHistoryDialog::rendered()
+{
+    DialogDetail dialog;
+    open(dialog);
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(1100, 650);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("DialogDetail.png"));
+    QVERIFY(dialog.grab().save(path));
+    qInfo("Rendered to %s", qPrintable(path));
+}
+
+QTEST_MAIN(TestHistoryDialog)
+#include "tst_historydialog.moc"
