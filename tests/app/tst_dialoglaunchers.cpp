@@ -4,12 +4,14 @@
 #include "dialogs/DialogDetail.h"
 #include "dialogs/DialogManageNote.h"
 #include "dialogs/DialogOptions.h"
+#include "model/KeywordProject.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "views/ChartScene.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <memory>
@@ -85,6 +88,9 @@ private slots:
     void proxiesAreReadAgainWhenTheManagerCloses_data();
     void proxiesAreReadAgainWhenTheManagerCloses();
     void listOrderFollowsProfilesToTheirPlace();
+    void historyOpensOnEveryProfile();
+    void profileManagerAcceptReloadsTheTree_data();
+    void profileManagerAcceptReloadsTheTree();
     void listOrderKeepsNothingOfAFailedWrite();
 
 private:
@@ -471,6 +477,56 @@ void TestDialogLaunchers::listOrderKeepsNothingOfAFailedWrite()
     keywords.insert(0, {QStringLiteral("k")});
     QVERIFY(!ListOrder::write(db, {QStringLiteral("a")}, keywords));
     QCOMPARE(m_db->value(QStringLiteral("SELECT sort_id FROM projects WHERE pro_url = 'a'")).toInt(), 5);
+}
+
+void TestDialogLaunchers::historyOpensOnEveryProfile()
+{
+    for (const char *url : {"http://b.example/", "http://a.example/"}) {
+        KeywordProject project;
+        project.setUrl(QLatin1String(url));
+        QVERIFY(m_db->db()->addProject(&project));
+        QVERIFY(m_db->db()->addKeywords({QStringLiteral("shoes")}, project.getUrl()));
+    }
+    ProgramOptions::instance()->setResultDepth(30);
+    ProgramOptions::instance()->save();
+    m_window = std::make_unique<MainWindow>();
+    QStringList listed;
+    int ceiling = 0;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            listed.append(tree->topLevelItem(i)->text(0));
+        ceiling = qobject_cast<DialogDetail *>(dialog)->chartScene()->maxRank();
+        return int(QDialog::Rejected);
+    });
+    press(*m_window, QStringLiteral("action_History"));
+    QCOMPARE(listed, m_db->db()->getProfileUrls());
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(ceiling, 30);
+}
+
+void TestDialogLaunchers::profileManagerAcceptReloadsTheTree_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("profiles");
+    QTest::newRow("rejected, as the window closes") << int(QDialog::Rejected) << 0;
+    QTest::newRow("accepted") << int(QDialog::Accepted) << 1;
+}
+
+void TestDialogLaunchers::profileManagerAcceptReloadsTheTree()
+{
+    QFETCH(int, result);
+    QFETCH(int, profiles);
+
+    m_window = std::make_unique<MainWindow>();
+    DialogAnswerer answerer([&](QDialog *) {
+        KeywordProject project;
+        project.setUrl(QStringLiteral("http://new.example/"));
+        m_db->db()->addProject(&project);
+        return result;
+    });
+    press(*m_window, QStringLiteral("action_Profile_Manager"));
+    QCOMPARE(m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"))->topLevelItemCount(), profiles);
 }
 
 QTEST_MAIN(TestDialogLaunchers)
