@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 
 #include <algorithm>
@@ -23,6 +24,18 @@ const QString kSelect =
     QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines ");
 
 const QColor kProfileBackground(QStringLiteral("#DDEAFB"));
+
+// Above this many rows, sorting all of a profile's rows costs more than
+// walking the time index past other profiles' rows.
+constexpr int kSortedRowsLimit = 20000;
+
+bool hasManyRows(const QString &url)
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    query.setForwardOnly(true);
+    return query.prepare(QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? LIMIT 1 OFFSET ?")) &&
+           (query.addBindValue(url), query.addBindValue(kSortedRowsLimit), query.exec()) && query.next();
+}
 
 } // namespace
 
@@ -184,14 +197,19 @@ void DialogDetail::showHistoryDetail()
     // Index 0 is "All"; while the list is empty the engine is the empty text,
     // which matches no row.
     const bool allEngines = ui->comboBoxEngine->currentIndex() == 0;
-    QString statement = kSelect + QStringLiteral("WHERE pro_url=?");
+    // A keyword's rows come in time order from its index. A profile with many
+    // rows is read along the time index, newest first, so the first screen
+    // needs no sort of all its rows ("+" keeps the profile index out); a small
+    // one is found by the profile index and sorted.
+    const bool alongTime = !isKeyword && hasManyRows(url);
+    QString statement = kSelect + (alongTime ? QStringLiteral("WHERE +pro_url=?") : QStringLiteral("WHERE pro_url=?"));
     QVariantList values{url};
     if (isKeyword) {
         statement += QStringLiteral(" AND keyword_id=?");
         values.append(keyword);
     }
     if (!allEngines) {
-        statement += QStringLiteral(" AND engine_name=?");
+        statement += alongTime ? QStringLiteral(" AND +engine_name=?") : QStringLiteral(" AND engine_name=?");
         values.append(ui->comboBoxEngine->currentText());
     }
     statement += QStringLiteral(" ORDER BY nup_time DESC");

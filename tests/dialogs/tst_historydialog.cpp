@@ -3,6 +3,7 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
 #include "support/TestClock.h"
 #include "views/ChartScene.h"
 #include "views/KeywordLine.h"
@@ -64,6 +65,7 @@ private slots:
     void engineChoiceAcrossSelections();
     void rankSortsNumerically();
     void profileItemShowsItsRowsLazily();
+    void largeProfileNewestFirst();
     void firstProfileWithoutKeywords();
     void noProfile();
     void rowClickShowsOneEntry();
@@ -281,6 +283,36 @@ void TestHistoryDialog::profileItemShowsItsRowsLazily()
         model->fetchMore(QModelIndex());
     QCOMPARE(model->rowCount(), 1008);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2024-03-30 10:00:00"));
+}
+
+void TestHistoryDialog::largeProfileNewestFirst()
+{
+    // Enough rows that the profile is read along the time index; a second
+    // profile's rows lie between its own.
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const RankFixtureGenerator generator({2, 30, 2, 400, 0, 0});
+    QString error;
+    QVERIFY2(generator.write(m_db->db()->database(), &error), qPrintable(error));
+    const QString url = RankFixtureGenerator::profileUrl(1);
+    const int total = m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt();
+    QVERIFY(total > 20000);
+
+    DialogDetail dialog;
+    open(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), url));
+    engines(dialog)->setCurrentIndex(0);
+    QAbstractItemModel *model = table(dialog)->model();
+    QVERIFY(model->rowCount() < total);
+    const QStringList times = column(model, 0);
+    QCOMPARE(times.first(),
+             m_db->value(QStringLiteral("SELECT max(nup_time) FROM engines WHERE pro_url=?"), {url}).toString());
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY(times.at(i - 1) >= times.at(i));
+    for (const QString &profile : column(model, 1))
+        QCOMPARE(profile, url);
 }
 
 void TestHistoryDialog::firstProfileWithoutKeywords()

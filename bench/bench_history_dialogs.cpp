@@ -1,0 +1,243 @@
+// The history and statistics windows on 2 profiles x 100 keywords x 10
+// catalogue entries x 365 days (730,000 rank rows), offscreen:
+// (1) the Profile Manager opening on the first profile with the one-year
+//     average chart, beside the sqlite3 shell running one grouped average
+//     query per entry;
+// (2) the rank-band refresh of one day and entry, beside the shell running
+//     the four band statements;
+// (3) the History window: opening it (first keyword), then a profile item with
+//     "All" until the table shows its first rows, beside the shell reading the
+//     profile's rows newest first up to the first batch; with peak memory
+//     before and after scrolling through the first thousand rows.
+// Figures are the best of several runs (medians beside them): the machine is
+// shared.
+
+#include "BenchTools.h"
+#include "dialogs/DialogDetail.h"
+#include "dialogs/DialogProfileManager.h"
+#include "model/Keyword.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/RankFixtureGenerator.h"
+#include "support/TestClock.h"
+#include "support/TestEnvironment.h"
+#include "views/ChartScene.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace BenchTools;
+
+namespace {
+
+struct Timing
+{
+    double best = 0;
+    double median = 0;
+};
+
+Timing timeRuns(int runs, const std::function<void()> &run)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.append(elapsedMs(timer));
+    }
+    std::sort(times.begin(), times.end());
+    return {times.first(), times.at(times.size() / 2)};
+}
+
+double shellBest(const QString &file, const QString &script)
+{
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double ms = shellMs(file, script);
+        if (ms < 0)
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false\nqt.qpa.*=false"));
+    TestEnvironment env;
+    ProgramOptions::instance()->setDefault();
+    ProgramOptions::instance()->setDefaultDateRange(4);
+
+    RankFixtureGenerator::Size size;
+    size.profiles = 2;
+    size.keywords = 100;
+    size.entries = 10;
+    size.days = 365;
+    size.proxies = 0;
+    const RankFixtureGenerator generator(size);
+    const QString file = env.filePath(QStringLiteral("dialogs.db"));
+    SqlDb *db = SqlDb::createInstance(file);
+    QString error;
+    if (!db->isOpen() || !generator.write(db->database(), &error)) {
+        std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+        return 1;
+    }
+    print("fixture_rank_rows", double(generator.rankRowCount()), "rows");
+    // "Today" is the fixture's last day, so the year chart covers its checks.
+    TestClock clock(QDateTime(generator.lastDay(), QTime(12, 0)));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    const QString entry = generator.entries().first();
+    const QDate lastDay = generator.lastDay();
+    StatementCounter counter;
+
+    // (1) The Profile Manager on the first profile, one year.
+    qint64 managerStatements = 0;
+    const Timing manager = timeRuns(3, [&] {
+        counter.reset();
+        DialogProfileManager dialog;
+        managerStatements = counter.count();
+    });
+
+    // (2) The band refresh of the last day on the first entry.
+    DialogProfileManager statistics;
+    qint64 bandStatements = 0;
+    const Timing bands = timeRuns(5, [&] {
+        counter.reset();
+        emit statistics.chartScene()->showTopKeywordsData(url, entry, lastDay);
+        bandStatements = counter.count();
+    });
+
+    // (3) The History window as the command opens it, with the main window's
+    // profiles in memory.
+    QObject load;
+    QList<KeywordProject *> projects = db->getAllProjects(&load);
+    for (int i = 0; i < projects.size(); ++i)
+        projects[i]->setKeywords(db->loadKeywords(projects[i]->getUrl(), i, &load));
+    const QStringList urls = db->getProfileUrls();
+    const Timing opening = timeRuns(3, [&] {
+        DialogDetail dialog;
+        dialog.resize(1200, 800);
+        dialog.setProjects(projects);
+        dialog.setProfileUrls(urls);
+        dialog.setChartMaxRank(100);
+    });
+
+    DialogDetail history;
+    history.setWindowState(Qt::WindowNoState);
+    history.resize(1200, 800);
+    history.setProjects(projects);
+    history.setProfileUrls(urls);
+    history.setChartMaxRank(100);
+    history.show();
+    QApplication::processEvents();
+    auto *tree = history.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    auto *engines = history.findChild<QComboBox *>(QStringLiteral("comboBoxEngine"));
+    auto *table = history.findChild<QTableView *>(QStringLiteral("tableViewDetail"));
+    engines->setCurrentIndex(0);
+    resetPeak();
+    const double beforeMb = residentMb();
+    qint64 profileStatements = 0;
+    QList<double> profileTimes;
+    for (int i = 0; i < 5; ++i) {
+        // Away and back, so each run reads the profile's rows again.
+        tree->setCurrentItem(tree->topLevelItem(1));
+        counter.reset();
+        QElapsedTimer timer;
+        timer.start();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        profileTimes.append(elapsedMs(timer));
+        profileStatements = counter.count();
+    }
+    std::sort(profileTimes.begin(), profileTimes.end());
+    const Timing profileItem{profileTimes.first(), profileTimes.at(2)};
+    const int firstRows = table->model()->rowCount();
+    const double openedPeakMb = peakMb();
+    // Scrolling as the user does: the view asks for more at the bottom.
+    while (table->model()->rowCount() < 1000) {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        if (!table->model()->canFetchMore({}))
+            break;
+    }
+    const int scrolledRows = table->model()->rowCount();
+    const double scrolledPeakMb = peakMb();
+    const QString historyStatement = QStringLiteral(
+        "SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines WHERE +pro_url=? "
+        "ORDER BY nup_time DESC");
+    printPlan("profile history", historyStatement, {url});
+    SqlDb::destroyInstance();
+
+    // The shell on the same file.
+    QString averageScript;
+    const QString fromText = lastDay.addMonths(-12).toString(Qt::ISODate);
+    const QString toText = lastDay.addDays(1).toString(Qt::ISODate);
+    for (const QString &e : generator.entries()) {
+        averageScript += QStringLiteral("SELECT substr(nup_time, 1, 10) AS day, AVG(CASE WHEN nup_rank IN (0, -1) "
+                                        "THEN 100 ELSE nup_rank END) FROM engines WHERE pro_url=%1 AND "
+                                        "engine_name=%2 AND language=%3 AND nup_time>=%4 AND nup_time<=%5 GROUP BY "
+                                        "day;\n")
+                             .arg(literal(url), literal(e.section(QLatin1Char('_'), 0, 0)),
+                                  literal(e.section(QLatin1Char('_'), 1)), literal(fromText), literal(toText));
+    }
+    const QString day = lastDay.toString(Qt::ISODate);
+    QString bandScript;
+    const QString bandHead =
+        QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines "
+                       "WHERE pro_url=%1 "
+                       "AND engine_name=%2 AND language=%3 AND nup_time>=%4 AND nup_time<=%5 AND ")
+            .arg(literal(url), literal(entry.section(QLatin1Char('_'), 0, 0)),
+                 literal(entry.section(QLatin1Char('_'), 1)), literal(QString(day + QStringLiteral(" 00:00:00"))),
+                 literal(QString(day + QStringLiteral(" 23:59:59"))));
+    for (const char *band : {"nup_rank>=1 AND nup_rank<=10", "nup_rank>=11 AND nup_rank<=30",
+                             "nup_rank>=31 AND nup_rank<=100", "(nup_rank>=100 OR nup_rank<=0)"})
+        bandScript += bandHead + QLatin1String(band) + QStringLiteral(" ORDER BY nup_time DESC;\n");
+    const QString historyScript =
+        QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines "
+                       "WHERE +pro_url=%1 ORDER BY nup_time DESC LIMIT %2;\n")
+            .arg(literal(url))
+            .arg(firstRows);
+    const double shellAverage = shellBest(file, averageScript);
+    const double shellBands = shellBest(file, bandScript);
+    const double shellHistory = shellBest(file, historyScript);
+
+    print("profile_manager_open_one_year", manager.best, "ms");
+    print("profile_manager_open_one_year_median", manager.median, "ms");
+    print("profile_manager_open_statements", double(managerStatements), "statements");
+    print("sqlite3_shell_grouped_average_per_entry", shellAverage, "ms");
+    print("ratio_profile_manager_open", manager.best / shellAverage, "x");
+    print("band_refresh", bands.best, "ms");
+    print("band_refresh_median", bands.median, "ms");
+    print("band_refresh_statements", double(bandStatements), "statements");
+    print("sqlite3_shell_band_statements", shellBands, "ms");
+    print("ratio_band_refresh", bands.best / shellBands, "x");
+    print("history_open_first_keyword", opening.best, "ms");
+    print("history_open_first_keyword_median", opening.median, "ms");
+    print("history_profile_all", profileItem.best, "ms");
+    print("history_profile_all_median", profileItem.median, "ms");
+    print("history_profile_all_statements", double(profileStatements), "statements");
+    print("sqlite3_shell_history_first_rows", shellHistory, "ms");
+    print("ratio_history_profile_all", profileItem.best / shellHistory, "x");
+    print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");
+    print("history_rows_after_open", firstRows, "rows");
+    print("history_rows_after_scrolling", scrolledRows, "rows");
+    print("history_resident_before", beforeMb, "MB");
+    print("history_peak_after_open", openedPeakMb, "MB");
+    print("history_peak_after_scrolling", scrolledPeakMb, "MB");
+    print("sqlite3_shell_startup", shellStartMs(file), "ms");
+    return 0;
+}
