@@ -175,6 +175,13 @@ void TestHistoryDialog::opensOnTheFirstKeyword()
     QCOMPARE(table(dialog)->model()->rowCount(), 4);
     QCOMPARE(dialog.chartScene()->maxRank(), 50);
     QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 2, 29));
+
+    // After a language change the title waits for the next refresh.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("labelProKeywordInfo"))->text().isEmpty());
+    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("labelProKeywordInfo"))->text().isEmpty());
 }
 
 void TestHistoryDialog::engineChoiceAcrossSelections_data()
