@@ -52,10 +52,10 @@ void DialogManageNote::setProfileList(const QStringList &urls)
 {
     if (urls.isEmpty())
         return;
+    // Filling makes the first profile current, which shows its day and marks.
     ui->comboBoxProfile->clear();
     ui->comboBoxProfile->addItems(urls);
     m_profileUrls = urls;
-    ui->calendarWidget->setDates(noteDates());
 }
 
 void DialogManageNote::setCurrentProfile(const QString &url)
@@ -111,7 +111,6 @@ void DialogManageNote::showDay(const QString &profileUrl)
 
 void DialogManageNote::refresh()
 {
-    ui->calendarWidget->setDates(noteDates());
     showDay(currentProfile());
 }
 
