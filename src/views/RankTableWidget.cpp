@@ -6,8 +6,20 @@ RankTableWidget::RankTableWidget(QWidget *parent)
     : QTableWidget(parent)
 {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RankTableWidget::onHeaderClicked);
-    // (The view makes that connection by its signature.)
+    keepHeaderFromSelecting();
+}
+
+void RankTableWidget::turnSortingOff()
+{
+    setSortingEnabled(false);
+    keepHeaderFromSelecting();
+}
+
+void RankTableWidget::keepHeaderFromSelecting()
+{
+    // (The view makes these connections by their signatures.)
     disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(horizontalHeader(), SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
 }
 
 RankTableWidget::~RankTableWidget() = default;

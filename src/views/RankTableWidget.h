@@ -28,6 +28,13 @@ public:
     };
     static Change change(int newest, int previous, int depth);
 
+    // Turns sorting off. The toolkit then lets header presses select columns
+    // again; this cuts them off once more.
+    void turnSortingOff();
+
 public slots:
     void onHeaderClicked(int column);
+
+private:
+    void keepHeaderFromSelecting();
 };

@@ -128,7 +128,7 @@ void MainWindow::drawKeywordView()
     ui->tableWidgetDetail->show();
 
     RankTableWidget *table = ui->tableWidgetDetail;
-    table->setSortingEnabled(false);
+    table->turnSortingOff();
     table->setRowCount(0);
     table->clear();
     table->setColumnCount(8);
