@@ -12,6 +12,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/UpdateRunHarness.h"
+#include "support/UrlCatcher.h"
 #include "views/ChartScene.h"
 #include "views/KeywordLine.h"
 #include "views/KeywordsSummaryTable.h"
@@ -51,28 +52,6 @@ QString keyword(int p, int k)
 {
     return RankFixtureGenerator::keywordText(p, k);
 }
-
-// Records the web links the desktop is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &link) { opened.append(link); }
-};
 
 // The window and its rank views, opened on the generated file after the
 // statements in `prepare`.

@@ -3,6 +3,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/TestEnvironment.h"
+#include "support/UrlCatcher.h"
 #include "views/SummaryInfoBar.h"
 
 #include <QAction>
@@ -18,28 +19,6 @@
 #include <memory>
 
 namespace {
-
-// Records the web links the desktop is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // A language pack that renames the period entries.
 class RenamingTranslator : public QTranslator
