@@ -304,7 +304,8 @@ void TestRankViews::comparisonPeriod_data()
     QTest::newRow("two days") << 2 << "-3";
     QTest::newRow("since the last update") << -1 << "0";
     // No row on those days: the comparison counts as failed.
-    QTest::newRow("0 days: the same day") << 0 << "0";
+    // The day itself: its rank is the newest.
+    QTest::newRow("0 days") << 0 << "0";
     QTest::newRow("400 days") << 400 << "0";
 }
 
@@ -321,11 +322,6 @@ void TestRankViews::comparisonPeriod()
     emit bar->difChanged(days);
     QCOMPARE(ProgramOptions::instance()->getCustomizedDifDays(), days);
     const int google = views.column(engineDisplayName(kGoogle));
-    if (days == 0) {
-        // The day itself: its rank is the newest.
-        QCOMPARE(views.cell(keyword(0, 0), google + 1), QStringLiteral("0"));
-        return;
-    }
     QCOMPARE(views.cell(keyword(0, 0), google + 1), change);
 }
 
@@ -361,6 +357,12 @@ void TestRankViews::rebuilds()
     views.select(QStringLiteral("0/Brand"));
     views.select(QStringLiteral("0"));
     QVERIFY(!marked());
+
+    // The rank-number switch stores its setting and rebuilds no summary.
+    views.model->item(0, 0)->setText(QStringLiteral("marked"));
+    views.harness.action("actionShow_rank_number_in_chart")->trigger();
+    QVERIFY(ProgramOptions::instance()->getIsShowRankNumberInGraph());
+    QVERIFY(marked());
 
     // The vertical header switch shows it and stores the setting only.
     views.harness.action("actionShow_Hide_vertical_header")->trigger();
