@@ -10,7 +10,6 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
-#include "support/ModalBoxAnswerer.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 #include "views/ChartScene.h"
@@ -769,20 +768,22 @@ void TestRankViews::extraInformation()
     QString shownLabel;
     QString present;
     DialogAnswerer answerer([&](QDialog *dialog) -> int {
-        auto *input = static_cast<QInputDialog *>(dialog);
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        if (!input)
+            return int(QDialog::Accepted);
         shownLabel = input->labelText();
         present = input->textValue();
         input->setTextValue(entered);
         return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
-    ModalBoxAnswerer boxes(QMessageBox::Ok);
     views.harness.action("actionSet_Extra_Information")->trigger();
 
     SqlDb *db = SqlDb::instance();
     if (path.contains(QLatin1String("Brand"))) {
-        QCOMPARE(answerer.dialogs(), QStringList());
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.boxes().constFirst().title, QStringLiteral("Not a Profile or Keyword"));
+        // The box, not the input.
+        QCOMPARE(answerer.dialogs(), QStringList{QStringLiteral("QMessageBox")});
+        QCOMPARE(shownLabel, QString());
+        QCOMPARE(db->getKeywordExtra(url(0), keyword(0, 1)), stored);
         return;
     }
     QCOMPARE(answerer.dialogs(), QStringList{QStringLiteral("QInputDialog")});
