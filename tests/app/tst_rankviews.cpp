@@ -789,8 +789,10 @@ void TestRankViews::extraInformation()
     QCOMPARE(answerer.dialogs(), QStringList{QStringLiteral("QInputDialog")});
     if (!label.isEmpty())
         QCOMPARE(shownLabel, label);
+    // Both hold "Profile 0" before: the profile from the generator, the
+    // keyword from the statement above.
+    QCOMPARE(present, QStringLiteral("Profile 0"));
     const bool profile = path == QLatin1String("0");
-    QCOMPARE(present, profile ? QStringLiteral("Profile 0") : QStringLiteral("Profile 0"));
     const QString now = profile ? db->getProfileExtra(url(0)) : db->getKeywordExtra(url(0), keyword(0, 1));
     QCOMPARE(now, stored);
     QCOMPARE(views.item(path)->text(1), accept ? entered : QStringLiteral("Profile 0"));
