@@ -1,9 +1,10 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background, the green bulb of the popup notice, the note buttons and the
-// rank-band discs (into resources/app), the branch arrows of the engine
-// pickers' buttons (beside it, in resources/styles/black) and the rise and
-// fall arrows of the HTML reports (into resources/report). Run it with the app
-// and report folders and commit the results.
+// background, the green bulb of the popup notice, the note buttons, the
+// rank-band discs, the summary's notice sign and update-state faces (into
+// resources/app), the branch arrows of the engine pickers' buttons (beside
+// it, in resources/styles/black) and the rise and fall arrows of the HTML
+// reports (into resources/report). Run it with the app and report folders and
+// commit the results.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -231,6 +232,52 @@ QImage bandDot(const QColor &color)
     return image;
 }
 
+// A 16-pixel warning sign: an orange triangle with an exclamation mark.
+QImage notice()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(8, 1.5);
+    triangle.lineTo(15, 14.5);
+    triangle.lineTo(1, 14.5);
+    triangle.closeSubpath();
+    p.setPen(QPen(QColor(0xB8, 0x5C, 0x00), 1));
+    p.setBrush(QColor(0xF5, 0xA6, 0x23));
+    p.drawPath(triangle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(7, 5, 2, 5.5), 1, 1);
+    p.drawEllipse(QRectF(7, 11.5, 2, 2));
+    return image;
+}
+
+// A 16-pixel clock face for a keyword's updates today: filled for all of its
+// engines, half for some, empty for none.
+QImage updateState(int filledHalves)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(1.5, 1.5, 13, 13);
+    p.setPen(QPen(kDeepBlue, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(face);
+    p.setPen(Qt::NoPen);
+    p.setBrush(filledHalves == 2 ? kGreen : QColor(0xE8, 0xA3, 0x17));
+    if (filledHalves == 2)
+        p.drawEllipse(face.adjusted(2, 2, -2, -2));
+    else if (filledHalves == 1)
+        p.drawPie(face.adjusted(2, 2, -2, -2), 90 * 16, -180 * 16);
+    p.setPen(QPen(filledHalves == 2 ? Qt::white : kDeepBlue, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(8, 4.5));
+    p.drawLine(QPointF(8, 8), QPointF(10.5, 9.5));
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -266,6 +313,10 @@ int main(int argc, char *argv[])
                     save(noteButton('e'), out.filePath(QStringLiteral("16Edit.png"))) &&
                     save(bandDot(QColor(62, 238, 87)), out.filePath(QStringLiteral("greenElipse.png"))) &&
                     save(bandDot(QColor(218, 242, 55)), out.filePath(QStringLiteral("yellowElipse.png"))) &&
-                    save(bandDot(QColor(241, 169, 44)), out.filePath(QStringLiteral("orangeElipse.png")));
+                    save(bandDot(QColor(241, 169, 44)), out.filePath(QStringLiteral("orangeElipse.png"))) &&
+                    save(notice(), out.filePath(QStringLiteral("notice.png"))) &&
+                    save(updateState(2), out.filePath(QStringLiteral("allUpdated.png"))) &&
+                    save(updateState(1), out.filePath(QStringLiteral("partialUpdated.png"))) &&
+                    save(updateState(0), out.filePath(QStringLiteral("noUpdated.png")));
     return ok ? 0 : 1;
 }

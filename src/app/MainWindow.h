@@ -87,6 +87,21 @@ public:
     // still hold them.
     void reloadProjects(ReloadEnd end = ReloadEnd::Plain);
 
+    // Rank views
+    // Puts the window into its summary view for the keywords (a profile's or
+    // a group's, in list order) and rebuilds the summary table unless it
+    // already shows the current profile (lastSummaryProfileIndex).
+    void generateSummaryTable(QList<Keyword *> keywords);
+    // The first day of the chart period ending today; highlights its button.
+    QDate chartRangeStartDate(ChartRange range);
+    // The text of the label under the detail table: always empty.
+    QString extraInfoLabelText();
+    // Whether every engine result the last summary rebuild took up was
+    // updated today; the quick report asks before printing when not.
+    bool allSummaryUpdatedToday() const { return summaryAllUpdatedToday; }
+    // The tree text of the keyword whose view was drawn last.
+    QString shownKeywordName() const { return currentKeywordName; }
+
 signals:
     void progressValueChanged(int value);
     void cancelUpdateProfiles();
@@ -342,6 +357,19 @@ private:
     // escaped) and the database file.
     void reportWriteFailure(const QString &title, const QString &what);
 
+    // Rank views
+    // The keyword of the tree's current item (in group view found by its
+    // text); nullptr when its index lies outside the profile's list.
+    Keyword *currentTreeKeyword() const;
+    void drawKeywordChart(Keyword *keyword, const QDate &start);
+    void drawKeywordView();
+    void fillDetailRow(int row, const EngineItem *item, const QString &profileUrl, int depth);
+    QList<QToolButton *> rangeButtons() const;
+    // The header's catalogue entries for a summary: the group's non-empty
+    // list in a group summary under group engine mode, else the profile's,
+    // grouped by engine; entries of other engines left out.
+    QStringList summaryEntries(const QString &profileUrl) const;
+
     // Rank update run
     // The engine result a finished job is stored into: the one at the job's
     // indices when it is the job's (same profile URL, keyword, engine and
@@ -404,6 +432,8 @@ private:
     QStringList categoryProfileUrls;
     QString singleEngineName;
     int summaryScope = 1;
+    // A summary table is being built (events run meanwhile).
+    bool m_buildingSummary = false;
     bool singleEngineMode = false;
 
     // Owners of the records of the current loads: profiles with their

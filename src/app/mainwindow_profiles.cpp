@@ -19,11 +19,16 @@
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QStandardItemModel>
 #include <QStatusBar>
 
 namespace {
@@ -292,13 +297,64 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 {}
 
 void MainWindow::on_actionSet_Extra_Information_triggered()
-{}
+{
+    QTreeWidgetItem *item = ui->treeWidgetKeyword->currentItem();
+    const int profileIndex = currentProfileIndex();
+    if (!item || profileIndex < 0 || profileIndex >= projects.size())
+        return;
+    const QString url = projects.at(profileIndex)->getUrl();
+    const QString kind = item->data(0, Qt::UserRole).toString();
+    if (kind == QLatin1String("group")) {
+        showMessageBox(this, QMessageBox::Information, tr("Not a Profile or Keyword"),
+                       tr("Please choose a profile or keyword name to set the extra information!"));
+        return;
+    }
+    SqlDb *db = SqlDb::instance();
+    const bool keyword = kind == QLatin1String("keyword");
+    const QString name = keyword ? item->text(0) : url;
+    const QString present = keyword ? db->getKeywordExtra(url, name) : db->getProfileExtra(url);
+
+    QInputDialog input(this);
+    input.setInputMode(QInputDialog::TextInput);
+    input.setWindowTitle(tr("Set Extra Information"));
+    input.setLabelText(tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
+                           .arg(keyword ? QStringLiteral("keyword") : QStringLiteral("profile"), name.toHtmlEscaped()));
+    input.setTextValue(present);
+    // Rich text whatever the name holds: the name is escaped.
+    for (QLabel *shown : input.findChildren<QLabel *>())
+        shown->setTextFormat(Qt::RichText);
+    if (execDialog(&input) != QDialog::Accepted)
+        return;
+    // Stored as entered, blanks and all.
+    const QString text = input.textValue();
+    if (keyword)
+        db->setKeywordExtra(url, name, text);
+    else
+        db->setProfileExtra(url, text);
+    item->setText(1, text);
+}
 
 void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex &index)
-{}
+{
+    const QTreeWidgetItem *item = ui->treeWidgetKeyword->currentItem();
+    if (!index.isValid() || index.row() < 0 || index.column() != 1 || !item ||
+        item->data(0, Qt::UserRole).toString() == QLatin1String("group"))
+        return;
+    on_actionSet_Extra_Information_triggered();
+}
 
 void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
-{}
+{
+    if (!options->getIsShowExtraInfoInSummaryTable())
+        return;
+    const auto *line = qobject_cast<const QLineEdit *>(editor);
+    const int profileIndex = currentProfileIndex();
+    const QModelIndex current = summaryTable->currentIndex();
+    if (!line || profileIndex < 0 || profileIndex >= projects.size() || !current.isValid())
+        return;
+    const QString keyword = summaryModel->index(current.row(), 0).data(Qt::DisplayRole).toString();
+    SqlDb::instance()->setKeywordExtra(projects.at(profileIndex)->getUrl(), keyword, line->text());
+}
 
 void MainWindow::reloadProjects(ReloadEnd end)
 {

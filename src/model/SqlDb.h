@@ -281,6 +281,14 @@ public:
     QHash<QString, int> getRanksMonthAgo(const QString &url, const QString &time);
     static QString rankKey(const QString &url, const QString &keyword, const QString &engineName, const QString &area);
     QString getBestRank(const QString &url, const QString &keyword, const QString &engineId);
+    // What getBestRank answers for each entry the keyword has rows on, keyed
+    // by rankKey(url, keyword, engine name, area), read in one statement; an
+    // entry without a positive rank is left out.
+    QHash<QString, QString> getKeywordBestRanks(const QString &url, const QString &keyword);
+    // What getRankDaysAgo answers for each entry of the keyword for check
+    // times on `day`, keyed by rankKey(), read in one statement; an entry
+    // without a row on the day `days` before is left out.
+    QHash<QString, int> getKeywordRanksDaysAgo(const QString &url, const QString &keyword, const QDate &day, int days);
     // One pair (entry, best rank) per entry of the profile, in its order.
     QList<QPair<QString, QString>> getBestRanks(const QString &url, const QString &keyword);
     // Not found (0) and failed checks (-1) count as rank 100.

@@ -188,6 +188,63 @@ QString SqlDb::getBestRank(const QString &url, const QString &keyword, const QSt
     return best.isNull() ? empty() : QString::number(best.toLongLong());
 }
 
+QHash<QString, QString> SqlDb::getKeywordBestRanks(const QString &url, const QString &keyword)
+{
+    QHash<QString, QString> ranks;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The single lookup's conditions; a NULL engine or area matches no bound
+    // value there, so it is left out here too.
+    if (!exec(query,
+              QStringLiteral("SELECT engine_name, language, MIN(nup_rank) AS best FROM engines WHERE +pro_url=? AND "
+                             "keyword_id=? AND engine_name IS NOT NULL AND language IS NOT NULL AND "
+                             "typeof(nup_rank)<>'text' AND nup_rank<>0 AND nup_rank<>-1 GROUP BY engine_name, "
+                             "language"),
+              {url, keyword}))
+        return ranks;
+    const QSqlRecord record = query.record();
+    const int engineIndex = record.indexOf(Engines::engineName);
+    const int areaIndex = record.indexOf(Engines::language);
+    const int bestIndex = record.indexOf(QLatin1String("best"));
+    while (query.next()) {
+        const QVariant best = query.value(bestIndex);
+        if (best.isNull())
+            continue;
+        ranks.insert(rankKey(url, keyword, query.value(engineIndex).toString(), query.value(areaIndex).toString()),
+                     QString::number(best.toLongLong()));
+    }
+    return ranks;
+}
+
+QHash<QString, int> SqlDb::getKeywordRanksDaysAgo(const QString &url, const QString &keyword, const QDate &day,
+                                                  int days)
+{
+    QHash<QString, int> ranks;
+    if (!day.isValid())
+        return ranks;
+    const QDate then = day.addDays(-days);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query,
+              QStringLiteral("SELECT engine_name, language, nup_rank FROM engines WHERE +pro_url=? AND keyword_id=? "
+                             "AND engine_name IS NOT NULL AND language IS NOT NULL AND nup_time>=? AND nup_time<=? "
+                             "ORDER BY id DESC"),
+              {url, keyword, QString(then.toString(dayFormat) + kMidnight),
+               QString(then.addDays(1).toString(dayFormat) + kMidnight)}))
+        return ranks;
+    const QSqlRecord record = query.record();
+    const int engineIndex = record.indexOf(Engines::engineName);
+    const int areaIndex = record.indexOf(Engines::language);
+    const int rankIndex = record.indexOf(Engines::nupRank);
+    while (query.next()) {
+        // Oldest row last, so each key keeps the first row of the day, as the
+        // single lookup takes it.
+        ranks.insert(rankKey(url, keyword, query.value(engineIndex).toString(), query.value(areaIndex).toString()),
+                     query.value(rankIndex).toInt());
+    }
+    return ranks;
+}
+
 QList<QPair<QString, QString>> SqlDb::getBestRanks(const QString &url, const QString &keyword)
 {
     QList<QPair<QString, QString>> ranks;

@@ -19,6 +19,15 @@ bool openUrl(QString text)
     return QDesktopServices::openUrl(url);
 }
 
+QUrl strictWebLink(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
 bool openLocalFile(QString path)
 {
     // fromLocalFile keeps "#", "?" and "%" in names as part of the path.

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -15,6 +16,9 @@ class QWidget;
 
 // Opens a web link with the desktop's browser; only http and https addresses.
 bool openUrl(QString text);
+// The text as a web link when it parses strictly as an http or https address
+// with a host; an empty URL otherwise. For links taken from pages or files.
+QUrl strictWebLink(const QString &text);
 // Opens a local file or folder with the desktop's handler.
 bool openLocalFile(QString path);
 bool openLocalPath(QString path);

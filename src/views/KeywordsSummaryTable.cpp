@@ -1,11 +1,142 @@
 #include "KeywordsSummaryTable.h"
 
+#include "settings/ProgramOptions.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
 KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
 {
     setModel(model);
     frozenView = new QTableView(this);
-    frozenView->setModel(model);
-    frozenView->hide();
+    initFrozenColumn();
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozenView->setSortingEnabled(true);
+    frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionWidth);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionHeight);
+    connect(frozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &KeywordsSummaryTable::onHeaderClicked);
+    // Pressing a header section sorts; it selects no column.
+    // (The view makes that connection by its signature.)
+    disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
 }
 
-KeywordsSummaryTable::~KeywordsSummaryTable() = default;
+KeywordsSummaryTable::~KeywordsSummaryTable()
+{
+    delete frozenView;
+    frozenView = nullptr;
+}
+
+void KeywordsSummaryTable::initFrozenColumn()
+{
+    frozenView->setModel(model());
+    frozenView->setFocusPolicy(Qt::NoFocus);
+    frozenView->verticalHeader()->hide();
+    frozenView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    viewport()->stackUnder(frozenView);
+    frozenView->setSelectionModel(selectionModel());
+    for (int column = 1; column < model()->columnCount(); ++column)
+        frozenView->setColumnHidden(column, true);
+
+    frozenView->setFrameShape(QFrame::NoFrame);
+    frozenView->setColumnWidth(0, columnWidth(0));
+    frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenView->show();
+
+    layoutFrozenColumn();
+
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    frozenView->setVerticalScrollMode(ScrollPerPixel);
+}
+
+void KeywordsSummaryTable::layoutFrozenColumn()
+{
+    if (!frozenView)
+        return;
+    // Columns the model gained since the last run are hidden here.
+    for (int column = 1; column < model()->columnCount(); ++column)
+        frozenView->setColumnHidden(column, true);
+    frozenView->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth() * 2, frozenView->columnWidth(0),
+                            viewport()->height() + horizontalHeader()->height());
+}
+
+void KeywordsSummaryTable::setFrozenKeywordColumnWidth(int width)
+{
+    frozenView->setColumnWidth(0, width);
+}
+
+void KeywordsSummaryTable::setFrozenExtraInfoColumnWidth(int width)
+{
+    frozenView->setColumnWidth(1, width);
+}
+
+void KeywordsSummaryTable::onHeaderClicked(int column)
+{
+    Q_UNUSED(column)
+}
+
+void KeywordsSummaryTable::setKeywordColumnWidth(int width)
+{
+    setColumnWidth(0, width);
+    emit keywordColumnWidthChanged(width);
+}
+
+void KeywordsSummaryTable::slotCellClicked(const QModelIndex &index)
+{
+    Q_UNUSED(index)
+}
+
+void KeywordsSummaryTable::updateSectionWidth(int logicalIndex, int oldSize, int newSize)
+{
+    Q_UNUSED(oldSize)
+    if (logicalIndex == 0) {
+        frozenView->setColumnWidth(0, newSize);
+        emit keywordColumnWidthChanged(newSize);
+    } else if (logicalIndex == 1 && ProgramOptions::instance()->getIsShowExtraInfoInSummaryTable()) {
+        frozenView->setColumnWidth(1, newSize);
+        emit extraInfoColumnWidthChanged(newSize);
+    }
+    layoutFrozenColumn();
+}
+
+void KeywordsSummaryTable::updateSectionHeight(int logicalIndex, int oldSize, int newSize)
+{
+    Q_UNUSED(oldSize)
+    frozenView->setRowHeight(logicalIndex, newSize);
+}
+
+void KeywordsSummaryTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    layoutFrozenColumn();
+}
+
+QModelIndex KeywordsSummaryTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    if (cursorAction == MoveLeft && current.column() > 0) {
+        const int left = visualRect(current).topLeft().x();
+        const int frozenWidth = frozenView->columnWidth(0);
+        // The cell comes out from under the keyword column.
+        if (left < frozenWidth)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - frozenWidth);
+    }
+    return current;
+}
+
+void KeywordsSummaryTable::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The keyword column never scrolls.
+    if (index.column() > 0)
+        QTableView::scrollTo(index, hint);
+}

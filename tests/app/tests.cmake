@@ -26,3 +26,4 @@ pollwick_add_test(tst_programstart SOURCES app/tst_programstart.cpp)
 # It starts the real program with a home of its own.
 add_dependencies(tst_programstart pollwick)
 pollwick_add_test(tst_profilecommands GUI SOURCES app/tst_profilecommands.cpp)
+pollwick_add_test(tst_rankviews GUI SOURCES app/tst_rankviews.cpp)

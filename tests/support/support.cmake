@@ -60,3 +60,5 @@ target_sources(pollwick_testsupport_gui PRIVATE support/MenuAnswerer.cpp support
 # The engine-selection block and the new-profile dialog driven as a user does.
 target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support/EngineChoice.h)
 
+# Links the desktop is asked to open, caught instead.
+target_sources(pollwick_testsupport_gui PRIVATE support/UrlCatcher.cpp support/UrlCatcher.h)

@@ -2,3 +2,5 @@
 pollwick_add_test(tst_chartscene GUI SOURCES views/tst_chartscene.cpp)
 pollwick_add_test(tst_chartseries GUI SOURCES views/tst_chartseries.cpp)
 pollwick_add_test(tst_historywidgets GUI SOURCES views/tst_historywidgets.cpp)
+pollwick_add_test(tst_summarytable GUI SOURCES views/tst_summarytable.cpp)
+pollwick_add_test(tst_summaryinfobar GUI SOURCES views/tst_summaryinfobar.cpp)
