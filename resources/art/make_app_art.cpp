@@ -1,9 +1,9 @@
 // Draws Pollwick's own pictures: the window and tray icons, the splash
-// background, the green bulb of the popup notice (into resources/app), the
-// branch arrows of the engine pickers' buttons (beside it, in
-// resources/styles/black) and the rise and fall arrows of the HTML reports
-// (into resources/report). Run it with the app and report folders and commit
-// the results.
+// background, the green bulb of the popup notice and the three update lights
+// (into resources/app), the branch arrows of the engine pickers' buttons
+// (beside it, in resources/styles/black) and the rise and fall arrows of the
+// HTML reports (into resources/report). Run it with the app and report
+// folders and commit the results.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -179,6 +179,28 @@ QImage branchArrow(bool open)
     return image;
 }
 
+// A round signal light, lit from the upper left: the keywords of a profile are
+// fully (green), partly (yellow) or not (red) updated on the current date.
+QImage light(const QColor &colour)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient glass(QPointF(9, 8), 14);
+    glass.setColorAt(0, colour.lighter(170));
+    glass.setColorAt(0.5, colour);
+    glass.setColorAt(1, colour.darker(140));
+    p.setBrush(glass);
+    p.setPen(QPen(colour.darker(180), 1.2));
+    p.drawEllipse(QPointF(12, 12), 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 160));
+    p.drawEllipse(QPointF(8.5, 7.5), 3.5, 2.5);
+    p.end();
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.save(path, "PNG"))
@@ -208,6 +230,9 @@ int main(int argc, char *argv[])
                     save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
                     save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&
                     save(changeArrow(true), report.filePath(QStringLiteral("plus.png"))) &&
-                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png")));
+                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png"))) &&
+                    save(light(kGreen), out.filePath(QStringLiteral("allUpdated.png"))) &&
+                    save(light(QColor(0xED, 0xD4, 0x00)), out.filePath(QStringLiteral("partialUpdated.png"))) &&
+                    save(light(QColor(0xCC, 0x00, 0x00)), out.filePath(QStringLiteral("noUpdated.png")));
     return ok ? 0 : 1;
 }

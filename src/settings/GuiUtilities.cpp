@@ -125,3 +125,24 @@ void setMenuRunner(std::function<QAction *(QMenu *)> runner)
 {
     menuRunner() = std::move(runner);
 }
+
+namespace {
+FolderChooser &folderChooser()
+{
+    static FolderChooser chooser;
+    return chooser;
+}
+} // namespace
+
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    if (folderChooser())
+        return folderChooser()(caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+void setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
