@@ -45,8 +45,10 @@ DialogOptions::DialogOptions(ProgramOptions *options, int pageIndex, QWidget *pa
 {
     setupUi(this);
     resize(600, 450);
-    // The Advanced page shows its one tab's content without a tab bar.
+    // The Advanced page shows its one tab's content without a tab bar, also
+    // where the program's style sheet gives tabs a border and padding.
     tabWidgetAdvanced->setStyleSheet(tr("QTabBar::tab{width: 0;height: 0;}"));
+    tabWidgetAdvanced->setTabBarAutoHide(true);
     // The encoding is still filled and saved, but not offered.
     groupBoxReportEncoding->hide();
     initMenu();
