@@ -283,6 +283,7 @@ private slots:
     void checkableGroupsSwitchTheirControls();
     void exportFolderIsOnlyChosen();
     void apiKeysAreMasked();
+    void everyPictureIsThere();
 
     // Construction and slots
     void captionButtonsChangeTheirSettingAtOnce_data();
@@ -523,6 +524,19 @@ void TestOptionsDialog::apiKeysAreMasked()
         QCOMPARE(field->text(), QLatin1String(key));
         QVERIFY(!field->displayText().contains(QLatin1String(key)));
     }
+}
+
+void TestOptionsDialog::everyPictureIsThere()
+{
+    DialogOptions dialog(options(), 0);
+    QVERIFY(!dialog.windowIcon().isNull());
+    QVERIFY(!child<QToolButton>(dialog, QStringLiteral("toolButtonExportLocation"))->icon().isNull());
+    auto *formats = child<QComboBox>(dialog, QStringLiteral("comboBoxExportFormat"));
+    for (int i = 0; i < formats->count(); ++i)
+        QVERIFY2(!formats->itemIcon(i).pixmap(16).isNull(), qPrintable(formats->itemText(i)));
+    for (const char *link : {"commandLinkButtonCreateGoogleApiKey", "commandLinkButtonCreateYahooAccount",
+                             "commandLinkButtonGetBingApiKey"})
+        QVERIFY2(!child<QCommandLinkButton>(dialog, QLatin1String(link))->icon().pixmap(16).isNull(), link);
 }
 
 void TestOptionsDialog::captionButtonsChangeTheirSettingAtOnce_data()
