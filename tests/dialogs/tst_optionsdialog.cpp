@@ -284,6 +284,7 @@ private slots:
     void exportFolderIsOnlyChosen();
     void apiKeysAreMasked();
     void everyPictureIsThere();
+    void focusFollowsTheForm();
 
     // Construction and slots
     void captionButtonsChangeTheirSettingAtOnce_data();
@@ -537,6 +538,48 @@ void TestOptionsDialog::everyPictureIsThere()
     for (const char *link : {"commandLinkButtonCreateGoogleApiKey", "commandLinkButtonCreateYahooAccount",
                              "commandLinkButtonGetBingApiKey"})
         QVERIFY2(!child<QCommandLinkButton>(dialog, QLatin1String(link))->icon().pixmap(16).isNull(), link);
+}
+
+void TestOptionsDialog::focusFollowsTheForm()
+{
+    const QStringList chained = {"treeWidget",
+                                 "checkBoxRunAppOnStartup",
+                                 "checkBoxAutoUpdateAllProfiles",
+                                 "checkBoxAutoPopupMessage",
+                                 "spinBoxPopupMessageSecs",
+                                 "checkBoxAutoMinimizeToTray",
+                                 "spinBoxCheckKeywordDelay",
+                                 "comboBoxApplyDelayOnEngine",
+                                 "comboBoxResultDepth",
+                                 "comboBoxDefaultDateRange",
+                                 "comboBoxProfileListSort",
+                                 "groupBoxScheduleEnabled",
+                                 "comboBoxScheduleDay",
+                                 "timeEditScheduleTime",
+                                 "groupBoxUseGoogleApi",
+                                 "lineEditGoogleApiKey",
+                                 "commandLinkButtonCreateGoogleApiKey",
+                                 "groupBoxUseYahooApi",
+                                 "lineEditYahooApiKey",
+                                 "commandLinkButtonCreateYahooAccount",
+                                 "groupBoxUseBingApi",
+                                 "lineEditBingApiKey",
+                                 "commandLinkButtonGetBingApiKey",
+                                 "groupBoxCheckUpdatesStartup",
+                                 "comboBoxCheckUpdatesDuration",
+                                 "pushButtonOk",
+                                 "pushButtonCancel"};
+    DialogOptions dialog(options(), 0);
+    // The chain from the tree, the listed controls in their order.
+    QStringList order;
+    QWidget *start = child<QWidget>(dialog, QStringLiteral("treeWidget"));
+    QWidget *widget = start;
+    do {
+        if (chained.contains(widget->objectName()))
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    QCOMPARE(order, chained);
 }
 
 void TestOptionsDialog::captionButtonsChangeTheirSettingAtOnce_data()
