@@ -9,8 +9,8 @@
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,18 +41,6 @@ template<typename T> T *child(const QObject &parent, const QString &name)
         qFatal("no widget %s", qPrintable(name));
     return widget;
 }
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // A language pack that knows three texts of the about window.
 class AboutTranslator : public QTranslator
@@ -129,8 +117,6 @@ class TestAboutAndHelp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -154,18 +140,6 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
     UrlCatcher m_catcher;
 };
-
-void TestAboutAndHelp::initTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "javascript"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
-}
-
-void TestAboutAndHelp::cleanupTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "javascript"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-}
 
 void TestAboutAndHelp::init()
 {

@@ -15,21 +15,21 @@
 #include "settings/SettingsDatabase.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/LogCatcher.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/TestClock.h"
+#include "support/UrlCatcher.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
-#include <QDesktopServices>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -70,18 +70,6 @@ void store(const QString &name, const QVariant &value)
     options()->getSettingsDatabase()->setValue(QStringLiteral("configuration/") + name, value);
     options()->load();
 }
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // Answers the text input of a caption button while it lives: records the
 // title, label and prefilled text, then enters a text or cancels.
@@ -265,8 +253,6 @@ class TestOptionsDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -325,18 +311,6 @@ private:
     std::unique_ptr<TestClock> m_clock;
     UrlCatcher m_catcher;
 };
-
-void TestOptionsDialog::initTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "javascript"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
-}
-
-void TestOptionsDialog::cleanupTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "javascript"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-}
 
 void TestOptionsDialog::init()
 {
@@ -1194,16 +1168,7 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
         SecretStore::setInstance(&m_db->env().secrets());
     });
 
-    // Everything the program logs, debug lines included.
-    static QStringList logged;
-    logged.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*=true"));
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
-    const auto restoreLog = qScopeGuard([previous] {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-    });
+    const LogCatcher log;
 
     const QString key = QStringLiteral("AIza-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
@@ -1230,7 +1195,7 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
     QCOMPARE(options()->getGoogleApiKey(), key);
     QVERIFY(options()->getIsUseGoogleApi());
 
-    for (const QString &line : std::as_const(logged))
+    for (const QString &line : log.lines())
         QVERIFY2(!line.contains(key), qPrintable(line));
     ProgramOptions::destroyInstance();
     int read = 0;

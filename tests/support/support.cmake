@@ -60,3 +60,6 @@ target_sources(pollwick_testsupport_gui PRIVATE support/MenuAnswerer.cpp support
 # The engine-selection block and the new-profile dialog driven as a user does.
 target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support/EngineChoice.h)
 
+# Stand-ins for the desktop's browser and the log, for links and secrets.
+target_sources(pollwick_testsupport_gui PRIVATE support/UrlCatcher.h)
+target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
