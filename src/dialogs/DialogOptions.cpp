@@ -61,6 +61,16 @@ DialogOptions::DialogOptions(ProgramOptions *options, int pageIndex, QWidget *pa
     showCaptions();
     // Connected only now, so loading the stored order shows no notice.
     connect(comboBoxProfileListSort, &QComboBox::currentIndexChanged, this, &DialogOptions::showSortByCustomizedMsg);
+
+    // The group boxes of the pages not shown first kept the frame measured
+    // before the style sheet's rules for dialogs reached them, which put their
+    // contents over their titles. Once polished, a style change lets each
+    // measure its title again.
+    ensurePolished();
+    for (QGroupBox *box : findChildren<QGroupBox *>()) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(box, &change);
+    }
 }
 
 DialogOptions::~DialogOptions() = default;

@@ -1232,6 +1232,11 @@ void TestOptionsDialog::renderEveryPage()
     for (int page = 0; page < 7; ++page) {
         tree->setCurrentItem(tree->topLevelItem(page));
         save(QStringLiteral("page%1").arg(page));
+        // Each titled box holds its controls below its title, on every page.
+        for (const QGroupBox *box : dialog.findChildren<QGroupBox *>()) {
+            if (box->isVisible() && !box->title().isEmpty())
+                QVERIFY2(box->contentsMargins().top() >= box->fontMetrics().height(), qPrintable(box->objectName()));
+        }
     }
     tree->setCurrentItem(tree->topLevelItem(4));
     for (int tab = 1; tab < report->count(); ++tab) {
