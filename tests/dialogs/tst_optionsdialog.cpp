@@ -8,7 +8,6 @@
 #include "app/ScheduleThread.h"
 #include "app/Startup.h"
 #include "dialogs/DialogOptions.h"
-#include "platform/KeychainSecretStore.h"
 #include "platform/Platform.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
@@ -19,6 +18,7 @@
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/SecretServiceProbe.h"
 #include "support/TestClock.h"
 #include "support/UrlCatcher.h"
 
@@ -1154,13 +1154,7 @@ void TestOptionsDialog::okFromTheMainWindowIsSavedAndUsed()
 void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
 {
     KeychainSecretStore keychain;
-    const QString probe = QStringLiteral("pollwick-test/probe");
-    if (keychain.store(probe, QStringLiteral("probe")) != SecretStore::Status::Ok) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("No Secret Service answers; scripts/test starts one");
-        QSKIP("No Secret Service answers on this machine");
-    }
-    keychain.remove(probe);
+    POLLWICK_REQUIRE_SECRET_SERVICE(keychain);
     SecretStore::setInstance(&keychain);
     const QString entry = QStringLiteral("configuration/googleApiKey");
     const auto restore = qScopeGuard([this, &keychain, entry] {

@@ -62,4 +62,5 @@ target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support
 
 # Stand-ins for the desktop's browser and the log, for links and secrets.
 target_sources(pollwick_testsupport_gui PRIVATE support/UrlCatcher.h)
+target_sources(pollwick_testsupport_core PRIVATE support/SecretServiceProbe.h)
 target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
