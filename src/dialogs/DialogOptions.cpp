@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QTextCodec>
 
@@ -139,10 +138,8 @@ void DialogOptions::fillReportEncodings()
 
 QString DialogOptions::askNewValue(const QString &current)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Enter a New Value"), tr("Please enter a new value: "),
-                                               QLineEdit::Normal, current, &ok);
-    return ok ? text.trimmed() : current;
+    QString text = current;
+    return askText(this, tr("Enter a New Value"), tr("Please enter a new value: "), &text) ? text.trimmed() : current;
 }
 
 void DialogOptions::changeCaption(QPushButton *button, CaptionSetter setter)
@@ -277,13 +274,13 @@ void DialogOptions::on_toolButtonExportLocation_clicked()
 void DialogOptions::showSortByCustomizedMsg(int index)
 {
     if (index == 2) {
-        QMessageBox::information(this, tr("Sort by Customized"),
-                                 tr("You could customize the profiles and keywords order by clicking menu <b>Tools -> "
-                                    "Manage Profiles and Keywords Order</b> on main window."));
+        showMessageBox(this, QMessageBox::Information, tr("Sort by Customized"),
+                       tr("You could customize the profiles and keywords order by clicking menu <b>Tools -> "
+                          "Manage Profiles and Keywords Order</b> on main window."));
     } else {
-        QMessageBox::information(this, tr("Sort Settings Changed"),
-                                 tr("If the sort settings changed from Customized to the other settings, then you need "
-                                    "manually restart Pollwick to get the profiles list in right order!"));
+        showMessageBox(this, QMessageBox::Information, tr("Sort Settings Changed"),
+                       tr("If the sort settings changed from Customized to the other settings, then you need "
+                          "manually restart Pollwick to get the profiles list in right order!"));
     }
 }
 

@@ -97,6 +97,8 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
+    if (text)
+        dialog.setTextValue(*text);
     // The label would otherwise guess from the text whether a name holding
     // markup is rich text.
     for (QLabel *shown : dialog.findChildren<QLabel *>())

@@ -1115,6 +1115,8 @@ void TestOptionsDialog::okFromTheMainWindowIsSavedAndUsed()
         QList<int> openedOn;
         DialogAnswerer answerer([&openedOn](QDialog *opened) {
             auto *dialog = qobject_cast<DialogOptions *>(opened);
+            if (!dialog)
+                return int(QDialog::Rejected); // the new-profile question of an empty rank file
             openedOn.append(dialog->getCurrentPageIndex());
             child<QGroupBox>(*dialog, QStringLiteral("groupBoxScheduleEnabled"))->setChecked(true);
             child<QComboBox>(*dialog, QStringLiteral("comboBoxScheduleDay"))->setCurrentIndex(2);
@@ -1169,6 +1171,8 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
         MainWindow window;
         DialogAnswerer answerer([&key](QDialog *opened) {
             auto *dialog = qobject_cast<DialogOptions *>(opened);
+            if (!dialog)
+                return int(QDialog::Rejected); // the new-profile question of an empty rank file
             child<QGroupBox>(*dialog, QStringLiteral("groupBoxUseGoogleApi"))->setChecked(true);
             auto *field = child<QLineEdit>(*dialog, QStringLiteral("lineEditGoogleApiKey"));
             field->setFocus();
