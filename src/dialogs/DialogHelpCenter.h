@@ -2,8 +2,14 @@
 
 #include <QDialog>
 
-// The help center with the program's help pages.
-// Until its page is built it shows nothing: running it ends at once, rejected.
+class Ui_DialogHelpCenter;
+
+// The help center: six fixed pages in a tool box (five answers to frequent
+// questions and the legend of the keyword update lights), always opened on
+// the first, and a Close button. It writes nothing. Its web links are not
+// part of the translated texts' addresses: each text holds "%1" (and "%2")
+// where the dialog puts the address, so a language pack cannot change where
+// a link points; a link opens only when it is http or https.
 class DialogHelpCenter final : public QDialog
 {
     Q_OBJECT
@@ -13,5 +19,6 @@ public:
     explicit DialogHelpCenter(QWidget *parent = nullptr);
     ~DialogHelpCenter() override;
 
-    int exec() override { return QDialog::Rejected; }
+private:
+    Ui_DialogHelpCenter *ui;
 };

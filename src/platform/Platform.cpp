@@ -13,7 +13,13 @@
 
 namespace {
 const QString kName = QStringLiteral("Pollwick");
+
+QString &startWithSystemProgram()
+{
+    static QString path;
+    return path;
 }
+} // namespace
 
 void Platform::setApplicationIdentity()
 {
@@ -164,13 +170,15 @@ bool Platform::setStartWithSystem(bool enabled, QString *error)
     }
 
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString program =
+        startWithSystemProgram().isEmpty() ? QCoreApplication::applicationFilePath() : startWithSystemProgram();
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Pollwick\n"
                                          "Exec=%1 -db\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(desktopExecArgument(QCoreApplication::applicationFilePath()));
+                              .arg(desktopExecArgument(program));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
         if (error)
@@ -183,4 +191,9 @@ bool Platform::setStartWithSystem(bool enabled, QString *error)
 bool Platform::startsWithSystem()
 {
     return QFile::exists(autostartEntryPath());
+}
+
+void Platform::setStartWithSystemProgram(const QString &path)
+{
+    startWithSystemProgram() = path;
 }

@@ -59,7 +59,12 @@ QString autostartEntryPath();
 // One argument of a desktop entry's Exec line, quoted and escaped so that the
 // desktop hands it to the program unchanged.
 QString desktopExecArgument(const QString &argument);
+// Writes the entry for the program (see setStartWithSystemProgram), or
+// removes it; false with the reason when the file could not be changed.
 bool setStartWithSystem(bool enabled, QString *error = nullptr);
 bool startsWithSystem();
+// The program the entry starts: this program's file, unless another path was
+// set here (tests use a path with blanks and quotes); empty goes back to it.
+void setStartWithSystemProgram(const QString &path);
 
 } // namespace Platform

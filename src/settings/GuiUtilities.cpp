@@ -106,6 +106,8 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
+    if (text)
+        dialog.setTextValue(*text);
     // The label would otherwise guess from the text whether a name holding
     // markup is rich text.
     for (QLabel *shown : dialog.findChildren<QLabel *>())
@@ -133,4 +135,25 @@ QAction *execMenu(QMenu *menu, const QPoint &globalPos)
 void setMenuRunner(std::function<QAction *(QMenu *)> runner)
 {
     menuRunner() = std::move(runner);
+}
+
+namespace {
+FolderChooser &folderChooser()
+{
+    static FolderChooser chooser;
+    return chooser;
+}
+} // namespace
+
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    if (folderChooser())
+        return folderChooser()(caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+void setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
 }

@@ -46,8 +46,9 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
                                            const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                            Qt::TextFormat format = Qt::AutoText);
-// A one-line text input, initially empty, run through execDialog. True when
-// it was accepted; `text` then holds what was entered.
+// A one-line text input, run through execDialog, that starts with `text`
+// (pass an empty text for an empty field). True when it was accepted; `text`
+// then holds what was entered.
 bool askText(QWidget *parent, const QString &title, const QString &label, QString *text,
              Qt::TextFormat labelFormat = Qt::PlainText);
 // Opens the menu at the screen position and returns the action chosen (it has
@@ -55,3 +56,10 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
 // chooses instead.
 QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 void setMenuRunner(std::function<QAction *(QMenu *)> runner);
+
+// Asks for an existing folder with the desktop's folder dialog (folders only,
+// symbolic links kept as named); empty when the user cancelled. While a
+// chooser is installed it answers instead; an empty function removes it.
+using FolderChooser = std::function<QString(const QString &caption, const QString &folder)>;
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder);
+void setFolderChooser(FolderChooser chooser);

@@ -9,11 +9,11 @@
 #include "model/KeywordProject.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
-#include "platform/KeychainSecretStore.h"
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/SecretServiceProbe.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -984,13 +984,7 @@ void TestProxyDialogs::renderBothTabs()
 void TestProxyDialogs::passwordsNeverInClearWithTheSystemKeychain()
 {
     KeychainSecretStore keychain;
-    const QString probe = QStringLiteral("pollwick-test/probe");
-    if (keychain.store(probe, QStringLiteral("probe")) != SecretStore::Status::Ok) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("No Secret Service answers; scripts/test starts one");
-        QSKIP("No Secret Service answers on this machine");
-    }
-    keychain.remove(probe);
+    POLLWICK_REQUIRE_SECRET_SERVICE(keychain);
     SecretStore::setInstance(&keychain);
     const auto restore = qScopeGuard([this] { SecretStore::setInstance(&m_db->env().secrets()); });
 

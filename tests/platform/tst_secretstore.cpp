@@ -2,6 +2,7 @@
 #include "platform/KeychainSecretStore.h"
 #include "platform/SecretStore.h"
 #include "settings/ProgramOptions.h"
+#include "support/SecretServiceProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QDirIterator>
@@ -23,7 +24,6 @@ private slots:
 private:
     // Every file under the folder whose bytes hold the text.
     static QStringList filesHolding(const QString &folder, const QByteArray &text);
-    bool keychainAnswers();
 
     std::unique_ptr<TestEnvironment> m_env;
     KeychainSecretStore m_keychain;
@@ -59,24 +59,11 @@ QStringList TestSecretStore::filesHolding(const QString &folder, const QByteArra
     return hits;
 }
 
-bool TestSecretStore::keychainAnswers()
-{
-    const QString probe = QStringLiteral("pollwick-test/probe");
-    const bool ok = m_keychain.store(probe, QStringLiteral("probe")) == SecretStore::Status::Ok;
-    if (ok)
-        m_keychain.remove(probe);
-    return ok;
-}
-
 void TestSecretStore::keyLivesOnlyInKeychain()
 {
     if (qEnvironmentVariableIsSet("POLLWICK_EXPECT_NO_KEYRING"))
         QSKIP("runs with a Secret Service only");
-    if (!keychainAnswers()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("No Secret Service answers; scripts/test starts one");
-        QSKIP("No Secret Service answers on this machine");
-    }
+    POLLWICK_REQUIRE_SECRET_SERVICE(m_keychain);
 
     const QString key = QStringLiteral("key-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {

@@ -42,7 +42,7 @@ add_executable(pollwick_store_helper support/store_helper.cpp)
 target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
 
 # File dialogs answered without being shown.
-target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h)
+target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h support/FolderAnswerer.h)
 
 # Reports: profiles with chosen rank rows, an RFC 4180 reader for the CSV
 # files, and a device that refuses writes.
@@ -62,3 +62,7 @@ target_sources(pollwick_testsupport_gui PRIVATE support/EngineChoice.cpp support
 
 # Links the desktop is asked to open, caught instead.
 target_sources(pollwick_testsupport_gui PRIVATE support/UrlCatcher.cpp support/UrlCatcher.h)
+
+# Stand-ins for the log and the keyring's probe, for secrets.
+target_sources(pollwick_testsupport_core PRIVATE support/SecretServiceProbe.h)
+target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
