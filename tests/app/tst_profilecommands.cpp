@@ -212,9 +212,12 @@ void TestProfileCommands::newProfileRowsRecordsAndIndices()
     QCOMPARE(item->childCount(), 3);
     QVERIFY(item->isExpanded());
     QCOMPARE(tree->currentItem(), item);
-    // No update asked for: none started, and no message.
+    // No update asked for: none started, and no message; the label shows the
+    // rank-band legend of the new profile's summary, now the current item.
     QCOMPARE(m_harness->service()->activeRunNumber(), 0);
-    QCOMPARE(m_harness->status()->text(), status);
+    QVERIFY2(m_harness->status()->text().startsWith(QLatin1String("Profile created on: ")),
+             qPrintable(m_harness->status()->text()));
+    QVERIFY(m_harness->status()->text() != status);
 }
 
 void TestProfileCommands::newProfileUpdatesAtOnce_data()
