@@ -324,7 +324,9 @@ void TestUpdateEndToEnd::updateThroughAProxy()
             QCOMPARE(row.value(1).toString(), expected.url);
         }
     }
-    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on 2024-07-01")));
+    // The run's end writes its line, then redraws the views: the updated
+    // profile is current, so its summary's legend is what stays.
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Profile created on: ")));
 }
 
 QTEST_MAIN(TestUpdateEndToEnd)

@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
+#include <QTreeWidget>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -275,7 +276,10 @@ void TestUpdateRun::resultsArrivingDuringANewOrderAreStored()
     QCOMPARE(harness.checkedInDatabase(), all);
     QCOMPARE(harness.checkedInMemory(), all);
     QCOMPARE(harness.disagreements(), QStringList());
-    QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+    // The run's end writes its line, then redraws the views: the reload left
+    // a profile current, so its summary's legend is what stays.
+    QVERIFY(window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"))->currentItem());
+    QVERIFY(harness.status()->text().startsWith(QLatin1String("Profile created on: ")));
 }
 
 // A result whose profile went during the run has no record left: it counts
@@ -374,13 +378,15 @@ void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
     tree->setCurrentItem(tree->topLevelItem(0));
     harness.action("action_Update_Project")->trigger();
     QTRY_VERIFY(harness.checker().started() >= 1);
+    // Chosen before the press: drawing its summary serves events, and the
+    // cancel could arrive before the second run starts.
+    tree->setCurrentItem(tree->topLevelItem(1));
     clickCancel(harness);
 
     // Before the cancel arrives, the user starts another run; the first one's
     // checks in flight end as it is replaced.
     for (int k = 0; k < kSize.keywords; ++k)
         harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
-    tree->setCurrentItem(tree->topLevelItem(1));
     harness.action("action_Update_Project")->trigger();
     auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
     QTRY_VERIFY(!timer->isActive());
