@@ -2,6 +2,8 @@
 
 #include "catalogue/ProgramConstants.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -38,6 +40,13 @@ LoadingSplash::~LoadingSplash()
 void LoadingSplash::showMessage(const QString &text)
 {
     lblMessage->setText(QStringLiteral("<font color=black>") + text + QStringLiteral("</font>"));
+}
+
+void LoadingSplash::showDatabaseUpgrade(const SqlDb::UpgradeProgress &progress)
+{
+    instance()->showMessage(tr("Updating the rank database for this version... %1%").arg(progress.percent));
+    // Nothing else is up yet, and input waits: the build runs on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void LoadingSplash::startCloseTimer()

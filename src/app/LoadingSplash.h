@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SqlDb.h"
 #include "ui_loadingsplash.h"
 
 #include <QWidget>
@@ -16,6 +17,10 @@ public:
     static LoadingSplash *instance();
 
     void showMessage(const QString &text);
+    // Says on the splash that the rank database is being brought up to this
+    // version, with how far it is, and lets the splash paint itself: the
+    // upgrade holds this thread for seconds on a long history.
+    static void showDatabaseUpgrade(const SqlDb::UpgradeProgress &progress);
     // Closes the splash 400 ms from now.
     void startCloseTimer();
 

@@ -52,6 +52,9 @@ int main(int argc, char *argv[])
     if (qmFile != QLatin1String("null") && translator.load(qmFile))
         QCoreApplication::installTranslator(&translator);
 
+    // An older rank database gets indexes built over its rows; that can take
+    // a while, and the splash says so.
+    SqlDb::setUpgradeObserver(&LoadingSplash::showDatabaseUpgrade);
     // Without its rank database the program would run and store nothing; the
     // user has been told, and Cancel ends it. A data file that is gone gives
     // way to the default one at the next start.
@@ -62,6 +65,7 @@ int main(int argc, char *argv[])
         }
         return EXIT_FAILURE;
     }
+    SqlDb::setUpgradeObserver({});
 
     LoadingSplash::instance()->showMessage(
         QCoreApplication::translate("LoadingSplash", "Loading data... please wait..."));

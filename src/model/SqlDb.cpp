@@ -1,5 +1,6 @@
 #include "SqlDb.h"
 
+#include "IndexBuild.h"
 #include "RankSchema.h"
 #include "SqlTransaction.h"
 #include "platform/ErrorReporter.h"
@@ -9,10 +10,19 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace {
 SqlDb *g_instance = nullptr;
+SqlDb::UpgradeObserver g_upgradeObserver;
+} // namespace
+
+void SqlDb::setUpgradeObserver(UpgradeObserver observer)
+{
+    g_upgradeObserver = std::move(observer);
 }
 
 SqlDb *SqlDb::instance()
@@ -48,8 +58,10 @@ SqlDb::SqlDb(const QString &filePath, QObject *parent)
     : QObject(parent)
     , path(filePath)
 {
-    openConnection();
-    createTables();
+    // An older file is upgraded in its own journal mode: in the write-ahead
+    // log every page of a new index would be written twice.
+    if (openConnection() && createTables())
+        useWriteAheadLog();
 }
 
 SqlDb::~SqlDb()
@@ -80,7 +92,6 @@ bool SqlDb::openConnection()
         if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
             m_open = true;
             probe.finish();
-            useWriteAheadLog();
             return true;
         }
         error = probe.lastError().text();
@@ -169,16 +180,52 @@ bool SqlDb::createTables()
         const bool ok = exec(query, QLatin1String("DROP INDEX IF EXISTS ") + index);
         qCDebug(lcDb) << "drop index" << index << ok;
     }
-    for (const RankSchema::IndexDef &index : RankSchema::uniqueIndexes()) {
-        const bool ok = exec(query, RankSchema::createIndexStatement(index));
-        qCDebug(lcDb) << "create index" << index.name << ok;
-    }
-    for (const RankSchema::IndexDef &index : RankSchema::lookupIndexes()) {
-        const bool ok = exec(query, RankSchema::createIndexStatement(index));
-        qCDebug(lcDb) << "create index" << index.name << ok;
-    }
+    const std::unique_ptr<IndexBuild> build = createIndexes(query);
     query = QSqlQuery();
-    return transaction.commit();
+    const bool committed = transaction.commit();
+    if (build && committed)
+        build->finish();
+    return committed;
+}
+
+std::unique_ptr<IndexBuild> SqlDb::createIndexes(QSqlQuery &query)
+{
+    std::vector<RankSchema::IndexDef> indexes = RankSchema::uniqueIndexes();
+    indexes.insert(indexes.end(), RankSchema::lookupIndexes().cbegin(), RankSchema::lookupIndexes().cend());
+
+    // Only an index missing over a table with rows takes time to build.
+    QSet<QString> present;
+    if (exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        while (query.next())
+            present.insert(query.value(0).toString());
+    }
+    QHash<QString, qint64> rows;
+    int slow = 0;
+    for (const RankSchema::IndexDef &index : indexes) {
+        if (present.contains(index.name))
+            continue;
+        if (!rows.contains(index.table)) {
+            // The highest row id: as good as a count here, and read at once.
+            const bool ok = exec(query, QLatin1String("SELECT MAX(rowid) FROM ") + index.table) && query.next();
+            rows.insert(index.table, ok ? query.value(0).toLongLong() : 0);
+        }
+        if (rows.value(index.table) > 0)
+            ++slow;
+    }
+
+    std::unique_ptr<IndexBuild> build;
+    if (slow > 0) {
+        qCInfo(lcDb) << "Building" << slow << "indexes over the rows of the rank database";
+        build = std::make_unique<IndexBuild>(db, g_upgradeObserver, slow);
+    }
+    for (const RankSchema::IndexDef &index : indexes) {
+        const qint64 over = present.contains(index.name) ? 0 : rows.value(index.table);
+        if (build && over > 0)
+            build->beginIndex(over, int(QString(index.columns).count(QLatin1Char(',')) + 1));
+        const bool ok = exec(query, RankSchema::createIndexStatement(index));
+        qCDebug(lcDb) << "create index" << index.name << ok;
+    }
+    return build;
 }
 
 QStringList SqlDb::getProjectsColumns()

@@ -17,6 +17,7 @@
 
 class EffectiveEntries;
 class EngineItem;
+class IndexBuild;
 class Keyword;
 class KeywordProject;
 class ProxyItem;
@@ -62,6 +63,21 @@ public:
     private:
         std::unique_ptr<QSqlQuery> m_hold;
     };
+
+    // How far the schema steps are with building indexes over rows a file
+    // already holds (a file of an older version lacks some): seconds on a long
+    // history. `index` counts from 1 up to `indexes`; `percent` estimates the
+    // whole build, 100 once it is committed.
+    struct UpgradeProgress
+    {
+        int index = 0;
+        int indexes = 0;
+        int percent = 0;
+    };
+    using UpgradeObserver = std::function<void(const UpgradeProgress &)>;
+    // Told, on the opening thread and several times a second, while a file
+    // opened from now on has its indexes built; empty to stop.
+    static void setUpgradeObserver(UpgradeObserver observer);
 
     // The process-wide object, created on first use at the options' data file.
     static SqlDb *instance();
@@ -375,6 +391,10 @@ private:
     explicit SqlDb(const QString &filePath, QObject *parent = nullptr);
     // Write-ahead log with NORMAL syncing, where the file allows it.
     void useWriteAheadLog();
+    // The index steps: those that build over rows the file holds are timed
+    // for the observer and run with the sorter's worker threads.
+    // The builder is kept until the steps are committed.
+    std::unique_ptr<IndexBuild> createIndexes(QSqlQuery &query);
 
     // Prepares the statement, binds the values in order and runs it; a failure
     // is logged with the statement and the database's error, never the values.

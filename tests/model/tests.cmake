@@ -1,6 +1,8 @@
 # Tests of src/model: pollwick_add_test(tst_<name> [GUI] SOURCES model/tst_<name>.cpp)
 pollwick_add_test(tst_records SOURCES model/tst_records.cpp)
 pollwick_add_test(tst_rankdatabase SOURCES model/tst_rankdatabase.cpp)
+# It kills a helper in the middle of an upgrade.
+add_dependencies(tst_rankdatabase pollwick_upgrade_helper)
 pollwick_add_test(tst_profilestore SOURCES model/tst_profilestore.cpp)
 pollwick_add_test(tst_keywordstore SOURCES model/tst_keywordstore.cpp)
 pollwick_add_test(tst_profiledata SOURCES model/tst_profiledata.cpp)

@@ -6,10 +6,14 @@
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
 #include "support/ReportCatcher.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -61,6 +65,8 @@ private slots:
     void olderLayoutIsUpgraded();
     void olderColumnOrderIsReadByName();
     void reopeningChangesNothing();
+    void interruptedUpgradeFinishesOnTheNextOpen_data();
+    void interruptedUpgradeFinishesOnTheNextOpen();
     void duplicateRowsSkipOnlyTheirIndex();
     void openFailures_data();
     void openFailures();
@@ -228,11 +234,77 @@ void TstRankDatabase::reopeningChangesNothing()
     const QStringList before = fixture.snapshot();
     const QString schema = fixture.texts(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")).join('\n');
 
-    // A second start finds every column and index in place: no step fails.
+    // A second start finds every column and index in place: no step fails,
+    // and there is no upgrade to show.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    int upgradeReports = 0;
+    SqlDb::setUpgradeObserver([&](const SqlDb::UpgradeProgress &) { ++upgradeReports; });
+    const auto forget = qScopeGuard([] { SqlDb::setUpgradeObserver({}); });
     QVERIFY(fixture.reopen()->isOpen());
+    QCOMPARE(upgradeReports, 0);
     QCOMPARE(fixture.texts(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")).join('\n'), schema);
     QCOMPARE(fixture.snapshot(), before);
+}
+
+void TstRankDatabase::interruptedUpgradeFinishesOnTheNextOpen_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::newRow("in the first index") << 1;
+    QTest::newRow("in the last index") << 3;
+}
+
+// A program killed while it builds the indexes of an older file leaves a file
+// that opens, keeps every row and gets the whole build at the next start.
+void TstRankDatabase::interruptedUpgradeFinishesOnTheNextOpen()
+{
+    QFETCH(int, stopAt);
+    RankDbFixture fixture;
+    QVERIFY(RankFixtureGenerator({2, 40, 3, 60, 0, 0}).write(fixture.db()->database()));
+    // As an older version left it: in its own journal mode, and without the
+    // indexes of the rank rows.
+    for (const char *index : {"newIndex2", "engine_profile_index", "engine_time_index"})
+        QVERIFY(fixture.exec(QLatin1String("DROP INDEX ") + QLatin1String(index)));
+    QCOMPARE(fixture.value(QStringLiteral("PRAGMA journal_mode=DELETE")).toString(), QStringLiteral("delete"));
+    const QStringList before = fixture.snapshot();
+    SqlDb::destroyInstance();
+
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pollwick_upgrade_helper"),
+                 {fixture.path(), QString::number(stopAt)});
+    QVERIFY2(helper.waitForStarted(10000), qPrintable(helper.errorString()));
+    QByteArray output;
+    while (!output.contains("building\n")) {
+        QVERIFY2(helper.waitForReadyRead(30000), qPrintable(QString::fromUtf8(helper.readAllStandardError())));
+        output += helper.readAllStandardOutput();
+    }
+    helper.kill();
+    QVERIFY(helper.waitForFinished(10000));
+    QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+    // Killed inside the steps' transaction: its journal is left behind.
+    QVERIFY(QFile::exists(fixture.path() + QStringLiteral("-journal")));
+
+    QList<SqlDb::UpgradeProgress> reports;
+    SqlDb::setUpgradeObserver([&](const SqlDb::UpgradeProgress &progress) { reports.append(progress); });
+    const auto forget = qScopeGuard([] { SqlDb::setUpgradeObserver({}); });
+    QVERIFY(fixture.reopen()->isOpen());
+    QCOMPARE(fixture.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(indexNames(fixture), (QStringList{QStringLiteral("engine_profile_index"),
+                                               QStringLiteral("engine_time_index"), QStringLiteral("keyword_index"),
+                                               QStringLiteral("newIndex2"), QStringLiteral("project_index")}));
+    QCOMPARE(fixture.snapshot(), before);
+    QCOMPARE(fixture.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+    // The whole build ran again and was reported from start to end.
+    QVERIFY(reports.size() >= 4);
+    QCOMPARE(reports.first().index, 1);
+    QCOMPARE(reports.first().percent, 0);
+    for (qsizetype i = 1; i < reports.size(); ++i) {
+        QCOMPARE(reports.at(i).indexes, 3);
+        QVERIFY(reports.at(i).index >= reports.at(i - 1).index);
+        QVERIFY(reports.at(i).percent >= reports.at(i - 1).percent);
+    }
+    QCOMPARE(reports.last().index, 3);
+    QCOMPARE(reports.last().percent, 100);
 }
 
 void TstRankDatabase::duplicateRowsSkipOnlyTheirIndex()

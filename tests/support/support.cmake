@@ -41,6 +41,11 @@ target_sources(pollwick_testsupport_gui PRIVATE support/UpdateRunHarness.cpp sup
 add_executable(pollwick_store_helper support/store_helper.cpp)
 target_link_libraries(pollwick_store_helper PRIVATE pollwick_testsupport_gui)
 
+# Opens a rank database and stops inside the build of its indexes; the
+# upgrade test kills it there.
+add_executable(pollwick_upgrade_helper support/upgrade_helper.cpp)
+target_link_libraries(pollwick_upgrade_helper PRIVATE pollwick_testsupport_core)
+
 # File dialogs answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h support/FolderAnswerer.h)
 
