@@ -301,7 +301,7 @@ private:
 
     // Profile tree
     void addProjectToTree(KeywordProject *project);
-    QTreeWidgetItem *addKeywordItem(QTreeWidgetItem *parent, const QString &url, const QString &keyword);
+    QTreeWidgetItem *addKeywordItem(QTreeWidgetItem *parent, const QString &keyword, const QString &extra);
     bool isGroupView() const;
     // The category of the combo box's current entry; empty for "All Profiles".
     bool isAllProfilesChosen() const;

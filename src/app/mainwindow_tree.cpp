@@ -51,11 +51,11 @@ bool MainWindow::isGroupView() const
     return ui->actionKeywords_In_Group->isChecked();
 }
 
-QTreeWidgetItem *MainWindow::addKeywordItem(QTreeWidgetItem *parent, const QString &url, const QString &keyword)
+QTreeWidgetItem *MainWindow::addKeywordItem(QTreeWidgetItem *parent, const QString &keyword, const QString &extra)
 {
     auto *item = new QTreeWidgetItem(parent);
     item->setText(0, keyword);
-    item->setText(1, SqlDb::instance()->getKeywordExtra(url, keyword));
+    item->setText(1, extra);
     item->setData(0, Qt::UserRole, kKeyword);
     return item;
 }
@@ -79,14 +79,18 @@ void MainWindow::addProjectToTree(KeywordProject *project)
 
     if (!isGroupView()) {
         for (const Keyword *keyword : keywords)
-            addKeywordItem(profileItem, url, keyword->getName());
+            addKeywordItem(profileItem, keyword->getName(), keyword->getExtra());
         return;
     }
 
+    // The groups' keyword lists come by name; the extra texts are in memory.
+    QHash<QString, QString> extras;
+    for (const Keyword *keyword : keywords)
+        extras.insert(keyword->getName(), keyword->getExtra());
     const QString groupText = db->getProfileGroups(url);
     if (groupText.isEmpty()) {
         for (const QString &name : project->getKeywordNames())
-            addKeywordItem(profileItem, url, name);
+            addKeywordItem(profileItem, name, extras.value(name));
         return;
     }
 
@@ -103,12 +107,12 @@ void MainWindow::addProjectToTree(KeywordProject *project)
         if (!customOrder)
             sortByCode(names);
         for (const QString &name : std::as_const(names))
-            addKeywordItem(groupItem, url, name);
+            addKeywordItem(groupItem, name, extras.value(name));
     }
     // A text of separators alone gives no group; then there is nothing
     // grouped, and the keywords stand under the profile as without groups.
     for (const QString &name : db->getUngroupedKeywords(url))
-        addKeywordItem(profileItem, url, name);
+        addKeywordItem(profileItem, name, extras.value(name));
 }
 
 int MainWindow::currentProfileIndex() const

@@ -25,6 +25,10 @@ public:
     void setProfileUrl(const QString &value) { profileUrl = value; }
     QString getCreateTime() const { return createTime; }
     void setCreateTime(const QString &value) { createTime = value; }
+    // The extra information as the loader read it; commands that change the
+    // stored text set it here too, so the tree shows it without a query.
+    QString getExtra() const { return extra; }
+    void setExtra(const QString &value) { extra = value; }
     QString getInsertTime() const { return insertTime; }
     void setInsertTime(const QString &value) { insertTime = value; }
 
@@ -53,6 +57,7 @@ private:
     QString profileUrl{QLatin1String("")};
     QString name{QLatin1String("")};
     QString createTime{QLatin1String("")};
+    QString extra;
     QList<EngineItem *> engineItems;
     QStringList engines;
     QStringList secondList;

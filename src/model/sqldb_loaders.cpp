@@ -137,6 +137,7 @@ QList<Keyword *> SqlDb::readKeywords(QSqlQuery &query, QObject *owner)
     const int urlIndex = record.indexOf(Keywords::proId);
     const int timeIndex = record.indexOf(Keywords::createTime);
     const int nameIndex = record.indexOf(Keywords::keywordName);
+    const int extraIndex = record.indexOf(Keywords::extra);
     // Files of older versions can hold a keyword twice: the first row makes it.
     QSet<QPair<QString, QString>> seen;
     while (query.next()) {
@@ -149,6 +150,7 @@ QList<Keyword *> SqlDb::readKeywords(QSqlQuery &query, QObject *owner)
         keyword->setProfileUrl(url);
         keyword->setCreateTime(query.value(timeIndex).toString());
         keyword->setName(name);
+        keyword->setExtra(query.value(extraIndex).toString());
         keywords.append(keyword);
     }
     return keywords;
