@@ -1,8 +1,8 @@
 #include "IndexBuild.h"
 
+#include "RowStatement.h"
 #include "platform/Logging.h"
 
-#include <QSqlDriver>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -18,18 +18,10 @@ constexpr qint64 kReportMs = 40;
 // Sorter threads besides the connection's own: past four they gain little.
 constexpr int kMostSorterThreads = 4;
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 } // namespace
 
 IndexBuild::IndexBuild(QSqlDatabase db, SqlDb::UpgradeObserver observer, int indexes)
-    : m_handle(handleOf(db))
+    : m_handle(RowStatement::handleOf(db))
     , m_observer(std::move(observer))
 {
     m_progress.indexes = indexes;

@@ -2,6 +2,7 @@
 
 #include "IndexBuild.h"
 #include "RankSchema.h"
+#include "RowStatement.h"
 #include "SqlTransaction.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Logging.h"
@@ -70,6 +71,7 @@ SqlDb::~SqlDb()
     // which may open another file afterwards under the same connection name.
     const QString name = db.connectionName();
     m_kept.clear();
+    m_keptRows.clear();
     db.close();
     db = QSqlDatabase();
     if (!name.isEmpty())
@@ -353,4 +355,26 @@ SqlDb::KeptRun SqlDb::runKept(const QString &statement, const QVariantList &valu
     qCWarning(lcDb).noquote() << "Statement failed:" << statement << ":" << query.lastError().text();
     query.finish();
     return KeptRun();
+}
+
+SqlDb::RowRun::~RowRun()
+{
+    if (m_statement)
+        m_statement->reset();
+}
+
+SqlDb::RowRun SqlDb::runRows(const QString &statement, const QVariantList &values)
+{
+    if (!m_open)
+        return RowRun();
+    auto it = m_keptRows.find(statement);
+    if (it == m_keptRows.end()) {
+        auto rows = std::make_unique<RowStatement>(RowStatement::handleOf(db), statement);
+        if (!rows->isValid())
+            return RowRun();
+        it = m_keptRows.emplace(statement, std::move(rows)).first;
+    }
+    if (!it->second->bind(values))
+        return RowRun();
+    return RowRun(it->second.get());
 }

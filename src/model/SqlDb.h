@@ -22,6 +22,7 @@ class Keyword;
 class KeywordProject;
 class ProxyItem;
 class QSqlQuery;
+class RowStatement;
 
 // The rank database: the one connection to the SQLite file of profiles,
 // keywords, rank history, notes, categories, groups and proxies, and every
@@ -388,6 +389,25 @@ private:
     };
     KeptRun runKept(const QString &statement, const QVariantList &values);
 
+    // The same for the bulk readers of rank rows, which read straight from
+    // SQLite (RowStatement); a null statement after a failure.
+    class RowRun
+    {
+    public:
+        explicit RowRun(RowStatement *statement = nullptr)
+            : m_statement(statement)
+        {}
+        RowRun(const RowRun &) = delete;
+        RowRun &operator=(const RowRun &) = delete;
+        ~RowRun();
+        explicit operator bool() const { return m_statement != nullptr; }
+        RowStatement &rows() const { return *m_statement; }
+
+    private:
+        RowStatement *m_statement;
+    };
+    RowRun runRows(const QString &statement, const QVariantList &values);
+
     explicit SqlDb(const QString &filePath, QObject *parent = nullptr);
     // Write-ahead log with NORMAL syncing, where the file allows it.
     void useWriteAheadLog();
@@ -427,7 +447,7 @@ private:
     static QString entryArea(const QString &entry);
     bool insertRankRow(const EngineItem *item);
     // Rank rows to records: the shared mapping of every loader.
-    QList<EngineItem *> readRankRows(QSqlQuery &query, QObject *owner, bool withCompetitors);
+    QList<EngineItem *> readRankRows(RowStatement &rows, QObject *owner, bool withCompetitors);
     // Keywords of a keyword statement, the first row of each (URL, text) making it.
     QList<Keyword *> readKeywords(QSqlQuery &query, QObject *owner);
     QList<Keyword *> keywordsWithRecords(const QString &statement, const QString &url, const QString &from,
@@ -446,6 +466,7 @@ private:
     QString path;
     bool m_open = false;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
+    std::map<QString, std::unique_ptr<RowStatement>> m_keptRows;
     // Proxy passwords known this run, keyed like the credential store; the only
     // copy when the store cannot be reached.
     QHash<QString, QString> m_proxyPasswords;

@@ -6,6 +6,7 @@
 #include "Keyword.h"
 #include "KeywordProject.h"
 #include "RankSchema.h"
+#include "RowStatement.h"
 #include "SqlDb.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -25,19 +26,19 @@ namespace {
 // Column positions of a rank row, looked up by name once per statement.
 struct RankColumns
 {
-    explicit RankColumns(const QSqlRecord &record)
-        : keyword(record.indexOf(Engines::keywordId))
-        , engineName(record.indexOf(Engines::engineName))
-        , language(record.indexOf(Engines::language))
-        , lupRank(record.indexOf(Engines::lupRank))
-        , lupUrl(record.indexOf(Engines::lupUrl))
-        , lupTime(record.indexOf(Engines::lupTime))
-        , nupRank(record.indexOf(Engines::nupRank))
-        , nupUrl(record.indexOf(Engines::nupUrl))
-        , nupTime(record.indexOf(Engines::nupTime))
-        , profileUrl(record.indexOf(Engines::proUrl))
-        , note(record.indexOf(Engines::note))
-        , compe(record.indexOf(Engines::compe))
+    explicit RankColumns(const RowStatement &rows)
+        : keyword(rows.column(Engines::keywordId))
+        , engineName(rows.column(Engines::engineName))
+        , language(rows.column(Engines::language))
+        , lupRank(rows.column(Engines::lupRank))
+        , lupUrl(rows.column(Engines::lupUrl))
+        , lupTime(rows.column(Engines::lupTime))
+        , nupRank(rows.column(Engines::nupRank))
+        , nupUrl(rows.column(Engines::nupUrl))
+        , nupTime(rows.column(Engines::nupTime))
+        , profileUrl(rows.column(Engines::proUrl))
+        , note(rows.column(Engines::note))
+        , compe(rows.column(Engines::compe))
     {}
 
     int keyword;
@@ -54,47 +55,25 @@ struct RankColumns
     int compe;
 };
 
-// Equal texts of one load share one buffer: a keyword's history repeats its
-// text, profile URL, engine, area and result URLs in every row.
-class TextPool
-{
-public:
-    QString take(const QVariant &value)
-    {
-        QString text = value.toString();
-        if (text.isEmpty())
-            return text;
-        const auto known = m_texts.constFind(text);
-        if (known != m_texts.constEnd())
-            return *known;
-        m_texts.insert(text);
-        return text;
-    }
-
-private:
-    QSet<QString> m_texts;
-};
-
-EngineItem *makeItem(const QSqlQuery &query, const RankColumns &columns, QObject *owner, bool withCompetitors,
-                     TextPool *pool)
+// One record per row. Texts that repeat from row to row (keyword, engine,
+// area, profile and result URLs) share one buffer per read; times and notes
+// are each row's own.
+EngineItem *makeItem(RowStatement &rows, const RankColumns &columns, QObject *owner, bool withCompetitors)
 {
     auto *item = new EngineItem(QString(), owner);
-    const auto text = [&](int column) {
-        return pool ? pool->take(query.value(column)) : query.value(column).toString();
-    };
-    item->keyword = text(columns.keyword);
-    item->engineName = text(columns.engineName);
-    item->language = text(columns.language);
-    item->lupRank = query.value(columns.lupRank).toInt();
-    item->lupUrl = text(columns.lupUrl);
-    item->lupTime = text(columns.lupTime);
-    item->nupRank = query.value(columns.nupRank).toInt();
-    item->nupUrl = text(columns.nupUrl);
-    item->nupTime = text(columns.nupTime);
-    item->profileUrl = text(columns.profileUrl);
-    item->note = query.value(columns.note).toString();
+    item->keyword = rows.sharedText(columns.keyword);
+    item->engineName = rows.sharedText(columns.engineName);
+    item->language = rows.sharedText(columns.language);
+    item->lupRank = rows.integer(columns.lupRank);
+    item->lupUrl = rows.sharedText(columns.lupUrl);
+    item->lupTime = rows.text(columns.lupTime);
+    item->nupRank = rows.integer(columns.nupRank);
+    item->nupUrl = rows.sharedText(columns.nupUrl);
+    item->nupTime = rows.text(columns.nupTime);
+    item->profileUrl = rows.sharedText(columns.profileUrl);
+    item->note = rows.text(columns.note);
     if (withCompetitors)
-        item->competitorResults = query.value(columns.compe).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        item->competitorResults = rows.text(columns.compe).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return item;
 }
 
@@ -120,13 +99,12 @@ void separatorLine()
 
 } // namespace
 
-QList<EngineItem *> SqlDb::readRankRows(QSqlQuery &query, QObject *owner, bool withCompetitors)
+QList<EngineItem *> SqlDb::readRankRows(RowStatement &rows, QObject *owner, bool withCompetitors)
 {
     QList<EngineItem *> items;
-    const RankColumns columns(query.record());
-    TextPool pool;
-    while (query.next())
-        items.append(makeItem(query, columns, owner, withCompetitors, &pool));
+    const RankColumns columns(rows);
+    while (rows.next())
+        items.append(makeItem(rows, columns, owner, withCompetitors));
     return items;
 }
 
@@ -265,20 +243,20 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
         // history is not read at every start. The order is newIndex2's own, so
         // rows stream without a sort; within one entry it is newest time, then
         // highest row id.
-        KeptRun run = runKept(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY "
-                                             "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
-                              {url, keyword});
+        RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY "
+                                            "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
+                             {url, keyword});
         if (run) {
-            QSqlQuery &query = run.query();
-            const RankColumns columns(query.record());
+            RowStatement &rows = run.rows();
+            const RankColumns columns(rows);
             qsizetype missing = list.size();
-            while (missing > 0 && query.next()) {
-                const QString entry = query.value(columns.engineName).toString() + QLatin1Char('_') +
-                                      query.value(columns.language).toString();
+            while (missing > 0 && rows.next()) {
+                const QString entry =
+                    rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
                 const int position = positions.value(entry, -1);
                 if (position < 0 || newest.at(position))
                     continue;
-                newest[position] = makeItem(query, columns, owner, true, nullptr);
+                newest[position] = makeItem(rows, columns, owner, true);
                 --missing;
             }
         }
@@ -313,26 +291,21 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
 QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,
                                                    const QString &engineId, QObject *owner)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query,
-              QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
-                             "AND language=? ORDER BY keyword_id ASC, id"),
-              {url, from, to, entryEngine(engineId), entryArea(engineId)}))
-        return {};
-    return readRankRows(query, owner, false);
+    const RowRun run =
+        runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
+                               "AND language=? ORDER BY keyword_id ASC, id"),
+                {url, from, to, entryEngine(engineId), entryArea(engineId)});
+    return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
 QList<EngineItem *> SqlDb::getKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &from,
                                                     const QString &to, QObject *owner)
 {
     // Kept prepared: the keyword loaders ask once per keyword of a profile.
-    KeptRun run = runKept(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? AND nup_time>=? AND "
-                                         "nup_time<=? ORDER BY nup_time ASC, id ASC"),
-                          {url, keyword, from, to});
-    if (!run)
-        return {};
-    return readRankRows(run.query(), owner, true);
+    const RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? AND "
+                                              "nup_time>=? AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
+                               {url, keyword, from, to});
+    return run ? readRankRows(run.rows(), owner, true) : QList<EngineItem *>();
 }
 
 QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
@@ -345,29 +318,25 @@ QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
     QList<EngineItem *> items;
     if (limit == 0)
         return items;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"),
-              {url, limit}))
+    const RowRun run =
+        runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"),
+                {url, limit});
+    if (!run)
         return items;
-    const RankColumns columns(query.record());
-    TextPool pool;
-    while (query.next()) {
-        const QString entry =
-            query.value(columns.engineName).toString() + QLatin1Char('_') + query.value(columns.language).toString();
+    RowStatement &rows = run.rows();
+    const RankColumns columns(rows);
+    while (rows.next()) {
+        const QString entry = rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
         if (entries.contains(entry))
-            items.append(makeItem(query, columns, owner, false, &pool));
+            items.append(makeItem(rows, columns, owner, false));
     }
     return items;
 }
 
 QList<EngineItem *> SqlDb::getAllRecords(QObject *owner)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("SELECT * FROM engines ORDER BY id DESC")))
-        return {};
-    return readRankRows(query, owner, false);
+    const RowRun run = runRows(QStringLiteral("SELECT * FROM engines ORDER BY id DESC"), {});
+    return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
 QList<EngineItem *> SqlDb::groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords)
@@ -390,13 +359,15 @@ QList<EngineItem *> SqlDb::getAllRecordsInRange(const QString &from, const QStri
 {
     // The grouping decides the order of the result, whatever the profile
     // order; within a keyword rows go by time, the time index's own order.
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id"),
-              {from, to}))
-        return {};
-    const QList<EngineItem *> items = readRankRows(query, owner, false);
-    query = QSqlQuery();
+    QList<EngineItem *> items;
+    {
+        const RowRun run =
+            runRows(QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id"),
+                    {from, to});
+        if (!run)
+            return {};
+        items = readRankRows(run.rows(), owner, false);
+    }
     QObject keywordOwner;
     return groupUnderKeywords(items, loadAllKeywords(&keywordOwner));
 }
@@ -404,15 +375,15 @@ QList<EngineItem *> SqlDb::getAllRecordsInRange(const QString &from, const QStri
 QList<EngineItem *> SqlDb::getProfileRecordsInRange(const QString &url, const QString &from, const QString &to,
                                                     QObject *owner)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec(query,
-              QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY "
-                             "keyword_id ASC, id"),
-              {url, from, to}))
-        return {};
-    const QList<EngineItem *> items = readRankRows(query, owner, true);
-    query = QSqlQuery();
+    QList<EngineItem *> items;
+    {
+        const RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND "
+                                                  "nup_time<=? ORDER BY keyword_id ASC, id"),
+                                   {url, from, to});
+        if (!run)
+            return {};
+        items = readRankRows(run.rows(), owner, true);
+    }
     QObject keywordOwner;
     return groupUnderKeywords(items, loadProfileKeywords(url, &keywordOwner));
 }

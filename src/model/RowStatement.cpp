@@ -1,0 +1,161 @@
+#include "RowStatement.h"
+
+#include "platform/Logging.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+sqlite3 *RowStatement::handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+RowStatement::RowStatement(sqlite3 *db, const QString &statement)
+    : m_db(db)
+    , m_text(statement)
+{
+    if (!m_db)
+        return;
+    const QByteArray utf8 = statement.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_statement,
+                           nullptr) != SQLITE_OK) {
+        qCWarning(lcDb).noquote() << "Cannot prepare" << statement << ":" << sqlite3_errmsg(m_db);
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+RowStatement::~RowStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool RowStatement::bind(const QVariantList &values)
+{
+    if (!m_statement)
+        return false;
+    reset();
+    sqlite3_clear_bindings(m_statement);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        int result = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            result = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
+            break;
+        default:
+            if (value.isNull()) {
+                result = sqlite3_bind_null(m_statement, i + 1);
+            } else {
+                const QString text = value.toString();
+                result = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                             SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        if (result != SQLITE_OK) {
+            qCWarning(lcDb).noquote() << "Cannot bind a value of" << m_text << ":" << sqlite3_errmsg(m_db);
+            return false;
+        }
+    }
+    m_shared.clear();
+    return true;
+}
+
+bool RowStatement::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        qCWarning(lcDb).noquote() << "Statement failed:" << m_text << ":" << sqlite3_errmsg(m_db);
+    reset();
+    return false;
+}
+
+void RowStatement::reset()
+{
+    if (m_statement)
+        sqlite3_reset(m_statement);
+}
+
+int RowStatement::column(QLatin1String name) const
+{
+    if (!m_statement)
+        return -1;
+    const int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i) {
+        if (name.compare(QLatin1String(sqlite3_column_name(m_statement, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant RowStatement::variant(int column) const
+{
+    // As the Qt driver reads a value.
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return text(column);
+    }
+}
+
+QString RowStatement::text(int column) const
+{
+    if (column < 0)
+        return QString();
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT: {
+        const auto *data = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
+        return QString(data, sqlite3_column_bytes16(m_statement, column) / int(sizeof(QChar)));
+    }
+    default:
+        return variant(column).toString();
+    }
+}
+
+int RowStatement::integer(int column) const
+{
+    if (column < 0)
+        return 0;
+    if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
+        return int(sqlite3_column_int64(m_statement, column));
+    return variant(column).toInt();
+}
+
+QString RowStatement::sharedText(int column)
+{
+    if (column < 0 || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return text(column);
+    const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    if (size == 0)
+        return text(column);
+    // Looked up by the stored bytes, so a text seen before costs no copy.
+    const auto known = m_shared.constFind(QByteArray::fromRawData(bytes, size));
+    if (known != m_shared.constEnd())
+        return known.value();
+    const QByteArray key(bytes, size);
+    const QString value = text(column);
+    m_shared.insert(key, value);
+    return value;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A read-only statement run straight on SQLite's handle of the connection, for
+// the loaders that turn thousands of rows into records: it reads a value as
+// it is stored, with no row copied into variants first. Values come out as
+// the Qt driver gives them (text as SQLite's UTF-16, numbers converted like
+// QVariant), so records are the same whichever way they were read.
+//
+// Only statements of the program's own text are prepared here; every value is
+// bound. A failure is logged (lcDb, warning) and reads as no rows.
+class RowStatement final
+{
+public:
+    // SQLite's own handle of an open connection; null for another driver.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
+
+    RowStatement(sqlite3 *db, const QString &statement);
+    ~RowStatement();
+    RowStatement(const RowStatement &) = delete;
+    RowStatement &operator=(const RowStatement &) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    // Resets the statement and binds the values in placeholder order: texts,
+    // integers and null.
+    bool bind(const QVariantList &values);
+    // True while there is a row.
+    bool next();
+    // Ends the current run, so that no statement stays in progress.
+    void reset();
+
+    // A result column's index by name; -1 when the statement has none.
+    int column(QLatin1String name) const;
+    // NULL is a null text, '' an empty one.
+    QString text(int column) const;
+    int integer(int column) const;
+    // Equal texts of one read share one buffer: a history repeats its keyword,
+    // profile URL, engine, area and result URLs in row after row.
+    QString sharedText(int column);
+
+private:
+    QVariant variant(int column) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_text;
+    QHash<QByteArray, QString> m_shared;
+};
