@@ -9,6 +9,8 @@
 #include "support/TestClock.h"
 
 #include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -30,6 +32,18 @@ QStringList namesOf(const QList<Keyword *> &keywords)
     for (const Keyword *keyword : keywords)
         names.append(keyword->getName());
     return names;
+}
+
+// Every field a rank row gives a record, a null text told from an empty one.
+QString describe(const EngineItem *item)
+{
+    QStringList fields;
+    for (const QString *text : {&item->keyword, &item->engineName, &item->language, &item->lupUrl, &item->lupTime,
+                                &item->nupUrl, &item->nupTime, &item->profileUrl, &item->note})
+        fields.append(text->isNull() ? QStringLiteral("<null>") : QLatin1Char('\'') + *text + QLatin1Char('\''));
+    fields << QString::number(item->lupRank) << QString::number(item->nupRank)
+           << item->competitorResults.join(QLatin1Char('|'));
+    return fields.join(QLatin1Char(' '));
 }
 
 QStringList timesOf(const QList<EngineItem *> &items)
@@ -63,6 +77,7 @@ private slots:
     void newestRowsOfAProfile();
     void rowsGroupedUnderKeywords_data();
     void rowsGroupedUnderKeywords();
+    void periodRowsAsStored();
     void keywordsWithTheirRows();
     void effectiveEngineItems_data();
     void effectiveEngineItems();
@@ -570,6 +585,100 @@ void TstLoaders::rowsGroupedUnderKeywords()
     for (const EngineItem *item : db()->getProfileRecordsInRange(QStringLiteral("b.com"), from, to, &owner))
         one.append(item->keyword + QLatin1Char(' ') + QString::number(item->nupRank));
     QCOMPARE(one, (QStringList{"boots 5", "boots 10", "shoes 3", "shoes 8"}));
+}
+
+// The period readers give each row's values as the SQL driver reads them,
+// grouped under the keywords as the plain walk over every keyword would: the
+// reference here reads the same statements through QSqlQuery.
+void TstLoaders::periodRowsAsStored()
+{
+    const RankFixtureGenerator generator({3, 6, 2, 4, 2, 0});
+    QVERIFY(generator.write(db()->database()));
+    const QString url = RankFixtureGenerator::profileUrl(1);
+    const QString keyword = RankFixtureGenerator::keywordText(1, 2);
+    // Rows as older files and other writers leave them: texts in the rank
+    // columns, fractions, NULLs, empty texts, text beyond Latin-1, a note.
+    const QString rows = QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, "
+                                        "lup_time, nup_rank, nup_url, nup_time, pro_url, note, compe) "
+                                        "VALUES(?, 'Google', 'USA_English', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString day = generator.lastDay().toString(Qt::ISODate);
+    const auto at = [&](const char *time) { return QString(day + QLatin1Char(' ') + QLatin1String(time)); };
+    const QList<QVariantList> odd{
+        {keyword, QStringLiteral("7"), QVariant(), QVariant(), 2.5, QStringLiteral("http://x/\u00fc\u6771"),
+         at("01:00:00"), url, QStringLiteral("Z\u00fcrich \u6771\u4eac"), QStringLiteral("c1,,c2")},
+        {keyword, 3.7, kEmpty, kEmpty, QStringLiteral("abc"), kEmpty, at("02:00:00"), url, kEmpty, kEmpty},
+        {keyword, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), at("03:00:00"), url, QVariant(),
+         QVariant()},
+        {QStringLiteral("no such keyword"), 1, kEmpty, kEmpty, 1, kEmpty, at("04:00:00"), url, QVariant(), QVariant()},
+    };
+    for (const QVariantList &row : odd)
+        QVERIFY(m_fixture->exec(rows, row));
+
+    // The first day is left out: it holds the rows made before a first check.
+    const QString from = generator.firstDay().addDays(1).toString(Qt::ISODate);
+    const QString to = generator.lastDay().addDays(1).toString(Qt::ISODate);
+    const auto reference = [&](const QString &statement, const QVariantList &values, bool withCompetitors,
+                               const QString &oneProfile) {
+        QSqlQuery query(db()->database());
+        query.setForwardOnly(true);
+        QStringList described;
+        if (!query.prepare(statement))
+            return described;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return described;
+        QList<QPair<QString, QString>> rowKeys;
+        while (query.next()) {
+            EngineItem item(QString(), nullptr);
+            const auto text = [&](const char *column) { return query.value(QLatin1String(column)).toString(); };
+            item.keyword = text("keyword_id");
+            item.engineName = text("engine_name");
+            item.language = text("language");
+            item.lupRank = query.value(QStringLiteral("lup_rank")).toInt();
+            item.lupUrl = text("lup_url");
+            item.lupTime = text("lup_time");
+            item.nupRank = query.value(QStringLiteral("nup_rank")).toInt();
+            item.nupUrl = text("nup_url");
+            item.nupTime = text("nup_time");
+            item.profileUrl = text("pro_url");
+            item.note = text("note");
+            if (withCompetitors)
+                item.competitorResults = text("compe").split(QLatin1Char(','), Qt::SkipEmptyParts);
+            rowKeys.append({item.profileUrl, item.keyword});
+            described.append(describe(&item));
+        }
+        QObject keywords;
+        const QList<Keyword *> list =
+            oneProfile.isEmpty() ? db()->loadAllKeywords(&keywords) : db()->loadProfileKeywords(oneProfile, &keywords);
+        QStringList grouped;
+        for (const Keyword *k : list) {
+            for (qsizetype i = 0; i < rowKeys.size(); ++i) {
+                if (rowKeys.at(i) == qMakePair(k->getProfileUrl(), k->getName()))
+                    grouped.append(described.at(i));
+            }
+        }
+        return grouped;
+    };
+    const auto read = [](const QList<EngineItem *> &items) {
+        QStringList described;
+        for (const EngineItem *item : items)
+            described.append(describe(item));
+        return described;
+    };
+
+    QObject owner;
+    const QStringList all = read(db()->getAllRecordsInRange(from, to, &owner));
+    QCOMPARE(all.size(), 3 * 6 * 2 * 3 + 3);
+    QCOMPARE(all, reference(QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY "
+                                           "nup_time, id"),
+                            {from, to}, false, QString()));
+    const QStringList one = read(db()->getProfileRecordsInRange(url, from, to, &owner));
+    QCOMPARE(one, reference(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? "
+                                           "ORDER BY keyword_id ASC, id"),
+                            {url, from, to}, true, url));
+    QVERIFY(one.filter(QStringLiteral("Z\u00fcrich \u6771\u4eac")).size() == 1);
+    QVERIFY(one.filter(QStringLiteral("c1|c2")).size() == 1);
 }
 
 void TstLoaders::keywordsWithTheirRows()
