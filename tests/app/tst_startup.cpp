@@ -1,11 +1,17 @@
 #include "app/LoadingSplash.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
+#include "model/SqlDb.h"
+#include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -24,6 +30,7 @@ private slots:
     void styleSheetFile_data();
     void styleSheetFile();
     void splashClosesItselfAndCanBeMadeAgain();
+    void splashShowsTheDatabaseUpgrade();
     void raisedWindow_data();
     void raisedWindow();
 
@@ -119,6 +126,78 @@ void TestStartup::splashClosesItselfAndCanBeMadeAgain()
     again->showMessage(QStringLiteral("Loading data... please wait..."));
     QVERIFY(again->findChild<QLabel *>(QStringLiteral("lblMessage"))->text().contains(QStringLiteral("please wait")));
     again->closeLoading();
+}
+
+namespace {
+
+// The texts a label had each time it was painted on screen; a grab() paints
+// it too, and is left out.
+class PaintedTexts : public QObject
+{
+public:
+    QStringList texts;
+    bool grabbing = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !grabbing)
+            texts.append(static_cast<QLabel *>(watched)->text());
+        return false;
+    }
+};
+
+} // namespace
+
+// Opening a file of an older version builds indexes over its rows before any
+// window is up: the splash says why the start takes long, with how far the
+// build is, and is painted while the build runs.
+void TestStartup::splashShowsTheDatabaseUpgrade()
+{
+    m_env.reset();
+    RankDbFixture fixture;
+    QVERIFY(RankFixtureGenerator({2, 40, 3, 60, 0, 0}).write(fixture.db()->database()));
+    for (const char *index : {"engine_profile_index", "engine_time_index"})
+        QVERIFY(fixture.exec(QLatin1String("DROP INDEX ") + QLatin1String(index)));
+    SqlDb::destroyInstance();
+
+    QPointer<LoadingSplash> splash = LoadingSplash::instance();
+    const auto close = qScopeGuard([&] {
+        if (splash)
+            splash->closeLoading();
+    });
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    auto *message = splash->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    PaintedTexts painted;
+    message->installEventFilter(&painted);
+
+    QImage during;
+    bool finished = false;
+    QStringList paintedBeforeTheEnd;
+    SqlDb::setUpgradeObserver([&](const SqlDb::UpgradeProgress &progress) {
+        LoadingSplash::showDatabaseUpgrade(progress);
+        if (progress.percent == 100) {
+            finished = true;
+            paintedBeforeTheEnd = painted.texts;
+        } else if (during.isNull() && progress.percent > 0) {
+            painted.grabbing = true;
+            during = splash->grab().toImage();
+            painted.grabbing = false;
+        }
+    });
+    const auto forget = qScopeGuard([] { SqlDb::setUpgradeObserver({}); });
+    QVERIFY(fixture.reopen()->isOpen());
+    QVERIFY(finished);
+
+    // Painted with the upgrade text and a share below 100 % while the build
+    // was still running.
+    const QStringList upgrade = paintedBeforeTheEnd.filter(
+        QRegularExpression(QStringLiteral("Updating the rank database for this version\\.\\.\\. [0-9]{1,2}%")));
+    QVERIFY2(!upgrade.isEmpty(), qPrintable(paintedBeforeTheEnd.join(QLatin1Char('\n'))));
+    QVERIFY(message->text().contains(QStringLiteral("100%")));
+    QVERIFY(!during.isNull());
+    QVERIFY(during.save(QDir::current().absoluteFilePath(QStringLiteral("tst_startup_upgrade.png"))));
 }
 
 void TestStartup::raisedWindow_data()
