@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -119,10 +120,114 @@ QString makeRankDatabase(const TestEnvironment &env, const QString &name, const 
 QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name,
                      const RankFixtureGenerator::Size &size)
 {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--file"));
-    if (at > 0 && at + 1 < arguments.size())
-        return arguments.at(at + 1);
-    return makeRankDatabase(env, name, size);
+    const QString given = optionValue(arguments, QStringLiteral("--file"));
+    return given.isEmpty() ? makeRankDatabase(env, name, size) : given;
+}
+
+QString makeOlderRankDatabase(const TestEnvironment &env, const QString &name, const RankFixtureGenerator::Size &size)
+{
+    const QString path = env.filePath(name);
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 is not installed\n");
+        return QString();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), path,
+                          QStringLiteral(".parameter set @profiles %1").arg(size.profiles),
+                          QStringLiteral(".parameter set @keywords %1").arg(size.keywords),
+                          QStringLiteral(".parameter set @days %1").arg(size.days),
+                          QStringLiteral(".read %1/older_layout_ranks.sql").arg(QLatin1String(POLLWICK_BENCH_DIR))});
+    if (!shell.waitForStarted() || !shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "cannot write the older rank database: %s\n", shell.readAllStandardError().constData());
+        return QString();
+    }
+    print("older_fixture_write", elapsedMs(timer) / 1000, "s");
+    return path;
+}
+
+QString optionValue(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+namespace {
+
+// The day of a stored "yyyy-MM-dd hh:mm:ss" time; rows made before a first
+// check hold '' and are no day.
+QDate dayOf(const QVariant &time)
+{
+    return QDate::fromString(time.toString().left(10), Qt::ISODate);
+}
+
+QVariant firstValue(const QString &statement, const QVariantList &values = {})
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    if (!query.prepare(statement))
+        return QVariant();
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace
+
+RankFileFacts rankFileFacts(const QStringList &arguments)
+{
+    RankFileFacts facts;
+    SqlDb *db = SqlDb::instance();
+    {
+        QSqlQuery query(db->database());
+        if (query.exec(QStringLiteral("SELECT pro_url FROM projects ORDER BY id"))) {
+            while (query.next())
+                facts.profiles.append(query.value(QStringLiteral("pro_url")).toString());
+        }
+    }
+    facts.profile = optionValue(arguments, QStringLiteral("--profile"));
+    if (facts.profile.isEmpty()) {
+        for (const QString &url : std::as_const(facts.profiles)) {
+            if (firstValue(QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? LIMIT 1"), {url}).isValid()) {
+                facts.profile = url;
+                break;
+            }
+        }
+    }
+    if (!facts.profile.isEmpty()) {
+        facts.entries = db->getProfileEngines(facts.profile);
+        facts.lastDay =
+            dayOf(firstValue(QStringLiteral("SELECT MAX(nup_time) FROM engines WHERE pro_url=?"), {facts.profile}));
+    }
+    const QString lastDay = optionValue(arguments, QStringLiteral("--last-day"));
+    if (!lastDay.isEmpty())
+        facts.lastDay = QDate::fromString(lastDay, Qt::ISODate);
+    facts.newestDay = dayOf(firstValue(QStringLiteral("SELECT MAX(nup_time) FROM engines")));
+    if (!facts.isValid()) {
+        std::fprintf(stderr, "the rank database holds no rank rows%s%s\n", facts.profile.isEmpty() ? "" : " of ",
+                     qPrintable(facts.profile));
+        return facts;
+    }
+    printText("file_profile", facts.profile);
+    printText("file_profile_entries", facts.entries.join(QLatin1Char(',')));
+    printText("file_profile_last_day", facts.lastDay.toString(Qt::ISODate));
+    return facts;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+double best(const QList<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
 }
 
 QString literal(const QVariant &value)

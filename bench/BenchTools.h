@@ -2,6 +2,7 @@
 
 #include "support/RankFixtureGenerator.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QString>
@@ -41,6 +42,42 @@ QString makeRankDatabase(const TestEnvironment &env, const QString &name,
 // is: use a copy for benchmarks that write), else a new one made as above.
 QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name,
                      const RankFixtureGenerator::Size &size = largeSize());
+
+// A rank database in the layout an older version left, written by the sqlite3
+// shell from bench/older_layout_ranks.sql (not by the fixture generator): the
+// start-up size, without this version's lookup indexes. Empty on failure.
+QString makeOlderRankDatabase(const TestEnvironment &env, const QString &name,
+                              const RankFixtureGenerator::Size &size = startupSize());
+
+// The value after a "--name" switch on the command line, else the fallback.
+QString optionValue(const QStringList &arguments, const QString &name, const QString &fallback = QString());
+
+// What a benchmark asks the rank database about, taken from the file it runs
+// on (any file, not only the generator's), or from switches: "--profile URL"
+// and "--last-day yyyy-MM-dd". Read through the open SqlDb instance.
+struct RankFileFacts
+{
+    // Every profile, in the file's order.
+    QStringList profiles;
+    // The profile the single-profile questions ask about: the switch, else the
+    // first profile that has rank rows.
+    QString profile;
+    // Its catalogue entries, as the program reads them.
+    QStringList entries;
+    // The day of the profile's newest rank row, or the switch.
+    QDate lastDay;
+    // The day of the newest rank row of the file.
+    QDate newestDay;
+
+    bool isValid() const { return !profile.isEmpty() && !entries.isEmpty() && lastDay.isValid(); }
+};
+// Prints what it found; an invalid result when the file holds no rank rows
+// (after saying so on standard error).
+RankFileFacts rankFileFacts(const QStringList &arguments);
+
+// Median and smallest of a set of timings.
+double median(QList<double> values);
+double best(const QList<double> &values);
 
 // An SQL literal for the shell: every value written into its script is quoted.
 QString literal(const QVariant &value);

@@ -1,8 +1,10 @@
-// Bulk edits on a rank database of 20 profiles x 100 keywords x 5 entries x
-// 200 days: adding 1,000 keywords to a profile, duplicating a profile of 100
-// keywords, and removing 500 keywords with their history, VACUUM included.
-// Next to each the sqlite3 shell running the same statements on a copy of the
-// file that has seen the same edits.
+// Bulk edits on a rank database (without --file, 20 profiles x 100 keywords x
+// 5 entries x 200 days): adding 1,000 keywords to a profile, duplicating a
+// profile with its keywords, and removing the keywords of five profiles with
+// their history, VACUUM included. Next to each the sqlite3 shell running the
+// same statements on a copy of the file that has seen the same edits. The
+// profiles are the file's own: the fourth gets the new keywords, the first is
+// copied, the five from the sixth on (or the last five) lose their keywords.
 
 #include "BenchTools.h"
 #include "model/Keyword.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace BenchTools;
@@ -47,13 +50,17 @@ int main(int argc, char *argv[])
     SqlDb *db = SqlDb::createInstance(file);
     if (!db->isOpen())
         return 1;
-    const RankFixtureGenerator generator(largeSize());
+    const QStringList profiles = rankFileFacts(app.arguments()).profiles;
+    if (profiles.size() < 2) {
+        std::fprintf(stderr, "the file has too few profiles to edit\n");
+        return 1;
+    }
     QList<Figure> figures;
     bool ok = true;
 
     // 1,000 new texts into one profile: each tested, then inserted, in one
     // transaction.
-    const QString target = RankFixtureGenerator::profileUrl(3);
+    const QString target = profiles.at(qMin<qsizetype>(3, profiles.size() - 1));
     QStringList texts;
     for (int i = 0; i < 1000; ++i)
         texts.append(QStringLiteral("added keyword %1").arg(i));
@@ -72,7 +79,7 @@ int main(int argc, char *argv[])
     figures.append({"add_1000_keywords", addMs, shellMs(shellFile, script)});
 
     // A copy of profile 0 with its 100 keywords and 5 entries.
-    const QString source = RankFixtureGenerator::profileUrl(0);
+    const QString source = profiles.at(0);
     const QString copy = QStringLiteral("www.copy.example.com");
     const QStringList keywords = db->getKeywordNames(source);
     const QStringList entries = db->getProfileEngines(source);
@@ -101,14 +108,15 @@ int main(int argc, char *argv[])
         }
     }
     script += QLatin1String("COMMIT;\n");
-    figures.append({"duplicate_profile_of_100_keywords", duplicateMs, shellMs(shellFile, script)});
+    figures.append({"duplicate_profile", duplicateMs, shellMs(shellFile, script)});
 
-    // 500 keywords of five profiles with their 500,000 rank rows, then VACUUM
-    // over what is left of the file.
+    // The keywords of five profiles with their rank rows (500 and 500,000 in
+    // the generated file), then VACUUM over what is left of the file.
     QObject owner;
     QList<Keyword *> removed;
-    for (int p = 5; p < 10; ++p)
-        removed += db->loadProfileKeywords(RankFixtureGenerator::profileUrl(p), &owner);
+    const qsizetype firstRemoved = std::clamp<qsizetype>(profiles.size() - 5, 1, 5);
+    for (const QString &url : profiles.mid(firstRemoved, 5))
+        removed += db->loadProfileKeywords(url, &owner);
     timer.restart();
     ok = db->removeKeywords(removed) && ok;
     const double removeMs = elapsedMs(timer);
@@ -123,9 +131,9 @@ int main(int argc, char *argv[])
     }
     script += QLatin1String("COMMIT;\nVACUUM;\n");
     SqlDb::destroyInstance();
-    figures.append({"remove_500_keywords_with_vacuum", removeMs, shellMs(shellFile, script)});
+    figures.append({"remove_keywords_of_5_profiles_with_vacuum", removeMs, shellMs(shellFile, script)});
 
-    if (!ok || removed.size() != 500) {
+    if (!ok || keywords.isEmpty() || removed.isEmpty()) {
         std::fprintf(stderr, "an edit failed\n");
         return 1;
     }
@@ -138,6 +146,8 @@ int main(int argc, char *argv[])
         print(shellName.constData(), figure.shellMs, "ms");
         print(ratioName.constData(), figure.ms / figure.shellMs, "x");
     }
+    print("duplicated_keywords", double(keywords.size()), "keywords");
+    print("removed_keywords", double(removed.size()), "keywords");
     print("sqlite3_shell_startup", shellStartMs(shellFile), "ms");
     return 0;
 }

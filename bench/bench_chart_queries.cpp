@@ -1,8 +1,14 @@
-// The chart's and the reports' period questions on a rank database of 20
-// profiles x 100 keywords x 5 entries x 200 days: a profile's average line over
-// a year on its five entries (1,825 calls), the report's rank bands, and every
-// profile's rows of 30 days grouped under their keywords. Next to each the
-// sqlite3 shell running the same SQL, and the plans of the statements.
+// The chart's and the reports' period questions on a rank database: a
+// profile's average line over a year on each of its entries (one call per day
+// and entry), the report's rank bands of every profile on its last day, and
+// every profile's rows of 30 days grouped under their keywords. Next to each
+// the sqlite3 shell running the same SQL, and the plans of the statements.
+//
+//   bench_chart_queries [--file PATH] [--profile URL] [--last-day yyyy-MM-dd]
+//
+// Without --file it writes 20 profiles x 100 keywords x 5 entries x 200 days.
+// The profile, its entries and the days come from the file (or the switches);
+// a question that finds no rows prints no figure.
 
 #include "BenchTools.h"
 #include "model/EngineItem.h"
@@ -53,16 +59,20 @@ int main(int argc, char *argv[])
     if (!db->isOpen())
         return 1;
 
-    const RankFixtureGenerator generator(largeSize());
-    const QString url = RankFixtureGenerator::profileUrl(0);
-    const QDate lastDay = generator.lastDay();
+    const RankFileFacts facts = rankFileFacts(app.arguments());
+    if (!facts.isValid())
+        return 1;
+    const QString url = facts.profile;
+    const QDate lastDay = facts.lastDay;
+    const QStringList &entries = facts.entries;
+    const int calls = int(entries.size()) * 365;
 
     // The chart of one profile's average: one call per day and entry, a day
     // and the next as bounds.
     QString averageScript;
     const auto averageLine = [&] {
         qint64 sum = 0;
-        for (const QString &entry : generator.entries()) {
+        for (const QString &entry : entries) {
             for (int d = 364; d >= 0; --d) {
                 const QString from = lastDay.addDays(-d).toString(Qt::ISODate);
                 const QString to = lastDay.addDays(1 - d).toString(Qt::ISODate);
@@ -83,7 +93,7 @@ int main(int argc, char *argv[])
         averageLine();
         sessionMs = elapsedMs(timer);
     }
-    for (const QString &entry : generator.entries()) {
+    for (const QString &entry : entries) {
         for (int d = 364; d >= 0; --d)
             averageScript += withValues(kAverage, {url, entry.section('_', 0, 0), entry.section('_', 1),
                                                    lastDay.addDays(-d).toString(Qt::ISODate),
@@ -96,22 +106,22 @@ int main(int argc, char *argv[])
     const QList<QPair<int, int>> bands{{1, 10}, {11, 30}, {31, 100}};
     const QString reportDay = lastDay.toString(Qt::ISODate);
     const QString nextDay = lastDay.addDays(1).toString(Qt::ISODate);
+    QList<QPair<QString, QString>> profileEntries;
+    for (const QString &profile : facts.profiles) {
+        for (const QString &entry : db->getProfileEngines(profile))
+            profileEntries.append({profile, entry});
+    }
     timer.restart();
     int counted = 0;
-    for (int p = 0; p < largeSize().profiles; ++p) {
-        for (const QString &entry : generator.entries()) {
-            for (const auto &band : bands)
-                counted += db->countKeywordsByRankRange(RankFixtureGenerator::profileUrl(p), entry, reportDay, nextDay,
-                                                        band.first, band.second);
-        }
+    for (const auto &[profile, entry] : std::as_const(profileEntries)) {
+        for (const auto &band : bands)
+            counted += db->countKeywordsByRankRange(profile, entry, reportDay, nextDay, band.first, band.second);
     }
     const double bandMs = elapsedMs(timer);
-    for (int p = 0; p < largeSize().profiles; ++p) {
-        for (const QString &entry : generator.entries()) {
-            for (const auto &band : bands)
-                bandScript += withValues(kBand, {RankFixtureGenerator::profileUrl(p), entry.section('_', 0, 0),
-                                                 entry.section('_', 1), reportDay, nextDay, band.first, band.second});
-        }
+    for (const auto &[profile, entry] : std::as_const(profileEntries)) {
+        for (const auto &band : bands)
+            bandScript += withValues(kBand, {profile, entry.section('_', 0, 0), entry.section('_', 1), reportDay,
+                                             nextDay, band.first, band.second});
     }
 
     // The CSV export of all profiles over 30 days.
@@ -123,6 +133,12 @@ int main(int argc, char *argv[])
         timer.restart();
         rows = db->getAllRecordsInRange(from, nextDay, &owner).size();
         periodMs = elapsedMs(timer);
+    }
+    // A figure over empty look-ups measures nothing.
+    if (sum == 0 || counted == 0 || rows == 0) {
+        std::fprintf(stderr, "no rows found (average %lld, bands %d, period %lld): no figures\n",
+                     static_cast<long long>(sum), counted, static_cast<long long>(rows));
+        return 1;
     }
     const QString periodScript =
         withValues(kPeriod, {from, nextDay}) + QStringLiteral("SELECT * FROM keywords ORDER BY keyword_name, id;\n");
@@ -142,13 +158,13 @@ int main(int argc, char *argv[])
     if (shellAverage < 0 || shellBands < 0 || shellPeriod < 0)
         return 1;
 
-    print("average_line_calls", 5 * 365, "calls");
+    print("average_line_calls", calls, "calls");
     print("average_line_total", averageMs, "ms");
-    print("average_line_per_call", averageMs / (5 * 365) * 1000, "us");
+    print("average_line_per_call", averageMs / calls * 1000, "us");
     print("sqlite3_shell_equivalent_average_line", shellAverage, "ms");
     print("ratio_average_line", averageMs / shellAverage, "x");
     print("average_line_in_one_read_session", sessionMs, "ms");
-    print("rank_band_calls", double(largeSize().profiles * generator.entries().size() * bands.size()), "calls");
+    print("rank_band_calls", double(profileEntries.size() * bands.size()), "calls");
     print("rank_bands_total", bandMs, "ms");
     print("sqlite3_shell_equivalent_rank_bands", shellBands, "ms");
     print("ratio_rank_bands", bandMs / shellBands, "x");

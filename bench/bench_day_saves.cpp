@@ -187,7 +187,12 @@ int main(int argc, char *argv[])
     const qsizetype at = app.arguments().indexOf(QStringLiteral("--saves"));
     if (at > 0 && at + 1 < app.arguments().size())
         items = items.mid(0, app.arguments().at(at + 1).toInt());
-    const QDate day = RankFixtureGenerator(largeSize()).lastDay().addDays(1);
+    // The day after the file's newest rows.
+    const QDate day = rankFileFacts(app.arguments()).newestDay.addDays(1);
+    if (items.isEmpty() || !day.isValid()) {
+        std::fprintf(stderr, "no engine results to save\n");
+        return 1;
+    }
 
     const Totals first = savesOfTheDay(db, shellFile, items, day, 8 * 3600, true);
     const Totals again = savesOfTheDay(db, shellFile, items, day, 14 * 3600, false);

@@ -1,5 +1,5 @@
-// The start-up load on a rank database of 20 profiles x 100 keywords x 5
-// entries x 200 days: every profile, every keyword and the newest rank of each
+// The start-up load on a rank database (without --file, 20 profiles x 100
+// keywords x 5 entries x 200 days): every profile, every keyword and the newest rank of each
 // keyword on each entry, as the main window loads them. Next to it the sqlite3
 // shell reading the same rows with the minimal SQL, peak memory, and memory
 // over reloads that free the previous load.
@@ -102,10 +102,13 @@ int main(int argc, char *argv[])
     const double peak = peakMb();
     const double afterFirst = residentMb();
 
+    const RankFileFacts facts = rankFileFacts(app.arguments());
+    if (!facts.isValid() || current->engineItems == 0)
+        return 1;
     printPlan("newest rows of a keyword",
               QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY nup_time DESC, "
                              "engine_name DESC, language DESC, pro_url DESC, id DESC"),
-              {RankFixtureGenerator::profileUrl(3), RankFixtureGenerator::keywordText(3, 5)});
+              {facts.profile, db->getKeywordNames(facts.profile).value(0)});
 
     // Each reload frees the one before, as the main window does; the old and
     // the new load live side by side until then.

@@ -91,8 +91,11 @@ int main(int argc, char *argv[])
     if (file.isEmpty() || !SqlDb::createInstance(file)->isOpen())
         return 1;
 
-    // The day after the newest rows.
-    const QDateTime firstRun(RankFixtureGenerator(size).lastDay().addDays(1), QTime(8, 0));
+    // The day after the file's newest rows.
+    const QDate newest = BenchTools::rankFileFacts(QCoreApplication::arguments()).newestDay;
+    if (!newest.isValid())
+        return 1;
+    const QDateTime firstRun(newest.addDays(1), QTime(8, 0));
     TestClock clock(firstRun);
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
@@ -100,6 +103,10 @@ int main(int argc, char *argv[])
         return 1;
     FakeServiceRun run(window);
     const QList<EngineItem *> jobs = run.jobs();
+    if (jobs.isEmpty()) {
+        std::fprintf(stderr, "the file gives no engine results to store\n");
+        return 1;
+    }
     BenchTools::print("update_store_jobs", double(jobs.size()), "jobs");
 
     const Figures newDay = storeRun(run, jobs, clock, firstRun, 5);

@@ -6,6 +6,19 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+bool isAscii(const char *bytes, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 sqlite3 *RowStatement::handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -125,6 +138,14 @@ QString RowStatement::text(int column) const
     case SQLITE_NULL:
         return QString();
     case SQLITE_TEXT: {
+        // Most stored texts (times, URLs, entries) are ASCII: widened in place,
+        // with no converted copy made by SQLite first.
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (isAscii(bytes, size))
+            return QString::fromLatin1(bytes, size);
+        // Beyond ASCII SQLite converts, as it does for the Qt driver: bytes
+        // that are no valid UTF-8 read the same either way.
         const auto *data = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
         return QString(data, sqlite3_column_bytes16(m_statement, column) / int(sizeof(QChar)));
     }

@@ -613,6 +613,10 @@ void TstLoaders::periodRowsAsStored()
     };
     for (const QVariantList &row : odd)
         QVERIFY(m_fixture->exec(rows, row));
+    // Bytes that are no UTF-8, as a writer in another encoding leaves them.
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE engines SET note = CAST(X'4DFC6E6368656EC080EDA080C3' AS TEXT), lup_url = "
+                                           "CAST(X'E6' AS TEXT) WHERE nup_time = ?"),
+                            {at("03:00:00")}));
 
     // The first day is left out: it holds the rows made before a first check.
     const QString from = generator.firstDay().addDays(1).toString(Qt::ISODate);
