@@ -57,10 +57,14 @@ bool RowStatement::bind(const QVariantList &values)
         const QVariant &value = values.at(i);
         int result = SQLITE_OK;
         switch (value.typeId()) {
+        case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
             result = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(m_statement, i + 1, value.toDouble());
             break;
         default:
             if (value.isNull()) {
@@ -77,7 +81,6 @@ bool RowStatement::bind(const QVariantList &values)
             return false;
         }
     }
-    m_shared.clear();
     return true;
 }
 
@@ -98,6 +101,9 @@ void RowStatement::reset()
 {
     if (m_statement)
         sqlite3_reset(m_statement);
+    // The records keep what they share; the statement keeps nothing of a
+    // finished read.
+    m_shared = QSet<QString>();
 }
 
 int RowStatement::column(QLatin1String name) const
@@ -165,18 +171,14 @@ int RowStatement::integer(int column) const
 
 QString RowStatement::sharedText(int column)
 {
-    if (column < 0 || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
-        return text(column);
-    const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
-    if (size == 0)
-        return text(column);
-    // Looked up by the stored bytes, so a text seen before costs no copy.
-    const auto known = m_shared.constFind(QByteArray::fromRawData(bytes, size));
+    QString value = text(column);
+    if (value.isEmpty())
+        return value;
+    // A text seen before is returned as the copy kept then; the one just read
+    // goes at once, so its memory serves the next row.
+    const auto known = m_shared.constFind(value);
     if (known != m_shared.constEnd())
-        return known.value();
-    const QByteArray key(bytes, size);
-    const QString value = text(column);
-    m_shared.insert(key, value);
+        return *known;
+    m_shared.insert(value);
     return value;
 }

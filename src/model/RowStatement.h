@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -34,7 +33,8 @@ public:
     bool bind(const QVariantList &values);
     // True while there is a row.
     bool next();
-    // Ends the current run, so that no statement stays in progress.
+    // Ends the current run, so that no statement stays in progress, and forgets
+    // the texts it shared.
     void reset();
 
     // A result column's index by name; -1 when the statement has none.
@@ -43,7 +43,8 @@ public:
     QString text(int column) const;
     int integer(int column) const;
     // Equal texts of one read share one buffer: a history repeats its keyword,
-    // profile URL, engine, area and result URLs in row after row.
+    // profile URL, engine, area and result URLs in row after row, and a row's
+    // earlier check time is the time of an earlier row.
     QString sharedText(int column);
 
 private:
@@ -52,5 +53,5 @@ private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_text;
-    QHash<QByteArray, QString> m_shared;
+    QSet<QString> m_shared;
 };

@@ -56,8 +56,8 @@ struct RankColumns
 };
 
 // One record per row. Texts that repeat from row to row (keyword, engine,
-// area, profile and result URLs) share one buffer per read; times and notes
-// are each row's own.
+// area, profile and result URLs, and times: a row's earlier check is another
+// row's check) share one buffer per read; notes are each row's own.
 EngineItem *makeItem(RowStatement &rows, const RankColumns &columns, QObject *owner, bool withCompetitors)
 {
     auto *item = new EngineItem(QString(), owner);
@@ -66,10 +66,10 @@ EngineItem *makeItem(RowStatement &rows, const RankColumns &columns, QObject *ow
     item->language = rows.sharedText(columns.language);
     item->lupRank = rows.integer(columns.lupRank);
     item->lupUrl = rows.sharedText(columns.lupUrl);
-    item->lupTime = rows.text(columns.lupTime);
+    item->lupTime = rows.sharedText(columns.lupTime);
     item->nupRank = rows.integer(columns.nupRank);
     item->nupUrl = rows.sharedText(columns.nupUrl);
-    item->nupTime = rows.text(columns.nupTime);
+    item->nupTime = rows.sharedText(columns.nupTime);
     item->profileUrl = rows.sharedText(columns.profileUrl);
     item->note = rows.text(columns.note);
     if (withCompetitors)
@@ -291,10 +291,10 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
 QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,
                                                    const QString &engineId, QObject *owner)
 {
-    const RowRun run =
-        runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
-                               "AND language=? ORDER BY keyword_id ASC, id"),
-                {url, from, to, entryEngine(engineId), entryArea(engineId)});
+    const RowRun run = runRows(
+        QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
+                       "AND language=? ORDER BY keyword_id ASC, id"),
+        {url, from, to, entryEngine(engineId), entryArea(engineId)});
     return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
@@ -318,15 +318,15 @@ QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
     QList<EngineItem *> items;
     if (limit == 0)
         return items;
-    const RowRun run =
-        runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"),
-                {url, limit});
+    const RowRun run = runRows(
+        QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"), {url, limit});
     if (!run)
         return items;
     RowStatement &rows = run.rows();
     const RankColumns columns(rows);
     while (rows.next()) {
-        const QString entry = rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
+        const QString entry =
+            rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
         if (entries.contains(entry))
             items.append(makeItem(rows, columns, owner, false));
     }
