@@ -55,6 +55,16 @@ struct RankColumns
     int compe;
 };
 
+// The head of a statement that reads rank rows for records: the columns a
+// record takes, by name, and the competitor results only where they are used.
+QString rankRowsOf(bool withCompetitors)
+{
+    return withCompetitors ? QStringLiteral("SELECT keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                                            "nup_rank, nup_url, nup_time, pro_url, note, compe FROM engines")
+                           : QStringLiteral("SELECT keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                                            "nup_rank, nup_url, nup_time, pro_url, note FROM engines");
+}
+
 // One record per row. Texts that repeat from row to row (keyword, engine,
 // area, profile and result URLs, and times: a row's earlier check is another
 // row's check) share one buffer per read; notes are each row's own.
@@ -243,8 +253,9 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
         // history is not read at every start. The order is newIndex2's own, so
         // rows stream without a sort; within one entry it is newest time, then
         // highest row id.
-        RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY "
-                                            "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
+        RowRun run = runRows(rankRowsOf(true) +
+                                 QLatin1String(" WHERE +pro_url=? AND keyword_id=? ORDER BY "
+                                               "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
                              {url, keyword});
         if (run) {
             RowStatement &rows = run.rows();
@@ -291,10 +302,10 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
 QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,
                                                    const QString &engineId, QObject *owner)
 {
-    const RowRun run = runRows(
-        QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
-                       "AND language=? ORDER BY keyword_id ASC, id"),
-        {url, from, to, entryEngine(engineId), entryArea(engineId)});
+    const RowRun run =
+        runRows(rankRowsOf(false) + QLatin1String(" WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND engine_name=? "
+                                                  "AND language=? ORDER BY keyword_id ASC, id"),
+                {url, from, to, entryEngine(engineId), entryArea(engineId)});
     return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
@@ -302,9 +313,10 @@ QList<EngineItem *> SqlDb::getKeywordRecordsInRange(const QString &url, const QS
                                                     const QString &to, QObject *owner)
 {
     // Kept prepared: the keyword loaders ask once per keyword of a profile.
-    const RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? AND "
-                                              "nup_time>=? AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
-                               {url, keyword, from, to});
+    const RowRun run =
+        runRows(rankRowsOf(true) + QLatin1String(" WHERE +pro_url=? AND keyword_id=? AND "
+                                                 "nup_time>=? AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
+                {url, keyword, from, to});
     return run ? readRankRows(run.rows(), owner, true) : QList<EngineItem *>();
 }
 
@@ -319,7 +331,7 @@ QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
     if (limit == 0)
         return items;
     const RowRun run = runRows(
-        QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"), {url, limit});
+        rankRowsOf(false) + QLatin1String(" WHERE pro_url=? ORDER BY nup_time DESC, id DESC LIMIT ?"), {url, limit});
     if (!run)
         return items;
     RowStatement &rows = run.rows();
@@ -335,7 +347,7 @@ QList<EngineItem *> SqlDb::getProfileRecords(const QString &url, QObject *owner)
 
 QList<EngineItem *> SqlDb::getAllRecords(QObject *owner)
 {
-    const RowRun run = runRows(QStringLiteral("SELECT * FROM engines ORDER BY id DESC"), {});
+    const RowRun run = runRows(rankRowsOf(false) + QLatin1String(" ORDER BY id DESC"), {});
     return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
@@ -361,9 +373,8 @@ QList<EngineItem *> SqlDb::getAllRecordsInRange(const QString &from, const QStri
     // order; within a keyword rows go by time, the time index's own order.
     QList<EngineItem *> items;
     {
-        const RowRun run =
-            runRows(QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id"),
-                    {from, to});
+        const RowRun run = runRows(
+            rankRowsOf(false) + QLatin1String(" WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id"), {from, to});
         if (!run)
             return {};
         items = readRankRows(run.rows(), owner, false);
@@ -377,8 +388,8 @@ QList<EngineItem *> SqlDb::getProfileRecordsInRange(const QString &url, const QS
 {
     QList<EngineItem *> items;
     {
-        const RowRun run = runRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND "
-                                                  "nup_time<=? ORDER BY keyword_id ASC, id"),
+        const RowRun run = runRows(rankRowsOf(true) + QLatin1String(" WHERE pro_url=? AND nup_time>=? AND "
+                                                                    "nup_time<=? ORDER BY keyword_id ASC, id"),
                                    {url, from, to});
         if (!run)
             return {};
