@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -249,6 +251,17 @@ QString literal(const QVariant &value)
 
 namespace {
 
+double g_lastShellCpuMs = -1;
+
+double cpuMs(int who)
+{
+    rusage usage{};
+    if (getrusage(who, &usage) != 0)
+        return -1;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 double runShell(const QString &file, const QString &script)
 {
     static const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -263,12 +276,14 @@ double runShell(const QString &file, const QString &script)
     QProcess shell;
     shell.setStandardInputFile(input.fileName());
     shell.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
     if (!shell.waitForStarted() || !shell.waitForFinished(-1))
         return -1;
     const double ms = elapsedMs(timer);
+    g_lastShellCpuMs = childrenCpuMs() - cpuBefore;
     const QByteArray errors = shell.readAllStandardError();
     if (shell.exitCode() != 0 || !errors.isEmpty()) {
         std::fprintf(stderr, "sqlite3 failed: %s\n", errors.constData());
@@ -282,6 +297,40 @@ double runShell(const QString &file, const QString &script)
 double shellMs(const QString &file, const QString &script)
 {
     return runShell(file, script);
+}
+
+double lastShellCpuMs()
+{
+    return g_lastShellCpuMs;
+}
+
+double processCpuMs()
+{
+    return cpuMs(RUSAGE_SELF);
+}
+
+double childrenCpuMs()
+{
+    return cpuMs(RUSAGE_CHILDREN);
+}
+
+QString newestRowsScript()
+{
+    return QStringLiteral(
+        "SELECT * FROM projects ORDER BY id;\n"
+        "SELECT * FROM keywords ORDER BY keyword_name, id;\n"
+        "WITH RECURSIVE split(url, entry, rest) AS (\n"
+        "  SELECT pro_url, '', IFNULL(engines, '') || ',' FROM projects\n"
+        "  UNION ALL SELECT url, substr(rest, 1, instr(rest, ',') - 1), substr(rest, instr(rest, ',') + 1)\n"
+        "  FROM split WHERE rest <> ''),\n"
+        "entries(url, engine, area) AS (\n"
+        "  SELECT url, substr(entry, 1, instr(entry, '_') - 1), substr(entry, instr(entry, '_') + 1)\n"
+        "  FROM split WHERE entry <> ''\n"
+        "  UNION SELECT DISTINCT pro_url, engine_name, language FROM engines\n"
+        "  WHERE pro_url IN (SELECT pro_url FROM projects WHERE IFNULL(engines, '') = ''))\n"
+        "SELECT e.* FROM keywords k JOIN entries x ON x.url = k.pro_id JOIN engines e ON e.id = (\n"
+        "  SELECT id FROM engines WHERE +pro_url = k.pro_id AND keyword_id = k.keyword_name\n"
+        "  AND +engine_name = x.engine AND +language = x.area ORDER BY nup_time DESC, id DESC LIMIT 1);\n");
 }
 
 double shellStartMs(const QString &file)

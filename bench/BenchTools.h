@@ -85,8 +85,20 @@ QString literal(const QVariant &value);
 // How long the sqlite3 shell takes to run the script on the file, output
 // discarded; negative when the shell failed.
 double shellMs(const QString &file, const QString &script);
+// Processor time (user and system) the last shellMs run took: a figure that
+// a loaded machine changes far less than the wall time.
+double lastShellCpuMs();
+// Processor time this process has taken so far.
+double processCpuMs();
+// Processor time of the child processes waited for so far.
+double childrenCpuMs();
 // The shell's own start, included in every shellMs figure.
 double shellStartMs(const QString &file);
+
+// What the main window's history load reads, for the shell: profiles,
+// keywords, and for every keyword and entry of its profile (the stored list,
+// else the entries of its rows) the newest row through the same index.
+QString newestRowsScript();
 
 // SQLite's plan for a statement, one line per step.
 QStringList queryPlan(const QString &statement, const QVariantList &values);

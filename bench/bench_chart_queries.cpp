@@ -32,7 +32,9 @@ const char *const kAverage =
 const char *const kBand =
     "SELECT COUNT(*) AS matches FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND "
     "nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?";
-const char *const kPeriod = "SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id";
+const char *const kPeriod =
+    "SELECT keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, nup_url, "
+    "nup_time, pro_url, note FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY nup_time, id";
 const char *const kDate = "SELECT 1 FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? LIMIT 1";
 
 // The statement with its values written in, for the shell.
@@ -128,11 +130,23 @@ int main(int argc, char *argv[])
     const QString from = lastDay.addDays(-29).toString(Qt::ISODate);
     qsizetype rows = 0;
     double periodMs = 0;
+    double periodCpuMs = 0;
+    double againMs = 0;
     {
         QObject owner;
+        double cpu = processCpuMs();
         timer.restart();
         rows = db->getAllRecordsInRange(from, nextDay, &owner).size();
         periodMs = elapsedMs(timer);
+        periodCpuMs = processCpuMs() - cpu;
+    }
+    {
+        // Again, on memory the process already has: the first read's extra
+        // time is the system handing out fresh pages.
+        QObject owner;
+        timer.restart();
+        db->getAllRecordsInRange(from, nextDay, &owner);
+        againMs = elapsedMs(timer);
     }
     // A figure over empty look-ups measures nothing.
     if (sum == 0 || counted == 0 || rows == 0) {
@@ -155,6 +169,7 @@ int main(int argc, char *argv[])
     const double shellAverage = shellMs(file, averageScript);
     const double shellBands = shellMs(file, bandScript);
     const double shellPeriod = shellMs(file, periodScript);
+    const double shellPeriodCpu = lastShellCpuMs();
     if (shellAverage < 0 || shellBands < 0 || shellPeriod < 0)
         return 1;
 
@@ -172,6 +187,11 @@ int main(int argc, char *argv[])
     print("period_of_all_profiles", periodMs, "ms");
     print("sqlite3_shell_equivalent_period", shellPeriod, "ms");
     print("ratio_period", periodMs / shellPeriod, "x");
+    print("period_of_all_profiles_cpu", periodCpuMs, "ms");
+    print("sqlite3_shell_equivalent_period_cpu", shellPeriodCpu, "ms");
+    print("ratio_period_cpu", periodCpuMs / shellPeriodCpu, "x");
+    print("period_of_all_profiles_again", againMs, "ms");
+    print("ratio_period_again", againMs / shellPeriod, "x");
     print("sqlite3_shell_startup", shellStartMs(file), "ms");
     print("full_scans_of_engines", fullScans, "statements");
     std::printf("checksum: %lld %d\n", static_cast<long long>(sum), counted);

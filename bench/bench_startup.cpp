@@ -1,9 +1,14 @@
-// Start-up of the main window on a large rank database: from constructing the
-// window to the end of its history load, and the profile tree's build, with
-// Group View off and on. Smaller files with half the keywords and a quarter of
-// the days show how the time grows. Prints "name: value unit" lines.
+// Start-up on a large rank database (4.5 million rank rows): the real program
+// from its process start to the end of its history load, beside the sqlite3
+// shell's read of the same newest rows on the same file (runs alternate,
+// medians compared); then the main window in this process, from constructing
+// it to the end of its history load, and the profile tree's build, with Group
+// View off and on. Smaller files with half the keywords and a quarter of the
+// days show how the time grows. Prints "name: value unit" lines.
 //
-//   bench_startup [--file PATH]   use an existing rank database for the main run
+//   bench_startup [--file PATH] [--runs N] [--program-only]
+// --file: an existing rank database for the main run; --runs: program starts
+// (5); --program-only: the program starts alone.
 
 #include "BenchTools.h"
 #include "app/MainWindow.h"
@@ -17,9 +22,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -103,6 +110,67 @@ Figures startOnce(bool groupView)
     return figures;
 }
 
+// The real program as a user starts it (offscreen here, with its splash),
+// timed from its process start to its "History loaded" line; the shell reads
+// the rows that load reads. Processor times beside the wall times, which a
+// loaded machine stretches far more.
+bool programStarts(const QString &file, int runs)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/pollwick");
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setDataFilePath(file);
+    options->save();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pollwick.app.info=true;qt.*=false"));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
+    const QString script = BenchTools::newestRowsScript();
+    QList<double> wall;
+    QList<double> cpu;
+    QList<double> shellWall;
+    QList<double> shellCpu;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        const double cpuBefore = BenchTools::childrenCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, {QStringLiteral("-forcenewinstance")});
+        QByteArray output;
+        bool loaded = false;
+        while (!loaded && process.waitForReadyRead(120000)) {
+            output += process.readAll();
+            loaded = output.contains("pollwick.app: History loaded:");
+        }
+        const double ms = BenchTools::elapsedMs(timer);
+        process.kill();
+        process.waitForFinished();
+        if (!loaded) {
+            std::fprintf(stderr, "the program did not report its history load:\n%s\n", output.constData());
+            return false;
+        }
+        wall.append(ms);
+        cpu.append(BenchTools::childrenCpuMs() - cpuBefore);
+        const double shell = BenchTools::shellMs(file, script);
+        if (shell < 0)
+            return false;
+        shellWall.append(shell);
+        shellCpu.append(BenchTools::lastShellCpuMs());
+    }
+    print(QStringLiteral("program_starts"), runs, "runs");
+    print(QStringLiteral("program_start_to_history_loaded_median"), BenchTools::median(wall), "ms");
+    print(QStringLiteral("program_start_to_history_loaded_best"), BenchTools::best(wall), "ms");
+    print(QStringLiteral("program_start_to_history_loaded_worst"), *std::max_element(wall.cbegin(), wall.cend()), "ms");
+    print(QStringLiteral("sqlite3_shell_newest_rows_median"), BenchTools::median(shellWall), "ms");
+    print(QStringLiteral("sqlite3_shell_newest_rows_best"), BenchTools::best(shellWall), "ms");
+    print(QStringLiteral("ratio_program_startup"), BenchTools::median(wall) / BenchTools::median(shellWall), "x");
+    print(QStringLiteral("program_start_to_history_loaded_cpu_median"), BenchTools::median(cpu), "ms");
+    print(QStringLiteral("sqlite3_shell_newest_rows_cpu_median"), BenchTools::median(shellCpu), "ms");
+    print(QStringLiteral("ratio_program_startup_cpu"), BenchTools::median(cpu) / BenchTools::median(shellCpu), "x");
+    return true;
+}
+
 void run(const QString &label, const QString &path, bool withTree)
 {
     SqlDb::createInstance(path);
@@ -145,6 +213,11 @@ int main(int argc, char *argv[])
     const QString main = BenchTools::rankDatabase(arguments, env, QStringLiteral("startup.db"), size);
     if (main.isEmpty())
         return 1;
+    const int runs = qMax(1, BenchTools::optionValue(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    if (!programStarts(main, runs))
+        return 1;
+    if (arguments.contains(QStringLiteral("--program-only")))
+        return 0;
     // The peak of the start-ups alone, not of writing the file.
     BenchTools::resetPeak();
     run(QStringLiteral("startup"), main, true);

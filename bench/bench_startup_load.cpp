@@ -58,25 +58,6 @@ std::unique_ptr<Load> load(SqlDb *db, bool shareEntries)
     return result;
 }
 
-// The same rows for the shell: profiles, keywords, and for every keyword and
-// entry of its profile (the stored list, else the entries of its rows) the
-// newest row through the same index.
-const char *const kShellLoad =
-    "SELECT * FROM projects ORDER BY id;\n"
-    "SELECT * FROM keywords ORDER BY keyword_name, id;\n"
-    "WITH RECURSIVE split(url, entry, rest) AS (\n"
-    "  SELECT pro_url, '', IFNULL(engines, '') || ',' FROM projects\n"
-    "  UNION ALL SELECT url, substr(rest, 1, instr(rest, ',') - 1), substr(rest, instr(rest, ',') + 1)\n"
-    "  FROM split WHERE rest <> ''),\n"
-    "entries(url, engine, area) AS (\n"
-    "  SELECT url, substr(entry, 1, instr(entry, '_') - 1), substr(entry, instr(entry, '_') + 1)\n"
-    "  FROM split WHERE entry <> ''\n"
-    "  UNION SELECT DISTINCT pro_url, engine_name, language FROM engines\n"
-    "  WHERE pro_url IN (SELECT pro_url FROM projects WHERE IFNULL(engines, '') = ''))\n"
-    "SELECT e.* FROM keywords k JOIN entries x ON x.url = k.pro_id JOIN engines e ON e.id = (\n"
-    "  SELECT id FROM engines WHERE +pro_url = k.pro_id AND keyword_id = k.keyword_name\n"
-    "  AND +engine_name = x.engine AND +language = x.area ORDER BY nup_time DESC, id DESC LIMIT 1);\n";
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,10 +114,10 @@ int main(int argc, char *argv[])
     current.reset();
     SqlDb::destroyInstance();
 
-    double shell = shellMs(file, QLatin1String(kShellLoad));
+    double shell = shellMs(file, newestRowsScript());
     if (shell < 0)
         return 1;
-    shell = qMin(shell, shellMs(file, QLatin1String(kShellLoad)));
+    shell = qMin(shell, shellMs(file, newestRowsScript()));
 
     print("engine_results_loaded", items, "results");
     print("startup_load", loadMs, "ms");
