@@ -1,17 +1,15 @@
 #include "BenchTools.h"
 
+#include "model/RowStatement.h"
 #include "model/SqlDb.h"
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -251,16 +249,7 @@ QString literal(const QVariant &value)
 
 namespace {
 
-double g_lastShellCpuMs = -1;
-
-double cpuMs(int who)
-{
-    rusage usage{};
-    if (getrusage(who, &usage) != 0)
-        return -1;
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
+double g_lastShellProcessorMs = -1;
 
 double runShell(const QString &file, const QString &script)
 {
@@ -276,14 +265,14 @@ double runShell(const QString &file, const QString &script)
     QProcess shell;
     shell.setStandardInputFile(input.fileName());
     shell.setStandardOutputFile(QProcess::nullDevice());
-    const double cpuBefore = childrenCpuMs();
+    const double cpuBefore = processorMs(true);
     QElapsedTimer timer;
     timer.start();
     shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
     if (!shell.waitForStarted() || !shell.waitForFinished(-1))
         return -1;
     const double ms = elapsedMs(timer);
-    g_lastShellCpuMs = childrenCpuMs() - cpuBefore;
+    g_lastShellProcessorMs = processorMs(true) - cpuBefore;
     const QByteArray errors = shell.readAllStandardError();
     if (shell.exitCode() != 0 || !errors.isEmpty()) {
         std::fprintf(stderr, "sqlite3 failed: %s\n", errors.constData());
@@ -299,19 +288,9 @@ double shellMs(const QString &file, const QString &script)
     return runShell(file, script);
 }
 
-double lastShellCpuMs()
+double lastShellProcessorMs()
 {
-    return g_lastShellCpuMs;
-}
-
-double processCpuMs()
-{
-    return cpuMs(RUSAGE_SELF);
-}
-
-double childrenCpuMs()
-{
-    return cpuMs(RUSAGE_CHILDREN);
+    return g_lastShellProcessorMs;
 }
 
 QString newestRowsScript()
@@ -403,10 +382,7 @@ int countStatement(unsigned type, void *counter, void *, void *)
 StatementCounter::StatementCounter()
 {
     // The Qt driver and this program share the system's SQLite library.
-    const QVariant handle = SqlDb::instance()->database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    m_handle = RowStatement::handleOf(SqlDb::instance()->database());
     if (m_handle &&
         sqlite3_trace_v2(static_cast<sqlite3 *>(m_handle), SQLITE_TRACE_STMT, countStatement, &m_count) != SQLITE_OK)
         m_handle = nullptr;

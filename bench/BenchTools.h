@@ -87,11 +87,7 @@ QString literal(const QVariant &value);
 double shellMs(const QString &file, const QString &script);
 // Processor time (user and system) the last shellMs run took: a figure that
 // a loaded machine changes far less than the wall time.
-double lastShellCpuMs();
-// Processor time this process has taken so far.
-double processCpuMs();
-// Processor time of the child processes waited for so far.
-double childrenCpuMs();
+double lastShellProcessorMs();
 // The shell's own start, included in every shellMs figure.
 double shellStartMs(const QString &file);
 

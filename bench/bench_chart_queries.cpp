@@ -134,11 +134,11 @@ int main(int argc, char *argv[])
     double againMs = 0;
     {
         QObject owner;
-        double cpu = processCpuMs();
+        double cpu = processorMs();
         timer.restart();
         rows = db->getAllRecordsInRange(from, nextDay, &owner).size();
         periodMs = elapsedMs(timer);
-        periodCpuMs = processCpuMs() - cpu;
+        periodCpuMs = processorMs() - cpu;
     }
     {
         // Again, on memory the process already has: the first read's extra
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
     const double shellAverage = shellMs(file, averageScript);
     const double shellBands = shellMs(file, bandScript);
     const double shellPeriod = shellMs(file, periodScript);
-    const double shellPeriodCpu = lastShellCpuMs();
+    const double shellPeriodCpu = lastShellProcessorMs();
     if (shellAverage < 0 || shellBands < 0 || shellPeriod < 0)
         return 1;
 
@@ -187,9 +187,9 @@ int main(int argc, char *argv[])
     print("period_of_all_profiles", periodMs, "ms");
     print("sqlite3_shell_equivalent_period", shellPeriod, "ms");
     print("ratio_period", periodMs / shellPeriod, "x");
-    print("period_of_all_profiles_cpu", periodCpuMs, "ms");
-    print("sqlite3_shell_equivalent_period_cpu", shellPeriodCpu, "ms");
-    print("ratio_period_cpu", periodCpuMs / shellPeriodCpu, "x");
+    print("period_of_all_profiles_processor", periodCpuMs, "ms");
+    print("sqlite3_shell_equivalent_period_processor", shellPeriodCpu, "ms");
+    print("ratio_period_processor", periodCpuMs / shellPeriodCpu, "x");
     print("period_of_all_profiles_again", againMs, "ms");
     print("ratio_period_again", againMs / shellPeriod, "x");
     print("sqlite3_shell_startup", shellStartMs(file), "ms");

@@ -133,7 +133,7 @@ bool programStarts(const QString &file, int runs)
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        const double cpuBefore = BenchTools::childrenCpuMs();
+        const double cpuBefore = BenchTools::processorMs(true);
         QElapsedTimer timer;
         timer.start();
         process.start(program, {QStringLiteral("-forcenewinstance")});
@@ -151,12 +151,12 @@ bool programStarts(const QString &file, int runs)
             return false;
         }
         wall.append(ms);
-        cpu.append(BenchTools::childrenCpuMs() - cpuBefore);
+        cpu.append(BenchTools::processorMs(true) - cpuBefore);
         const double shell = BenchTools::shellMs(file, script);
         if (shell < 0)
             return false;
         shellWall.append(shell);
-        shellCpu.append(BenchTools::lastShellCpuMs());
+        shellCpu.append(BenchTools::lastShellProcessorMs());
     }
     print(QStringLiteral("program_starts"), runs, "runs");
     print(QStringLiteral("program_start_to_history_loaded_median"), BenchTools::median(wall), "ms");
@@ -165,9 +165,10 @@ bool programStarts(const QString &file, int runs)
     print(QStringLiteral("sqlite3_shell_newest_rows_median"), BenchTools::median(shellWall), "ms");
     print(QStringLiteral("sqlite3_shell_newest_rows_best"), BenchTools::best(shellWall), "ms");
     print(QStringLiteral("ratio_program_startup"), BenchTools::median(wall) / BenchTools::median(shellWall), "x");
-    print(QStringLiteral("program_start_to_history_loaded_cpu_median"), BenchTools::median(cpu), "ms");
-    print(QStringLiteral("sqlite3_shell_newest_rows_cpu_median"), BenchTools::median(shellCpu), "ms");
-    print(QStringLiteral("ratio_program_startup_cpu"), BenchTools::median(cpu) / BenchTools::median(shellCpu), "x");
+    print(QStringLiteral("program_start_to_history_loaded_processor_median"), BenchTools::median(cpu), "ms");
+    print(QStringLiteral("sqlite3_shell_newest_rows_processor_median"), BenchTools::median(shellCpu), "ms");
+    print(QStringLiteral("ratio_program_startup_processor"), BenchTools::median(cpu) / BenchTools::median(shellCpu),
+          "x");
     return true;
 }
 
