@@ -74,9 +74,18 @@ void TestScripts::builds_data()
                           << QStringList{QStringLiteral("cmake --build build --target pollwick_tests"),
                                          QStringLiteral("cmake --build build-asan --target tst_checkrun"),
                                          QStringLiteral("dbus-run-session")};
+    // The older-layout file comes from the shell; the benchmarks that read a
+    // given file run on it after the others.
     QTest::newRow("bench") << "bench"
                            << QStringList{QStringLiteral("cmake --build build --target pollwick_benchmarks"),
-                                          QStringLiteral("make_rank_fixture"), QStringLiteral("bench_example")};
+                                          QStringLiteral("make_rank_fixture"),
+                                          QStringLiteral("sqlite3 -batch -bail"),
+                                          QStringLiteral("bench_chart_queries --file"),
+                                          QStringLiteral("bench_example"),
+                                          QStringLiteral("bench_startup"),
+                                          QStringLiteral("bench_first_open --file"),
+                                          QStringLiteral("bench_chart_queries --file"),
+                                          QStringLiteral("bench_startup --file")};
 }
 
 void TestScripts::builds()
@@ -101,9 +110,10 @@ void TestScripts::builds()
     }
     // One line per call: the program's name and its arguments.
     const QByteArray logLine("echo \"$(basename \"$0\") $(echo \"$*\" | tr '\\n' ' ')\" >> \"$STUB_LOG\"\n");
-    for (const char *program : {"pollwick", "make_rank_fixture", "bench_example"})
+    for (const char *program :
+         {"pollwick", "make_rank_fixture", "bench_example", "bench_chart_queries", "bench_first_open", "bench_startup"})
         QVERIFY(writeScript(checkout.filePath(QStringLiteral("build/bin/") + QLatin1String(program)), logLine));
-    for (const char *program : {"cmake", "dbus-run-session"})
+    for (const char *program : {"cmake", "dbus-run-session", "sqlite3"})
         QVERIFY(writeScript(checkout.filePath(QStringLiteral("stand-ins/") + QLatin1String(program)), logLine));
 
     QProcess process;
