@@ -13,24 +13,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <algorithm>
 
 using namespace BenchTools;
 
 namespace {
 
 constexpr int kRuns = 20;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double best(const QList<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
 
 } // namespace
 
