@@ -119,6 +119,22 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
     return true;
 }
 
+bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (!items.isEmpty())
+        dialog.setTextValue(items.first());
+    if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
+        return false;
+    if (item)
+        *item = dialog.textValue();
+    return true;
+}
+
 QAction *execMenu(QMenu *menu, const QPoint &globalPos)
 {
     if (!menu)
