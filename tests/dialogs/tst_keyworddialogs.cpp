@@ -333,6 +333,7 @@ void TestKeywordDialogs::wizardLooksRight()
     walk(wizard, "radioButtonFile");
     pageChild<QTextEdit>(&wizard, WizardAddKeywords::File, "textEditKeywords")
         ->setPlainText(QStringLiteral("red shoes, summer\nblue shoes"));
+    QCoreApplication::processEvents();
     wizard.grab().save(QStringLiteral("keywordwizard-file.png"));
     wizard.next();
     wizard.grab().save(QStringLiteral("keywordwizard-finish.png"));
