@@ -396,6 +396,14 @@ private:
     // The effective results of the keywords, in list order; in single-engine
     // mode only those of that engine when `engineFilter` is set.
     QList<EngineItem *> jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const;
+    // Keyword commands: adds the entries' keywords that the profile lacks
+    // (with extra information: "keyword, extra") and stores every entry's
+    // extra information, then reloads; the names added, in entry order.
+    QStringList addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo);
+    // Removes the named keywords of the current profile with their history.
+    void removeKeywords(const QStringList &names);
+    // The index in the profile list of the profile with this URL, or -1.
+    int profileIndexOf(const QString &url) const;
     void refuse(const QString &title, const QString &text);
 
     // The form and its members, as every command and view shares them.
