@@ -399,7 +399,9 @@ private:
     // Keyword commands: adds the entries' keywords that the profile lacks
     // (with extra information: "keyword, extra") and stores every entry's
     // extra information, then reloads; the names added, in entry order.
-    QStringList addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo);
+    // Combined keywords are neither trimmed nor given extra information.
+    QStringList addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo,
+                                     bool combined = false);
     // Removes the named keywords of the current profile with their history.
     void removeKeywords(const QStringList &names);
     // The index in the profile list of the profile with this URL, or -1.

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 
 #include "dialogs/DialogAddToMultipleProfiles.h"
+#include "dialogs/DialogKeywordsCombine.h"
 #include "dialogs/DialogRemoveKeywordByRankRange.h"
 #include "dialogs/WizardAddKeywords.h"
 #include "model/Keyword.h"
@@ -56,7 +57,8 @@ void MainWindow::on_action_Add_Keyword_triggered()
     startKeywordCheck(jobsOf(keywords, false));
 }
 
-QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo)
+QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo,
+                                             bool combined)
 {
     SqlDb *db = SqlDb::instance();
     const QStringList had = db->getKeywordNames(url);
@@ -65,7 +67,10 @@ QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringLi
     QStringList extraKeywords;
     QStringList extras;
     for (const QString &entry : entries) {
-        const QString keyword = extraInfo ? entry.section(QLatin1Char(','), 0, 0).trimmed() : entry.trimmed();
+        // Combined keywords are taken as the user left them in the result box.
+        const QString keyword = extraInfo  ? entry.section(QLatin1Char(','), 0, 0).trimmed()
+                                : combined ? entry
+                                           : entry.trimmed();
         if (keyword.isEmpty())
             continue;
         if (!known.contains(keyword)) {
@@ -126,7 +131,16 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
 }
 
 void MainWindow::on_actionKeywords_Combine_triggered()
-{}
+{
+    DialogKeywordsCombine dialog(this);
+    dialog.setProfileList(SqlDb::instance()->getProfileUrls());
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return;
+    // Found by URL: the database's order and the list's may differ.
+    if (profileIndexOf(dialog.profileName()) < 0)
+        return;
+    addKeywordsToProfile(dialog.profileName(), dialog.keywords(), false, true);
+}
 
 void MainWindow::on_action_Remove_Keyword_triggered()
 {}

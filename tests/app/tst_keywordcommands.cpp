@@ -4,16 +4,19 @@
 
 #include "app/MainWindow.h"
 #include "dialogs/DialogAddToMultipleProfiles.h"
+#include "dialogs/DialogKeywordsCombine.h"
 #include "dialogs/DialogRemoveKeywordByRankRange.h"
 #include "dialogs/WizardAddKeywords.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/SqlDb.h"
 #include "support/DialogAnswerer.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,6 +70,7 @@ private slots:
     void extraInformationFromAFile();
     void addedKeywordsAreUpdatedAtOnce();
     void addToSeveralProfiles();
+    void combineIntoAProfile();
     void removeByRankRange_data();
     void removeByRankRange();
 
@@ -211,6 +215,42 @@ void TestKeywordCommands::addToSeveralProfiles()
     QCOMPARE(keywordRows(profile(0)).size(), 5);
     QCOMPARE(keywordRows(profile(1)).size(), 4);
     QVERIFY(window.projectList().at(1)->getKeywordNames().contains(QStringLiteral("pad")));
+}
+
+void TestKeywordCommands::combineIntoAProfile()
+{
+    MainWindow &window = openGenerated();
+    // The second profile, whatever is current; a known keyword and a repeat
+    // add nothing; every new keyword gets one result per entry of its own.
+    selectProfile(0);
+    const QString known = RankFixtureGenerator::keywordText(1, 0);
+    const QStringList before = keywordRows(profile(0));
+    DialogAnswerer answerer;
+    // The dialog's results are set by its confirmation; answer it as the user would.
+    answerer.setAnswer([&](QDialog *dialog) {
+        auto *combine = qobject_cast<DialogKeywordsCombine *>(dialog);
+        if (!combine)
+            return dialog->inherits("QInputDialog")
+                       ? (qobject_cast<QInputDialog *>(dialog)->setTextValue(profile(1)), int(QDialog::Accepted))
+                       : int(QMessageBox::Yes);
+        combine->findChild<QTextEdit *>(QStringLiteral("textEditCombineResults"))
+            ->setPlainText(QStringLiteral("red shoes\nred shoes\n") + known + QStringLiteral("\nblue shoes"));
+        combine->findChild<QPushButton *>(QStringLiteral("pushButtonAddToProfile"))->click();
+        return combine->result();
+    });
+    window.findChild<QAction *>(QStringLiteral("actionKeywords_Combine"))->trigger();
+    const QStringList rows = keywordRows(profile(1));
+    QVERIFY2(rows.contains(QStringLiteral("red shoes= 3")), qPrintable(rows.join(QLatin1Char(';'))));
+    QVERIFY2(rows.contains(QStringLiteral("blue shoes= 3")), qPrintable(rows.join(QLatin1Char(';'))));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(keywordRows(profile(0)), before);
+    QCOMPARE(window.projectList().at(1)->getKeywordNames().count(QStringLiteral("red shoes")), 1);
+    const QStringList entries = m_harness->db().texts(
+        QStringLiteral("SELECT engine_name || '_' || language FROM engines WHERE pro_url = ? AND keyword_id = 'red "
+                       "shoes' ORDER BY id"),
+        {profile(1)});
+    QStringList own = SqlDb::instance()->getProfileEngines(profile(1));
+    QCOMPARE(entries, own);
 }
 
 void TestKeywordCommands::removeByRankRange_data()
