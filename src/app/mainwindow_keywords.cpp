@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QSet>
 #include <QStatusBar>
+#include <QTreeWidgetItemIterator>
 
 void MainWindow::on_action_Add_Keyword_triggered()
 {
@@ -143,7 +144,61 @@ void MainWindow::on_actionKeywords_Combine_triggered()
 }
 
 void MainWindow::on_action_Remove_Keyword_triggered()
-{}
+{
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    QTreeWidgetItem *current = tree->currentItem();
+    if (!tree->currentIndex().isValid() || tree->topLevelItemCount() == 0 || !current)
+        return;
+    if (!current->parent()) {
+        showMessageBox(this, QMessageBox::Information, tr("Not a Keyword"),
+                       tr("You are not selecting keywords. Please select the keywords you want to remove."));
+        return;
+    }
+    const int c = currentProfileIndex();
+    if (c < 0 || c >= projects.size())
+        return;
+    const QTreeWidgetItem *profileItem = tree->topLevelItem(c);
+
+    // Walked in tree order, so the names follow the rows the user sees.
+    QStringList names;
+    bool otherProfile = false;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        const QTreeWidgetItem *item = *it;
+        if (item->data(0, Qt::UserRole).toString() != QLatin1String("keyword")) {
+            showMessageBox(this, QMessageBox::Information, tr("Selection Error"),
+                           tr("Please make sure the profile or group item is not selected!"));
+            return;
+        }
+        const QTreeWidgetItem *top = item;
+        while (top->parent())
+            top = top->parent();
+        otherProfile = otherProfile || top != profileItem;
+        names.append(item->text(0));
+    }
+    // Removal goes by name within the current profile: a keyword of another
+    // profile would take that profile's same-named keyword with its history.
+    if (otherProfile) {
+        showMessageBox(this, QMessageBox::Information, tr("Selection Error"),
+                       tr("Please select keywords of one profile only!"));
+        return;
+    }
+    names.removeDuplicates();
+    if (names.isEmpty())
+        return;
+    if (names.size() >= projects.at(c)->getKeywords().size()) {
+        showMessageBox(this, QMessageBox::Information, tr("Remove Keyword(s)"),
+                       tr("Sorry, if you want to delete all of keywords in profile, please just remove the profile "
+                          "directly."));
+        return;
+    }
+    // Plain text, so the names show as typed, one per line.
+    const QString listed = names.size() <= 29 ? names.join(QLatin1Char('\n')) : QString();
+    if (showMessageBox(this, QMessageBox::Warning, tr("Remove Keywords"),
+                       tr("Are you sure you want to remove these keywords:\n%1").arg(listed),
+                       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::PlainText) != QMessageBox::Yes)
+        return;
+    removeKeywords(names);
+}
 
 void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
 {

@@ -11,6 +11,14 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// Far above any real keyword list; a larger file would stall the text box for
+// minutes.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+} // namespace
+
 ImportFromFilePage::ImportFromFilePage(QWidget *parent)
     : QWizardPage(parent)
     , m_extraInfo(new QCheckBox(tr("Also import extra info for keywords."), this))
@@ -49,8 +57,23 @@ void ImportFromFilePage::importKeywords()
     if (path.isEmpty())
         return;
     QStringList lines;
-    if (!TextFileDecoder::readLines(path, &lines))
+    switch (TextFileDecoder::readLines(path, kMaxFileBytes, &lines)) {
+    case TextFileDecoder::ReadResult::Read:
+        break;
+    case TextFileDecoder::ReadResult::Unreadable:
         return;
+    case TextFileDecoder::ReadResult::TooLarge:
+        showMessageBox(this, QMessageBox::Information, tr("Import Keywords From File"),
+                       tr("The file <b>%1</b> is too large for a keyword list (more than %2 MB).")
+                           .arg(QDir::toNativeSeparators(path).toHtmlEscaped())
+                           .arg(kMaxFileBytes / (1024 * 1024)));
+        return;
+    case TextFileDecoder::ReadResult::NotText:
+        showMessageBox(
+            this, QMessageBox::Information, tr("Import Keywords From File"),
+            tr("The file <b>%1</b> is not a text file.").arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+        return;
+    }
     for (QString &line : lines)
         line = line.trimmed();
     m_text->setPlainText(lines.join(QLatin1Char('\n')));

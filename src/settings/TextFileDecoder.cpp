@@ -44,16 +44,26 @@ QStringList lines(const QByteArray &bytes)
     return result;
 }
 
-bool readLines(const QString &path, QStringList *result)
+ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+        return ReadResult::Unreadable;
+    // Checked before reading, so a huge file is never held in memory.
+    if (file.size() > maxBytes)
+        return ReadResult::TooLarge;
+    const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return false;
-    *result = lines(bytes);
-    return true;
+        return ReadResult::Unreadable;
+    if (bytes.size() > maxBytes)
+        return ReadResult::TooLarge;
+    QStringList read = lines(bytes);
+    for (const QString &line : std::as_const(read)) {
+        if (line.contains(QChar(0)))
+            return ReadResult::NotText;
+    }
+    *result = std::move(read);
+    return ReadResult::Read;
 }
 
 } // namespace TextFileDecoder

@@ -19,8 +19,11 @@ QString decode(const QByteArray &bytes);
 // line and adds no empty line.
 QStringList lines(const QByteArray &bytes);
 
-// Reads a whole file as lines; false, with `lines` untouched, when it cannot
-// be opened or read.
-bool readLines(const QString &path, QStringList *lines);
+enum class ReadResult { Read, Unreadable, TooLarge, NotText };
+
+// Reads a whole file of at most `maxBytes` bytes as lines. A file that holds a
+// NUL character once decoded is a binary file, not text. `lines` is set only
+// when the answer is Read.
+ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *lines);
 
 } // namespace TextFileDecoder

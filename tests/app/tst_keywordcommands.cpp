@@ -1,8 +1,10 @@
 // The main window's keyword commands on a generated rank database: adding
 // through the wizard (rows, extra information, result indices, an update at
-// once), adding to several profiles, and removal by rank range.
+// once), adding to several profiles, removal of the selected keywords and
+// removal by rank range.
 
 #include "app/MainWindow.h"
+#include "check/KeywordCheckService.h"
 #include "dialogs/DialogAddToMultipleProfiles.h"
 #include "dialogs/DialogKeywordsCombine.h"
 #include "dialogs/DialogRemoveKeywordByRankRange.h"
@@ -11,6 +13,7 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/UpdateRunHarness.h"
 
@@ -28,6 +31,7 @@
 #include <QTextEdit>
 #include <QThreadPool>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -68,15 +72,22 @@ private slots:
     void cleanup();
     void addThroughTheWizard();
     void extraInformationFromAFile();
+    void addedKeywordsAreUpdatedAtOnce_data();
     void addedKeywordsAreUpdatedAtOnce();
     void addToSeveralProfiles();
     void combineIntoAProfile();
+    void removeSelectedIsRefused_data();
+    void removeSelectedIsRefused();
+    void removeSelected_data();
+    void removeSelected();
     void removeByRankRange_data();
     void removeByRankRange();
 
 private:
     MainWindow &openGenerated();
     void selectProfile(int p);
+    QTreeWidgetItem *itemAt(const QString &path) const;
+    void select(const QStringList &paths);
     QStringList keywordRows(const QString &url) const;
 
     std::unique_ptr<UpdateRunHarness> m_harness;
@@ -103,6 +114,30 @@ MainWindow &TestKeywordCommands::openGenerated()
 void TestKeywordCommands::selectProfile(int p)
 {
     m_harness->tree()->setCurrentItem(m_harness->tree()->topLevelItem(p));
+}
+
+// An item by its rows from the top, e.g. "0/2" is the third child of the
+// first profile.
+QTreeWidgetItem *TestKeywordCommands::itemAt(const QString &path) const
+{
+    const QStringList rows = path.split(QLatin1Char('/'));
+    QTreeWidgetItem *item = m_harness->tree()->topLevelItem(rows.first().toInt());
+    for (int i = 1; item && i < rows.size(); ++i)
+        item = item->child(rows.at(i).toInt());
+    return item;
+}
+
+// The first path becomes the current item; all of them are selected.
+void TestKeywordCommands::select(const QStringList &paths)
+{
+    QTreeWidget *tree = m_harness->tree();
+    tree->setCurrentItem(itemAt(paths.first()));
+    tree->clearSelection();
+    for (const QString &path : paths) {
+        QTreeWidgetItem *item = itemAt(path);
+        QVERIFY2(item, qPrintable(path));
+        item->setSelected(true);
+    }
 }
 
 QStringList TestKeywordCommands::keywordRows(const QString &url) const
@@ -175,22 +210,58 @@ void TestKeywordCommands::extraInformationFromAFile()
     QCOMPARE(window.projectList().at(0)->getKeywordNames().count(QStringLiteral("fresh")), 1);
 }
 
+void TestKeywordCommands::addedKeywordsAreUpdatedAtOnce_data()
+{
+    QTest::addColumn<bool>("proxyMode");
+    QTest::addColumn<bool>("entries");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("checked");
+
+    QTest::newRow("checked at once") << false << true << "" << 6;
+    // Added all the same; no run starts.
+    QTest::newRow("proxy mode without an assigned area") << true << true << "Proxy Area Assigned Warning" << 0;
+    // No results and no rank rows; the run starts with no job.
+    QTest::newRow("profile without entries") << false << false << "" << 0;
+}
+
 void TestKeywordCommands::addedKeywordsAreUpdatedAtOnce()
 {
-    MainWindow &window = openGenerated();
+    QFETCH(bool, proxyMode);
+    QFETCH(bool, entries);
+    QFETCH(QString, box);
+    QFETCH(int, checked);
+    QVERIFY(m_harness->generate(kSize));
+    if (proxyMode)
+        QVERIFY(m_harness->db().exec(QStringLiteral("UPDATE proxy SET engines = ''")));
+    if (!entries) {
+        QVERIFY(
+            m_harness->db().exec(QStringLiteral("UPDATE projects SET engines = '' WHERE pro_url = ?"), {profile(1)}));
+        QVERIFY(m_harness->db().exec(QStringLiteral("DELETE FROM engines WHERE pro_url = ?"), {profile(1)}));
+    }
+    ProgramOptions::instance()->setIsProxyMode(proxyMode);
+    ProgramOptions::instance()->save();
+    MainWindow &window = m_harness->open();
     selectProfile(1);
     DialogAnswerer answerer([](QDialog *dialog) {
         auto *wizard = qobject_cast<WizardAddKeywords *>(dialog);
         return wizard ? finishWizard(wizard, "radioButtonManual", QStringLiteral("new one\nnew two"), false, true)
-                      : int(QDialog::Rejected);
+                      : int(QMessageBox::Ok);
     });
     window.findChild<QAction *>(QStringLiteral("action_Add_Keyword"))->trigger();
-    QVERIFY(m_harness->waitForRunsEnded(1));
-    QStringList checked = m_harness->checkedInDatabase();
-    checked.sort();
-    QCOMPARE(checked.size(), 6);
-    for (const QString &key : std::as_const(checked))
+    QCOMPARE(answerer.titles(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(keywordRows(profile(1)).filter(QStringLiteral("new ")),
+             (QStringList{"new one= %1", "new two= %1"}.replaceInStrings(QStringLiteral("%1"),
+                                                                         QString::number(entries ? 3 : 0))));
+    if (box.isEmpty()) {
+        QVERIFY(m_harness->waitForRunsEnded(1));
+    } else {
+        QCOMPARE(m_harness->service()->activeRunNumber(), 0);
+    }
+    QStringList stored = m_harness->checkedInDatabase();
+    QCOMPARE(stored.size(), checked);
+    for (const QString &key : std::as_const(stored))
         QVERIFY2(key.startsWith(profile(1) + QStringLiteral("|new ")), qPrintable(key));
+    QCOMPARE(m_harness->checker().started(), checked);
     QCOMPARE(m_harness->disagreements(), QStringList());
 }
 
@@ -251,6 +322,153 @@ void TestKeywordCommands::combineIntoAProfile()
         {profile(1)});
     QStringList own = SqlDb::instance()->getProfileEngines(profile(1));
     QCOMPARE(entries, own);
+
+    // An update of the profile stores each combined keyword's ranks under its
+    // own keyword and entries, and writes nothing to the other profile.
+    selectProfile(1);
+    m_harness->action("action_Update_Project")->trigger();
+    QVERIFY(m_harness->waitForRunsEnded(1));
+    const QStringList checked = m_harness->checkedInDatabase();
+    for (const QString &combined : {QStringLiteral("red shoes"), QStringLiteral("blue shoes")}) {
+        for (const QString &entry : std::as_const(own))
+            QVERIFY2(checked.contains(profile(1) + QLatin1Char('|') + combined + QLatin1Char('|') + entry),
+                     qPrintable(combined + QLatin1Char(' ') + entry));
+    }
+    QCOMPARE(checked.filter(profile(0)), QStringList());
+    QCOMPARE(m_harness->db()
+                 .value(QStringLiteral("SELECT COUNT(*) FROM engines WHERE nup_url LIKE 'http://found.example/%' AND "
+                                       "nup_url <> 'http://found.example/' || keyword_id"))
+                 .toInt(),
+             0);
+    QCOMPARE(keywordRows(profile(0)), before);
+    QCOMPARE(m_harness->disagreements(), QStringList());
+}
+
+namespace {
+
+// Two profiles of 31 keywords: "shared keyword 9", 19 and 29 are in both.
+const RankFixtureGenerator::Size kManyKeywords{2, 31, 1, 1, 0, 0};
+
+QStringList childPaths(const QString &parent, int from, int count)
+{
+    QStringList paths;
+    for (int i = from; i < from + count; ++i)
+        paths.append(parent + QLatin1Char('/') + QString::number(i));
+    return paths;
+}
+
+} // namespace
+
+void TestKeywordCommands::removeSelectedIsRefused_data()
+{
+    QTest::addColumn<bool>("groupView");
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString notAKeyword =
+        QStringLiteral("You are not selecting keywords. Please select the keywords you want to remove.");
+    const QString notProfileOrGroup = QStringLiteral("Please make sure the profile or group item is not selected!");
+    const QString all = QStringLiteral(
+        "Sorry, if you want to delete all of keywords in profile, please just remove the profile directly.");
+    QTest::newRow("profile current") << false << QStringList{"0", "0/1"} << "Not a Keyword" << notAKeyword;
+    QTest::newRow("profile selected") << false << QStringList{"0/1", "1"} << "Selection Error" << notProfileOrGroup;
+    QTest::newRow("group selected") << true << QStringList{"0/0/1", "0/1"} << "Selection Error" << notProfileOrGroup;
+    QTest::newRow("two profiles") << false << QStringList{"0/1", "0/2", "1/1"} << "Selection Error"
+                                  << "Please select keywords of one profile only!";
+    QTest::newRow("two profiles in groups") << true << QStringList{"0/0/1", "1/0/1"} << "Selection Error"
+                                            << "Please select keywords of one profile only!";
+    QTest::newRow("every keyword") << false << childPaths(QStringLiteral("0"), 0, 31) << "Remove Keyword(s)" << all;
+}
+
+void TestKeywordCommands::removeSelectedIsRefused()
+{
+    QFETCH(bool, groupView);
+    QFETCH(QStringList, selection);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QVERIFY(m_harness->generate(kManyKeywords));
+    MainWindow &window = m_harness->open();
+    if (groupView)
+        m_harness->action("actionKeywords_In_Group")->trigger();
+    select(selection);
+    const QString engines = QStringLiteral("SELECT COUNT(*) FROM engines");
+    const int before = m_harness->db().value(engines).toInt();
+    DialogAnswerer answerer([](QDialog *) { return int(QMessageBox::Yes); });
+    m_harness->action("action_Remove_Keyword")->trigger();
+    QCOMPARE(answerer.titles(), QStringList{title});
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QCOMPARE(m_harness->db().value(engines).toInt(), before);
+    QCOMPARE(window.projectList().at(0)->getKeywords().size(), 31);
+}
+
+void TestKeywordCommands::removeSelected_data()
+{
+    QTest::addColumn<bool>("groupView");
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("listed");
+
+    QTest::newRow("29 listed") << false << childPaths(QStringLiteral("0"), 1, 29) << int(QMessageBox::Yes) << true;
+    QTest::newRow("30 not listed") << false << childPaths(QStringLiteral("0"), 0, 30) << int(QMessageBox::Yes) << false;
+    QTest::newRow("cancelled") << false << childPaths(QStringLiteral("0"), 0, 3) << int(QMessageBox::Cancel) << true;
+    // Keywords of two groups of the second profile.
+    QTest::newRow("in groups") << true << QStringList{"1/0/1", "1/1/0", "1/0/0"} << int(QMessageBox::Yes) << true;
+}
+
+void TestKeywordCommands::removeSelected()
+{
+    QFETCH(bool, groupView);
+    QFETCH(QStringList, selection);
+    QFETCH(int, answer);
+    QFETCH(bool, listed);
+    QVERIFY(m_harness->generate(kManyKeywords));
+    MainWindow &window = m_harness->open();
+    if (groupView)
+        m_harness->action("actionKeywords_In_Group")->trigger();
+    select(selection);
+    const int p = selection.first().section(QLatin1Char('/'), 0, 0).toInt();
+    const int other = 1 - p;
+    // The names in tree order, as the confirmation lists them.
+    QStringList names;
+    for (QTreeWidgetItemIterator it(m_harness->tree(), QTreeWidgetItemIterator::Selected); *it; ++it)
+        names.append((*it)->text(0));
+    QCOMPARE(names.size(), selection.size());
+    const QStringList otherBefore = keywordRows(profile(other));
+
+    int defaultButton = -1;
+    Qt::TextFormat format = Qt::AutoText;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        defaultButton = box->standardButton(box->defaultButton());
+        format = box->textFormat();
+        return answer;
+    });
+    m_harness->action("action_Remove_Keyword")->trigger();
+    QCOMPARE(answerer.titles(), QStringList{"Remove Keywords"});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Are you sure you want to remove these keywords:\n") +
+                                           (listed ? names.join(QLatin1Char('\n')) : QString())});
+    QCOMPARE(defaultButton, int(QMessageBox::Cancel));
+    QCOMPARE(format, Qt::PlainText);
+
+    const bool removed = answer == QMessageBox::Yes;
+    const QStringList left = keywordRows(profile(p));
+    QCOMPARE(left.size(), removed ? 31 - names.size() : 31);
+    for (const QString &name : std::as_const(names))
+        QCOMPARE(window.projectList().at(p)->getKeywordNames().contains(name), !removed);
+    // Same-named keywords of the other profile keep their history.
+    QCOMPARE(keywordRows(profile(other)), otherBefore);
+    QCOMPARE(window.statusBar()->currentMessage(), removed ? QStringLiteral("Keyword(s) removed!") : QString());
+    // Tree rows and list indices agree after the reload.
+    if (!groupView) {
+        const QTreeWidgetItem *profileItem = m_harness->tree()->topLevelItem(p);
+        const QList<Keyword *> keywords = window.projectList().at(p)->getKeywords();
+        QCOMPARE(profileItem->childCount(), keywords.size());
+        for (int k = 0; k < keywords.size(); ++k)
+            QCOMPARE(profileItem->child(k)->text(0), keywords.at(k)->getName());
+    }
 }
 
 void TestKeywordCommands::removeByRankRange_data()

@@ -69,6 +69,8 @@ private slots:
     void wizardLeavesOutRepeatsAndKnownKeywords();
     void wizardExtraInfoOnlyFromTheFilePage();
     void wizardFileImport();
+    void wizardFileImportRefusals_data();
+    void wizardFileImportRefusals();
     void wizardProfilePage();
     void wizardEmptyPagesRefuse();
     void wizardUpdateChoice();
@@ -133,6 +135,8 @@ void TestKeywordDialogs::wizardLeavesOutRepeatsAndKnownKeywords_data()
     QTest::newRow("all known") << "shoes\nred shoes" << QStringList();
     QTest::newRow("commas, quotes, markup and other scripts stay whole")
         << "a, b\n\"q\" #1\n<b>x</b>\n東京" << QStringList{"a, b", "\"q\" #1", "<b>x</b>", "東京"};
+    QTest::newRow("a keyword of 10,000 characters")
+        << QString(10000, QLatin1Char('k')) << QStringList{QString(10000, QLatin1Char('k'))};
 }
 
 void TestKeywordDialogs::wizardLeavesOutRepeatsAndKnownKeywords()
@@ -227,6 +231,57 @@ void TestKeywordDialogs::wizardFileImport()
     text->setPlainText(QString::fromUtf8("<html><b>x</b>\n\ncafé\nplain"));
     wizard.next();
     QCOMPARE(wizard.keywordsList(), QStringList({"<html><b>x</b>", QString::fromUtf8("café"), "plain"}));
+}
+
+void TestKeywordDialogs::wizardFileImportRefusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // grown to this with spaces
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty file") << QByteArray() << qint64(0) << ""
+                                << "";
+    QTest::newRow("binary file") << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 16) << qint64(0) << "is not a text file."
+                                 << "before";
+    QTest::newRow("50 MB file") << QByteArray("big\n") << qint64(50) * 1024 * 1024
+                                << "is too large for a keyword list (more than 16 MB)."
+                                << "before";
+}
+
+void TestKeywordDialogs::wizardFileImportRefusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    addProfile(QStringLiteral("shop.example"), {});
+    const QString path = m_db->env().filePath(QStringLiteral("<list>.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    if (size > 0)
+        QVERIFY(file.resize(size));
+    file.close();
+
+    WizardAddKeywords wizard;
+    wizard.setProfileUrl(QStringLiteral("shop.example"));
+    walk(wizard, "radioButtonFile");
+    auto *edit = pageChild<QTextEdit>(&wizard, WizardAddKeywords::File, "textEditKeywords");
+    edit->setPlainText(QStringLiteral("before"));
+    DialogAnswerer answerer;
+    {
+        OpenFileAnswerer chooser(path);
+        pageChild<QPushButton>(&wizard, WizardAddKeywords::File, "pushButtonImport")->click();
+    }
+    QCOMPARE(edit->toPlainText(), text);
+    if (box.isEmpty()) {
+        QCOMPARE(answerer.texts(), QStringList());
+    } else {
+        QCOMPARE(answerer.titles(), QStringList{"Import Keywords From File"});
+        // The file's name is escaped.
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("The file <b>%1</b> ").arg(path.toHtmlEscaped()) + box});
+    }
 }
 
 void TestKeywordDialogs::wizardProfilePage()

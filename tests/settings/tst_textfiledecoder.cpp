@@ -27,6 +27,7 @@ private slots:
     void lines_data();
     void lines();
     void binaryBytesStillGiveText();
+    void readLinesFromFiles_data();
     void readLinesFromFiles();
 };
 
@@ -77,22 +78,44 @@ void TestTextFileDecoder::binaryBytesStillGiveText()
     QCOMPARE(text.size(), bytes.size());
 }
 
+void TestTextFileDecoder::readLinesFromFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray utf16 = encoded(QStringConverter::Utf16LE, QStringLiteral("one\r\ntwo\r\n"), true);
+    QTest::newRow("UTF-16 with a mark") << utf16 << qint64(100) << int(TextFileDecoder::ReadResult::Read)
+                                        << QStringList{"one", "two"};
+    QTest::newRow("at the limit") << QByteArray("abc\n") << qint64(4) << int(TextFileDecoder::ReadResult::Read)
+                                  << QStringList{"abc"};
+    QTest::newRow("over the limit") << QByteArray("abcd\n") << qint64(4) << int(TextFileDecoder::ReadResult::TooLarge)
+                                    << QStringList{"untouched"};
+    QTest::newRow("empty") << QByteArray() << qint64(4) << int(TextFileDecoder::ReadResult::Read) << QStringList();
+    // Zero bytes without a mark: an image, not a list.
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << qint64(100)
+                            << int(TextFileDecoder::ReadResult::NotText) << QStringList{"untouched"};
+    QTest::newRow("missing") << QByteArray() << qint64(100) << int(TextFileDecoder::ReadResult::Unreadable)
+                             << QStringList{"untouched"};
+}
+
 void TestTextFileDecoder::readLinesFromFiles()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, limit);
+    QFETCH(int, result);
+    QFETCH(QStringList, lines);
     TestEnvironment env;
     const QString path = env.filePath(QStringLiteral("keywords.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(encoded(QStringConverter::Utf16LE, QStringLiteral("one\r\ntwo\r\n"), true));
-    file.close();
-
-    QStringList lines{"untouched"};
-    QVERIFY(TextFileDecoder::readLines(path, &lines));
-    QCOMPARE(lines, (QStringList{"one", "two"}));
-
-    lines = QStringList{"untouched"};
-    QVERIFY(!TextFileDecoder::readLines(env.filePath(QStringLiteral("missing.txt")), &lines));
-    QCOMPARE(lines, QStringList{"untouched"});
+    if (result != int(TextFileDecoder::ReadResult::Unreadable)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList read{"untouched"};
+    QCOMPARE(int(TextFileDecoder::readLines(path, limit, &read)), result);
+    QCOMPARE(read, lines);
 }
 
 QTEST_GUILESS_MAIN(TestTextFileDecoder)
