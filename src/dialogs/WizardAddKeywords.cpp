@@ -9,6 +9,8 @@
 #include "ui_wizardaddkeywords.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QSet>
 
 WizardAddKeywords::WizardAddKeywords(QWidget *parent)
@@ -43,6 +45,7 @@ WizardAddKeywords::WizardAddKeywords(QWidget *parent)
     });
     connect(m_file, &ImportFromFilePage::extraInfoToggled, this, &WizardAddKeywords::setIsImportExtraInfo);
     connect(m_finished, &AddFinishedPage::isUpdateImmediatelyChanged, this, &WizardAddKeywords::setIsUpdateImmediately);
+    connect(this, &QWizard::currentIdChanged, this, &WizardAddKeywords::fitSubTitle);
 }
 
 WizardAddKeywords::~WizardAddKeywords()
@@ -87,6 +90,29 @@ void WizardAddKeywords::setIsUpdateImmediately(bool update)
 void WizardAddKeywords::setIsImportExtraInfo(bool import)
 {
     m_importExtraInfo = import;
+}
+
+// The modern header keeps room for two lines of subtitle, so the third line of
+// the source pages' notes was cut off; the header grows to the lines the
+// subtitle takes at its narrowest width.
+void WizardAddKeywords::fitSubTitle()
+{
+    const QWizardPage *page = currentPage();
+    if (!page || wizardStyle() != ModernStyle)
+        return;
+    for (QLabel *label : findChildren<QLabel *>()) {
+        QWidget *header = label->parentWidget();
+        if (!label->wordWrap() || label->text() != page->subTitle() || page->isAncestorOf(label) || !header ||
+            !header->layout())
+            continue;
+        const int needed = label->heightForWidth(label->minimumWidth());
+        if (needed <= label->minimumHeight())
+            continue;
+        label->setMinimumHeight(needed);
+        const int height = header->layout()->totalMinimumSize().height();
+        header->setMinimumHeight(height);
+        header->setMaximumHeight(height);
+    }
 }
 
 void WizardAddKeywords::changeEvent(QEvent *event)

@@ -51,6 +51,8 @@ private slots:
     void setIsImportExtraInfo(bool import);
 
 private:
+    void fitSubTitle();
+
     Ui_WizardAddKeywords *ui;
     IntroPage *m_intro;
     ManuallyInputPage *m_manual;

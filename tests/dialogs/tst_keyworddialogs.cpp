@@ -390,6 +390,15 @@ void TestKeywordDialogs::wizardLooksRight()
         ->setPlainText(QStringLiteral("red shoes, summer\nblue shoes"));
     QCoreApplication::processEvents();
     wizard.grab().save(QStringLiteral("keywordwizard-file.png"));
+    // The whole subtitle shows: its label is as tall as its lines need.
+    int subTitles = 0;
+    for (const QLabel *label : wizard.findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == wizard.currentPage()->subTitle()) {
+            ++subTitles;
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        }
+    }
+    QCOMPARE(subTitles, 1);
     wizard.next();
     wizard.grab().save(QStringLiteral("keywordwizard-finish.png"));
 }
