@@ -92,8 +92,16 @@ QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringLi
     keywords.reserve(added.size());
     for (const QString &keyword : std::as_const(added))
         keywords.append(NewRecords::makeKeyword(url, keyword, entryList, &owner));
-    const bool stored = NewRecords::store(db, &profile, keywords, NewRecords::Profile::Existing) &&
-                        db->setKeywordExtras(url, extraKeywords, extras);
+    // The extra information goes in the keywords' transaction: all or nothing.
+    const auto writeExtras = [&] {
+        for (qsizetype i = 0; i < extraKeywords.size(); ++i) {
+            if (!db->setKeywordExtra(url, extraKeywords.at(i), extras.at(i)))
+                return false;
+        }
+        return true;
+    };
+    const bool stored =
+        NewRecords::store(db, &profile, keywords, NewRecords::Profile::Existing, QStringList(), {}, writeExtras);
     setEnabled(true);
     if (!stored) {
         ui->labelKeyCheckProcess->setText(QString());

@@ -44,7 +44,8 @@ KeywordProject *NewRecords::makeProfile(const QString &url, const QStringList &t
 }
 
 bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
-                       const QStringList &entries, const std::function<void(int)> &repaint)
+                       const QStringList &entries, const std::function<void(int)> &repaint,
+                       const std::function<bool()> &within)
 {
     if (!db || !project)
         return false;
@@ -65,6 +66,8 @@ bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Key
             repaint(++written);
     }
     if (!entries.isEmpty() && !db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(','))))
+        return false;
+    if (within && !within())
         return false;
     return transaction.commit();
 }

@@ -44,8 +44,10 @@ enum class Profile { Existing, New };
 // logged by SqlDb. The records themselves are not changed either way. Nothing
 // processes events while the transaction is open (a writer run from an event
 // would nest in it); `repaint` is called between keywords with the number
-// written so far, for progress that is painted at once.
+// written so far, for progress that is painted at once. `within`, when given,
+// writes further rows of the same command in the same transaction, last.
 bool store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
-           const QStringList &entries = QStringList(), const std::function<void(int written)> &repaint = {});
+           const QStringList &entries = QStringList(), const std::function<void(int written)> &repaint = {},
+           const std::function<bool()> &within = {});
 
 } // namespace NewRecords

@@ -72,6 +72,7 @@ private slots:
     void cleanup();
     void addThroughTheWizard();
     void extraInformationFromAFile();
+    void addIsAllOrNothing();
     void addedKeywordsAreUpdatedAtOnce_data();
     void addedKeywordsAreUpdatedAtOnce();
     void addToSeveralProfiles();
@@ -208,6 +209,27 @@ void TestKeywordCommands::extraInformationFromAFile()
     QVERIFY2(rows.contains(QStringLiteral("fresh=second 3")), qPrintable(rows.join(QLatin1Char(';'))));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(window.projectList().at(0)->getKeywordNames().count(QStringLiteral("fresh")), 1);
+}
+
+void TestKeywordCommands::addIsAllOrNothing()
+{
+    QVERIFY(m_harness->generate(kSize));
+    // The last write of the command fails: the keywords and their rows go too.
+    QVERIFY(m_harness->db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF extra ON keywords WHEN "
+                                                "NEW.extra = 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    MainWindow &window = m_harness->open();
+    selectProfile(0);
+    const QStringList before = keywordRows(profile(0));
+    DialogAnswerer answerer([](QDialog *dialog) {
+        auto *wizard = qobject_cast<WizardAddKeywords *>(dialog);
+        return wizard
+                   ? finishWizard(wizard, "radioButtonFile", QStringLiteral("fresh,kept\nnewer,refused"), true, false)
+                   : int(QMessageBox::Ok);
+    });
+    window.findChild<QAction *>(QStringLiteral("action_Add_Keyword"))->trigger();
+    QCOMPARE(answerer.titles(), QStringList{"Add Keywords Failed"});
+    QCOMPARE(keywordRows(profile(0)), before);
+    QVERIFY(!window.projectList().at(0)->getKeywordNames().contains(QStringLiteral("fresh")));
 }
 
 void TestKeywordCommands::addedKeywordsAreUpdatedAtOnce_data()
