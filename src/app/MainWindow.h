@@ -302,6 +302,8 @@ private:
     // Profile tree
     void addProjectToTree(KeywordProject *project);
     QTreeWidgetItem *addKeywordItem(QTreeWidgetItem *parent, const QString &url, const QString &keyword);
+    // A group's item, not yet in the tree.
+    static QTreeWidgetItem *makeGroupItem(const QString &group);
     bool isGroupView() const;
     // The category of the combo box's current entry; empty for "All Profiles".
     bool isAllProfilesChosen() const;
@@ -406,6 +408,13 @@ private:
     void removeKeywords(const QStringList &names);
     // The index in the profile list of the profile with this URL, or -1.
     int profileIndexOf(const QString &url) const;
+    // Keyword group commands: the selected keyword items, in the order the
+    // tree reports them, after the refusals the move commands share (Group
+    // View off, a profile or group selected, keywords of another profile than
+    // the current one); false after a refusal.
+    bool selectedKeywordsForMove(QList<QTreeWidgetItem *> *items);
+    // Makes the profile with this URL the tree's current item, if listed.
+    void selectProfile(const QString &url);
     void refuse(const QString &title, const QString &text);
 
     // The form and its members, as every command and view shares them.

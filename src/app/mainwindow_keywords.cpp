@@ -1,4 +1,4 @@
-// Keyword and keyword group commands.
+// Keyword commands.
 //
 // Adding and removing keywords writes each command's rows in one transaction
 // and then reads the profile lists again through reloadProjects, so tree rows,
@@ -268,15 +268,3 @@ void MainWindow::removeKeywords(const QStringList &names)
     showKeywordsDetail();
     ui->statusBar->showMessage(tr("Keyword(s) removed!"));
 }
-
-void MainWindow::on_action_Add_a_Group_triggered()
-{}
-
-void MainWindow::on_action_Remove_a_Group_triggered()
-{}
-
-void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
-{}
-
-void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
-{}

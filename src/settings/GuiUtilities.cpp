@@ -2,6 +2,7 @@
 
 #include "Utilities.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -133,6 +134,16 @@ bool askItem(QWidget *parent, const QString &title, const QString &label, const 
     if (item)
         *item = dialog.textValue();
     return true;
+}
+
+QColor askColor(QWidget *parent, const QColor &initial)
+{
+    QColorDialog dialog(initial, parent);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return QColor();
+    // The current colour is the choice both when the dialog was accepted by
+    // its button and when an answerer accepted it unseen.
+    return dialog.currentColor();
 }
 
 QAction *execMenu(QMenu *menu, const QPoint &globalPos)
