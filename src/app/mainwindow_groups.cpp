@@ -79,9 +79,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
             colorTargets.append(project->getUrl());
     }
     if (!db->setProfilesColors(colorTargets, dialog.getEngineColors()))
-        reportWriteFailure(tr("Set Search Engine"),
-                           tr("Pollwick could not store the chart colours of the profile <b>%1</b>.")
-                               .arg(name.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Set Search Engine"),
+            tr("Pollwick could not store the chart colours of the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
 
     const QStringList chosen = dialog.getCheckedEngines();
     if (chosen == old)
@@ -116,9 +116,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         QGuiApplication::restoreOverrideCursor();
     }
     if (!stored) {
-        reportWriteFailure(tr("Set Search Engine"),
-                           tr("Pollwick could not store the search engines of the profile <b>%1</b>.")
-                               .arg(name.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Set Search Engine"),
+            tr("Pollwick could not store the search engines of the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -153,9 +153,9 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     if (chosen == old)
         return;
     if (!db->setGroupEngines(url, group, chosen)) {
-        reportWriteFailure(tr("Set Search Engine"),
-                           tr("Pollwick could not store the search engines of the group <b>%1</b>.")
-                               .arg(group.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Set Search Engine"),
+            tr("Pollwick could not store the search engines of the group <b>%1</b>.").arg(group.toHtmlEscaped()));
         return;
     }
     refuse(tr("Set Search Engine"),
@@ -313,9 +313,9 @@ void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
     for (const QTreeWidgetItem *item : std::as_const(items))
         names.append(item->text(0));
     if (!db->setKeywordsGroup(url, names, group)) {
-        reportWriteFailure(tr("Add to Keyword Group"),
-                           tr("Pollwick could not move the keywords into the group <b>%1</b>.")
-                               .arg(group.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Add to Keyword Group"),
+            tr("Pollwick could not move the keywords into the group <b>%1</b>.").arg(group.toHtmlEscaped()));
         return;
     }
     QTreeWidgetItem *groupItem = nullptr;

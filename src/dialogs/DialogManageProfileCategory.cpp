@@ -141,9 +141,8 @@ void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
     SqlDb *db = SqlDb::instance();
     const QStringList names = db->getCategories();
     if (names.isEmpty()) {
-        showMessageBox(
-            this, QMessageBox::Information, tr("Add to Category"),
-            tr("There are not any categories yet, please add some categories in the right side first!"));
+        showMessageBox(this, QMessageBox::Information, tr("Add to Category"),
+                       tr("There are not any categories yet, please add some categories in the right side first!"));
         return;
     }
     QString name;

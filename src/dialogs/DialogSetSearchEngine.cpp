@@ -44,7 +44,14 @@ DialogSetSearchEngine::DialogSetSearchEngine(QWidget *parent)
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setRootIsDecorated(false);
     setListHeader();
-    list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Wide enough for the longest entry beside a colour swatch.
+    list->setMaximumWidth(350);
+    list->setMinimumWidth(350);
+    QHeaderView *header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(kColorColumn, QHeaderView::Fixed);
+    header->resizeSection(kColorColumn, 50);
     connect(block, &EngineSelector::selectionChanged, this, &DialogSetSearchEngine::scanCheckedEngines);
 }
 

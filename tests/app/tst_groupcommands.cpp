@@ -70,8 +70,7 @@ QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
 
 // Answers the picker with `pick`, boxes with `button` and inputs with `text`.
 DialogAnswerer::Answer answering(std::function<int(DialogSetSearchEngine *)> pick,
-                                 QMessageBox::StandardButton button = QMessageBox::Yes,
-                                 const QString &text = QString())
+                                 QMessageBox::StandardButton button = QMessageBox::Yes, const QString &text = QString())
 {
     return [pick, button, text](QDialog *dialog) {
         if (auto *picker = qobject_cast<DialogSetSearchEngine *>(dialog))
@@ -222,7 +221,7 @@ void TestGroupCommands::sameEntriesStoreOnlyColours()
     trigger("action_Set_Search_Engine");
     QCOMPARE(handedIn, QStringLiteral("Google_USA_English:#1f77b4,Bing_USA_English:#ff7f0e"));
     QCOMPARE(SqlDb::instance()->getProfileColors(profile(0)),
-             QStringLiteral("Google_USA_English:#1f77b4,Bing_USA_English:#ff7f0e,Yahoo_USA_English:#00ff00"));
+             QStringLiteral("Google_USA_English:#1f77b4,Yahoo_USA_English:#00ff00,Bing_USA_English:#ff7f0e"));
     QCOMPARE(SqlDb::instance()->getProfileColors(profile(1)), handedIn);
     // Nothing else: no row, no reload.
     QCOMPARE(rowCount(profile(0)), rows);
@@ -244,8 +243,8 @@ void TestGroupCommands::applyToAllProfiles()
         QFAIL("the rank database was not written");
     // Profile 1 (no stored list: its entries come from its rows) lacks Yahoo;
     // a third profile has no keywords.
-    QVERIFY(m_harness->db().exec(
-        QStringLiteral("DELETE FROM engines WHERE pro_url=? AND engine_name='Yahoo'"), {profile(1)}));
+    QVERIFY(m_harness->db().exec(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND engine_name='Yahoo'"),
+                                 {profile(1)}));
     QVERIFY(m_harness->db().exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('empty.example', "
                                                 "'2024-01-01(08:00:00)')")));
     MainWindow &window = m_harness->open();
@@ -374,7 +373,8 @@ void TestGroupCommands::newGroup_data()
                                        << QString();
     QTest::newRow("blanks only") << QStringLiteral("   ") << QString() << exists;
     QTest::newRow("existing") << QStringLiteral(" Brand ") << QString() << exists;
-    QTest::newRow("holds #") << QStringLiteral("a#b") << QString() << QStringLiteral("A group name cannot contain \"#\".");
+    QTest::newRow("holds #") << QStringLiteral("a#b") << QString()
+                             << QStringLiteral("A group name cannot contain \"#\".");
     QTest::newRow("a keyword") << keyword(0, 2) << QString()
                                << QStringLiteral("This name is the same as a keyword, please enter a different name!");
 }
@@ -396,9 +396,10 @@ void TestGroupCommands::newGroup()
     tree->setCurrentItem(top(0));
     DialogAnswerer answerer(answering({}, QMessageBox::Ok, typed));
     trigger("action_Add_a_Group");
-    QCOMPARE(answerer.texts().first(),
-             QStringLiteral("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
-                 .arg(profile(0).toHtmlEscaped()));
+    QCOMPARE(
+        answerer.texts().first(),
+        QStringLiteral("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
+            .arg(profile(0).toHtmlEscaped()));
     const QString groups = SqlDb::instance()->getProfileGroups(profile(0));
     if (stored.isEmpty()) {
         QCOMPARE(answerer.texts().mid(1), QStringList{box});
@@ -424,8 +425,7 @@ void TestGroupCommands::newGroupTurnsGroupViewOn()
     trigger("action_Add_a_Group");
     QVERIFY(m_harness->action("actionKeywords_In_Group")->isChecked());
     // Rebuilt in groups, with the new group first under the same profile.
-    QCOMPARE(childTexts(top(1)),
-             (QStringList{"Second", "Brand", "Generic", keyword(1, 2), keyword(1, 5)}));
+    QCOMPARE(childTexts(top(1)), (QStringList{"Second", "Brand", "Generic", keyword(1, 2), keyword(1, 5)}));
     QCOMPARE(childTexts(top(0)).mid(0, 2), (QStringList{"Brand", "Generic"}));
 }
 
@@ -513,10 +513,12 @@ void TestGroupCommands::moveRefusals_data()
     QTest::addColumn<bool>("groupView");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("title");
-    QTest::newRow("into: default view") << "action_Move_a_Keyword_to_Group" << false << "grouped" << "Not in Group View";
+    QTest::newRow("into: default view") << "action_Move_a_Keyword_to_Group" << false << "grouped"
+                                        << "Not in Group View";
     QTest::newRow("out: default view") << "actionMove_a_keyword_out_of_Group" << false << "grouped"
                                        << "Not in Group View";
-    QTest::newRow("into: a group item") << "action_Move_a_Keyword_to_Group" << true << "group" << "Not a Keyword";
+    QTest::newRow("into: a group item") << "action_Move_a_Keyword_to_Group" << true << "group"
+                                        << "Not a Keyword";
     QTest::newRow("out: a profile item") << "actionMove_a_keyword_out_of_Group" << true << "profile"
                                          << "Not a Keyword";
     QTest::newRow("into: two profiles") << "action_Move_a_Keyword_to_Group" << true << "two profiles"

@@ -8,6 +8,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>

@@ -92,8 +92,8 @@ void TestEnginePicker::preselection_data()
     QTest::newRow("none") << QStringList() << QStringList();
     QTest::newRow("catalogue order") << QStringList{kBing, kUk, kUsa} << QStringList{kUsa, kUk, kBing};
     QTest::newRow("twice") << QStringList{kUsa, kUsa} << QStringList{kUsa};
-    QTest::newRow("outside the catalogue") << QStringList{QStringLiteral("Google_Atlantis_English"), kBing}
-                                           << QStringList{kBing};
+    QTest::newRow("outside the catalogue")
+        << QStringList{QStringLiteral("Google_Atlantis_English"), kBing} << QStringList{kBing};
     QTest::newRow("other letter case") << QStringList{QStringLiteral("google_usa_english")} << QStringList();
 }
 
@@ -117,10 +117,10 @@ void TestEnginePicker::colourTextIn_data()
                                   << QStringLiteral("Google_United Kingdom_English:#00ff00");
     QTest::newRow("list order") << QStringLiteral("Bing_USA_English:#ff0000,Google_USA_English:#0000ff")
                                 << QStringLiteral("Google_USA_English:#0000ff,Bing_USA_English:#ff0000");
-    QTest::newRow("short and long digits")
-        << QStringLiteral("Google_USA_English:#fff,Bing_USA_English:#ffff00000000")
-        << QStringLiteral("Google_USA_English:#ffffff,Bing_USA_English:#ff0000");
-    QTest::newRow("a named colour") << QStringLiteral("Bing_USA_English:red") << QStringLiteral("Bing_USA_English:#ff0000");
+    QTest::newRow("short and long digits") << QStringLiteral("Google_USA_English:#fff,Bing_USA_English:#ffff00000000")
+                                           << QStringLiteral("Google_USA_English:#ffffff,Bing_USA_English:#ff0000");
+    QTest::newRow("a named colour") << QStringLiteral("Bing_USA_English:red")
+                                    << QStringLiteral("Bing_USA_English:#ff0000");
     QTest::newRow("later pair wins") << QStringLiteral("Bing_USA_English:#111111,Bing_USA_English:#222222")
                                      << QStringLiteral("Bing_USA_English:#222222");
     QTest::newRow("unreadable colour") << QStringLiteral("Bing_USA_English:#zzzzzz") << QString();
@@ -174,8 +174,7 @@ void TestEnginePicker::coloursStayWithTheirEntriesAcrossRebuilds()
     emit tree->itemClicked(EngineChoice::leafOf(tree, kUk), 0);
     EngineChoice::leafOf(tree, kUk)->setCheckState(0, Qt::Checked);
     QCOMPARE(listed(list()), (QStringList{kUsa, kUk, kBing}));
-    QCOMPARE(m_dialog->getEngineColors(),
-             QStringLiteral("Google_USA_English:#00ff00,Bing_USA_English:#0000ff"));
+    QCOMPARE(m_dialog->getEngineColors(), QStringLiteral("Google_USA_English:#00ff00,Bing_USA_English:#0000ff"));
     // A filter choice that drops one entry keeps the other's colour.
     EngineChoice::choose(m_dialog->engineSelector()->engineFilter(), QStringLiteral("Google"));
     QCOMPARE(m_dialog->getEngineColors().split(QLatin1Char(','))[0], QStringLiteral("Google_USA_English:#00ff00"));
@@ -217,7 +216,8 @@ void TestEnginePicker::okChecks()
         DialogAnswerer answerer(answering(QColor(), QMessageBox::No));
         ok->click();
         QCOMPARE(answerer.titles(), QStringList{"Apply to All Profiles"});
-        QCOMPARE(answerer.texts(), QStringList{"Are you sure you want to apply this search engines for all the profiles?"});
+        QCOMPARE(answerer.texts(),
+                 QStringList{"Are you sure you want to apply this search engines for all the profiles?"});
     }
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->getCheckedEngines(), QStringList{kUsa});
