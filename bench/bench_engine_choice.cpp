@@ -4,7 +4,8 @@
 //   every profile's entry list in one transaction, then the full reload of the
 //   profile lists and their rank history (the picker answered unseen);
 // - the writes alone on a copy of the file, beside the sqlite3 shell running
-//   the same inserts and update in one transaction.
+//   the same inserts and update in one transaction;
+// - for scale, the window's start with its history load on the same file.
 // Figures are the best of three runs, each adding another entry: the machine
 // may be shared.
 //
@@ -79,11 +80,16 @@ bool wholeCommand(const QString &given, const TestEnvironment &env)
     SqlDb::createInstance(file);
     double commandMs = -1;
     bool ok = true;
+    double startMs = 0;
     {
+        QElapsedTimer start;
+        start.start();
         MainWindow window;
         QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
         if (!loaded.wait(600000))
             return false;
+        // The start-up load of the same file, for the reload's share of the command.
+        startMs = elapsedMs(start);
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
         for (int run = 0; run < kRuns; ++run) {
             tree->setCurrentItem(tree->topLevelItem(0));
@@ -112,6 +118,7 @@ bool wholeCommand(const QString &given, const TestEnvironment &env)
         return false;
     }
     print("apply_to_all_profiles_add_one_entry_command", commandMs, "ms");
+    print("startup_with_history_load_same_file", startMs, "ms");
     return true;
 }
 
