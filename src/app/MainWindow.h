@@ -302,6 +302,8 @@ private:
     // Profile tree
     void addProjectToTree(KeywordProject *project);
     QTreeWidgetItem *addKeywordItem(QTreeWidgetItem *parent, const QString &keyword, const QString &extra);
+    // A group's item, not yet in the tree.
+    static QTreeWidgetItem *makeGroupItem(const QString &group);
     bool isGroupView() const;
     // The category of the combo box's current entry; empty for "All Profiles".
     bool isAllProfilesChosen() const;
@@ -396,6 +398,23 @@ private:
     // The effective results of the keywords, in list order; in single-engine
     // mode only those of that engine when `engineFilter` is set.
     QList<EngineItem *> jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const;
+    // Keyword commands: adds the entries' keywords that the profile lacks
+    // (with extra information: "keyword, extra") and stores every entry's
+    // extra information, then reloads; the names added, in entry order.
+    // Combined keywords are neither trimmed nor given extra information.
+    QStringList addKeywordsToProfile(const QString &url, const QStringList &entries, bool extraInfo,
+                                     bool combined = false);
+    // Removes the named keywords of the current profile with their history.
+    void removeKeywords(const QStringList &names);
+    // The index in the profile list of the profile with this URL, or -1.
+    int profileIndexOf(const QString &url) const;
+    // Keyword group commands: the selected keyword items, in the order the
+    // tree reports them, after the refusals the move commands share (Group
+    // View off, a profile or group selected, keywords of another profile than
+    // the current one); false after a refusal.
+    bool selectedKeywordsForMove(QList<QTreeWidgetItem *> *items);
+    // Makes the profile with this URL the tree's current item, if listed.
+    void selectProfile(const QString &url);
     void refuse(const QString &title, const QString &text);
 
     // The form and its members, as every command and view shares them.

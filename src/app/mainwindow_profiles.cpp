@@ -290,12 +290,6 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
                    QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
-void MainWindow::on_action_Set_Search_Engine_triggered()
-{}
-
-void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
-{}
-
 void MainWindow::on_actionSet_Extra_Information_triggered()
 {
     QTreeWidgetItem *item = ui->treeWidgetKeyword->currentItem();

@@ -60,6 +60,16 @@ QTreeWidgetItem *MainWindow::addKeywordItem(QTreeWidgetItem *parent, const QStri
     return item;
 }
 
+QTreeWidgetItem *MainWindow::makeGroupItem(const QString &group)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, group);
+    item->setData(0, Qt::DecorationRole, QIcon(QStringLiteral(":keywordgroup.png")));
+    item->setData(0, Qt::BackgroundRole, QColor(230, 220, 232, 255));
+    item->setData(0, Qt::UserRole, kGroup);
+    return item;
+}
+
 void MainWindow::addProjectToTree(KeywordProject *project)
 {
     SqlDb *db = SqlDb::instance();
@@ -98,11 +108,8 @@ void MainWindow::addProjectToTree(KeywordProject *project)
     sortByCode(groups);
     const bool customOrder = options->getSortProfileListBy() == 2;
     for (const QString &group : std::as_const(groups)) {
-        auto *groupItem = new QTreeWidgetItem(profileItem);
-        groupItem->setText(0, group);
-        groupItem->setData(0, Qt::DecorationRole, QIcon(QStringLiteral(":keywordgroup.png")));
-        groupItem->setData(0, Qt::BackgroundRole, QColor(230, 220, 232, 255));
-        groupItem->setData(0, Qt::UserRole, kGroup);
+        QTreeWidgetItem *groupItem = makeGroupItem(group);
+        profileItem->addChild(groupItem);
         QStringList names = db->getGroupKeywords(url, group);
         if (!customOrder)
             sortByCode(names);

@@ -2,8 +2,14 @@
 
 #include <QDialog>
 
-// The category manager: adds and removes categories and assigns profiles to them.
-// Until its page is built it shows nothing: running it ends at once, rejected.
+class Ui_DialogManageProfileCategory;
+
+// The category manager: adds and removes categories and puts profiles into
+// them. Unlike the other management dialogs it writes the rank database
+// itself, at once, on each action; closing it undoes nothing. Its only button
+// is Close, so it always ends rejected. A category name is trimmed before it
+// is stored, and a name of blanks stores nothing. Names are shown as plain
+// text and escaped in its questions.
 class DialogManageProfileCategory final : public QDialog
 {
     Q_OBJECT
@@ -13,5 +19,17 @@ public:
     explicit DialogManageProfileCategory(QWidget *parent = nullptr);
     ~DialogManageProfileCategory() override;
 
-    int exec() override { return QDialog::Rejected; }
+private slots:
+    void on_toolButtonRemoveCategory_clicked();
+    void on_toolButtonAddCategory_clicked();
+    void on_pushButtonRemoveFromCategory_clicked();
+    void on_pushButtonAddToCategory_clicked();
+
+private:
+    void loadProfiles();
+    void loadCategories();
+    // The URLs of the selected profile rows, top to bottom.
+    QStringList selectedProfiles() const;
+
+    Ui_DialogManageProfileCategory *ui;
 };

@@ -4,10 +4,16 @@
 #include <QHash>
 #include <QStringList>
 
-// Sets the customised order of the profiles and of each profile's keywords;
-// it writes nothing itself. OK accepts, Cancel rejects.
-// Until its lists are built it shows nothing: running it ends at once,
-// rejected. Its results are the stored order, as the lists would start.
+class Ui_DialogReorderManager;
+
+// Sets the customised order of the profiles and of each profile's keywords by
+// dragging within two lists; it writes nothing itself. OK accepts, Cancel
+// rejects.
+//
+// Every profile starts with its stored keyword order. A profile's keywords
+// are shown from the stored order each time it becomes current, and what the
+// list holds when it is left (or at OK) becomes that profile's order; orders
+// belong to profiles, not to list rows, so they follow dragged profiles.
 class DialogReorderManager final : public QDialog
 {
     Q_OBJECT
@@ -18,13 +24,17 @@ public:
     ~DialogReorderManager() override;
 
     // The profile URLs in the list's final order.
-    QStringList profileOrder() const { return m_profileOrder; }
+    QStringList profileOrder() const;
     // Keyed by a profile's position in profileOrder(); every profile has an entry.
-    QHash<int, QStringList> keywordOrders() const { return m_keywordOrders; }
+    QHash<int, QStringList> keywordOrders() const;
 
-    int exec() override { return QDialog::Rejected; }
+private slots:
+    void on_pushButtonCancel_clicked();
+    void on_pushButtonOK_clicked();
+    void profileSelectionChanged(const QString &url);
 
 private:
-    QStringList m_profileOrder;
-    QHash<int, QStringList> m_keywordOrders;
+    Ui_DialogReorderManager *ui;
+    QHash<QString, QStringList> m_orders;
+    QString m_shown;
 };

@@ -44,7 +44,8 @@ KeywordProject *NewRecords::makeProfile(const QString &url, const QStringList &t
 }
 
 bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
-                       const QStringList &entries, const std::function<void(int)> &repaint)
+                       const QStringList &entries, const std::function<void(int)> &repaint,
+                       const std::function<bool()> &within)
 {
     if (!db || !project)
         return false;
@@ -66,5 +67,49 @@ bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Key
     }
     if (!entries.isEmpty() && !db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(','))))
         return false;
+    if (within && !within())
+        return false;
+    return transaction.commit();
+}
+
+bool NewRecords::storeEntryChoice(SqlDb *db, const QList<EntryRows> &profiles, const QStringList &entries,
+                                  bool allProfiles, const std::function<void(int)> &repaint)
+{
+    if (!db)
+        return false;
+    SqlTransaction transaction(db->database());
+    if (!transaction.isActive())
+        return false;
+    const QString now = Clock::now().toString(RankSchema::timeFormat);
+    const QString empty(QLatin1String(""));
+    EngineItem item(now, nullptr);
+    item.nupUrl = empty;
+    item.lupUrl = empty;
+    int written = 0;
+    for (const EntryRows &rows : profiles) {
+        item.profileUrl = rows.url;
+        for (const QString &entry : rows.entries) {
+            const int split = int(entry.indexOf(QLatin1Char('_')));
+            item.engineName = split < 0 ? entry : entry.left(split);
+            item.language = split < 0 ? empty : entry.mid(split + 1);
+            for (const QString &keyword : rows.keywords) {
+                item.keyword = keyword;
+                if (!db->addRankRecord(&item))
+                    return false;
+            }
+        }
+        if (repaint)
+            repaint(++written);
+    }
+    const QString list = entries.join(QLatin1Char(','));
+    if (allProfiles) {
+        if (!db->setAllProfilesEngines(list))
+            return false;
+    } else {
+        for (const EntryRows &rows : profiles) {
+            if (!db->setProfileEngines(rows.url, list))
+                return false;
+        }
+    }
     return transaction.commit();
 }

@@ -44,8 +44,27 @@ enum class Profile { Existing, New };
 // logged by SqlDb. The records themselves are not changed either way. Nothing
 // processes events while the transaction is open (a writer run from an event
 // would nest in it); `repaint` is called between keywords with the number
-// written so far, for progress that is painted at once.
+// written so far, for progress that is painted at once. `within`, when given,
+// writes further rows of the same command in the same transaction, last.
 bool store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
-           const QStringList &entries = QStringList(), const std::function<void(int written)> &repaint = {});
+           const QStringList &entries = QStringList(), const std::function<void(int written)> &repaint = {},
+           const std::function<bool()> &within = {});
+
+// The rank rows a new choice of catalogue entries needs: for a profile, each
+// of `keywords` gets a new result (ranks 0, empty URLs, both times now) on
+// each of `entries`, the entries it lacked.
+struct EntryRows
+{
+    QString url;
+    QStringList keywords;
+    QStringList entries;
+};
+
+// Writes the rows of every profile and then the chosen entry list (joined by
+// ","): as every profile's list when `allProfiles`, else as the list of each
+// profile in `profiles`. One transaction, with the outcome and the event rule
+// of store(); `repaint` is called between profiles with the number written.
+bool storeEntryChoice(SqlDb *db, const QList<EntryRows> &profiles, const QStringList &entries, bool allProfiles,
+                      const std::function<void(int written)> &repaint = {});
 
 } // namespace NewRecords

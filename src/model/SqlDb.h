@@ -133,6 +133,8 @@ public:
     bool hasProfileEngines();
     int getAverageEngineCount();
     bool setProfileColors(const QString &url, const QString &colors);
+    // The same colour text for each of the profiles, in one transaction.
+    bool setProfilesColors(const QStringList &urls, const QString &colors);
     QString getProfileColors(const QString &url);
     QString getEngineColor(const QString &url, const QString &engineId);
     bool setProfileCategory(const QString &url, const QString &category);
@@ -171,8 +173,14 @@ public:
     int getKeywordCount();
     QString getKeywordGroup(const QString &url, const QString &keyword);
     bool setKeywordGroup(const QString &url, const QString &keyword, const QString &group);
+    // The same group (empty: none) for each named keyword of the profile, in
+    // one transaction.
+    bool setKeywordsGroup(const QString &url, const QStringList &keywords, const QString &group);
     QString getKeywordExtra(const QString &url, const QString &keyword);
     bool setKeywordExtra(const QString &url, const QString &keyword, const QString &extra);
+    // The extra information of several keywords of a profile (pairs in order,
+    // a later one for the same keyword winning), in one transaction.
+    bool setKeywordExtras(const QString &url, const QStringList &keywords, const QStringList &extras);
     bool setKeywordSortId(const QString &url, const QString &keyword, int sortId);
     QStringList getKeywordNames(const QString &url);
     QStringList getProfileKeywordNames(const QString &url);

@@ -62,6 +62,18 @@ bool SqlDb::removeGroup(const QString &url, const QString &group)
     return ok && transaction.commit();
 }
 
+bool SqlDb::setKeywordsGroup(const QString &url, const QStringList &keywords, const QString &group)
+{
+    SqlTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    for (const QString &keyword : keywords) {
+        if (!setKeywordGroup(url, keyword, group))
+            return false;
+    }
+    return transaction.commit();
+}
+
 bool SqlDb::isGroupEnginesExist(const QString &url, const QString &group)
 {
     QSqlQuery query(db);

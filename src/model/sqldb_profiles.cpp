@@ -237,6 +237,18 @@ bool SqlDb::setProfileColors(const QString &url, const QString &colors)
     return write(QStringLiteral("UPDATE projects SET color=? WHERE pro_url=?"), {colors, url});
 }
 
+bool SqlDb::setProfilesColors(const QStringList &urls, const QString &colors)
+{
+    SqlTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    for (const QString &url : urls) {
+        if (!setProfileColors(url, colors))
+            return false;
+    }
+    return transaction.commit();
+}
+
 QString SqlDb::getProfileColors(const QString &url)
 {
     return readText(QStringLiteral("SELECT color FROM projects WHERE pro_url=?"), {url}, Projects::color);

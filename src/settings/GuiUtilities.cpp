@@ -2,6 +2,7 @@
 
 #include "Utilities.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -117,6 +118,32 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
     if (text)
         *text = dialog.textValue();
     return true;
+}
+
+bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (!items.isEmpty())
+        dialog.setTextValue(items.first());
+    if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
+        return false;
+    if (item)
+        *item = dialog.textValue();
+    return true;
+}
+
+QColor askColor(QWidget *parent, const QColor &initial)
+{
+    QColorDialog dialog(initial, parent);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return QColor();
+    // The current colour is the choice both when the dialog was accepted by
+    // its button and when an answerer accepted it unseen.
+    return dialog.currentColor();
 }
 
 QAction *execMenu(QMenu *menu, const QPoint &globalPos)

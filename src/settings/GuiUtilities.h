@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -51,6 +53,12 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
 // then holds what was entered.
 bool askText(QWidget *parent, const QString &title, const QString &label, QString *text,
              Qt::TextFormat labelFormat = Qt::PlainText);
+// A choice among `items` (the first one current, not editable), run through
+// execDialog. True when it was accepted with an item; `item` then holds it.
+bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item);
+// The standard colour dialog, run through execDialog, starting at `initial`;
+// an invalid colour when it was not accepted.
+QColor askColor(QWidget *parent, const QColor &initial);
 // Opens the menu at the screen position and returns the action chosen (it has
 // been triggered), or nullptr; while a menu runner is installed, the runner
 // chooses instead.

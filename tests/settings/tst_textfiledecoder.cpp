@@ -1,0 +1,122 @@
+// Decoding of user text files: byte-order marks, UTF-8 versus Windows-1252,
+// line ends, and files that are not text at all.
+
+#include "settings/TextFileDecoder.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+namespace {
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, bool mark)
+{
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestTextFileDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data();
+    void lines();
+    void binaryBytesStillGiveText();
+    void readLinesFromFiles_data();
+    void readLinesFromFiles();
+};
+
+void TestTextFileDecoder::lines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString mixed = QString::fromUtf8("café\n東京 hotel\nподарок");
+    const QStringList mixedLines{QString::fromUtf8("café"), QString::fromUtf8("東京 hotel"),
+                                 QString::fromUtf8("подарок")};
+    QTest::newRow("UTF-8 without mark") << mixed.toUtf8() << mixedLines;
+    QTest::newRow("UTF-8 with mark") << encoded(QStringConverter::Utf8, mixed, true) << mixedLines;
+    QTest::newRow("UTF-16 LE with mark") << encoded(QStringConverter::Utf16LE, mixed, true) << mixedLines;
+    QTest::newRow("UTF-16 BE with mark") << encoded(QStringConverter::Utf16BE, mixed, true) << mixedLines;
+    // 0xE9 alone is not UTF-8; 0x80 is the euro sign in the Windows code page
+    // (Latin-1 would give a control character).
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9\n\x80 5 deals\nna\xEFve")
+                                  << QStringList{QString::fromUtf8("café"), QString::fromUtf8("€ 5 deals"),
+                                                 QString::fromUtf8("naïve")};
+    QTest::newRow("CRLF line ends") << QByteArray("red shoes\r\nblue shoes\r\n")
+                                    << QStringList{"red shoes", "blue shoes"};
+    QTest::newRow("blank and indented lines kept as they are")
+        << QByteArray("a\n\n   \n  b\t\n") << QStringList{"a", "", "   ", "  b\t"};
+    QTest::newRow("no final line feed") << QByteArray("a\nb") << QStringList{"a", "b"};
+    QTest::newRow("a first line of markup")
+        << QByteArray("<html><b>x</b>\nplain") << QStringList{"<html><b>x</b>", "plain"};
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("a mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList();
+    // Zero bytes without a mark do not make a UTF-16 file.
+    QTest::newRow("zero bytes without a mark") << QByteArray("a\0b\n", 4) << QStringList{QString("a") + QChar(0) + "b"};
+}
+
+void TestTextFileDecoder::lines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TextFileDecoder::lines(bytes), lines);
+}
+
+void TestTextFileDecoder::binaryBytesStillGiveText()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char((i * 37 + 11) & 0xFF));
+    const QString text = TextFileDecoder::decode(bytes);
+    // Windows-1252 has five unassigned bytes; every byte still gives one character.
+    QCOMPARE(text.size(), bytes.size());
+}
+
+void TestTextFileDecoder::readLinesFromFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray utf16 = encoded(QStringConverter::Utf16LE, QStringLiteral("one\r\ntwo\r\n"), true);
+    QTest::newRow("UTF-16 with a mark") << utf16 << qint64(100) << int(TextFileDecoder::ReadResult::Read)
+                                        << QStringList{"one", "two"};
+    QTest::newRow("at the limit") << QByteArray("abc\n") << qint64(4) << int(TextFileDecoder::ReadResult::Read)
+                                  << QStringList{"abc"};
+    QTest::newRow("over the limit") << QByteArray("abcd\n") << qint64(4) << int(TextFileDecoder::ReadResult::TooLarge)
+                                    << QStringList{"untouched"};
+    QTest::newRow("empty") << QByteArray() << qint64(4) << int(TextFileDecoder::ReadResult::Read) << QStringList();
+    // Zero bytes without a mark: an image, not a list.
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << qint64(100)
+                            << int(TextFileDecoder::ReadResult::NotText) << QStringList{"untouched"};
+    QTest::newRow("missing") << QByteArray() << qint64(100) << int(TextFileDecoder::ReadResult::Unreadable)
+                             << QStringList{"untouched"};
+}
+
+void TestTextFileDecoder::readLinesFromFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, limit);
+    QFETCH(int, result);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("keywords.txt"));
+    if (result != int(TextFileDecoder::ReadResult::Unreadable)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList read{"untouched"};
+    QCOMPARE(int(TextFileDecoder::readLines(path, limit, &read)), result);
+    QCOMPARE(read, lines);
+}
+
+QTEST_GUILESS_MAIN(TestTextFileDecoder)
+#include "tst_textfiledecoder.moc"
