@@ -330,7 +330,9 @@ void DialogCompetitorManager::loadCompetitorData()
     summaryTable->resizeColumnToContents(0);
     for (int column = 1; column < model->columnCount(); ++column) {
         const bool compe = model->horizontalHeaderItem(column)->text() == QLatin1String("compe");
-        summaryTable->setColumnWidth(column, compe ? 80 : 105);
+        // An entry's name with its icon may need more than the usual width.
+        const int width = compe ? 80 : qMax(105, summaryTable->horizontalHeader()->sectionSizeHint(column));
+        summaryTable->setColumnWidth(column, width);
     }
     summaryTable->setSortingEnabled(true);
 }
