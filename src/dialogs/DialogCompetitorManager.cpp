@@ -96,9 +96,7 @@ void DialogCompetitorManager::loadCompetitors(const QString &profileUrl)
 
 QStringList DialogCompetitorManager::loadCompetitorDates()
 {
-    QStringList days = SqlDb::instance()->getCompetitorHistory(ui->comboBoxProfile->currentText());
-    days.removeDuplicates();
-    return days;
+    return SqlDb::instance()->getCompetitorDays(ui->comboBoxProfile->currentText());
 }
 
 void DialogCompetitorManager::slotDateSelectionChanged()
