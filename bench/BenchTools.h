@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
+
 class FakeEngineServer;
 class TestEnvironment;
 
@@ -50,6 +52,16 @@ QString literal(const QVariant &value);
 double shellMs(const QString &file, const QString &script);
 // The shell's own start, included in every shellMs figure.
 double shellStartMs(const QString &file);
+// The best of three shellMs runs; negative when the shell failed.
+double shellBestMs(const QString &file, const QString &script);
+
+// The best and the median time of several runs of the call.
+struct Timing
+{
+    double best = 0;
+    double median = 0;
+};
+Timing timeRuns(int runs, const std::function<void()> &run);
 
 // SQLite's plan for a statement, one line per step.
 QStringList queryPlan(const QString &statement, const QVariantList &values);

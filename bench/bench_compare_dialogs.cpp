@@ -37,37 +37,6 @@ using namespace BenchTools;
 
 namespace {
 
-struct Timing
-{
-    double best = 0;
-    double median = 0;
-};
-
-Timing timeRuns(int runs, const std::function<void()> &run)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(elapsedMs(timer));
-    }
-    std::sort(times.begin(), times.end());
-    return {times.first(), times.at(times.size() / 2)};
-}
-
-double shellBest(const QString &file, const QString &script)
-{
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double ms = shellMs(file, script);
-        if (ms < 0)
-            return -1;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
 // Gives two more profiles the first profile's keyword with its rank rows, so
 // exactly three profiles hold it.
 bool shareKeyword(SqlDb *db, const QString &keyword)
@@ -192,13 +161,13 @@ int main(int argc, char *argv[])
                            "nup_time<=%4 ORDER BY nup_time;\n")
                 .arg(literal(url), literal(RankFixtureGenerator::keywordText(0, k)), literal(day), literal(next));
     }
-    const double shellRebuild = shellBest(file, rebuildScript);
-    const double shellMarks = shellBest(
+    const double shellRebuild = shellBestMs(file, rebuildScript);
+    const double shellMarks = shellBestMs(
         file, QStringLiteral("SELECT DISTINCT substr(nup_time, 1, instr(nup_time || ' ', ' ') - 1) AS day FROM engines "
                              "WHERE pro_url=%1 AND compe IS NOT NULL AND compe<>'' ORDER BY day;\n")
                   .arg(literal(url)));
     const double shellLookup =
-        shellBest(file, QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=%1;\n").arg(literal(keyword)));
+        shellBestMs(file, QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=%1;\n").arg(literal(keyword)));
 
     print("competitor_table_rebuild", rebuild.best, "ms");
     print("competitor_table_rebuild_median", rebuild.median, "ms");
