@@ -410,4 +410,29 @@ bool resetPeak()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
+double shellBestMs(const QString &file, const QString &script)
+{
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double ms = shellMs(file, script);
+        if (ms < 0)
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+Timing timeRuns(int runs, const std::function<void()> &run)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.append(elapsedMs(timer));
+    }
+    std::sort(times.begin(), times.end());
+    return {times.first(), times.at(times.size() / 2)};
+}
+
 } // namespace BenchTools

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
+
 class FakeEngineServer;
 class TestEnvironment;
 
@@ -90,6 +92,16 @@ double shellMs(const QString &file, const QString &script);
 double lastShellProcessorMs();
 // The shell's own start, included in every shellMs figure.
 double shellStartMs(const QString &file);
+// The best of three shellMs runs; negative when the shell failed.
+double shellBestMs(const QString &file, const QString &script);
+
+// The best and the median time of several runs of the call.
+struct Timing
+{
+    double best = 0;
+    double median = 0;
+};
+Timing timeRuns(int runs, const std::function<void()> &run);
 
 // What the main window's history load reads, for the shell: profiles,
 // keywords, and for every keyword and entry of its profile (the stored list,

@@ -38,41 +38,6 @@
 
 using namespace BenchTools;
 
-namespace {
-
-struct Timing
-{
-    double best = 0;
-    double median = 0;
-};
-
-Timing timeRuns(int runs, const std::function<void()> &run)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(elapsedMs(timer));
-    }
-    std::sort(times.begin(), times.end());
-    return {times.first(), times.at(times.size() / 2)};
-}
-
-double shellBest(const QString &file, const QString &script)
-{
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double ms = shellMs(file, script);
-        if (ms < 0)
-            return -1;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -211,9 +176,9 @@ int main(int argc, char *argv[])
                        "WHERE +pro_url=%1 ORDER BY nup_time DESC LIMIT %2;\n")
             .arg(literal(url))
             .arg(firstRows);
-    const double shellAverage = shellBest(file, averageScript);
-    const double shellBands = shellBest(file, bandScript);
-    const double shellHistory = shellBest(file, historyScript);
+    const double shellAverage = shellBestMs(file, averageScript);
+    const double shellBands = shellBestMs(file, bandScript);
+    const double shellHistory = shellBestMs(file, historyScript);
 
     print("profile_manager_open_one_year", manager.best, "ms");
     print("profile_manager_open_one_year_median", manager.median, "ms");

@@ -286,6 +286,8 @@ public:
     QStringList getCompetitorRanks(const QString &url, const QString &keyword, const QString &engineName,
                                    const QString &area, const QString &time);
     QStringList getCompetitorHistory(const QString &url);
+    // The days of getCompetitorHistory, each once, in ascending order.
+    QStringList getCompetitorDays(const QString &url);
 
     // Rank queries. Callers tell "no row" by the answer each one gives then:
     // 0 for the latest, previous and previous-day ranks, -1 a week or a month

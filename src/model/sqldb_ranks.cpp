@@ -157,6 +157,23 @@ QStringList SqlDb::getCompetitorRanks(const QString &url, const QString &keyword
                      QLatin1Char(','));
 }
 
+QStringList SqlDb::getCompetitorDays(const QString &url)
+{
+    // The days are cut and made distinct inside SQLite: a profile holds a row
+    // per keyword, entry and day, far too many to hand over one by one.
+    QSqlQuery query(db);
+    QStringList days;
+    if (!exec(query,
+              QStringLiteral("SELECT DISTINCT substr(nup_time, 1, instr(nup_time || ' ', ' ') - 1) AS day FROM engines "
+                             "WHERE pro_url=? AND compe IS NOT NULL AND compe<>'' ORDER BY day"),
+              {url}))
+        return days;
+    const int dayIndex = query.record().indexOf(QStringLiteral("day"));
+    while (query.next())
+        days.append(query.value(dayIndex).toString());
+    return days;
+}
+
 QStringList SqlDb::getCompetitorHistory(const QString &url)
 {
     QSqlQuery query(db);

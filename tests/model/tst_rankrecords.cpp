@@ -224,6 +224,8 @@ void TstRankRecords::competitorResults()
     // A date per row with results, repeats kept; NULL and '' give none.
     QCOMPARE(db()->getCompetitorHistory(kUrl), (QStringList{"2024-04-10", "2024-04-10", "2024-04-12"}));
     QVERIFY(db()->getCompetitorHistory(QStringLiteral("b.com")).isEmpty());
+    QCOMPARE(db()->getCompetitorDays(kUrl), (QStringList{"2024-04-10", "2024-04-12"}));
+    QVERIFY(db()->getCompetitorDays(QStringLiteral("b.com")).isEmpty());
 }
 
 void TstRankRecords::failedSaveIsReported_data()

@@ -1,0 +1,268 @@
+#include "dialogs/DialogCompareRank.h"
+#include "dialogs/RangeButtonStyles.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "support/RankDbFixture.h"
+#include "support/TestClock.h"
+#include "views/ChartScene.h"
+#include "views/KeywordLine.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kShop = QStringLiteral("http://shop.example/");
+const QString kBooks = QStringLiteral("http://books.example/");
+const QString kHats = QStringLiteral("http://hats.example/");
+const QString kEmpty = QStringLiteral("http://empty.example/");
+const QString kGoogle = QStringLiteral("Google_USA_English");
+const QString kBing = QStringLiteral("Bing_USA_English");
+const QString kYahoo = QStringLiteral("Yahoo_USA_English");
+const QDate kToday(2024, 3, 31);
+
+const char *const kButtons[] = {"toolButtonSevenDays", "toolButtonOneMonth", "toolButtonThreeMonths",
+                                "toolButtonSixMonths", "toolButtonOneYear"};
+
+template<typename T> T *child(const QObject &dialog, const char *name)
+{
+    return dialog.findChild<T *>(QLatin1String(name));
+}
+
+QStringList textsOf(const QListWidget *list, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->data(role).toString();
+    return texts;
+}
+
+QStringList highlighted(const DialogCompareRank &dialog)
+{
+    QStringList names;
+    for (const char *name : kButtons) {
+        if (child<QToolButton>(dialog, name)->styleSheet() == rangeButtonHighlightStyle())
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+// The chart's visible lines by entry, sorted.
+QStringList visibleLines(const DialogCompareRank &dialog)
+{
+    QStringList keys;
+    for (KeywordLine *line : dialog.chartScene()->lines()) {
+        if (line->isVisible())
+            keys << line->engineKey();
+    }
+    keys.sort();
+    return keys;
+}
+
+// Types the text as a user would: every edit compares.
+void type(DialogCompareRank &dialog, const QString &text)
+{
+    auto *edit = child<QLineEdit>(dialog, "lineEditManuallyEnter");
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestCompareRank : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void entriesCommonToAllInTheFirstOrder();
+    void refusals_data();
+    void refusals();
+    void profileWithoutKeywordsKeepsTheChart();
+    void periods();
+    void unknownDefaultPeriodIsOneMonth();
+    void entryChoiceReducesTheChart();
+    void rendered();
+
+private:
+    void addProfile(const QString &url, const QStringList &entries, const QStringList &keywords);
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<TestClock> m_clock;
+};
+
+void TestCompareRank::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    m_clock = std::make_unique<TestClock>(QDateTime(kToday, QTime(12, 0)));
+    ProgramOptions::instance()->setDefault();
+    addProfile(kShop, {kGoogle, kBing, kYahoo}, {"shoes", "solo", "<i>tag</i>"});
+    addProfile(kBooks, {kBing, kGoogle}, {"shoes", "novel"});
+    addProfile(kHats, {kGoogle, kBing}, {"shoes", "novel", "<i>tag</i>"});
+    addProfile(kEmpty, {kGoogle}, {});
+    for (const QString &url : {kShop, kBooks, kHats}) {
+        for (const QString &entry : {kGoogle, kBing}) {
+            QVERIFY(m_db->addRankRow(url, "shoes", entry, "2024-03-30 10:00:00", 4));
+            QVERIFY(m_db->addRankRow(url, "shoes", entry, "2024-01-15 10:00:00", 9));
+        }
+    }
+}
+
+void TestCompareRank::cleanup()
+{
+    m_clock.reset();
+    m_db.reset();
+}
+
+void TestCompareRank::addProfile(const QString &url, const QStringList &entries, const QStringList &keywords)
+{
+    KeywordProject project;
+    project.setUrl(url);
+    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
+    QVERIFY(m_db->db()->addProject(&project));
+    QVERIFY(m_db->db()->setProfileEngines(url, entries.join(QLatin1Char(','))));
+    if (!keywords.isEmpty())
+        QVERIFY(m_db->db()->addKeywords(keywords, url));
+}
+
+void TestCompareRank::entriesCommonToAllInTheFirstOrder()
+{
+    DialogCompareRank dialog;
+    // The first keyword of the first profile, compared at once.
+    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(), "<b>shoes</b>");
+    QCOMPARE(textsOf(child<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kShop, kBooks, kHats}));
+    auto *entries = child<QListWidget>(dialog, "listWidgetSEs");
+    // Yahoo is only the first profile's.
+    QCOMPARE(textsOf(entries), (QStringList{"All", "google.com (en)", "bing.com (en)"}));
+    QCOMPARE(textsOf(entries, Qt::UserRole), (QStringList{"All", kGoogle, kBing}));
+    QVERIFY(entries->item(0)->icon().isNull());
+    QVERIFY(!entries->item(1)->icon().isNull());
+    // A line per profile and entry.
+    QCOMPARE(visibleLines(dialog), (QStringList{kBing, kBing, kBing, kGoogle, kGoogle, kGoogle}));
+
+    // Books holds "novel" first: its order, whichever profile was chosen.
+    type(dialog, "novel");
+    QCOMPARE(textsOf(child<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kBooks, kHats}));
+    QCOMPARE(textsOf(entries, Qt::UserRole), (QStringList{"All", kBing, kGoogle}));
+    QCOMPARE(DialogCompareRank::commonEntries({kBooks, kShop}), (QStringList{kBing, kGoogle}));
+    QCOMPARE(DialogCompareRank::commonEntries({kShop, kEmpty}), QStringList{kGoogle});
+    QCOMPARE(DialogCompareRank::commonEntries({}), QStringList{});
+}
+
+void TestCompareRank::refusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("held by one profile") << "solo"
+                                         << "Keyword \"<b>solo</b>\" does not appear in more that 2 profiles";
+    QTest::newRow("other letter case") << "Shoes"
+                                       << "Keyword \"<b>Shoes</b>\" does not appear in more that 2 profiles";
+    QTest::newRow("surrounding blanks") << " shoes "
+                                        << "Keyword \"<b> shoes </b>\" does not appear in more that 2 profiles";
+    QTest::newRow("markup, held by none") << "<b>x"
+                                          << "Keyword \"<b>&lt;b&gt;x</b>\" does not appear in more that 2 profiles";
+    QTest::newRow("markup, held by two") << "<i>tag</i>"
+                                         << "<b>&lt;i&gt;tag&lt;/i&gt;</b>";
+}
+
+void TestCompareRank::refusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+
+    DialogCompareRank dialog;
+    const int lines = dialog.chartScene()->lines().size();
+    type(dialog, typed);
+    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(), label);
+    const bool compared = !label.startsWith("Keyword");
+    QCOMPARE(child<QListWidget>(dialog, "listWidgetProfiles")->count(), compared ? 2 : 0);
+    QCOMPARE(child<QListWidget>(dialog, "listWidgetSEs")->count(), compared ? 3 : 0);
+    if (!compared)
+        QCOMPARE(dialog.chartScene()->lines().size(), lines);
+}
+
+void TestCompareRank::profileWithoutKeywordsKeepsTheChart()
+{
+    DialogCompareRank dialog;
+    const int lines = dialog.chartScene()->lines().size();
+    QVERIFY(lines > 0);
+    auto *profiles = child<QComboBox>(dialog, "comboBoxProfile");
+    profiles->setCurrentIndex(profiles->findText(kEmpty));
+    QCOMPARE(child<QComboBox>(dialog, "comboBoxKeyword")->count(), 0);
+    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(),
+             "Keyword \"<b></b>\" does not appear in more that 2 profiles");
+    QCOMPARE(dialog.chartScene()->lines().size(), lines);
+}
+
+void TestCompareRank::periods()
+{
+    DialogCompareRank dialog;
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonOneMonth"});
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 2, 29));
+    QCOMPARE(dialog.chartScene()->toDate(), kToday);
+    // Only the late check lies in the month.
+    QCOMPARE(dialog.chartScene()->lines().size(), 6);
+
+    child<QToolButton>(dialog, "toolButtonOneYear")->click();
+    child<QToolButton>(dialog, "toolButtonThreeMonths")->click();
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonThreeMonths"});
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2023, 12, 31));
+    child<QToolButton>(dialog, "toolButtonSevenDays")->click();
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 3, 25));
+
+    // Refused: no button is highlighted, yet the period is kept for the next.
+    type(dialog, "solo");
+    child<QToolButton>(dialog, "toolButtonSixMonths")->click();
+    QCOMPARE(highlighted(dialog), QStringList{});
+    QCOMPARE(dialog.period(), 3);
+    type(dialog, "novel");
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonSixMonths"});
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2023, 9, 30));
+}
+
+void TestCompareRank::unknownDefaultPeriodIsOneMonth()
+{
+    ProgramOptions::instance()->setDefaultDateRange(7);
+    DialogCompareRank dialog;
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonOneMonth"});
+    QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 2, 29));
+}
+
+void TestCompareRank::entryChoiceReducesTheChart()
+{
+    DialogCompareRank dialog;
+    auto *entries = child<QListWidget>(dialog, "listWidgetSEs");
+    entries->setCurrentRow(2);
+    QCOMPARE(visibleLines(dialog), (QStringList{kBing, kBing, kBing}));
+    entries->setCurrentRow(0);
+    QCOMPARE(visibleLines(dialog).size(), 6);
+    entries->setCurrentRow(1);
+    // A new comparison forgets the chosen entry.
+    child<QToolButton>(dialog, "toolButtonOneYear")->click();
+    QCOMPARE(entries->currentRow(), -1);
+    QCOMPARE(visibleLines(dialog).size(), 6);
+}
+
+void TestCompareRank::rendered()
+{
+    DialogCompareRank dialog;
+    dialog.resize(1006, 620);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QToolButton>(dialog, "toolButtonThreeMonths")->click();
+    QVERIFY(dialog.grab().save(QDir::current().absoluteFilePath(QStringLiteral("tst_comparerank.png"))));
+}
+
+QTEST_MAIN(TestCompareRank)
+#include "tst_comparerank.moc"
