@@ -93,7 +93,8 @@ void Report::drawLogoAndName(QPainter *painter)
     }
     painter->setFont(sizedFont(painter, 22, QFont::Bold));
 
-    QImage logo(options->getCompanyLogo());
+    const QString logoFile = options->getCompanyLogo();
+    QImage logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
     int logoHeight = 50;
     if (!logo.isNull()) {
         if (logo.height() > 95)
