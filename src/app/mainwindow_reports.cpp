@@ -1,7 +1,39 @@
-// Report commands, the quick report, and profile import and export. Not built
-// yet: the commands do nothing.
+// Report commands, the quick report, and profile import and export. The
+// report dialog and the profile import and export are not built yet: those
+// commands do nothing.
 
 #include "MainWindow.h"
+
+#include "core/Report.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "platform/Platform.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+#include "ui_mainwindow.h"
+#include "views/KeywordsSummaryTable.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QUrl>
+
+namespace {
+
+// Characters a report file name cannot hold; a backslash stays.
+QString cleanedName(const QString &name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[/\\:*?<>|\"]"));
+    return QString(name).remove(unsafe);
+}
+
+} // namespace
 
 void MainWindow::on_action_Csv_triggered()
 {}
@@ -18,8 +50,143 @@ void MainWindow::on_actionBasicHTML_triggered()
 void MainWindow::on_action_BasicCSV_triggered()
 {}
 
+void MainWindow::showWriteFileError(const QString &path)
+{
+    showMessageBox(this, QMessageBox::Warning, tr("Write File Error"),
+                   tr("Pollwick can not write report file to %1!<br><br>Please choose a report export "
+                      "folder you can write to.")
+                       .arg(path.toHtmlEscaped()));
+}
+
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
-{}
+{
+    const int index = currentProfileIndex();
+    const QTreeWidgetItem *item = ui->treeWidgetKeyword->currentItem();
+    if (projects.isEmpty() || !item || index < 0 || index >= projects.size())
+        return;
+    KeywordProject *profile = projects.at(index);
+    const QDate today = Clock::today();
+    if (!summaryAllUpdatedToday &&
+        showMessageBox(
+            this, QMessageBox::Warning, tr("Quick Print"),
+            tr("Do you really want to generate Quick Print now?There are still some keywords need to be updated "
+               "first, they do not have data on date: %1.")
+                    .arg(today.toString(QStringLiteral("yyyy-MM-dd"))) +
+                QLatin1String("<br>") +
+                tr("If you still want to geneate the report, click \"Yes\" to generate, or click \"No\" to "
+                   "cancel."),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    Report report(this);
+    report.setCompanyName(options->getCompanyName());
+    report.setCompanyEmail(options->getCompanyEmail());
+    report.setCompanyLogo(options->getCompanyLogo());
+    report.setDateFormat(options->getReportdateformat());
+    report.setInsertLogo(options->getIsinsertlogo());
+    report.setProfile(profile);
+    report.setTopRankLimit(100);
+    report.setDateRange(today, today);
+    report.setRankRange(0, 100);
+    report.setExportFormat(QStringLiteral("pdf"));
+    const QString folder = options->getAutoExportLocation();
+    if (folder.isEmpty()) {
+        showMessageBox(this, QMessageBox::Information, tr("Set Default Export Folder"),
+                       tr("Please set the automatically export folder(Options->Automatic) first"));
+        return;
+    }
+    // The pictures stay private to this user.
+    const QString pictures = Platform::privateTempFolder();
+    report.setQuickPrint(true);
+    report.setReportExportDir(folder);
+    report.setQuickPictureFolder(pictures);
+
+    const QString kind = item->data(0, Qt::UserRole).toString();
+    bool written = false;
+    if (kind == QLatin1String("keyword")) {
+        const QDate start = chartRangeStartDate(chartRange);
+        QWidget *view = ui->frameDetailView;
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        image.save(report.quickPicturePath(QStringLiteral("quickprint.png")), "PNG");
+        const QString name = cleanedName(item->text(0));
+        report.setKeywordName(name);
+        report.setDateRange(start, today);
+        written = report.doQuickKeywordPrint(name);
+    } else {
+        const bool group = kind == QLatin1String("group");
+        const QSize size = renderSummaryPicture(
+            report.quickPicturePath(group ? QStringLiteral("quickprint_g.png") : QStringLiteral("quickprint_p.png")),
+            profile);
+        report.setHideColorBlockInTable(false);
+        if (group) {
+            // The stored group is looked up by its own name; only the file name is cleaned.
+            report.setGroupName(cleanedName(item->text(0)));
+            report.setKeywords(SqlDb::instance()->getGroupKeywords(profile->getUrl(), item->text(0)));
+            written = report.doQuickGroupPrint(size);
+        } else {
+            report.setKeywords(profile->getKeywordNames());
+            written = report.doQuickProfilePrint(size);
+        }
+    }
+    if (!written) {
+        showWriteFileError(report.getQuickPrintFile());
+        return;
+    }
+    const QMessageBox::StandardButton answer = showMessageBox(
+        this, QMessageBox::Information, tr("Report Generated!"),
+        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")
+            .arg(report.getQuickPrintFile().toHtmlEscaped(), folder.toHtmlEscaped()),
+        QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
+    if (answer == QMessageBox::Open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *profile)
+{
+    const bool extra = options->getIsShowExtraInfoInSummaryTable();
+    const bool best = options->getIsShowBestColumnInSummaryTable();
+    int keywordWidth = keywordColumnWidth;
+    if (keywordWidth <= 0) {
+        const QFontMetrics metrics(summaryTable->font());
+        keywordWidth = 0;
+        for (const QString &name : profile->getKeywordNames())
+            keywordWidth = std::max(keywordWidth, metrics.horizontalAdvance(name));
+    }
+    const int extraWidth = extraInfoColumnWidth > 0 ? extraInfoColumnWidth : 150;
+    // The entries as the summary shows them: keyword, extra information, then
+    // a rank, a change and a best column per entry as shown.
+    const int perEntry = best ? 3 : 2;
+    int entries = std::max(0, summaryModel->columnCount() - 1 - (extra ? 1 : 0)) / perEntry;
+    const int height = 30 * summaryModel->rowCount() + 30;
+    int width = 150 * entries + keywordWidth + 50;
+    if (extra) {
+        width += extraWidth;
+        ++entries;
+    }
+    if (best)
+        width += 40 * entries;
+
+    KeywordsSummaryTable table(summaryModel);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.verticalHeader()->setVisible(options->getIsShowVerticalHeader());
+    const int first = extra ? 2 : 1;
+    for (int column = first; column < summaryModel->columnCount(); ++column) {
+        if ((column - first) % perEntry != 0)
+            table.setColumnWidth(column, 40);
+    }
+    table.setKeywordColumnWidth(keywordWidth + 20);
+    if (extra)
+        table.setColumnWidth(1, extraWidth + 20);
+    table.resize(width, height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    table.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!image.save(path, "PNG"))
+        qCWarning(lcReport).noquote() << "Cannot save the quick report picture" << path;
+    return image.size();
+}
 
 void MainWindow::on_action_Export_Profile_triggered()
 {}
