@@ -12,6 +12,7 @@
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -106,8 +107,14 @@ void TestQuickReport::itemsWriteTheirPdf()
     MainWindow &window = open(harness, folder);
     QTreeWidget *tree = harness.tree();
     QTreeWidgetItem *item = tree->topLevelItem(0);
-    if (!child.isEmpty())
-        item = childNamed(item, child);
+    // The profile's summary, all checked today, spares the confirmation.
+    tree->setCurrentItem(item);
+    QCoreApplication::processEvents();
+    QVERIFY(window.allSummaryUpdatedToday());
+    if (!child.isEmpty()) {
+        harness.action("actionKeywords_In_Group")->trigger();
+        item = childNamed(tree->topLevelItem(0), child);
+    }
     QVERIFY(item);
     if (!keywordChild.isEmpty())
         item = item->child(0);
