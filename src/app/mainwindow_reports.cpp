@@ -154,31 +154,31 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
             keywordWidth = std::max(keywordWidth, metrics.horizontalAdvance(name));
     }
     const int extraWidth = extraInfoColumnWidth > 0 ? extraInfoColumnWidth : 150;
-    // The entries as the summary shows them: keyword, extra information, then
-    // a rank, a change and a best column per entry as shown.
+    // The columns as the summary model has them: keyword, extra information,
+    // then per entry a rank, a change and a best column as shown. Rank
+    // columns keep the on-screen widths, so no header is cut.
     const int perEntry = best ? 3 : 2;
-    int entries = std::max(0, summaryModel->columnCount() - 1 - (extra ? 1 : 0)) / perEntry;
+    const int first = extra ? 2 : 1;
     const int height = 30 * summaryModel->rowCount() + 30;
-    int width = 150 * entries + keywordWidth + 50;
-    if (extra) {
-        width += extraWidth;
-        ++entries;
-    }
-    if (best)
-        width += 40 * entries;
 
     KeywordsSummaryTable table(summaryModel);
     table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.verticalHeader()->setVisible(options->getIsShowVerticalHeader());
-    const int first = extra ? 2 : 1;
-    for (int column = first; column < summaryModel->columnCount(); ++column) {
-        if ((column - first) % perEntry != 0)
-            table.setColumnWidth(column, 40);
-    }
     table.setKeywordColumnWidth(keywordWidth + 20);
-    if (extra)
+    int width = keywordWidth + 20;
+    if (extra) {
         table.setColumnWidth(1, extraWidth + 20);
+        width += extraWidth + 20;
+    }
+    for (int column = first; column < summaryModel->columnCount(); ++column) {
+        const int columnWidth =
+            (column - first) % perEntry != 0 ? 40 : std::max(summaryTable->columnWidth(column), 110);
+        table.setColumnWidth(column, columnWidth);
+        width += columnWidth;
+    }
+    width +=
+        2 * table.frameWidth() + (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);
     table.resize(width, height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -61,12 +61,16 @@ bool Report::doQuickPrint()
     if (beginPdf(painter, *printer)) {
         drawLogoAndName(&painter);
         const QString title = tr("Profile: %1    Report Generated: %2").arg(site, period);
+        // Measured as drawn (bold, on the printer) against the room right of
+        // the margin, so a long title is never cut at the page's edge.
         QFont font(painter.font().family());
         font.setPointSize(18);
-        if (QFontMetrics(font).horizontalAdvance(title) > page.width())
-            font.setPointSize(10);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
+        if (painter.fontMetrics().horizontalAdvance(title) > page.width() - 100) {
+            font.setPointSize(10);
+            painter.setFont(font);
+        }
         painter.setPen(QColor(0, 0, 255));
         painter.drawText(QPointF(50, 130), title);
         if (!picture.isNull())
