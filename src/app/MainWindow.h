@@ -290,6 +290,9 @@ private slots:
     void slotSetExtraInfoInSummaryTable(const QModelIndex &index);
 
 private:
+    // The five report commands share one run of the report dialog.
+    enum class ReportCommand { Html, BasicHtml, Pdf, Csv, BasicCsv };
+    void runReportCommand(ReportCommand command);
     // Renders the summary table as the quick report shows it into a PNG at
     // `path`; its size in pixels.
     QSize renderSummaryPicture(const QString &path, KeywordProject *profile);

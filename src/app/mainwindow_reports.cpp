@@ -1,10 +1,10 @@
 // Report commands, the quick report, and profile import and export. The
-// report dialog and the profile import and export are not built yet: those
-// commands do nothing.
+// profile import and export are not built yet: those commands do nothing.
 
 #include "MainWindow.h"
 
 #include "core/Report.h"
+#include "dialogs/DialogReportExport.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
@@ -15,14 +15,12 @@
 #include "ui_mainwindow.h"
 #include "views/KeywordsSummaryTable.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardItemModel>
-#include <QUrl>
 
 namespace {
 
@@ -36,19 +34,80 @@ QString cleanedName(const QString &name)
 } // namespace
 
 void MainWindow::on_action_Csv_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Csv);
+}
 
 void MainWindow::on_action_PDF_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Pdf);
+}
 
 void MainWindow::on_action_Export_HTML_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Html);
+}
 
 void MainWindow::on_actionBasicHTML_triggered()
-{}
+{
+    runReportCommand(ReportCommand::BasicHtml);
+}
 
 void MainWindow::on_action_BasicCSV_triggered()
-{}
+{
+    runReportCommand(ReportCommand::BasicCsv);
+}
+
+void MainWindow::runReportCommand(ReportCommand command)
+{
+    const int index = currentProfileIndex();
+    if (projects.isEmpty() || index < 0 || index >= projects.size())
+        return;
+    const QTreeWidgetItem *item = ui->treeWidgetKeyword->topLevelItem(index);
+    const bool basicCsv = command == ReportCommand::BasicCsv;
+    DialogReportExport dialog(this);
+    dialog.setSaveDir(options->getAutoExportLocation());
+    if (command == ReportCommand::Pdf)
+        dialog.setReportFormat(QStringLiteral("PDF"));
+    else if (command == ReportCommand::Csv || basicCsv)
+        dialog.setReportFormat(QStringLiteral("CSV"));
+    const QString name = item ? item->text(0) : QString();
+    if (command == ReportCommand::BasicHtml)
+        dialog.setWindowTitle(tr("%1 - Generate Basic HTML Report").arg(name));
+    else if (basicCsv)
+        dialog.setWindowTitle(tr("%1 - Generate Basic CSV Report").arg(name));
+    else
+        dialog.setWindowTitle(tr("%1 - Generate Report").arg(name));
+    dialog.setProfile(projects.at(index));
+    dialog.setBasicHtmlMode(command == ReportCommand::BasicHtml);
+    if (basicCsv) {
+        dialog.setBasicMode(true);
+        dialog.setBasicCsvLayout();
+    }
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return;
+
+    const QString folder = dialog.saveDir().trimmed();
+    const QString path = dialog.reportFilePath();
+    if (!QFileInfo(path).isFile()) {
+        showWriteFileError(path);
+        return;
+    }
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toHtmlEscaped();
+    QString title = tr("Report Generate Finished!");
+    QString text =
+        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    if (command == ReportCommand::Csv) {
+        text = tr("Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    } else if (basicCsv) {
+        title = tr("Basic CSV Report Generate Finished!");
+        text = tr("Basic CSV Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the "
+                  "folder!</p>");
+    }
+    if (showMessageBox(this, QMessageBox::Information, title, text.arg(file, folder.toHtmlEscaped()),
+                       QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
+        openLocalPath(folder);
+}
 
 void MainWindow::showWriteFileError(const QString &path)
 {
@@ -139,7 +198,7 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
             .arg(report.getQuickPrintFile().toHtmlEscaped(), folder.toHtmlEscaped()),
         QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
     if (answer == QMessageBox::Open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        openLocalPath(folder);
 }
 
 QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *profile)
