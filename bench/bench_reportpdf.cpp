@@ -75,12 +75,12 @@ int main(int argc, char *argv[])
             pages = PdfFile::pageCount(report.getExportFile());
         }
         const QByteArray name(run.name);
-        print((name + "_rows").constData(),
+        print(QByteArray(name + "_rows").constData(),
               double(size.keywords) * size.entries * (run.start.daysTo(generator.lastDay()) + 1), "rows");
-        print((name + "_pages").constData(), pages, "pages");
-        print((name + "_report").constData(), best, "ms");
-        print((name + "_per_page").constData(), pages > 0 ? best / pages : 0, "ms");
-        print((name + "_peak").constData(), peak, "MB");
+        print(QByteArray(name + "_pages").constData(), pages, "pages");
+        print(QByteArray(name + "_report").constData(), best, "ms");
+        print(QByteArray(name + "_per_page").constData(), pages > 0 ? best / pages : 0, "ms");
+        print(QByteArray(name + "_peak").constData(), peak, "MB");
     }
     // The shell reading the month's rows, for scale: the rest is drawing.
     const QString select = QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, nup_url, nup_time "
