@@ -107,8 +107,9 @@ void TestReportCommands::commandsWriteAndSayWhere()
     QFETCH(QString, boxTitle);
     QFETCH(QString, boxText);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    // A folder name that a URL built by hand would break.
-    const QString folder = harness.db().env().filePath(QStringLiteral("reports #1"));
+    // A folder name that a URL built by hand would break and that the box
+    // must show as text.
+    const QString folder = harness.db().env().filePath(QStringLiteral("reports #1 <i>&"));
     QVERIFY(QDir().mkpath(folder));
     open(harness, folder);
     const QString profileText = harness.tree()->topLevelItem(1)->text(0);
