@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
                         {"pdf_encoding", generator.firstDay()}};
     for (const Run &run : runs) {
         double best = -1;
+        double bestCpu = -1;
         double peak = 0;
         int pages = 0;
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -65,12 +66,15 @@ int main(int argc, char *argv[])
             report.setReportExportDir(folder);
             QElapsedTimer timer;
             timer.start();
-            if (!report.pdfEncodingModeExport()) {
+            const double cpuBefore = threadProcessorMs();
+            if (!report.exportProfileToPdf()) {
                 printText(run.name, QStringLiteral("export failed"));
                 return 1;
             }
             const double ms = elapsedMs(timer);
+            const double cpu = threadProcessorMs() - cpuBefore;
             best = best < 0 ? ms : std::min(best, ms);
+            bestCpu = bestCpu < 0 ? cpu : std::min(bestCpu, cpu);
             peak = std::max(peak, peakMb());
             pages = PdfFile::pageCount(report.getExportFile());
         }
@@ -80,6 +84,9 @@ int main(int argc, char *argv[])
         print(QByteArray(name + "_pages").constData(), pages, "pages");
         print(QByteArray(name + "_report").constData(), best, "ms");
         print(QByteArray(name + "_per_page").constData(), pages > 0 ? best / pages : 0, "ms");
+        // Processor time of this thread: what the report costs apart from the
+        // machine's load.
+        print(QByteArray(name + "_cpu").constData(), bestCpu, "ms");
         print(QByteArray(name + "_peak").constData(), peak, "MB");
     }
     // The shell reading the month's rows, for scale: the rest is drawing.
