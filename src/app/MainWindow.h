@@ -251,6 +251,8 @@ private slots:
     void on_actionBasicHTML_triggered();
     void on_action_BasicCSV_triggered();
     void on_toolButtonQuickKeywordPrint_clicked();
+    // The box that says a report file could not be written to `path`.
+    void showWriteFileError(const QString &path);
 
     // Profile import and export
     void on_action_Export_Profile_triggered();
@@ -288,6 +290,12 @@ private slots:
     void slotSetExtraInfoInSummaryTable(const QModelIndex &index);
 
 private:
+    // The five report commands share one run of the report dialog.
+    enum class ReportCommand { Html, BasicHtml, Pdf, Csv, BasicCsv };
+    void runReportCommand(ReportCommand command);
+    // Renders the summary table as the quick report shows it into a PNG at
+    // `path`; its size in pixels.
+    QSize renderSummaryPicture(const QString &path, KeywordProject *profile);
     // Frame
     void readSettings();
     void writeSettings();

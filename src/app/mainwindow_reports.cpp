@@ -1,25 +1,251 @@
-// Report commands, the quick report, and profile import and export. Not built
-// yet: the commands do nothing.
+// Report commands, the quick report, and profile import and export. The
+// profile import and export are not built yet: those commands do nothing.
 
 #include "MainWindow.h"
 
+#include "core/Report.h"
+#include "dialogs/DialogReportExport.h"
+#include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "platform/Platform.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+#include "ui_mainwindow.h"
+#include "views/KeywordsSummaryTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+
+namespace {
+
+// Characters a report file name cannot hold; a backslash stays.
+QString cleanedName(const QString &name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[/\\:*?<>|\"]"));
+    return QString(name).remove(unsafe);
+}
+
+} // namespace
+
 void MainWindow::on_action_Csv_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Csv);
+}
 
 void MainWindow::on_action_PDF_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Pdf);
+}
 
 void MainWindow::on_action_Export_HTML_triggered()
-{}
+{
+    runReportCommand(ReportCommand::Html);
+}
 
 void MainWindow::on_actionBasicHTML_triggered()
-{}
+{
+    runReportCommand(ReportCommand::BasicHtml);
+}
 
 void MainWindow::on_action_BasicCSV_triggered()
-{}
+{
+    runReportCommand(ReportCommand::BasicCsv);
+}
+
+void MainWindow::runReportCommand(ReportCommand command)
+{
+    const int index = currentProfileIndex();
+    if (projects.isEmpty() || index < 0 || index >= projects.size())
+        return;
+    const QTreeWidgetItem *item = ui->treeWidgetKeyword->topLevelItem(index);
+    const bool basicCsv = command == ReportCommand::BasicCsv;
+    DialogReportExport dialog(this);
+    dialog.setSaveDir(options->getAutoExportLocation());
+    if (command == ReportCommand::Pdf)
+        dialog.setReportFormat(QStringLiteral("PDF"));
+    else if (command == ReportCommand::Csv || basicCsv)
+        dialog.setReportFormat(QStringLiteral("CSV"));
+    const QString name = item ? item->text(0) : QString();
+    if (command == ReportCommand::BasicHtml)
+        dialog.setWindowTitle(tr("%1 - Generate Basic HTML Report").arg(name));
+    else if (basicCsv)
+        dialog.setWindowTitle(tr("%1 - Generate Basic CSV Report").arg(name));
+    else
+        dialog.setWindowTitle(tr("%1 - Generate Report").arg(name));
+    dialog.setProfile(projects.at(index));
+    dialog.setBasicHtmlMode(command == ReportCommand::BasicHtml);
+    if (basicCsv) {
+        dialog.setBasicMode(true);
+        dialog.setBasicCsvLayout();
+    }
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return;
+
+    const QString folder = dialog.saveDir().trimmed();
+    const QString path = dialog.reportFilePath();
+    if (!QFileInfo(path).isFile()) {
+        showWriteFileError(path);
+        return;
+    }
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toHtmlEscaped();
+    QString title = tr("Report Generate Finished!");
+    QString text =
+        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    if (command == ReportCommand::Csv) {
+        text = tr("Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    } else if (basicCsv) {
+        title = tr("Basic CSV Report Generate Finished!");
+        text = tr("Basic CSV Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the "
+                  "folder!</p>");
+    }
+    if (showMessageBox(this, QMessageBox::Information, title, text.arg(file, folder.toHtmlEscaped()),
+                       QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
+        openLocalPath(folder);
+}
+
+void MainWindow::showWriteFileError(const QString &path)
+{
+    showMessageBox(this, QMessageBox::Warning, tr("Write File Error"),
+                   tr("Pollwick can not write report file to %1!<br><br>Please choose a report export "
+                      "folder you can write to.")
+                       .arg(path.toHtmlEscaped()));
+}
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
-{}
+{
+    const int index = currentProfileIndex();
+    const QTreeWidgetItem *item = ui->treeWidgetKeyword->currentItem();
+    if (projects.isEmpty() || !item || index < 0 || index >= projects.size())
+        return;
+    KeywordProject *profile = projects.at(index);
+    const QDate today = Clock::today();
+    if (!summaryAllUpdatedToday &&
+        showMessageBox(
+            this, QMessageBox::Warning, tr("Quick Print"),
+            tr("Do you really want to generate Quick Print now?There are still some keywords need to be updated "
+               "first, they do not have data on date: %1.")
+                    .arg(today.toString(QStringLiteral("yyyy-MM-dd"))) +
+                QLatin1String("<br>") +
+                tr("If you still want to geneate the report, click \"Yes\" to generate, or click \"No\" to "
+                   "cancel."),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    Report report(this);
+    report.setCompanyName(options->getCompanyName());
+    report.setCompanyEmail(options->getCompanyEmail());
+    report.setCompanyLogo(options->getCompanyLogo());
+    report.setDateFormat(options->getReportdateformat());
+    report.setInsertLogo(options->getIsinsertlogo());
+    report.setProfile(profile);
+    report.setTopRankLimit(100);
+    report.setDateRange(today, today);
+    report.setRankRange(0, 100);
+    report.setExportFormat(QStringLiteral("pdf"));
+    const QString folder = options->getAutoExportLocation();
+    if (folder.isEmpty()) {
+        showMessageBox(this, QMessageBox::Information, tr("Set Default Export Folder"),
+                       tr("Please set the automatically export folder(Options->Automatic) first"));
+        return;
+    }
+    // The pictures stay private to this user.
+    const QString pictures = Platform::privateTempFolder();
+    report.setQuickPrint(true);
+    report.setReportExportDir(folder);
+    report.setQuickPictureFolder(pictures);
+
+    const QString kind = item->data(0, Qt::UserRole).toString();
+    bool written = false;
+    if (kind == QLatin1String("keyword")) {
+        const QDate start = chartRangeStartDate(chartRange);
+        QWidget *view = ui->frameDetailView;
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        image.save(report.quickPicturePath(QStringLiteral("quickprint.png")), "PNG");
+        const QString name = cleanedName(item->text(0));
+        report.setKeywordName(name);
+        report.setDateRange(start, today);
+        written = report.doQuickKeywordPrint(name);
+    } else {
+        const bool group = kind == QLatin1String("group");
+        const QSize size = renderSummaryPicture(
+            report.quickPicturePath(group ? QStringLiteral("quickprint_g.png") : QStringLiteral("quickprint_p.png")),
+            profile);
+        report.setHideColorBlockInTable(false);
+        if (group) {
+            // The stored group is looked up by its own name; only the file name is cleaned.
+            report.setGroupName(cleanedName(item->text(0)));
+            report.setKeywords(SqlDb::instance()->getGroupKeywords(profile->getUrl(), item->text(0)));
+            written = report.doQuickGroupPrint(size);
+        } else {
+            report.setKeywords(profile->getKeywordNames());
+            written = report.doQuickProfilePrint(size);
+        }
+    }
+    if (!written) {
+        showWriteFileError(report.getQuickPrintFile());
+        return;
+    }
+    const QMessageBox::StandardButton answer = showMessageBox(
+        this, QMessageBox::Information, tr("Report Generated!"),
+        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")
+            .arg(report.getQuickPrintFile().toHtmlEscaped(), folder.toHtmlEscaped()),
+        QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
+    if (answer == QMessageBox::Open)
+        openLocalPath(folder);
+}
+
+QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *profile)
+{
+    const bool extra = options->getIsShowExtraInfoInSummaryTable();
+    const bool best = options->getIsShowBestColumnInSummaryTable();
+    int keywordWidth = keywordColumnWidth;
+    if (keywordWidth <= 0) {
+        const QFontMetrics metrics(summaryTable->font());
+        keywordWidth = 0;
+        for (const QString &name : profile->getKeywordNames())
+            keywordWidth = std::max(keywordWidth, metrics.horizontalAdvance(name));
+    }
+    const int extraWidth = extraInfoColumnWidth > 0 ? extraInfoColumnWidth : 150;
+    // The columns as the summary model has them: keyword, extra information,
+    // then per entry a rank, a change and a best column as shown. Rank
+    // columns keep the on-screen widths, so no header is cut.
+    const int perEntry = best ? 3 : 2;
+    const int first = extra ? 2 : 1;
+    const int height = 30 * summaryModel->rowCount() + 30;
+
+    KeywordsSummaryTable table(summaryModel);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.verticalHeader()->setVisible(options->getIsShowVerticalHeader());
+    table.setKeywordColumnWidth(keywordWidth + 20);
+    int width = keywordWidth + 20;
+    if (extra) {
+        table.setColumnWidth(1, extraWidth + 20);
+        width += extraWidth + 20;
+    }
+    for (int column = first; column < summaryModel->columnCount(); ++column) {
+        const int columnWidth =
+            (column - first) % perEntry != 0 ? 40 : std::max(summaryTable->columnWidth(column), 110);
+        table.setColumnWidth(column, columnWidth);
+        width += columnWidth;
+    }
+    width +=
+        2 * table.frameWidth() + (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);
+    table.resize(width, height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    table.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!image.save(path, "PNG"))
+        qCWarning(lcReport).noquote() << "Cannot save the quick report picture" << path;
+    return image.size();
+}
 
 void MainWindow::on_action_Export_Profile_triggered()
 {}

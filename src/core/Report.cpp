@@ -3,8 +3,9 @@
 #include "ReportBusy.h"
 #include "ReportTrace.h"
 #include "model/KeywordProject.h"
+#include "settings/GuiUtilities.h"
 
-#include <QMessageBox>
+#include <QWidget>
 
 Report::Report(QObject *parent)
     : QObject(parent)
@@ -94,5 +95,7 @@ void Report::doBasicKeywordsExport()
 
 void Report::warnInvalidFile(const QString &text)
 {
-    QMessageBox::warning(nullptr, tr("Invalid File Name!"), text.arg(exportFile.toHtmlEscaped()), QMessageBox::Ok);
+    // Over the window that asked for the report, through the shared box seam.
+    showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
+                   text.arg(exportFile.toHtmlEscaped()));
 }

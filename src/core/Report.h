@@ -1,12 +1,18 @@
 #pragma once
 
 #include "ReportCore.h"
+#include "ReportLayout.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QSize>
 
 #include <memory>
 
 class QIODevice;
+class QPageSize;
+class QPainter;
+class QPrinter;
 class ReportBusy;
 
 // The report generator: made for one export (or, by the automatic export, for
@@ -49,10 +55,63 @@ public:
     // The basic PDF report; not available in this build: it writes nothing.
     void doBasicKeywordsExport();
 
+    // The PDF of the profile: a first page with its title and, when
+    // insertAverageRank is set, its average-rank chart, then per catalogue
+    // entry pages of 20 table lines (keyword, day, rank, week and month
+    // changes when the setting asks for them, result URL). A4 at 96 dots per
+    // inch. False, after the warning, when the file could not be written.
+    bool exportProfileToPdf();
+    bool pdfEncodingModeExport();
+
+    // The quick report: one page around the picture of a summary table
+    // ("quickprint_p.png", or "quickprint_g.png" once a group name is set) or
+    // of a keyword's chart ("quickprint.png"), read from the picture folder.
+    // The profile and group entry points take the picture's size and set
+    // quickPrint; the keyword report needs quickPrint set by the caller.
+    // Each answers whether the PDF was written; when not, the warning has
+    // been shown.
+    bool doQuickProfilePrint(QSize picture);
+    bool doQuickGroupPrint(QSize picture);
+    bool doQuickPrint();
+    bool doQuickKeywordPrint(const QString &keyword);
+    // Where the quick-print pictures lie; the private temporary folder
+    // unless set.
+    void setQuickPictureFolder(const QString &folder) { m_quickPictureFolder = folder; }
+    QString quickPicturePath(const QString &name) const;
+
+    // The page the last PDF drew on, in device pixels (the quick report's
+    // profile and group pages store the picture size here).
+    int getPageWidth() const { return pageWidth; }
+    int getPageHeight() const { return pageHeight; }
+
+    // Page furniture, on a painter open on the export's printer. The frame
+    // leaves its pen set, the header its 10-point font, the grid its pen.
+    void drawPageFrame(QPainter *painter);
+    void drawLogoAndName(QPainter *painter);
+    void drawRankTableGrid(QPainter *painter);
+    void drawProfileSummaryPage(QPainter *painter);
+    void drawTable(QPainter *painter, QPointF origin, const QStringList &headers, const QList<int> &widths,
+                   int tableWidth, int rowHeight, int rowCount);
+    // The three footer lines as drawn.
+    QStringList footerLines() const;
+
 private:
+    // A PDF printer at 96 dots per inch, full page, writing exportFile.
+    std::unique_ptr<QPrinter> makePdfPrinter(const QPageSize &size) const;
+    // False when the file lies outside the export folder or cannot be opened.
+    bool beginPdf(QPainter &painter, QPrinter &printer);
+    // Ends the painter; true when a whole file lies at exportFile.
+    bool finishPdf(QPainter &painter);
+    void drawTablePage(QPainter *painter, const QString &title);
+    void drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text);
+    void drawChange(QPainter *painter, int line, ReportLayout::Column column, int rank, int earlier);
+
     bool exportCsv(bool (ReportCore::*write)(QIODevice *), QIODevice *out);
     bool exportHtml(bool basic, QIODevice *out);
     void warnInvalidFile(const QString &text);
 
     std::unique_ptr<ReportBusy> m_busy;
+    QString m_quickPictureFolder;
+    // The keyword quick report's page is the printer's own: footer at h - 95.
+    bool m_footerAtPageFoot = false;
 };

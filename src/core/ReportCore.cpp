@@ -93,17 +93,8 @@ bool ReportCore::writeAll(QIODevice *out, const QByteArray &bytes)
 
 bool ReportCore::saveReportFile(const std::function<bool(QIODevice *)> &write)
 {
-    m_error.clear();
-    // The name is built from the site and a label; whatever they hold, the
-    // file lands in the export folder itself or nowhere. Checked on the text,
-    // before the file system resolves any "..".
-    const QString name =
-        exportFile.startsWith(exportDir + QLatin1Char('/')) ? exportFile.mid(exportDir.size() + 1) : QString();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name.contains(QChar(0))) {
-        m_error = QStringLiteral("the file would lie outside the export folder %1").arg(exportDir);
-        qCWarning(lcReport).noquote() << "Report refused:" << exportFile << ":" << m_error;
+    if (!reportPathInFolder())
         return false;
-    }
     QSaveFile file(exportFile);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
@@ -122,4 +113,32 @@ bool ReportCore::saveReportFile(const std::function<bool(QIODevice *)> &write)
     }
     qCInfo(lcReport).noquote() << "Report written:" << exportFile;
     return true;
+}
+
+bool ReportCore::reportPathInFolder()
+{
+    m_error.clear();
+    // The name is built from the site and a label; whatever they hold, the
+    // file lands in the export folder itself or nowhere. Checked on the text,
+    // before the file system resolves any "..".
+    const QString name =
+        exportFile.startsWith(exportDir + QLatin1Char('/')) ? exportFile.mid(exportDir.size() + 1) : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name.contains(QChar(0))) {
+        m_error = QStringLiteral("the file would lie outside the export folder %1").arg(exportDir);
+        qCWarning(lcReport).noquote() << "Report refused:" << exportFile << ":" << m_error;
+        return false;
+    }
+    return true;
+}
+
+QString ReportCore::periodWord() const
+{
+    const qint64 days = startDate.daysTo(endDate);
+    if (days <= 7 || days > 365)
+        return tr("Weekly");
+    if (days <= 31)
+        return tr("Monthly");
+    if (days <= 93)
+        return tr("Quarterly");
+    return tr("Yearly");
 }

@@ -136,6 +136,10 @@ public:
     // Pictures that cannot be written are logged and passed over.
     void copyHtmlResources();
 
+    // "Weekly", "Monthly", "Quarterly" or "Yearly" by the days of the period
+    // (above a year, and for a period ending before it starts, "Weekly").
+    QString periodWord() const;
+
     // Why the last write failed.
     QString errorString() const { return m_error; }
 
@@ -147,6 +151,9 @@ protected:
     // the write succeeded; refuses a path outside the export folder. False
     // with errorString() set on failure.
     bool saveReportFile(const std::function<bool(QIODevice *)> &write);
+    // Whether exportFile names a file right in the export folder; when not,
+    // errorString() says so.
+    bool reportPathInFolder();
     void setError(const QString &error) { m_error = error; }
     // Writes all the bytes, going on after a short write; false with
     // errorString() set when the device refuses.

@@ -172,12 +172,14 @@ FolderChooser &folderChooser()
 }
 } // namespace
 
-QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder, bool toolkitDialog)
 {
     if (folderChooser())
         return folderChooser()(caption, folder);
-    return QFileDialog::getExistingDirectory(parent, caption, folder,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    QFileDialog::Options options = QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks;
+    if (toolkitDialog)
+        options |= QFileDialog::DontUseNativeDialog;
+    return QFileDialog::getExistingDirectory(parent, caption, folder, options);
 }
 
 void setFolderChooser(FolderChooser chooser)

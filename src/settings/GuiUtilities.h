@@ -66,8 +66,9 @@ QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 void setMenuRunner(std::function<QAction *(QMenu *)> runner);
 
 // Asks for an existing folder with the desktop's folder dialog (folders only,
-// symbolic links kept as named); empty when the user cancelled. While a
-// chooser is installed it answers instead; an empty function removes it.
+// symbolic links kept as named); empty when the user cancelled. With
+// `toolkitDialog` it is the toolkit's own dialog rather than the platform's.
+// While a chooser is installed it answers instead; an empty function removes it.
 using FolderChooser = std::function<QString(const QString &caption, const QString &folder)>;
-QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder);
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder, bool toolkitDialog = false);
 void setFolderChooser(FolderChooser chooser);

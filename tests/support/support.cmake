@@ -71,3 +71,5 @@ target_sources(pollwick_testsupport_gui PRIVATE support/UrlCatcher.cpp support/U
 # Stand-ins for the log and the keyring's probe, for secrets.
 target_sources(pollwick_testsupport_core PRIVATE support/SecretServiceProbe.h)
 target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
+# Written PDF reports read back with poppler-utils.
+target_sources(pollwick_testsupport_core PRIVATE support/PdfFile.cpp support/PdfFile.h)

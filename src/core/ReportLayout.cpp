@@ -1,0 +1,98 @@
+#include "ReportLayout.h"
+
+#include <algorithm>
+
+namespace ReportLayout {
+
+int days(const QDate &start, const QDate &end)
+{
+    return static_cast<int>(start.daysTo(end));
+}
+
+int chartRangeKind(int days)
+{
+    if (days <= 7)
+        return 0;
+    if (days <= 31)
+        return 1;
+    if (days <= 93)
+        return 2;
+    return 3;
+}
+
+QSize quickPageSize(const QSize &picture)
+{
+    const int width = std::max(0, picture.width());
+    const int height = std::max(0, picture.height());
+    return {std::max(width + 120, kA4Width), std::max(height + 220, kA4Height)};
+}
+
+QSizeF quickPaperPoints(const QSize &picture)
+{
+    const QSize page = quickPageSize(picture);
+    const int cutWidth = static_cast<int>(page.width() * 0.15);
+    const int cutHeight = static_cast<int>(page.height() * 0.15);
+    return QSizeF(page.width() - cutWidth, page.height() - cutHeight);
+}
+
+QString quickSiteText(const QString &url)
+{
+    QString site = url.trimmed();
+    site.remove(QStringLiteral("http://"), Qt::CaseInsensitive);
+    if (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site;
+}
+
+QString quickPeriodText(const QDate &start, const QDate &end)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    if (start == end)
+        return start.toString(format);
+    return QStringLiteral("%1 To %2").arg(start.toString(format), end.toString(format));
+}
+
+QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth)
+{
+    const qreal top = 110 + 42 * line;
+    const qreal height = 42;
+    qreal left = 0;
+    qreal right = 0;
+    switch (column) {
+    case Column::Keyword:
+        left = 70;
+        right = 219;
+        break;
+    case Column::Date:
+        left = 220;
+        right = 289;
+        break;
+    case Column::Rank:
+        left = 290;
+        right = 324;
+        break;
+    case Column::WeekChange:
+        left = 325;
+        right = 359;
+        break;
+    case Column::MonthChange:
+        left = 360;
+        right = 394;
+        break;
+    case Column::Url:
+        left = weekMonth ? 395 : 325;
+        right = pageWidth - 71;
+        break;
+    }
+    return QRectF(left, top, right - left + 1, height);
+}
+
+qreal footerTop(qreal pageHeight, bool quickPrint)
+{
+    if (!quickPrint)
+        return pageHeight - 95;
+    const qreal h = std::max<qreal>(pageHeight, kA4Height);
+    return h - 100 + 15 * h / 100;
+}
+
+} // namespace ReportLayout

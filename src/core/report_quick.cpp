@@ -1,0 +1,119 @@
+// The quick report: one PDF page around a picture of what the main window
+// shows (a summary table, or a keyword's rank chart).
+
+#include "Report.h"
+
+#include "ReportBusy.h"
+#include "ReportLayout.h"
+#include "ReportTrace.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+
+namespace {
+
+QPageSize quickPageSize(const QSize &picture)
+{
+    // ExactMatch: a size near a standard paper is not snapped to it.
+    return QPageSize(ReportLayout::quickPaperPoints(picture), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+} // namespace
+
+QString Report::quickPicturePath(const QString &name) const
+{
+    const QString folder = m_quickPictureFolder.isEmpty() ? Platform::privateTempFolder() : m_quickPictureFolder;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool Report::doQuickProfilePrint(QSize picture)
+{
+    quickPrint = true;
+    pageWidth = picture.width();
+    pageHeight = picture.height();
+    return doQuickPrint();
+}
+
+bool Report::doQuickGroupPrint(QSize picture)
+{
+    return doQuickProfilePrint(picture);
+}
+
+bool Report::doQuickPrint()
+{
+    POLLWICK_REPORT_TRACE("doQuickPrint");
+    m_busy->begin();
+    QCoreApplication::processEvents();
+    exportFormat = QStringLiteral("pdf");
+    const QString site = ReportLayout::quickSiteText(profile ? profile->getUrl() : QString());
+    const QString period = ReportLayout::quickPeriodText(startDate, endDate);
+    exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Quick"));
+    // A missing group picture leaves the page empty rather than showing the profile's.
+    const QImage picture(quickPicturePath(groupName.isEmpty() ? QStringLiteral("quickprint_p.png")
+                                                              : QStringLiteral("quickprint_g.png")));
+    auto printer = makePdfPrinter(quickPageSize(picture.size()));
+    const QSize page = ReportLayout::quickPageSize(picture.size());
+    QPainter painter;
+    bool written = false;
+    if (beginPdf(painter, *printer)) {
+        drawLogoAndName(&painter);
+        const QString title = tr("Profile: %1    Report Generated: %2").arg(site, period);
+        // Measured as drawn (bold, on the printer) against the room right of
+        // the margin, so a long title is never cut at the page's edge.
+        QFont font(painter.font().family());
+        font.setPointSize(18);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        if (painter.fontMetrics().horizontalAdvance(title) > page.width() - 100) {
+            font.setPointSize(10);
+            painter.setFont(font);
+        }
+        painter.setPen(QColor(0, 0, 255));
+        painter.drawText(QPointF(50, 130), title);
+        if (!picture.isNull())
+            painter.drawImage(QPointF(50, 150), picture);
+        written = finishPdf(painter);
+    }
+    m_busy->end();
+    if (!written)
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+    return written;
+}
+
+bool Report::doQuickKeywordPrint(const QString &keyword)
+{
+    m_busy->begin();
+    QCoreApplication::processEvents();
+    exportFormat = QStringLiteral("pdf");
+    exportFile = getReportFileName(QStringLiteral("PDF"), QString());
+    const QImage picture(quickPicturePath(QStringLiteral("quickprint.png")));
+    auto printer = makePdfPrinter(quickPageSize(picture.size()));
+    const QRect pageRect = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = pageRect.width();
+    pageHeight = pageRect.height();
+    QPainter painter;
+    bool written = false;
+    if (beginPdf(painter, *printer)) {
+        // This page is the printer's own, so its footer sits above the bottom rule.
+        m_footerAtPageFoot = true;
+        drawPageFrame(&painter);
+        drawLogoAndName(&painter);
+        m_footerAtPageFoot = false;
+        const qreal w = pageWidth;
+        QFont font(painter.font().family());
+        font.setPointSize(20);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.drawText(QRectF(50, 120, w - 99, 51), tr("%1").arg(keyword.trimmed()), QTextOption(Qt::AlignCenter));
+        if (!picture.isNull())
+            painter.drawImage(QRectF(50, 180, w - 99, picture.height()), picture);
+        written = finishPdf(painter);
+    }
+    m_busy->end();
+    if (!written)
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+    return written;
+}

@@ -1,0 +1,190 @@
+// The quick report command in the main window on a generated rank database:
+// profile, group and keyword items write their PDF into the automatic export
+// folder with their pictures in the private folder, and the boxes the user
+// sees on the way (confirmation, missing folder, finished, write error).
+
+#include "app/MainWindow.h"
+#include "platform/Platform.h"
+#include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/PdfFile.h"
+#include "support/UpdateRunHarness.h"
+#include "support/UrlCatcher.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const RankFixtureGenerator::Size kSize{2, 3, 3, 4, 2, 2};
+
+QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+QStringList titles(const ModalBoxAnswerer &answerer)
+{
+    QStringList list;
+    for (const ModalBoxAnswerer::Box &box : answerer.boxes())
+        list.append(box.title);
+    return list;
+}
+
+} // namespace
+
+class TestQuickReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void itemsWriteTheirPdf_data();
+    void itemsWriteTheirPdf();
+    void boxesBeforeWriting();
+    void unwritableFolder();
+
+private:
+    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
+};
+
+MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder)
+{
+    [&] {
+        QVERIFY(harness.generate(kSize));
+        // A group whose name a file name cannot hold.
+        QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET groupname = 'a/b:c' WHERE groupname = 'Brand'")));
+        QVERIFY(
+            harness.db().exec(QStringLiteral("UPDATE projects SET groupname = replace(groupname, 'Brand', 'a/b:c')")));
+        QVERIFY(harness.db().exec(QStringLiteral("UPDATE groups SET group_name = 'a/b:c' WHERE group_name = 'Brand'")));
+    }();
+    ProgramOptions::instance()->setNewsUrl(QString());
+    ProgramOptions::instance()->setAutoExportLocation(exportFolder);
+    ProgramOptions::instance()->save();
+    MainWindow &window = harness.open();
+    window.resize(1000, 700);
+    return window;
+}
+
+void TestQuickReport::itemsWriteTheirPdf_data()
+{
+    QTest::addColumn<QString>("child"); // empty for the profile item
+    QTest::addColumn<QString>("keywordChild");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("fileNamePart");
+    QTest::newRow("profile") << ""
+                             << ""
+                             << "quickprint_p.png"
+                             << "_2024-06-30.pdf";
+    QTest::newRow("group") << "a/b:c"
+                           << ""
+                           << "quickprint_g.png"
+                           << "_abc_2024-06-30.pdf";
+    QTest::newRow("keyword") << "a/b:c"
+                             << "first"
+                             << "quickprint.png"
+                             << ".pdf";
+}
+
+void TestQuickReport::itemsWriteTheirPdf()
+{
+    QFETCH(QString, child);
+    QFETCH(QString, keywordChild);
+    QFETCH(QString, picture);
+    QFETCH(QString, fileNamePart);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow &window = open(harness, folder);
+    QTreeWidget *tree = harness.tree();
+    QTreeWidgetItem *item = tree->topLevelItem(0);
+    // The profile's summary, all checked today, spares the confirmation.
+    tree->setCurrentItem(item);
+    QCoreApplication::processEvents();
+    QVERIFY(window.allSummaryUpdatedToday());
+    if (!child.isEmpty()) {
+        harness.action("actionKeywords_In_Group")->trigger();
+        item = childNamed(tree->topLevelItem(0), child);
+    }
+    QVERIFY(item);
+    if (!keywordChild.isEmpty())
+        item = item->child(0);
+    QVERIFY(item);
+    tree->setCurrentItem(item);
+    QCoreApplication::processEvents();
+
+    UrlCatcher catcher;
+    ModalBoxAnswerer answerer(QMessageBox::Open);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    const QStringList boxes = titles(answerer);
+    QVERIFY2(boxes.endsWith(QStringLiteral("Report Generated!")), qPrintable(boxes.join(QLatin1Char(','))));
+    QVERIFY(!boxes.contains(QStringLiteral("Write File Error")));
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY2(pdfs.first().endsWith(fileNamePart), qPrintable(pdfs.first()));
+    QCOMPARE(PdfFile::pageCount(QDir(folder).filePath(pdfs.first())), 1);
+    QVERIFY(answerer.boxes().last().text.contains(folder.toHtmlEscaped()));
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+
+    // The picture is private to this user.
+    const QFileInfo image(QDir(Platform::privateTempFolder()).filePath(picture));
+    QVERIFY(image.isFile());
+    QCOMPARE(QFileInfo(image.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+             QFileDevice::Permissions());
+    QVERIFY(!QFileInfo::exists(QDir::temp().filePath(picture)) || QDir::tempPath() == image.path());
+    PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1,
+                        QDir(QCoreApplication::applicationDirPath())
+                            .filePath(QStringLiteral("tst_quickreport_%1.png").arg(QTest::currentDataTag())));
+    QDir(folder).removeRecursively();
+}
+
+// Not checked today: the confirmation first; No stops. Without an export
+// folder: its own box and nothing written.
+void TestQuickReport::boxesBeforeWriting()
+{
+    UpdateRunHarness harness(QDateTime(QDate(2024, 7, 2), QTime(12, 0)));
+    MainWindow &window = open(harness, QString());
+    // An empty setting reads as the default folder at start-up; the user cleared it since.
+    ProgramOptions::instance()->setAutoExportLocation(QString());
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+    QCoreApplication::processEvents();
+    QVERIFY(!window.allSummaryUpdatedToday());
+
+    {
+        ModalBoxAnswerer no(QMessageBox::No);
+        QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+        QCOMPARE(titles(no), QStringList{QStringLiteral("Quick Print")});
+        QVERIFY(no.boxes().value(0).text.contains(QStringLiteral("2024-07-02")));
+    }
+
+    ModalBoxAnswerer yes(QMessageBox::Yes);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QCOMPARE(titles(yes), (QStringList{QStringLiteral("Quick Print"), QStringLiteral("Set Default Export Folder")}));
+}
+
+void TestQuickReport::unwritableFolder()
+{
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = DbSeams::pathUnderRegularFile(QDir::tempPath(), QStringLiteral("quick"));
+    MainWindow &window = open(harness, folder);
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+    QCoreApplication::processEvents();
+    ModalBoxAnswerer answerer(QMessageBox::Yes);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    const QStringList boxes = titles(answerer);
+    QVERIFY2(boxes.endsWith(QStringLiteral("Write File Error")), qPrintable(boxes.join(QLatin1Char(','))));
+    QVERIFY(!boxes.contains(QStringLiteral("Report Generated!")));
+    QVERIFY(answerer.boxes().last().text.contains(QStringLiteral("Please choose a report export folder")));
+}
+
+QTEST_MAIN(TestQuickReport)
+#include "tst_quickreport.moc"

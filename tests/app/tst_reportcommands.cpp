@@ -1,0 +1,167 @@
+// The five report commands of the main window on a generated rank database:
+// each opens "Generate Report" for the current profile as it should, and
+// after the report was written says where it went (Open shows the folder);
+// a cancelled dialog or a report that could not be written announces nothing.
+
+#include "app/MainWindow.h"
+#include "dialogs/DialogReportExport.h"
+#include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
+#include "support/DialogAnswerer.h"
+#include "support/UpdateRunHarness.h"
+#include "support/UrlCatcher.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const RankFixtureGenerator::Size kSize{2, 3, 3, 4, 2, 2};
+
+// Presses Generate in the report dialog; answers boxes with `box`.
+int pressGenerate(QDialog *dialog, QMessageBox::StandardButton box)
+{
+    if (qobject_cast<QMessageBox *>(dialog))
+        return box;
+    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonExport"))->click();
+    return dialog->result();
+}
+
+} // namespace
+
+class TestReportCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandsWriteAndSayWhere_data();
+    void commandsWriteAndSayWhere();
+    void nothingAnnouncedWithoutAReport();
+
+private:
+    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
+};
+
+MainWindow &TestReportCommands::open(UpdateRunHarness &harness, const QString &exportFolder)
+{
+    [&] { QVERIFY(harness.generate(kSize)); }();
+    ProgramOptions::instance()->setNewsUrl(QString());
+    ProgramOptions::instance()->setAutoExportLocation(exportFolder);
+    ProgramOptions::instance()->save();
+    MainWindow &window = harness.open();
+    // The second profile's keyword is current: the report is about its profile.
+    QTreeWidget *tree = harness.tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void TestReportCommands::commandsWriteAndSayWhere_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title"); // %1: the profile's tree text
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fileStart");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText");
+    const QString was = QStringLiteral("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to "
+                                       "view the folder!</p>");
+    const QString saved = QStringLiteral("Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view "
+                                         "the folder!</p>");
+    const QString finished = QStringLiteral("Report Generate Finished!");
+    QTest::newRow("html") << "action_Export_HTML"
+                          << "%1 - Generate Report"
+                          << "html"
+                          << "" << finished << was;
+    QTest::newRow("basic html") << "actionBasicHTML"
+                                << "%1 - Generate Basic HTML Report"
+                                << "html"
+                                << "(Basic)" << finished << was;
+    QTest::newRow("pdf") << "action_PDF"
+                         << "%1 - Generate Report"
+                         << "pdf"
+                         << "" << finished << was;
+    QTest::newRow("csv") << "action_Csv"
+                         << "%1 - Generate Report"
+                         << "csv"
+                         << "" << finished << saved;
+    QTest::newRow("basic csv") << "action_BasicCSV"
+                               << "%1 - Generate Basic CSV Report"
+                               << "csv"
+                               << ""
+                               << "Basic CSV Report Generate Finished!"
+                               << "Basic CSV " + saved;
+}
+
+void TestReportCommands::commandsWriteAndSayWhere()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QString, format);
+    QFETCH(QString, fileStart);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    // A folder name that a URL built by hand would break and that the box
+    // must show as text.
+    const QString folder = harness.db().env().filePath(QStringLiteral("reports #1 <i>&"));
+    QVERIFY(QDir().mkpath(folder));
+    open(harness, folder);
+    const QString profileText = harness.tree()->topLevelItem(1)->text(0);
+
+    UrlCatcher catcher;
+    QString dialogTitle;
+    QString dialogFormat;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        if (auto *report = qobject_cast<DialogReportExport *>(dialog)) {
+            dialogTitle = report->windowTitle();
+            dialogFormat = report->reportFormat();
+        }
+        return pressGenerate(dialog, QMessageBox::Open);
+    });
+    harness.action(action.toLatin1().constData())->trigger();
+
+    QCOMPARE(answerer.dialogs(), (QStringList{"DialogReportExport", "QMessageBox"}));
+    QCOMPARE(dialogTitle, title.arg(profileText));
+    QCOMPARE(dialogFormat, format);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = files.first();
+    QVERIFY2(file.startsWith(fileStart) && file.endsWith(QLatin1Char('.') + format), qPrintable(file));
+    // The report is about the current item's profile.
+    QVERIFY2(file.contains(QLatin1String("site1")), qPrintable(file));
+    QCOMPARE(answerer.titles(), QStringList{boxTitle});
+    QCOMPARE(answerer.texts(), QStringList{boxText.arg(file.toHtmlEscaped(), folder.toHtmlEscaped())});
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+}
+
+void TestReportCommands::nothingAnnouncedWithoutAReport()
+{
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString unwritable = DbSeams::pathUnderRegularFile(harness.db().env().path(), QStringLiteral("reports"));
+    open(harness, unwritable);
+    UrlCatcher catcher;
+
+    // Cancelled: nothing shown.
+    DialogAnswerer cancelled;
+    harness.action("action_Csv")->trigger();
+    QCOMPARE(cancelled.dialogs(), QStringList{"DialogReportExport"});
+
+    // Not written: the writer's warning, the dialog stays open until
+    // cancelled, and no "finished" box follows.
+    DialogAnswerer failed([](QDialog *dialog) { return pressGenerate(dialog, QMessageBox::Ok); });
+    for (const char *command : {"action_Csv", "action_PDF", "action_Export_HTML"}) {
+        harness.action(command)->trigger();
+        QCOMPARE(failed.titles().last(), QStringLiteral("Invalid File Name!"));
+    }
+    QCOMPARE(failed.titles(), QStringList(3, QStringLiteral("Invalid File Name!")));
+    QVERIFY(catcher.opened.isEmpty());
+}
+
+QTEST_MAIN(TestReportCommands)
+#include "tst_reportcommands.moc"

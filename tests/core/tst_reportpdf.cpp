@@ -1,0 +1,491 @@
+// The PDF reports as files a reader opens: the profile PDF with its table
+// pages, the quick report's page sizes and titles, the page furniture's
+// footer, and what happens when a PDF cannot be written. Files are read back
+// with poppler-utils; one page of each kind is rendered next to the test.
+
+#include "catalogue/CatalogueLookups.h"
+#include "core/Report.h"
+#include "core/ReportLayout.h"
+#include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/PdfFile.h"
+#include "support/RankDbFixture.h"
+#include "support/ReportFixture.h"
+#include "support/TestClock.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString kSite = QStringLiteral("http://pdf.test/");
+const QString kGoogle = QStringLiteral("Google_USA_English");
+const QString kBing = QStringLiteral("Bing_United Kingdom_English");
+const QString kYahoo = QStringLiteral("Yahoo_USA_English");
+
+using Row = ReportFixture::Row;
+using ReportLayout::Column;
+
+QString rowTime(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00");
+}
+
+// Whole words only: "beta" must not match inside another text.
+bool hasWord(const QString &text, const QString &word)
+{
+    return text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word))));
+}
+
+QString outputPath(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+} // namespace
+
+class TestReportPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layoutArithmetic();
+    void periodWord_data();
+    void periodWord();
+    void quickPageSize_data();
+    void quickPageSize();
+    void quickSiteText_data();
+    void quickSiteText();
+    void footerLines_data();
+    void footerLines();
+    void tableGridColumns_data();
+    void tableGridColumns();
+
+    void profilePdfPaging_data();
+    void profilePdfPaging();
+    void weekAndMonthChanges();
+    void quickProfileAndGroupReports();
+    void quickKeywordReport();
+    void unwritableTargets_data();
+    void unwritableTargets();
+
+private:
+    void configure(Report &report, const QDate &start, const QDate &end);
+    QString folder() const { return m_db->env().filePath(QStringLiteral("reports")); }
+    QString pictures() const { return m_db->env().filePath(QStringLiteral("pictures")); }
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<TestClock> m_clock;
+    QObject m_owner;
+};
+
+void TestReportPdf::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    m_clock = std::make_unique<TestClock>(QDateTime(QDate(2015, 4, 30), QTime(18, 0)));
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(QDir().mkpath(pictures()));
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(false);
+    ProgramOptions::instance()->setCompanyName(QStringLiteral("Acme Ranks"));
+    ProgramOptions::instance()->setCompanyAddress(QStringLiteral("  1 Long Road  "));
+    ProgramOptions::instance()->setAddressText(QStringLiteral("Address"));
+}
+
+void TestReportPdf::cleanup()
+{
+    qDeleteAll(m_owner.children());
+    m_clock.reset();
+    m_db.reset();
+}
+
+void TestReportPdf::configure(Report &report, const QDate &start, const QDate &end)
+{
+    report.setProfile(ReportFixture::loadProfile(kSite, &m_owner));
+    report.setTopRankLimit(100);
+    report.setDateRange(start, end);
+    report.setRankRange(0, 100);
+    report.setExportFormat(QStringLiteral("pdf"));
+    report.setReportExportDir(folder());
+    report.setQuickPictureFolder(pictures());
+}
+
+void TestReportPdf::layoutArithmetic()
+{
+    // The URL cell follows the week and month columns; a line is 42 high.
+    QCOMPARE(ReportLayout::rankCell(1, Column::Keyword, false, 793), QRectF(70, 152, 150, 42));
+    QCOMPARE(ReportLayout::rankCell(20, Column::Rank, false, 793).bottom(), 992.0);
+    QCOMPARE(ReportLayout::rankCell(1, Column::Url, false, 793).left(), 325.0);
+    QCOMPARE(ReportLayout::rankCell(1, Column::Url, true, 793), QRectF(395, 152, 793 - 71 - 395 + 1, 42));
+    // The quick-print footer lies lower on the larger page.
+    QCOMPARE(ReportLayout::footerTop(1123, false), 1028.0);
+    QCOMPARE(ReportLayout::footerTop(400, true), 1123 - 100 + 15 * 1123 / 100.0);
+    // Chart period kinds: a week, a month, three months, six months.
+    for (const auto &[days, kind] : {std::pair{7, 0}, {8, 1}, {31, 1}, {32, 2}, {93, 2}, {94, 3}, {400, 3}})
+        QCOMPARE(ReportLayout::chartRangeKind(days), kind);
+}
+
+void TestReportPdf::periodWord_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("same day") << 0 << "Weekly";
+    QTest::newRow("7") << 7 << "Weekly";
+    QTest::newRow("8") << 8 << "Monthly";
+    QTest::newRow("31") << 31 << "Monthly";
+    QTest::newRow("32") << 32 << "Quarterly";
+    QTest::newRow("93") << 93 << "Quarterly";
+    QTest::newRow("94") << 94 << "Yearly";
+    QTest::newRow("365") << 365 << "Yearly";
+    QTest::newRow("366") << 366 << "Weekly";
+    QTest::newRow("end before start") << -3 << "Weekly";
+}
+
+void TestReportPdf::periodWord()
+{
+    QFETCH(int, days);
+    QFETCH(QString, word);
+    Report report;
+    const QDate start(2016, 1, 1);
+    report.setDateRange(start, start.addDays(days));
+    QCOMPARE(report.periodWord(), word);
+}
+
+void TestReportPdf::quickPageSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::newRow("600 x 400") << QSize(600, 400) << QSize(794, 1123) << QSizeF(675, 955);
+    QTest::newRow("1001 x 1001") << QSize(1001, 1001) << QSize(1121, 1221) << QSizeF(953, 1038);
+    QTest::newRow("missing picture") << QSize() << QSize(794, 1123) << QSizeF(675, 955);
+}
+
+void TestReportPdf::quickPageSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, page);
+    QFETCH(QSizeF, paper);
+    QCOMPARE(ReportLayout::quickPageSize(picture), page);
+    QCOMPARE(ReportLayout::quickPaperPoints(picture), paper);
+}
+
+void TestReportPdf::quickSiteText_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("capital scheme, final slash") << " HTTP://Shop.test/ "
+                                                 << "Shop.test";
+    QTest::newRow("two slashes lose one") << "http://shop.test//"
+                                          << "shop.test/";
+    QTest::newRow("https kept") << "https://shop.test/a"
+                                << "https://shop.test/a";
+}
+
+void TestReportPdf::quickSiteText()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, site);
+    QCOMPARE(ReportLayout::quickSiteText(url), site);
+    QCOMPARE(ReportLayout::quickPeriodText(QDate(2015, 4, 1), QDate(2015, 4, 1)), QStringLiteral("2015-04-01"));
+    QCOMPARE(ReportLayout::quickPeriodText(QDate(2015, 4, 1), QDate(2015, 4, 9)),
+             QStringLiteral("2015-04-01 To 2015-04-09"));
+}
+
+void TestReportPdf::footerLines_data()
+{
+    QTest::addColumn<QString>("addressLabel");
+    QTest::addColumn<QString>("telLabel");
+    QTest::addColumn<QString>("telephone");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("labels as stored") << "Address"
+                                      << "Tel"
+                                      << "555 01"
+                                      << QStringList{"Address: 1 Long Road", "Tel: 555 01", "e-mail: a@b.test"};
+    QTest::newRow("another label") << "Office"
+                                   << "Phone"
+                                   << "" << QStringList{"Office: 1 Long Road", "Phone: ", "e-mail: a@b.test"};
+    QTest::newRow("cleared labels use the plain forms")
+        << ""
+        << ""
+        << "" << QStringList{"Address: 1 Long Road", "Tel: ", "e-mail: a@b.test"};
+}
+
+void TestReportPdf::footerLines()
+{
+    QFETCH(QString, addressLabel);
+    QFETCH(QString, telLabel);
+    QFETCH(QString, telephone);
+    QFETCH(QStringList, lines);
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setAddressText(addressLabel);
+    options->setTelText(telLabel);
+    options->setCompanyTelephone(telephone);
+    options->setCompanyEmail(QStringLiteral("a@b.test"));
+    Report report;
+    QCOMPARE(report.footerLines(), lines);
+}
+
+void TestReportPdf::tableGridColumns_data()
+{
+    QTest::addColumn<bool>("weekMonth");
+    QTest::addColumn<int>("verticalRules");
+    QTest::newRow("without week and month") << false << 5;
+    QTest::newRow("with week and month") << true << 7;
+}
+
+// Counts the grid's vertical rules on a picture: columns of dark pixels that
+// run the table's height.
+void TestReportPdf::tableGridColumns()
+{
+    QFETCH(bool, weekMonth);
+    QFETCH(int, verticalRules);
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(weekMonth);
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        Report report;
+        report.drawRankTableGrid(&painter);
+        // The grid's thin pen stays set.
+        QCOMPARE(painter.pen().widthF(), 0.1);
+    }
+    int rules = 0;
+    for (int x = 60; x < 740; ++x) {
+        bool whole = true;
+        for (int y = 160; y < 990 && whole; y += 7)
+            whole = qGray(page.pixel(x, y)) < 255;
+        rules += whole ? 1 : 0;
+    }
+    QCOMPARE(rules, verticalRules);
+}
+
+void TestReportPdf::profilePdfPaging_data()
+{
+    QTest::addColumn<int>("googleRows");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("lastPageDay");
+    // Rows are "alpha" for 12 days, then "beta"; Bing has 3 rows, Yahoo none.
+    QTest::newRow("20 rows fill one page") << 20 << 1 + 1 + 1 << "2015-04-08";
+    QTest::newRow("the 21st row opens a page") << 21 << 1 + 2 + 1 << "2015-04-09";
+}
+
+void TestReportPdf::profilePdfPaging()
+{
+    QFETCH(int, googleRows);
+    QFETCH(int, pages);
+    QFETCH(QString, lastPageDay);
+    const QDate start(2015, 4, 1);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta"}));
+    for (int i = 0; i < googleRows; ++i) {
+        const QString keyword = i < 12 ? QStringLiteral("alpha") : QStringLiteral("beta");
+        const QDate day = start.addDays(i < 12 ? i : i - 12);
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keyword, kGoogle, rowTime(day), 3, 0, "http://pdf.test/g"}));
+    }
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kBing, rowTime(start.addDays(i)), 7, 0, ""}));
+    // Outside the period: no page for Yahoo.
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kYahoo, rowTime(start.addDays(-5)), 1, 0, ""}));
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, start, start.addDays(11));
+    report.setInsertAverageRank(true);
+    QVERIFY(report.exportProfileToPdf());
+    QCOMPARE(answerer.count(), 0);
+    const QString file = report.getExportFile();
+    QCOMPARE(QFileInfo(file).dir().path(), folder());
+    QVERIFY(file.endsWith(QLatin1String(".pdf")));
+    QCOMPARE(report.getPageWidth(), 793);
+    QCOMPARE(report.getPageHeight(), 1123);
+
+    QCOMPARE(PdfFile::pageCount(file), pages);
+    const QSizeF a4 = PdfFile::pageSize(file);
+    QVERIFY2(qAbs(a4.width() - 595) < 2 && qAbs(a4.height() - 842) < 2, qPrintable(QString::number(a4.width())));
+
+    const QString first = PdfFile::pageText(file, 1);
+    QVERIFY(first.contains(QStringLiteral("%1 Report").arg(kSite)));
+    QVERIFY(first.contains(QStringLiteral("Average Rank Chart")));
+    QVERIFY(first.contains(QStringLiteral("Acme Ranks")));
+    QVERIFY(first.contains(QStringLiteral("Address: 1 Long Road")));
+
+    const QString google = engineDisplayName(kGoogle);
+    const QString second = PdfFile::pageText(file, 2);
+    QVERIFY(second.contains(google));
+    for (const char *header : {"Keyword", "Date", "Rank", "URL"})
+        QVERIFY(hasWord(second, QLatin1String(header)));
+    QVERIFY(!hasWord(second, QStringLiteral("WC")));
+    // A run of one keyword shows it once.
+    QCOMPARE(second.count(QStringLiteral("alpha")), 1);
+    QVERIFY(hasWord(second, QStringLiteral("beta")));
+    QVERIFY(second.contains(QStringLiteral("http://pdf.test/g")));
+
+    const QString googleLast = PdfFile::pageText(file, pages - 1);
+    QVERIFY(googleLast.contains(google));
+    QVERIFY(googleLast.contains(lastPageDay));
+    if (googleRows == 21) {
+        // Line 1 of the new page continues "beta": its keyword cell stays empty.
+        QVERIFY(!hasWord(googleLast, QStringLiteral("beta")));
+        QVERIFY(!googleLast.contains(QStringLiteral("2015-04-08")));
+    }
+    const QString bing = PdfFile::pageText(file, pages);
+    QVERIFY(bing.contains(engineDisplayName(kBing)));
+    QVERIFY(!bing.contains(google));
+    QCOMPARE(bing.count(QStringLiteral("2015-04-0")), 3);
+    QVERIFY(!bing.contains(engineDisplayName(kYahoo)));
+
+    if (googleRows == 21) {
+        QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_summary.png"))));
+        QVERIFY(PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportpdf_table.png"))));
+    }
+}
+
+// Each row compares with the ranks a week and a month before its own day.
+void TestReportPdf::weekAndMonthChanges()
+{
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
+    const QDate day(2015, 4, 12);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"dropped", "steady"}));
+    for (const Row &row : {
+             Row{"dropped", kGoogle, rowTime(day), 0, 0, "http://pdf.test/d"},
+             Row{"dropped", kGoogle, rowTime(day.addDays(-7)), 5, 0, ""},
+             Row{"steady", kGoogle, rowTime(day), 3, 0, "http://pdf.test/s"},
+             Row{"steady", kGoogle, rowTime(day.addDays(-7)), 3, 0, ""},
+             Row{"steady", kGoogle, rowTime(day.addMonths(-1)), 9, 0, ""},
+         })
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, row));
+
+    Report report;
+    configure(report, day, day);
+    QVERIFY(report.exportProfileToPdf());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), 2);
+    const QStringList lines = PdfFile::pageText(file, 2).split(QLatin1Char('\n'));
+    const auto lineOf = [&lines](const QString &keyword) {
+        for (const QString &line : lines) {
+            if (line.contains(keyword))
+                return line.simplified();
+        }
+        return QString();
+    };
+    QVERIFY(hasWord(PdfFile::pageText(file, 2), QStringLiteral("WC")));
+    // Not found after rank 5: -95; no rank a month before: an empty cell.
+    QCOMPARE(lineOf(QStringLiteral("dropped")), QStringLiteral("dropped 2015-04-12 0 -95 http://pdf.test/d"));
+    // The same rank: 0; rank 9 a month before: a rise of 6.
+    QCOMPARE(lineOf(QStringLiteral("steady")), QStringLiteral("steady 2015-04-12 3 0 6 http://pdf.test/s"));
+}
+
+void TestReportPdf::quickProfileAndGroupReports()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, QStringLiteral("HTTP://Quick.test/"), {"q"}));
+    QImage table(600, 400, QImage::Format_RGB32);
+    table.fill(QColor(200, 230, 255));
+    QVERIFY(table.save(QDir(pictures()).filePath(QStringLiteral("quickprint_p.png"))));
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    report.setProfile(ReportFixture::loadProfile(QStringLiteral("HTTP://Quick.test/"), &m_owner));
+    report.setDateRange(QDate(2015, 4, 30), QDate(2015, 4, 30));
+    report.setReportExportDir(folder());
+    report.setQuickPictureFolder(pictures());
+    QVERIFY(report.doQuickProfilePrint(table.size()));
+    const QString file = report.getQuickPrintFile();
+    QCOMPARE(QFileInfo(file).dir().path(), folder());
+    QCOMPARE(PdfFile::pageCount(file), 1);
+    QCOMPARE(PdfFile::pageSize(file), QSizeF(675, 955));
+    QCOMPARE(report.getPageWidth(), 600);
+    const QString text = PdfFile::pageText(file, 1);
+    QVERIFY2(text.simplified().contains(QStringLiteral("Profile: Quick.test Report Generated: 2015-04-30")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Acme Ranks")));
+    // The footer lies on the larger page, above its bottom edge.
+    QVERIFY(text.contains(QStringLiteral("Address: 1 Long Road")));
+    QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_profile.png"))));
+
+    // A group whose picture is missing still gets its page, under its own name.
+    report.setGroupName(QStringLiteral("shoes"));
+    report.setDateRange(QDate(2015, 4, 1), QDate(2015, 4, 30));
+    QVERIFY(report.doQuickGroupPrint(table.size()));
+    const QString groupFile = report.getQuickPrintFile();
+    QVERIFY(groupFile != file);
+    QVERIFY(QFileInfo(groupFile).fileName().contains(QStringLiteral("shoes")));
+    QCOMPARE(PdfFile::pageSize(groupFile), QSizeF(675, 955));
+    QVERIFY(PdfFile::pageText(groupFile, 1)
+                .simplified()
+                .contains(QStringLiteral("Report Generated: 2015-04-01 To 2015-04-")));
+    QCOMPARE(answerer.count(), 0);
+}
+
+void TestReportPdf::quickKeywordReport()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"red shoes"}));
+    QImage chart(600, 400, QImage::Format_RGB32);
+    chart.fill(QColor(255, 230, 200));
+    QVERIFY(chart.save(QDir(pictures()).filePath(QStringLiteral("quickprint.png"))));
+    Report report;
+    configure(report, QDate(2015, 4, 1), QDate(2015, 4, 30));
+    report.setQuickPrint(true);
+    report.setKeywordName(QStringLiteral("red shoes"));
+    QVERIFY(report.doQuickKeywordPrint(QStringLiteral(" red shoes ")));
+    const QString file = report.getQuickPrintFile();
+    QVERIFY(QFileInfo(file).fileName().contains(QStringLiteral("red shoes")));
+    // 675 x 955 points at 96 dots per inch.
+    QCOMPARE(report.getPageWidth(), 900);
+    QCOMPARE(report.getPageHeight(), 1273);
+    const QString text = PdfFile::pageText(file, 1);
+    QVERIFY(text.contains(QStringLiteral("red shoes")));
+    // The footer is on this page too, under the bottom rule.
+    QVERIFY(text.contains(QStringLiteral("Address: 1 Long Road")));
+    QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_keyword.png"))));
+}
+
+void TestReportPdf::unwritableTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("underFile"); // else a name the file system refuses
+    for (const char *kind : {"profile", "quick profile", "quick keyword"}) {
+        QTest::addRow("%s, folder under a file", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, refused name", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+void TestReportPdf::unwritableTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, underFile);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"k"}));
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, QDate(2015, 4, 1), QDate(2015, 4, 30));
+    if (underFile)
+        report.setReportExportDir(DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports")));
+    else
+        report.setKeywordName(QString(300, QLatin1Char('k'))); // longer than a file name may be
+    bool written = true;
+    if (kind == QLatin1String("profile")) {
+        if (!underFile)
+            report.setQuickPrint(true);
+        written = report.exportProfileToPdf();
+    } else if (kind == QLatin1String("quick profile")) {
+        if (!underFile)
+            report.setGroupName(QString(300, QLatin1Char('g')));
+        written = report.doQuickProfilePrint(QSize(600, 400));
+    } else {
+        report.setQuickPrint(true);
+        written = report.doQuickKeywordPrint(QStringLiteral("k"));
+    }
+    QVERIFY(!written);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().value(0).title, QStringLiteral("Invalid File Name!"));
+    QVERIFY(!QFileInfo::exists(report.getExportFile()));
+    QVERIFY(QDir(folder()).isEmpty());
+}
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_reportpdf.moc"
