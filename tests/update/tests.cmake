@@ -2,3 +2,5 @@
 pollwick_add_test(tst_cookies SOURCES update/tst_cookies.cpp)
 # Talks to the fake server on 127.0.0.1.
 pollwick_add_test(tst_http SOURCES update/tst_http.cpp)
+# The update check against the fake server on 127.0.0.1.
+pollwick_add_test(tst_updates SOURCES update/tst_updates.cpp)
