@@ -106,7 +106,9 @@ void Updates::cancel()
     m_action = None;
     m_cancelRequested = true;
     m_waitCancel->cancel();
-    m_downloader->cancel();
+    // Refuses the fetch that the thread may be about to start, too: its owner
+    // may block on the thread next, and that fetch would wait for the owner.
+    m_downloader->shutDown();
 }
 
 Update *Updates::getUpdate(int index) const

@@ -4,3 +4,5 @@ pollwick_add_test(tst_cookies SOURCES update/tst_cookies.cpp)
 pollwick_add_test(tst_http SOURCES update/tst_http.cpp)
 # The update check against the fake server on 127.0.0.1.
 pollwick_add_test(tst_updates SOURCES update/tst_updates.cpp)
+# The worker and the check dialog against the fake server on 127.0.0.1.
+pollwick_add_test(tst_checkupdates GUI SOURCES update/tst_checkupdates.cpp)
