@@ -6,3 +6,5 @@ pollwick_add_test(tst_http SOURCES update/tst_http.cpp)
 pollwick_add_test(tst_updates SOURCES update/tst_updates.cpp)
 # The worker and the check dialog against the fake server on 127.0.0.1.
 pollwick_add_test(tst_checkupdates GUI SOURCES update/tst_checkupdates.cpp)
+# The news fetch against the fake server on 127.0.0.1.
+pollwick_add_test(tst_news SOURCES update/tst_news.cpp)
