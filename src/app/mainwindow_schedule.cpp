@@ -83,7 +83,7 @@ void MainWindow::stopUpdateCheck()
         return;
     checkUpdatesWorker->disconnect(this);
     // Cancels a check still under way and waits for its thread.
-    delete std::exchange(checkUpdatesWorker, nullptr);
+    std::exchange(checkUpdatesWorker, nullptr)->release();
 }
 
 void MainWindow::beforeDisplayUpdateCenter()

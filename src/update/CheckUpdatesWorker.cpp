@@ -1,5 +1,6 @@
 #include "CheckUpdatesWorker.h"
 
+#include "DialogUpdateCenter.h"
 #include "Update.h"
 #include "Updates.h"
 #include "catalogue/ProgramConstants.h"
@@ -46,6 +47,16 @@ void CheckUpdatesWorker::check()
     if (!m_options->save())
         qCWarning(lcUpdate) << "The date of this version check was not saved";
     m_updates->checkForUpdates(updateFileUrl().toString());
+}
+
+void CheckUpdatesWorker::release()
+{
+    if (m_inUpdateCenter) {
+        // Its update center is still on the stack; the worker goes once it returns.
+        m_released = true;
+        return;
+    }
+    delete this;
 }
 
 void CheckUpdatesWorker::waitThread()
@@ -121,9 +132,13 @@ void CheckUpdatesWorker::updateMessage(const QString &version, const QString &ur
     box.addButton(tr("Cancel"), QMessageBox::NoRole);
     execDialog(&box);
     if (box.clickedButton() == yes) {
-        // The installer download and its signature check come with the
-        // update center; until then the offer is only reported.
-        qCWarning(lcUpdate).noquote() << "Installer of version" << version << "at" << url << "not downloaded";
+        m_inUpdateCenter = true;
+        DialogUpdateCenter center;
+        center.startDownload(QUrl(url));
+        execDialog(&center);
+        m_inUpdateCenter = false;
     }
     emit finished(false, true);
+    if (m_released)
+        deleteLater();
 }

@@ -27,6 +27,9 @@ public:
     // Saves today as the last check, then starts the check and returns at once.
     void check();
     void waitThread();
+    // For an owner that goes away: deletes the worker, cancelling its check,
+    // or, while its update center runs, once that has returned.
+    void release();
 
 signals:
     void finished(bool updatesFound, bool cancelled);
@@ -49,4 +52,6 @@ private:
     QPointer<QPushButton> m_cancelButton;
     QPointer<QWidget> m_parentWidget;
     bool m_askedByUser;
+    bool m_inUpdateCenter = false;
+    bool m_released = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Http.h"
 #include "Update.h"
+#include "UpdateSignature.h"
 #include "catalogue/ProgramConstants.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
@@ -9,6 +10,7 @@
 #include "platform/Waits.h"
 #include "settings/Language.h"
 #include "settings/LanguageManager.h"
+#include "settings/ProgramOptions.h"
 #include "settings/Utilities.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,8 @@ namespace {
 
 // Between reading the update file and filtering it.
 constexpr int kCheckPauseMs = 650;
+// Between two looks of the download action at its progress.
+constexpr int kDownloadPollMs = 100;
 
 // The text after `name="` up to the next double quote; empty when the
 // attribute is missing or has no closing quote. An empty value reads empty.
@@ -83,8 +87,11 @@ Updates::Updates(const QString &applicationFolder)
     : m_applicationFolder(applicationFolder)
     , m_downloader(new Http(true))
     , m_waitCancel(new WaitCancel)
+    , m_publicKey(ProgramOptions::instance()->getUpdatePublicKey())
 {
     connect(m_downloader, &Http::downloadEvent, this, &Updates::downloadEvent);
+    connect(m_downloader, &Http::downloadFinished, this, &Updates::downloadFinished);
+    connect(m_downloader, &Http::downloadError, this, &Updates::downloadError);
 }
 
 Updates::~Updates()
@@ -98,6 +105,12 @@ void Updates::checkForUpdates(const QString &updateFileUrl)
 {
     m_updateFileUrl = updateFileUrl;
     m_action = Check;
+    start(QThread::InheritPriority);
+}
+
+void Updates::downloadUpdates()
+{
+    m_action = Download;
     start(QThread::InheritPriority);
 }
 
@@ -136,6 +149,9 @@ void Updates::run()
     switch (m_action.load()) {
     case Check:
         runCheck();
+        break;
+    case Download:
+        runDownload();
         break;
     case Install:
         runInstall();
@@ -178,6 +194,127 @@ void Updates::runCheck()
         }
     }
     emit updatesChecked(true);
+}
+
+int Updates::nextChosen(int after) const
+{
+    for (int i = after + 1; i < m_entries.size(); ++i) {
+        if (m_entries.at(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+QString Updates::downloadPath(int index) const
+{
+    return updateFolder() + updateDownloadName().arg(index);
+}
+
+void Updates::runDownload()
+{
+    m_currentEntry = nextChosen(-1);
+    m_totalSize = 0;
+    for (const Update *entry : std::as_const(m_entries)) {
+        if (entry->isChecked())
+            m_totalSize += entry->getSize();
+    }
+    m_finishedSize = 0;
+    m_downloadedSize = 0;
+
+    int started = -1;
+    while (!isCancelRequested() && m_action == Download && m_currentEntry != -1) {
+        const int current = m_currentEntry;
+        if (current != started) {
+            started = current;
+            // The downloader belongs to its own thread: the transfer starts there.
+            QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, current),
+                                      Q_ARG(bool, false));
+        }
+        Waits::waitFor(Waits::Kind::UpdatePause, kDownloadPollMs, m_waitCancel);
+    }
+
+    if (isCancelRequested()) {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            QFile::remove(downloadPath(i));
+            QFile::remove(downloadPath(i) + QStringLiteral(".sig"));
+        }
+        emit updatesCancelled();
+        return;
+    }
+    if (m_action == Install && m_currentEntry != -1)
+        runInstall();
+}
+
+void Updates::startTransfer(int index, bool signature)
+{
+    if (isCancelRequested() || index != m_currentEntry || index >= m_entries.size())
+        return;
+    m_fetchingSignature = signature;
+    const QString path = downloadPath(index) + (signature ? QStringLiteral(".sig") : QString());
+    // Made anew in the private folder, never through a file already there.
+    QFile::remove(path);
+    QString url = m_entries.at(index)->getUrl();
+    if (signature)
+        url += QStringLiteral(".sig");
+    const int code = m_downloader->download(QUrl(url), updateFolder(), QFileInfo(path).fileName(), false);
+    if (code != Http::Started) {
+        qCWarning(lcUpdate).noquote() << "Update download not started:" << url << "code" << code;
+        downloadError(code);
+    }
+}
+
+void Updates::downloadFinished(const QFileInfo &file)
+{
+    Q_UNUSED(file)
+    const int current = m_currentEntry;
+    if (m_action != Download || current < 0 || current >= m_entries.size())
+        return;
+    if (!m_fetchingSignature) {
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, current), Q_ARG(bool, true));
+        return;
+    }
+    QFile signatureFile(downloadPath(current) + QStringLiteral(".sig"));
+    const QByteArray signature = signatureFile.open(QIODevice::ReadOnly) ? signatureFile.read(4096) : QByteArray();
+    signatureFile.close();
+    signatureFile.remove();
+    if (!UpdateSignature::verifyFile(downloadPath(current), signature, m_publicKey)) {
+        qCWarning(lcUpdate).noquote() << "Update download" << m_entries.at(current)->getUrl()
+                                      << "dropped: its signature does not verify";
+        QFile::remove(downloadPath(current));
+        downloadError(0);
+        return;
+    }
+    m_finishedSize += m_entries.at(current)->getSize();
+    emit downloadUpdateFinished(current);
+    advance();
+}
+
+void Updates::downloadError(int code)
+{
+    Q_UNUSED(code)
+    const int current = m_currentEntry;
+    if (m_action != Download || current < 0 || current >= m_entries.size())
+        return;
+    QFile::remove(downloadPath(current));
+    QFile::remove(downloadPath(current) + QStringLiteral(".sig"));
+    m_finishedSize += m_entries.at(current)->getSize();
+    m_entries.at(current)->setError(true);
+    emit downloadUpdateError(current);
+    advance();
+}
+
+void Updates::advance()
+{
+    m_fetchingSignature = false;
+    const int next = nextChosen(m_currentEntry);
+    if (next != -1) {
+        m_currentEntry = next;
+        return;
+    }
+    emit downloadsFinished();
+    // The action first: the download loop must never take the count for an entry.
+    m_action = Install;
+    m_currentEntry = int(m_entries.size());
 }
 
 void Updates::runInstall()

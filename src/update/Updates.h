@@ -34,6 +34,12 @@ public:
     ~Updates() override;
 
     void checkForUpdates(const QString &updateFileUrl);
+    // Downloads the chosen entries into the update folder, each with its
+    // signature (its address plus ".sig"), then writes the install script.
+    // An entry counts as downloaded only once its signature verifies under
+    // the key (by default the setting updatePublicKey).
+    void downloadUpdates();
+    void setPublicKey(const QString &publicKey) { m_publicKey = publicKey; }
     // Sets the action to none and the cancel request, and aborts the running
     // fetch. The running action ends with updatesCancelled().
     void cancel();
@@ -81,10 +87,19 @@ protected:
 
 private slots:
     void downloadEvent(int done, int total);
+    void downloadFinished(const QFileInfo &file);
+    void downloadError(int code);
+    // On the downloader's thread: starts the current entry's file, or its
+    // signature, into the update folder.
+    void startTransfer(int index, bool signature);
 
 private:
     void runCheck();
+    void runDownload();
     void runInstall();
+    void advance();
+    int nextChosen(int after) const;
+    QString downloadPath(int index) const;
     bool isCancelRequested() const { return m_cancelRequested.load(); }
 
     QString m_applicationFolder;
@@ -96,6 +111,9 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     std::atomic<bool> m_checkFailed{false};
     std::atomic<int> m_currentEntry{-1};
+    QString m_publicKey;
+    // The download action is fetching the current entry's signature.
+    bool m_fetchingSignature = false;
     int m_totalSize = 0;
     int m_finishedSize = 0;
     int m_downloadedSize = 0;
