@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QProcess>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kPauseBeforeClosingMs = 1000;
 
 int clampToInt(qint64 value)
 {
-    return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int statusOf(QNetworkReply *reply)

@@ -23,7 +23,7 @@ class WaitForUpdateProcess final : public QThread
 public:
     using QThread::QThread;
 
-protected:
+    // Public, as the dialog runs the pause directly.
     void run() override;
 };
 

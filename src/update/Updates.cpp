@@ -22,7 +22,8 @@ namespace {
 
 // Between reading the update file and filtering it.
 constexpr int kCheckPauseMs = 650;
-// Between two looks of the download action at its progress.
+// Between two looks of the download action at its progress (it is also
+// woken when the last transfer ends).
 constexpr int kDownloadPollMs = 100;
 
 // The text after `name="` up to the next double quote; empty when the
@@ -87,6 +88,7 @@ Updates::Updates(const QString &applicationFolder)
     : m_applicationFolder(applicationFolder)
     , m_downloader(new Http(true))
     , m_waitCancel(new WaitCancel)
+    , m_downloadWake(new WaitCancel)
     , m_publicKey(ProgramOptions::instance()->getUpdatePublicKey())
 {
     connect(m_downloader, &Http::downloadEvent, this, &Updates::downloadEvent);
@@ -99,6 +101,7 @@ Updates::~Updates()
     qDeleteAll(m_entries);
     delete m_downloader;
     delete m_waitCancel;
+    delete m_downloadWake;
 }
 
 void Updates::checkForUpdates(const QString &updateFileUrl)
@@ -119,6 +122,7 @@ void Updates::cancel()
     m_action = None;
     m_cancelRequested = true;
     m_waitCancel->cancel();
+    m_downloadWake->cancel();
     // Refuses the fetch that the thread may be about to start, too: its owner
     // may block on the thread next, and that fetch would wait for the owner.
     m_downloader->shutDown();
@@ -221,17 +225,14 @@ void Updates::runDownload()
     m_finishedSize = 0;
     m_downloadedSize = 0;
 
-    int started = -1;
-    while (!isCancelRequested() && m_action == Download && m_currentEntry != -1) {
-        const int current = m_currentEntry;
-        if (current != started) {
-            started = current;
-            // The downloader belongs to its own thread: the transfer starts there.
-            QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, current),
-                                      Q_ARG(bool, false));
-        }
-        Waits::waitFor(Waits::Kind::UpdatePause, kDownloadPollMs, m_waitCancel);
-    }
+    // Each transfer is started on the downloader's thread, the first from
+    // here and the next one by the end of the one before; this thread waits
+    // until the last is through or the run is cancelled.
+    if (m_currentEntry != -1)
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, m_currentEntry.load()),
+                                  Q_ARG(bool, false));
+    while (!isCancelRequested() && m_action == Download && m_currentEntry != -1)
+        Waits::waitFor(Waits::Kind::UpdatePause, kDownloadPollMs, m_downloadWake);
 
     if (isCancelRequested()) {
         for (int i = 0; i < m_entries.size(); ++i) {
@@ -309,12 +310,14 @@ void Updates::advance()
     const int next = nextChosen(m_currentEntry);
     if (next != -1) {
         m_currentEntry = next;
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, next), Q_ARG(bool, false));
         return;
     }
     emit downloadsFinished();
     // The action first: the download loop must never take the count for an entry.
     m_action = Install;
     m_currentEntry = int(m_entries.size());
+    m_downloadWake->cancel();
 }
 
 void Updates::runInstall()

@@ -106,6 +106,8 @@ private:
     QList<Update *> m_entries;
     Http *m_downloader;
     WaitCancel *m_waitCancel;
+    // Ends the download action's wait once its last transfer is through.
+    WaitCancel *m_downloadWake;
     QString m_updateFileUrl;
     std::atomic<int> m_action{None};
     std::atomic<bool> m_cancelRequested{false};

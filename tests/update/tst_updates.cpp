@@ -6,6 +6,7 @@
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWaits.h"
+#include "support/UpdateSigning.h"
 #include "update/Update.h"
 #include "update/Updates.h"
 
@@ -138,7 +139,15 @@ private slots:
     void cancelDuringPause();
     void cancelBeforeRun();
 
+    void downloadRun();
+    void downloadRunEnds_data();
+    void downloadRunEnds();
+
 private:
+    // Runs the download action over the entries of the update file text and
+    // waits for the thread to end; the signals, in order.
+    QStringList runDownload(Updates &updates, const QString &text);
+
     // Runs one check against the fake server's update file and waits for the
     // thread to end; the names of the end signals, in order.
     QStringList runCheck(Updates &updates);
@@ -158,6 +167,10 @@ void TestUpdates::init()
     m_waits = std::make_unique<TestWaits>();
     m_appFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appFolder->isValid());
+    // The update folder lives as long as the process: each test starts it empty.
+    const QDir updateFolder(Updates::updateFolder());
+    for (const QString &name : updateFolder.entryList(QDir::Files))
+        QVERIFY(QFile::remove(updateFolder.filePath(name)));
 }
 
 void TestUpdates::cleanup()
@@ -502,6 +515,105 @@ void TestUpdates::cancelBeforeRun()
     QVERIFY(m_server->requests().isEmpty());
     // There is no updater here: nothing is started.
     QVERIFY(!updates.runUpdater());
+}
+
+QStringList TestUpdates::runDownload(Updates &updates, const QString &text)
+{
+    QStringList events;
+    connect(&updates, &Updates::downloadUpdateFinished, this,
+            [&](int i) { events << QStringLiteral("finished %1").arg(i); });
+    connect(&updates, &Updates::downloadUpdateError, this, [&](int i) { events << QStringLiteral("error %1").arg(i); });
+    connect(&updates, &Updates::downloadsFinished, this, [&] { events << QStringLiteral("all through"); });
+    connect(&updates, &Updates::readyToInstallUpdates, this, [&] { events << QStringLiteral("ready"); });
+    connect(&updates, &Updates::failedToInstallUpdates, this, [&] { events << QStringLiteral("nothing to install"); });
+    connect(&updates, &Updates::updatesCancelled, this, [&] { events << QStringLiteral("cancelled"); });
+    updates.parseUpdateFile(text);
+    // The action's wait lasts until its last transfer is through.
+    m_waits->hold(Waits::Kind::UpdatePause);
+    QSignalSpy ended(&updates, &QThread::finished);
+    updates.downloadUpdates();
+    if (!ended.wait(kWait))
+        events << QStringLiteral("still running");
+    QCoreApplication::processEvents();
+    return events;
+}
+
+void TestUpdates::downloadRun()
+{
+    const UpdateSigning publisher;
+    const UpdateSigning stranger;
+    const QByteArray a = "first file";
+    const QByteArray b = "second file";
+    m_server->serve(kUpdateHost, "/a.bin", FakeResponse::page(a, "application/octet-stream"));
+    m_server->serve(kUpdateHost, "/a.bin.sig", FakeResponse::page(publisher.sign(a), "text/plain"));
+    m_server->serve(kUpdateHost, "/b.bin", FakeResponse::page(b, "application/octet-stream"));
+    m_server->serve(kUpdateHost, "/b.bin.sig", FakeResponse::page(stranger.sign(b), "text/plain"));
+    m_server->serve(kUpdateHost, "/c.bin", FakeResponse::page(a, "application/octet-stream"));
+    // c.bin has no signature file; d.bin is missing.
+
+    const auto entry = [](int n, const QString &name, int size) {
+        return item(
+            n,
+            QStringLiteral("installTo=\"/%1\" size=\"%2\" url=\"https://%3/%1\"").arg(name).arg(size).arg(kUpdateHost));
+    };
+    Updates updates(m_appFolder->path());
+    updates.setPublicKey(publisher.publicKey());
+    const QString text = commonBlock(entry(0, "a.bin", 10) + entry(1, "b.bin", 20) + entry(2, "c.bin", 30) +
+                                     entry(3, "d.bin", 40) + entry(4, "e.bin", 50));
+    updates.parseUpdateFile(text);
+    // Not chosen: never fetched.
+    updates.getUpdate(4)->setChecked(false);
+    QCOMPARE(runDownload(updates, QString()),
+             (QStringList{"finished 0", "error 1", "error 2", "error 3", "all through", "ready"}));
+    QCOMPARE(updates.getTotalSize(), 100);
+
+    // Only the verified download stays, with no signature file beside it.
+    const QString folder = Updates::updateFolder();
+    QFile first(folder + "/Pollwick.update.0");
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), a);
+    for (const char *name : {"/Pollwick.update.1", "/Pollwick.update.2", "/Pollwick.update.3", "/Pollwick.update.4",
+                                "/Pollwick.update.0.sig", "/Pollwick.update.1.sig"})
+        QVERIFY2(!QFile::exists(folder + QLatin1String(name)), name);
+    for (const FakeRequest &request : m_server->requests())
+        QVERIFY(!request.path.startsWith("/e.bin"));
+
+    // The install script copies the verified entry alone.
+    QFile script(folder + "/Pollwick.update");
+    QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString lines = QString::fromLocal8Bit(script.readAll());
+    QCOMPARE(lines.count(QStringLiteral("if copy")), 1);
+    QVERIFY(lines.contains(QStringLiteral("Pollwick.update.0\" \"")));
+}
+
+void TestUpdates::downloadRunEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString stalled = QStringLiteral("installTo=\"/a.bin\" url=\"https://%1/stalled.bin\"").arg(kUpdateHost);
+    QTest::newRow("nothing chosen") << QString() << false << QStringList();
+    QTest::newRow("every download failed")
+        << commonBlock(item(0, QStringLiteral("installTo=\"/a.bin\" url=\"https://%1/none.bin\"").arg(kUpdateHost)))
+        << false << QStringList{"error 0", "all through", "nothing to install"};
+    QTest::newRow("cancelled mid-transfer") << commonBlock(item(0, stalled)) << true << QStringList{"cancelled"};
+}
+
+void TestUpdates::downloadRunEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, expected);
+
+    m_server->serve(kUpdateHost, "/stalled.bin",
+                    FakeResponse::paced(FakeResponse::page(QByteArray(1000, 'x'), "application/octet-stream"), 100));
+    Updates updates(m_appFolder->path());
+    if (cancel)
+        connect(m_server.get(), &FakeEngineServer::requestReceived, &updates, &Updates::cancel);
+    QCOMPARE(runDownload(updates, text), expected);
+    // A cancelled run leaves no partial file behind.
+    QVERIFY(!QFile::exists(Updates::updateFolder() + "/Pollwick.update.0"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdates)
