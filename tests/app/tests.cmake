@@ -27,3 +27,5 @@ pollwick_add_test(tst_programstart SOURCES app/tst_programstart.cpp)
 add_dependencies(tst_programstart pollwick)
 pollwick_add_test(tst_profilecommands GUI SOURCES app/tst_profilecommands.cpp)
 pollwick_add_test(tst_rankviews GUI SOURCES app/tst_rankviews.cpp)
+# The version check from the main window against the fake server on 127.0.0.1.
+pollwick_add_test(tst_versioncheck GUI SOURCES app/tst_versioncheck.cpp)
