@@ -341,6 +341,9 @@ void Updates::downloadEvent(int done, int total)
         emit progressCheckUpdate(int(calculatePercent(float(done), float(total))));
         return;
     }
+    // A signature file is no part of the entry's size.
+    if (m_fetchingSignature)
+        return;
     const int current = m_currentEntry;
     m_downloadedSize = m_finishedSize + done;
     emit downloadingUpdate(current, int(calculatePercent(float(done), float(total))),
