@@ -179,10 +179,7 @@ void MainWindow::stopServices()
     // The list's records go with this window.
     KeywordCheckService::setProxyList({});
     stopScheduler();
-    if (checkUpdatesWorker) {
-        checkUpdatesWorker->disconnect(this);
-        checkUpdatesWorker = nullptr;
-    }
+    stopUpdateCheck();
 }
 
 void MainWindow::SingleApplicationHandleMessage(const QString &message)
@@ -298,6 +295,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         delete loadingDialog;
     }
 
+    // A check that ends now must not start the scheduler of a closing window.
+    stopUpdateCheck();
     trayIcon->hide();
     event->accept();
 }

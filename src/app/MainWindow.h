@@ -306,6 +306,8 @@ private:
     // Stops the rank checking service and the scheduler and cuts them off from
     // this window, so nothing reaches a window that is going away.
     void stopServices();
+    // Ends the version check under way without its end reaching the window.
+    void stopUpdateCheck();
 
     // Profile tree
     void addProjectToTree(KeywordProject *project);

@@ -77,6 +77,15 @@ void MainWindow::checkUpdatesWorkerFinished(bool updatesFound, bool cancelled)
         worker->deleteLater();
 }
 
+void MainWindow::stopUpdateCheck()
+{
+    if (!checkUpdatesWorker)
+        return;
+    checkUpdatesWorker->disconnect(this);
+    // Cancels a check still under way and waits for its thread.
+    std::exchange(checkUpdatesWorker, nullptr)->release();
+}
+
 void MainWindow::beforeDisplayUpdateCenter()
 {
     if (!isVisible())

@@ -48,8 +48,7 @@ QString Platform::perUserFolder()
     if (!appData.isEmpty())
         folder = QString::fromLocal8Bit(appData) + QStringLiteral("/Pollwick");
     else
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                 + QStringLiteral("/Pollwick");
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pollwick");
     makePrivateFolder(folder);
     return folder;
 }
@@ -104,8 +103,7 @@ bool Platform::moveOlderDefaultDataFile()
 
 QString Platform::defaultExportFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-           + QStringLiteral("/Pollwick");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pollwick");
 }
 
 QString Platform::languagesFolder()
@@ -137,8 +135,8 @@ QString Platform::privateTempFolder()
 
 QString Platform::autostartEntryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/pollwick.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/pollwick.desktop");
 }
 
 QString Platform::desktopExecArgument(const QString &argument)
@@ -196,4 +194,11 @@ bool Platform::startsWithSystem()
 void Platform::setStartWithSystemProgram(const QString &path)
 {
     startWithSystemProgram() = path;
+}
+
+bool Platform::startUpdater(const QString &program, const QString &scriptPath, const QString &workingFolder)
+{
+    // Releases for this platform come as signed installers instead.
+    qCDebug(lcPlatform).noquote() << "No updater to start:" << program << scriptPath << "in" << workingFolder;
+    return false;
 }

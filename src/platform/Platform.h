@@ -67,4 +67,8 @@ bool startsWithSystem();
 // set here (tests use a path with blanks and quotes); empty goes back to it.
 void setStartWithSystemProgram(const QString &path);
 
+// Starts the platform's updater program with the install script. Returns
+// whether anything was started: this platform has no updater, so nothing is.
+bool startUpdater(const QString &program, const QString &scriptPath, const QString &workingFolder);
+
 } // namespace Platform

@@ -4,7 +4,8 @@ class WaitCancel;
 
 // The waits of a rank run: the delay before each check, the pause between
 // keyword cycles, an engine's own pause before its requests, and the pause
-// between the profiles of the export that follows an update. A wait runs a
+// between the profiles of the export that follows an update, and the pauses
+// of the version check. A wait runs a
 // local event loop on the calling thread, so that thread goes on serving its
 // events. A wait given a cancel ends as soon as that is cancelled (at once
 // when it already is), so cancelling a run never waits out its delays. Tests
@@ -12,7 +13,7 @@ class WaitCancel;
 class Waits
 {
 public:
-    enum class Kind { CheckDelay, CyclePause, EnginePause, ExportPause };
+    enum class Kind { CheckDelay, CyclePause, EnginePause, ExportPause, UpdatePause };
 
     virtual ~Waits() = default;
     // `cancel` may be null: the wait then lasts its time.

@@ -2,11 +2,18 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class CheckUpdatesWorker;
 class ProgramOptions;
 
-// The version check the user asks for, with its own progress window.
-// Until the update server is consulted it shows nothing: running it ends at
-// once, rejected.
+namespace Ui {
+class CheckUpdates;
+}
+
+// The version check the user asks for, with its own small progress window.
+// The check starts with the dialog; the dialog closes when it ends. Closing
+// the dialog earlier cancels the check.
 class CheckUpdatesImpl final : public QDialog
 {
     Q_OBJECT
@@ -16,8 +23,13 @@ public:
     CheckUpdatesImpl(ProgramOptions *options, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~CheckUpdatesImpl() override;
 
-    int exec() override { return QDialog::Rejected; }
+    CheckUpdatesWorker *worker() const { return m_worker; }
+
+private slots:
+    void checkUpdatesWorkerFinished(bool updatesFound, bool cancelled);
+    void beforeDisplayUpdateCenter();
 
 private:
-    ProgramOptions *m_options;
+    std::unique_ptr<Ui::CheckUpdates> m_ui;
+    CheckUpdatesWorker *m_worker;
 };

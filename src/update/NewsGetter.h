@@ -2,11 +2,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
-// Fetches the news line: the last title and link of the small news file whose
-// address is the setting newsUrl, reported by newsGotFinished.
-// Until the fetch is built it asks for nothing and reports nothing, as when
-// the news cannot be fetched.
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches the news line: the last title and link pair of the small news file
+// whose address is the setting newsUrl, reported once by newsGotFinished. A
+// fetch that fails reports nothing. Redirects are followed up to five in a
+// row, http and https only and never from https down to http; a link that is
+// not a web address is reported empty.
 class NewsGetter final : public QObject
 {
     Q_OBJECT
@@ -16,8 +21,30 @@ public:
     explicit NewsGetter(QObject *parent = nullptr);
     ~NewsGetter() override;
 
+    // Sends the request and returns at once.
     void fetchNews();
+    // Fetches the given address instead of the setting's.
+    void fetchNews(const QUrl &url);
+
+    // The pair of the text, the last one found; empty texts when none.
+    static QPair<QString, QString> lastPair(const QString &text);
+
+public slots:
+    QString newsTitle() { return m_title; }
+    QString newsLink() { return m_link; }
 
 signals:
     void newsGotFinished(const QString &title, const QString &link);
+
+private slots:
+    void handleReplyData(QNetworkReply *reply);
+
+private:
+    void request(const QUrl &url);
+
+    QString m_title;
+    QString m_link;
+    QNetworkAccessManager *m_manager = nullptr;
+    QUrl m_currentUrl;
+    int m_redirects = 0;
 };

@@ -31,3 +31,5 @@ pollwick_add_test(tst_keywordcommands GUI SOURCES app/tst_keywordcommands.cpp)
 pollwick_add_test(tst_groupcommands GUI SOURCES app/tst_groupcommands.cpp)
 pollwick_add_test(tst_quickreport GUI SOURCES app/tst_quickreport.cpp)
 pollwick_add_test(tst_reportcommands GUI SOURCES app/tst_reportcommands.cpp)
+# The version check from the main window against the fake server on 127.0.0.1.
+pollwick_add_test(tst_versioncheck GUI SOURCES app/tst_versioncheck.cpp)

@@ -1,0 +1,473 @@
+#include "Updates.h"
+
+#include "Http.h"
+#include "Update.h"
+#include "UpdateSignature.h"
+#include "catalogue/ProgramConstants.h"
+#include "platform/Logging.h"
+#include "platform/Platform.h"
+#include "platform/WaitCancel.h"
+#include "platform/Waits.h"
+#include "settings/Language.h"
+#include "settings/LanguageManager.h"
+#include "settings/ProgramOptions.h"
+#include "settings/Utilities.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+// Between reading the update file and filtering it.
+constexpr int kCheckPauseMs = 650;
+// Between two looks of the download action at its progress (it is also
+// woken when the last transfer ends).
+constexpr int kDownloadPollMs = 100;
+
+// The text after `name="` up to the next double quote; empty when the
+// attribute is missing or has no closing quote. An empty value reads empty.
+QString attribute(const QString &item, const QString &name)
+{
+    const QString opener = name + QStringLiteral("=\"");
+    const qsizetype start = item.indexOf(opener);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + opener.size();
+    const qsizetype end = item.indexOf(QLatin1Char('"'), from);
+    return end < 0 ? QString() : item.mid(from, end - from);
+}
+
+// The first occurrence of the marker that no further digit follows, so item
+// 1's markers never match inside item 10's.
+qsizetype findNumberMarker(const QString &text, const QString &marker, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(marker, from); at >= 0; at = text.indexOf(marker, at + 1)) {
+        const qsizetype after = at + marker.size();
+        if (after >= text.size() || !text.at(after).isDigit())
+            return at;
+    }
+    return -1;
+}
+
+QString itemText(const QString &block, int number)
+{
+    const QString opener = QStringLiteral("#FILE:%1").arg(number);
+    const qsizetype start = findNumberMarker(block, opener, 0);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + opener.size();
+    const qsizetype end = findNumberMarker(block, QStringLiteral("#END:%1").arg(number), from);
+    return end < 0 ? QString() : block.mid(from, end - from);
+}
+
+bool isTrue(const QString &value)
+{
+    return value.toLower() == QLatin1String("true");
+}
+
+bool namesProgram(const QString &installTo)
+{
+    return installTo.toLower() == QLatin1String("this");
+}
+
+// An install target joined to the application folder must stay inside it.
+bool staysInside(const QString &applicationFolder, const QString &installTo)
+{
+    if (namesProgram(installTo))
+        return true;
+    const QString folder = QDir::cleanPath(applicationFolder);
+    const QString target = QDir::cleanPath(applicationFolder + installTo);
+    return target == folder || target.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+Updates::Updates(const QString &applicationFolder)
+    : m_applicationFolder(applicationFolder)
+    , m_downloader(new Http(true))
+    , m_waitCancel(new WaitCancel)
+    , m_downloadWake(new WaitCancel)
+    , m_publicKey(ProgramOptions::instance()->getUpdatePublicKey())
+{
+    connect(m_downloader, &Http::downloadEvent, this, &Updates::downloadEvent);
+    connect(m_downloader, &Http::downloadFinished, this, &Updates::downloadFinished);
+    connect(m_downloader, &Http::downloadError, this, &Updates::downloadError);
+}
+
+Updates::~Updates()
+{
+    qDeleteAll(m_entries);
+    delete m_downloader;
+    delete m_waitCancel;
+    delete m_downloadWake;
+}
+
+void Updates::checkForUpdates(const QString &updateFileUrl)
+{
+    m_updateFileUrl = updateFileUrl;
+    m_action = Check;
+    start(QThread::InheritPriority);
+}
+
+void Updates::downloadUpdates()
+{
+    m_action = Download;
+    start(QThread::InheritPriority);
+}
+
+void Updates::cancel()
+{
+    m_action = None;
+    m_cancelRequested = true;
+    m_waitCancel->cancel();
+    m_downloadWake->cancel();
+    // Refuses the fetch that the thread may be about to start, too: its owner
+    // may block on the thread next, and that fetch would wait for the owner.
+    m_downloader->shutDown();
+}
+
+Update *Updates::getUpdate(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index) : nullptr;
+}
+
+QString Updates::updateFolder()
+{
+    return Platform::privateTempFolder();
+}
+
+bool Updates::updaterExists(const QString &folder)
+{
+    return QFile::exists(folder + QStringLiteral("/..") + updaterProgramPath());
+}
+
+void Updates::run()
+{
+    // A cancel that came before the action was read still ends the check.
+    if (isCancelRequested()) {
+        emit updatesCancelled();
+        return;
+    }
+    switch (m_action.load()) {
+    case Check:
+        runCheck();
+        break;
+    case Download:
+        runDownload();
+        break;
+    case Install:
+        runInstall();
+        break;
+    default:
+        break;
+    }
+}
+
+void Updates::runCheck()
+{
+    Http::FetchOutcome outcome;
+    const QString text = m_downloader->downloadWebpage(QUrl(m_updateFileUrl), true, &outcome);
+    m_checkFailed = !outcome.ok && !isCancelRequested();
+    if (m_checkFailed)
+        qCWarning(lcUpdate).noquote() << "Update file not fetched from" << m_updateFileUrl << "- status"
+                                      << outcome.status << "error" << outcome.error;
+    parseUpdateFile(text);
+    if (isCancelRequested()) {
+        emit updatesCancelled();
+        return;
+    }
+
+    Waits::waitFor(Waits::Kind::UpdatePause, kCheckPauseMs, m_waitCancel);
+    if (isCancelRequested()) {
+        emit updatesCancelled();
+        return;
+    }
+
+    if (!hasUpdates()) {
+        emit updatesChecked(false);
+        return;
+    }
+    for (const Update *entry : std::as_const(m_entries)) {
+        const QString minVersion = entry->getMinVersion();
+        if (!minVersion.isEmpty() && compareVersions(programVersion(), minVersion) == 1 &&
+            !entry->getMinVersionUrl().isEmpty()) {
+            emit updateMessage(entry->getVersion(), entry->getMinVersionUrl());
+            return;
+        }
+    }
+    emit updatesChecked(true);
+}
+
+int Updates::nextChosen(int after) const
+{
+    for (int i = after + 1; i < m_entries.size(); ++i) {
+        if (m_entries.at(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+QString Updates::downloadPath(int index) const
+{
+    return updateFolder() + updateDownloadName().arg(index);
+}
+
+void Updates::runDownload()
+{
+    m_currentEntry = nextChosen(-1);
+    m_totalSize = 0;
+    for (const Update *entry : std::as_const(m_entries)) {
+        if (entry->isChecked())
+            m_totalSize += entry->getSize();
+    }
+    m_finishedSize = 0;
+    m_downloadedSize = 0;
+
+    // Each transfer is started on the downloader's thread, the first from
+    // here and the next one by the end of the one before; this thread waits
+    // until the last is through or the run is cancelled.
+    if (m_currentEntry != -1)
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, m_currentEntry.load()),
+                                  Q_ARG(bool, false));
+    while (!isCancelRequested() && m_action == Download && m_currentEntry != -1)
+        Waits::waitFor(Waits::Kind::UpdatePause, kDownloadPollMs, m_downloadWake);
+
+    if (isCancelRequested()) {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            QFile::remove(downloadPath(i));
+            QFile::remove(downloadPath(i) + QStringLiteral(".sig"));
+        }
+        emit updatesCancelled();
+        return;
+    }
+    if (m_action == Install && m_currentEntry != -1)
+        runInstall();
+}
+
+void Updates::startTransfer(int index, bool signature)
+{
+    if (isCancelRequested() || index != m_currentEntry || index >= m_entries.size())
+        return;
+    m_fetchingSignature = signature;
+    const QString path = downloadPath(index) + (signature ? QStringLiteral(".sig") : QString());
+    // Made anew in the private folder, never through a file already there.
+    QFile::remove(path);
+    QString url = m_entries.at(index)->getUrl();
+    if (signature)
+        url += QStringLiteral(".sig");
+    const int code = m_downloader->download(QUrl(url), updateFolder(), QFileInfo(path).fileName(), false);
+    if (code != Http::Started) {
+        qCWarning(lcUpdate).noquote() << "Update download not started:" << url << "code" << code;
+        downloadError(code);
+    }
+}
+
+void Updates::downloadFinished(const QFileInfo &file)
+{
+    Q_UNUSED(file)
+    const int current = m_currentEntry;
+    if (m_action != Download || current < 0 || current >= m_entries.size())
+        return;
+    if (!m_fetchingSignature) {
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, current), Q_ARG(bool, true));
+        return;
+    }
+    QFile signatureFile(downloadPath(current) + QStringLiteral(".sig"));
+    const QByteArray signature = signatureFile.open(QIODevice::ReadOnly) ? signatureFile.read(4096) : QByteArray();
+    signatureFile.close();
+    signatureFile.remove();
+    if (!UpdateSignature::verifyFile(downloadPath(current), signature, m_publicKey)) {
+        qCWarning(lcUpdate).noquote() << "Update download" << m_entries.at(current)->getUrl()
+                                      << "dropped: its signature does not verify";
+        QFile::remove(downloadPath(current));
+        downloadError(0);
+        return;
+    }
+    m_finishedSize += m_entries.at(current)->getSize();
+    emit downloadUpdateFinished(current);
+    advance();
+}
+
+void Updates::downloadError(int code)
+{
+    Q_UNUSED(code)
+    const int current = m_currentEntry;
+    if (m_action != Download || current < 0 || current >= m_entries.size())
+        return;
+    QFile::remove(downloadPath(current));
+    QFile::remove(downloadPath(current) + QStringLiteral(".sig"));
+    m_finishedSize += m_entries.at(current)->getSize();
+    m_entries.at(current)->setError(true);
+    emit downloadUpdateError(current);
+    advance();
+}
+
+void Updates::advance()
+{
+    m_fetchingSignature = false;
+    const int next = nextChosen(m_currentEntry);
+    if (next != -1) {
+        m_currentEntry = next;
+        QMetaObject::invokeMethod(this, "startTransfer", Qt::QueuedConnection, Q_ARG(int, next), Q_ARG(bool, false));
+        return;
+    }
+    emit downloadsFinished();
+    // The action first: the download loop must never take the count for an entry.
+    m_action = Install;
+    m_currentEntry = int(m_entries.size());
+    m_downloadWake->cancel();
+}
+
+void Updates::runInstall()
+{
+    int installable = 0;
+    for (const Update *entry : std::as_const(m_entries)) {
+        if (entry->isChecked() && !entry->hasError())
+            ++installable;
+    }
+    if (installable == 0) {
+        emit failedToInstallUpdates();
+        return;
+    }
+    writeInstallScript();
+    emit readyToInstallUpdates();
+}
+
+void Updates::downloadEvent(int done, int total)
+{
+    if (m_action == Check) {
+        emit progressCheckUpdate(int(calculatePercent(float(done), float(total))));
+        return;
+    }
+    // A signature file is no part of the entry's size.
+    if (m_fetchingSignature)
+        return;
+    const int current = m_currentEntry;
+    m_downloadedSize = m_finishedSize + done;
+    emit downloadingUpdate(current, int(calculatePercent(float(done), float(total))),
+                           int(calculatePercent(float(m_downloadedSize), float(m_totalSize))));
+}
+
+bool Updates::hasUpdates()
+{
+    if (isCancelRequested())
+        return false;
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        const Update *entry = m_entries.at(i);
+        const QString installTo = entry->getInstallTo();
+        const QString target = m_applicationFolder + installTo;
+        bool keep = false;
+        if (namesProgram(installTo)) {
+            keep = compareVersions(programVersion(), entry->getVersion()) == 1;
+        } else if (!QFile::exists(target) && !entry->isObligatory()) {
+            keep = false;
+        } else if (QFileInfo(installTo).completeSuffix() == QLatin1String("language")) {
+            const std::unique_ptr<Language> pack = LanguageManager::readLanguageFile(target);
+            keep = !pack || compareVersions(pack->getVersion(), entry->getVersion()) == 1;
+        }
+        if (!keep)
+            delete m_entries.takeAt(i);
+    }
+    return !m_entries.isEmpty();
+}
+
+void Updates::parseUpdateFile(const QString &text)
+{
+    if (isCancelRequested())
+        return;
+    const QString opener = QStringLiteral("#%1_%2{").arg(buildPlatform(), buildKind());
+    parseUpdateItems(copyBetween(text, opener, QStringLiteral("}")));
+    parseUpdateItems(copyBetween(text, QStringLiteral("#COMMON{"), QStringLiteral("}")));
+}
+
+void Updates::parseUpdateItems(const QString &block)
+{
+    if (block.isEmpty())
+        return;
+    for (int n = 0;; ++n) {
+        const QString item = itemText(block, n);
+        if (item.isEmpty())
+            return;
+        const QString installTo = attribute(item, QStringLiteral("installTo"));
+        // Nothing an update file says may write outside the program's folder.
+        if (!staysInside(m_applicationFolder, installTo)) {
+            qCWarning(lcUpdate).noquote()
+                << "Update entry" << n << "dropped: its target" << installTo << "leaves the application folder";
+            continue;
+        }
+        auto *entry = new Update;
+        m_entries.append(entry);
+        entry->setCaption(attribute(item, QStringLiteral("caption")));
+        entry->setVersion(attribute(item, QStringLiteral("version")));
+        entry->setSize(attribute(item, QStringLiteral("size")).toInt(nullptr, 10));
+        entry->setInstallTo(installTo, true);
+        entry->setUrl(attribute(item, QStringLiteral("url")));
+        entry->setPacked(isTrue(attribute(item, QStringLiteral("packed"))));
+        entry->setObligatory(isTrue(attribute(item, QStringLiteral("obligatory"))));
+        entry->setMinVersion(attribute(item, QStringLiteral("minVersion")));
+        entry->setMinVersionUrl(attribute(item, QStringLiteral("minVersionUrl")));
+        entry->setChecked(true);
+        entry->setError(false);
+    }
+}
+
+bool Updates::writeInstallScript()
+{
+    const QString folder = updateFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString scriptPath = folder + updateScriptFileName();
+    // Made anew, never through a file or link that is already there.
+    QFile::remove(scriptPath);
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text)) {
+        qCWarning(lcUpdate).noquote() << "Install script not written:" << scriptPath << file.errorString();
+        return false;
+    }
+
+    QStringList lines{QStringLiteral("#MAIN_APP=") + QCoreApplication::applicationFilePath(),
+                      QStringLiteral("#PARAMETERS=forceCheckUpdates"), QStringLiteral("#RESTART=true")};
+    const int count = int(m_entries.size());
+    for (int i = 0; i < count; ++i) {
+        Update *entry = m_entries.at(i);
+        const QString label = QStringLiteral(":install_file_%1").arg(i);
+        const QString onward =
+            i + 1 < count ? QStringLiteral("goto install_file_%1").arg(i + 1) : QStringLiteral("goto finish_update");
+        if (!entry->isChecked() || entry->hasError()) {
+            lines << label << onward;
+            continue;
+        }
+        if (entry->isPacked()) {
+            lines << label << QStringLiteral("goto install_file_%1_0").arg(i);
+            continue;
+        }
+        if (namesProgram(entry->getInstallTo()))
+            entry->setInstallTo(QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true);
+        const QString target =
+            entry->isRelativeInstallTo() ? m_applicationFolder + entry->getInstallTo() : entry->getInstallTo();
+        const QString download = folder + updateDownloadName().arg(i);
+        lines << label << QStringLiteral("mkdirs \"%1\"").arg(fileFolderPath(target))
+              << QStringLiteral("if copy \"%1\" \"%2\"").arg(download, target)
+              << QStringLiteral("del \"%1\"").arg(download) << onward << QStringLiteral("else")
+              << QStringLiteral("goto install_file_%1").arg(i) << QStringLiteral("end");
+    }
+    lines << QStringLiteral(":finish_update") << QStringLiteral("del \"%1\"").arg(scriptPath);
+
+    QByteArray bytes;
+    for (QString line : std::as_const(lines))
+        bytes += line.replace(QLatin1Char('/'), QLatin1Char('\\')).toLocal8Bit() + '\n';
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        qCWarning(lcUpdate).noquote() << "Install script not written whole:" << scriptPath << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Updates::runUpdater()
+{
+    const QString program = QDir::toNativeSeparators(m_applicationFolder + updaterProgramPath());
+    const QString script = QDir::toNativeSeparators(updateFolder() + updateScriptFileName());
+    return Platform::startUpdater(program, script, QDir::toNativeSeparators(m_applicationFolder));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sodium.h>
+
+// A publisher's Ed25519 key pair made for one test: the public key in the
+// form of the setting updatePublicKey and signatures in the form of a ".sig"
+// file.
+class UpdateSigning
+{
+public:
+    UpdateSigning()
+    {
+        if (sodium_init() < 0)
+            qFatal("libsodium did not start");
+        m_publicKey.resize(crypto_sign_PUBLICKEYBYTES);
+        m_secretKey.resize(crypto_sign_SECRETKEYBYTES);
+        crypto_sign_keypair(bytes(m_publicKey), bytes(m_secretKey));
+    }
+
+    QString publicKey() const { return QString::fromLatin1(m_publicKey.toBase64()); }
+
+    // The ".sig" file's text for the data, ended by a line break.
+    QByteArray sign(const QByteArray &data) const
+    {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(bytes(signature), nullptr, reinterpret_cast<const unsigned char *>(data.constData()),
+                             static_cast<unsigned long long>(data.size()),
+                             reinterpret_cast<const unsigned char *>(m_secretKey.constData()));
+        return signature.toBase64() + '\n';
+    }
+
+private:
+    static unsigned char *bytes(QByteArray &array) { return reinterpret_cast<unsigned char *>(array.data()); }
+
+    QByteArray m_publicKey;
+    QByteArray m_secretKey;
+};

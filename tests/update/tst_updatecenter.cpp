@@ -1,0 +1,293 @@
+// The update center: the installer and its signature fetched from the fake
+// server on 127.0.0.1, verified under a key made for the test, and a signed
+// shell script really started; every failure starts nothing and says so.
+
+#include "platform/Platform.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+#include "support/FakeEngineServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWaits.h"
+#include "support/UpdateSigning.h"
+#include "update/CheckUpdatesWorker.h"
+#include "update/DialogUpdateCenter.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+constexpr int kWait = 20000;
+const QString kHost = QStringLiteral("updates.example.org");
+const QString kInstallerUrl = QStringLiteral("https://updates.example.org/release/setup.sh");
+
+struct Box
+{
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FakeResponse)
+
+class TestUpdateCenter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void outcomes_data();
+    void outcomes();
+    void cancel();
+    void writeFailure();
+    void form();
+    void offerAcceptedInTheWorker();
+
+private:
+    // The installer: a shell script that writes its argument and working
+    // folder into the marker file and exits.
+    QByteArray installer() const;
+    void serveInstaller(const FakeResponse &file, const FakeResponse &signature);
+    QString markerPath() const { return m_markerFolder.filePath(QStringLiteral("started.txt")); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeEngineServer> m_server;
+    std::unique_ptr<TestWaits> m_waits;
+    UpdateSigning m_publisher;
+    // Lives as long as the test object: the data tables hold scripts naming it.
+    QTemporaryDir m_markerFolder;
+    QList<Box> m_boxes;
+};
+
+void TestUpdateCenter::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_server = std::make_unique<FakeEngineServer>();
+    QVERIFY(m_server->listen());
+    m_server->routeDownloaderTraffic();
+    m_waits = std::make_unique<TestWaits>();
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    options->setUpdatePublicKey(m_publisher.publicKey());
+    options->setUpdateServerHost(kHost);
+    QFile::remove(DialogUpdateCenter::installerPath());
+    QFile::remove(markerPath());
+    m_boxes.clear();
+    // Boxes are recorded and answered with their "Yes" button, else their
+    // first; the update center itself runs for real.
+    setDialogRunner([this](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box)
+            return dialog->exec();
+        m_boxes.append({box->windowTitle(), box->text()});
+        QAbstractButton *chosen = box->buttons().value(0);
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QLatin1String("Yes"))
+                chosen = button;
+        }
+        chosen->click();
+        return box->result();
+    });
+}
+
+void TestUpdateCenter::cleanup()
+{
+    setDialogRunner({});
+    ProgramOptions::destroyInstance();
+    m_waits.reset();
+    m_server.reset();
+    m_env.reset();
+}
+
+QByteArray TestUpdateCenter::installer() const
+{
+    return "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$(pwd)\" > '" + markerPath().toUtf8() + "'\n";
+}
+
+void TestUpdateCenter::serveInstaller(const FakeResponse &file, const FakeResponse &signature)
+{
+    m_server->serve(kHost, QStringLiteral("/release/setup.sh"), file);
+    m_server->serve(kHost, QStringLiteral("/release/setup.sh.sig"), signature);
+}
+
+void TestUpdateCenter::outcomes_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<FakeResponse>("file");
+    QTest::addColumn<FakeResponse>("signature");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("box");
+
+    const QByteArray script = installer();
+    const FakeResponse file = FakeResponse::page(script, "application/octet-stream");
+    const FakeResponse signature = FakeResponse::page(m_publisher.sign(script), "text/plain");
+    const QString key = m_publisher.publicKey();
+    const UpdateSigning stranger;
+
+    QTest::newRow("signed installer") << kInstallerUrl << file << signature << key << QString();
+    QTest::newRow("signed by another key")
+        << kInstallerUrl << file << FakeResponse::page(stranger.sign(script), "text/plain") << key
+        << "Verification Error";
+    QTest::newRow("file shorter than the signed one")
+        << kInstallerUrl << FakeResponse::page(script.left(20), "application/octet-stream") << signature << key
+        << "Verification Error";
+    QTest::newRow("answer cut off") << kInstallerUrl << FakeResponse::truncate(file, 20) << signature << key
+                                    << "Download Error";
+    QTest::newRow("no signature file") << kInstallerUrl << file << FakeResponse::error(404) << key
+                                       << "Verification Error";
+    QTest::newRow("signature not base64")
+        << kInstallerUrl << file << FakeResponse::page("not a signature", "text/plain") << key << "Verification Error";
+    QTest::newRow("no key set") << kInstallerUrl << file << signature << QString() << "Verification Error";
+    QTest::newRow("malformed key") << kInstallerUrl << file << signature << key.left(20) << "Verification Error";
+    QTest::newRow("plain http address") << "http://updates.example.org/release/setup.sh" << file << signature << key
+                                        << "Download Error";
+    QTest::newRow("redirect") << kInstallerUrl
+                              << FakeResponse::redirect(302, "https://updates.example.org/release/setup.sh?x")
+                              << signature << key << "Download Error";
+    QTest::newRow("404") << kInstallerUrl << FakeResponse::error(404) << signature << key << "Download Error";
+    QTest::newRow("connection reset") << kInstallerUrl << FakeResponse::reset() << signature << key << "Download Error";
+}
+
+void TestUpdateCenter::outcomes()
+{
+    QFETCH(QString, url);
+    QFETCH(FakeResponse, file);
+    QFETCH(FakeResponse, signature);
+    QFETCH(QString, key);
+    QFETCH(QString, box);
+
+    serveInstaller(file, signature);
+    ProgramOptions::instance()->setUpdatePublicKey(key);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    DialogUpdateCenter center;
+    center.startDownload(QUrl(url));
+    QCOMPARE(execDialog(&center), int(QDialog::Rejected));
+
+    const QString folder = ProgramOptions::instance()->getApplicationPath();
+    if (box.isEmpty()) {
+        QVERIFY(m_boxes.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(markerPath()).size() > 0, kWait);
+        QFile marker(markerPath());
+        QVERIFY(marker.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(marker.readAll()), QStringLiteral("/D=%1\n%1\n").arg(folder));
+        QVERIFY(QFile::permissions(DialogUpdateCenter::installerPath()) & QFile::ExeOwner);
+        // The program closes through its windows' close handling.
+        QVERIFY(!window.isVisible());
+        bool paused = false;
+        for (const TestWaits::Record &record : m_waits->records())
+            paused = paused || (record.kind == Waits::Kind::UpdatePause && record.milliseconds == 1000);
+        QVERIFY(paused);
+        return;
+    }
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().title, box);
+    // Nothing unverified is left to start, and nothing closes.
+    QVERIFY(!QFile::exists(DialogUpdateCenter::installerPath()));
+    QVERIFY(!QFile::exists(markerPath()));
+    QVERIFY(window.isVisible());
+    if (url.startsWith(QLatin1String("http:")))
+        QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestUpdateCenter::cancel()
+{
+    const QByteArray script = installer();
+    // Head and part of the body, and then nothing.
+    serveInstaller(FakeResponse::paced(FakeResponse::page(script, "application/octet-stream"), 10),
+                   FakeResponse::page(m_publisher.sign(script), "text/plain"));
+    DialogUpdateCenter center;
+    auto *cancelButton = center.findChild<QPushButton *>(QStringLiteral("pushButtonCancel"));
+    QVERIFY(cancelButton);
+    connect(m_server.get(), &FakeEngineServer::requestReceived, cancelButton, &QPushButton::click,
+            Qt::QueuedConnection);
+    center.startDownload(QUrl(kInstallerUrl));
+    QCOMPARE(execDialog(&center), int(QDialog::Rejected));
+    // The aborted answer ends after the dialog: it writes nothing and tells nothing.
+    QTest::qWait(50);
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(!QFile::exists(DialogUpdateCenter::installerPath()));
+    QVERIFY(!QFile::exists(markerPath()));
+}
+
+void TestUpdateCenter::writeFailure()
+{
+    const QByteArray script = installer();
+    serveInstaller(FakeResponse::page(script, "application/octet-stream"),
+                   FakeResponse::page(m_publisher.sign(script), "text/plain"));
+    ProgramOptions::instance()->setSupportEmail(QStringLiteral("help<desk>@example.org"));
+    // A folder in the installer's place: the file cannot be made.
+    QVERIFY(QDir().mkpath(DialogUpdateCenter::installerPath()));
+    DialogUpdateCenter center;
+    center.startDownload(QUrl(kInstallerUrl));
+    execDialog(&center);
+    QVERIFY(QDir(DialogUpdateCenter::installerPath()).removeRecursively());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().title, QStringLiteral("Write File Error"));
+    QCOMPARE(m_boxes.first().text, QStringLiteral("Can not save the update file to disk!<br><br>Please contact our "
+                                                  "support email: <b>help&lt;desk&gt;@example.org</b>!"));
+    QVERIFY(!QFile::exists(markerPath()));
+}
+
+void TestUpdateCenter::form()
+{
+    DialogUpdateCenter center;
+    QCOMPARE(center.windowTitle(), QStringLiteral("Updating Progress"));
+    auto *bar = center.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QVERIFY(bar);
+    // Sizes beyond the int range are clamped, never wrapped.
+    QVERIFY(QMetaObject::invokeMethod(&center, "handleProgress", Q_ARG(qint64, qint64(3) << 31),
+                                      Q_ARG(qint64, qint64(6) << 31)));
+    QCOMPARE(bar->maximum(), std::numeric_limits<int>::max());
+    QCOMPARE(bar->value(), std::numeric_limits<int>::max());
+    QVERIFY(QMetaObject::invokeMethod(&center, "handleProgress", Q_ARG(qint64, 250), Q_ARG(qint64, 1000)));
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(bar->value(), 250);
+    center.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&center));
+    center.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/updatecenter.png"));
+}
+
+void TestUpdateCenter::offerAcceptedInTheWorker()
+{
+    const QByteArray script = installer();
+    serveInstaller(FakeResponse::page(script, "application/octet-stream"),
+                   FakeResponse::page(m_publisher.sign(script), "text/plain"));
+    m_server->serve(kHost, QStringLiteral("/updates/Pollwick.update"),
+                    FakeResponse::page(QStringLiteral("#LINUX_DYNAMIC{\n#FILE:0 installTo=\"this\" version=\"99.1\" "
+                                                      "minVersion=\"99.1\" minVersionUrl=\"%1\" #END:0\n}\n")
+                                           .arg(kInstallerUrl)
+                                           .toUtf8(),
+                                       "text/plain"));
+    QWidget window;
+    auto *label = new QLabel(&window);
+    auto *button = new QPushButton(&window);
+    window.show();
+    CheckUpdatesWorker worker(ProgramOptions::instance(), &window, label, button, false);
+    QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
+    worker.check();
+    QVERIFY(finished.wait(kWait));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QStringLiteral("There is new version <b>(99.1)</b> available, Download now?"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(markerPath()).size() > 0, kWait);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestUpdateCenter)
+#include "tst_updatecenter.moc"

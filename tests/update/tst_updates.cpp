@@ -1,0 +1,620 @@
+// The update file reader, the install script, the filter against what is
+// installed, and the check's end signals against the fake server on
+// 127.0.0.1, cancelled at each stage.
+
+#include "catalogue/ProgramConstants.h"
+#include "support/FakeEngineServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWaits.h"
+#include "support/UpdateSigning.h"
+#include "update/Update.h"
+#include "update/Updates.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+const QString kUpdateHost = QStringLiteral("updates.example.org");
+const QString kUpdatePath = QStringLiteral("/updates/Pollwick.update");
+
+struct Entry
+{
+    QString caption;
+    QString version;
+    int size = 0;
+    QString installTo;
+    QString url;
+    bool packed = false;
+    bool obligatory = false;
+    QString minVersion;
+    QString minVersionUrl;
+};
+
+bool operator==(const Entry &a, const Entry &b)
+{
+    return a.caption == b.caption && a.version == b.version && a.size == b.size && a.installTo == b.installTo &&
+           a.url == b.url && a.packed == b.packed && a.obligatory == b.obligatory && a.minVersion == b.minVersion &&
+           a.minVersionUrl == b.minVersionUrl;
+}
+
+char *toString(const Entry &e)
+{
+    return QTest::toString(QStringLiteral("{%1|%2|%3|%4|%5|%6|%7|%8|%9}")
+                               .arg(e.caption, e.version, QString::number(e.size), e.installTo, e.url,
+                                    e.packed ? "packed" : "-", e.obligatory ? "obligatory" : "-", e.minVersion,
+                                    e.minVersionUrl));
+}
+
+Entry entryOf(const Update *update)
+{
+    return {update->getCaption(),   update->getVersion(),    update->getSize(),
+            update->getInstallTo(), update->getUrl(),        update->isPacked(),
+            update->isObligatory(), update->getMinVersion(), update->getMinVersionUrl()};
+}
+
+QList<Entry> entriesOf(const Updates &updates)
+{
+    QList<Entry> entries;
+    for (int i = 0; i < updates.getUpdatesCount(); ++i)
+        entries.append(entryOf(updates.getUpdate(i)));
+    return entries;
+}
+
+Entry named(const QString &caption, const QString &installTo = QString())
+{
+    Entry e;
+    e.caption = caption;
+    e.installTo = installTo;
+    return e;
+}
+
+QString item(int n, const QString &body)
+{
+    return QStringLiteral("#FILE:%1 %2 #END:%1\n").arg(n).arg(body);
+}
+
+QString linuxBlock(const QString &items)
+{
+    return QStringLiteral("#LINUX_DYNAMIC{\n%1}\n").arg(items);
+}
+
+QString commonBlock(const QString &items)
+{
+    return QStringLiteral("#COMMON{\n%1}\n").arg(items);
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray pack(const QByteArray &version)
+{
+    return "[language]\nfile=Plemo_de.qm\nid=de\nversion=" + version + "\n";
+}
+
+// A version above and one below the program's.
+const QString kNewer = QStringLiteral("99.0.0");
+const QString kOlder = QStringLiteral("0.1.0");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(QList<Entry>)
+
+class TestUpdates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void reader_data();
+    void reader();
+    void readerTargetsLeavingTheFolder();
+
+    void script_data();
+    void script();
+    void scriptResolvesTheProgram();
+
+    void filter_data();
+    void filter();
+
+    void checkEnds_data();
+    void checkEnds();
+    void checkProgress();
+    void cancelDuringFetch();
+    void cancelDuringPause();
+    void cancelBeforeRun();
+
+    void downloadRun();
+    void downloadRunEnds_data();
+    void downloadRunEnds();
+
+private:
+    // Runs the download action over the entries of the update file text and
+    // waits for the thread to end; the signals, in order.
+    QStringList runDownload(Updates &updates, const QString &text);
+
+    // Runs one check against the fake server's update file and waits for the
+    // thread to end; the names of the end signals, in order.
+    QStringList runCheck(Updates &updates);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeEngineServer> m_server;
+    std::unique_ptr<TestWaits> m_waits;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+};
+
+void TestUpdates::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_server = std::make_unique<FakeEngineServer>();
+    QVERIFY(m_server->listen());
+    m_server->routeDownloaderTraffic();
+    m_waits = std::make_unique<TestWaits>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_appFolder->isValid());
+    // The update folder lives as long as the process: each test starts it empty.
+    const QDir updateFolder(Updates::updateFolder());
+    for (const QString &name : updateFolder.entryList(QDir::Files))
+        QVERIFY(QFile::remove(updateFolder.filePath(name)));
+}
+
+void TestUpdates::cleanup()
+{
+    m_waits.reset();
+    m_server.reset();
+    m_appFolder.reset();
+    m_env.reset();
+}
+
+void TestUpdates::reader_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<Entry>>("expected");
+
+    Entry full;
+    full.caption = "Pollwick";
+    full.version = "3.7.0";
+    full.size = 1234;
+    full.installTo = "/lang/german.language";
+    full.url = "https://updates.example.org/german.language";
+    full.packed = true;
+    full.obligatory = true;
+    full.minVersion = "3.0.0";
+    full.minVersionUrl = "https://updates.example.org/setup";
+    QTest::newRow("every attribute, any order, text between")
+        << linuxBlock(item(0, "minVersionUrl=\"https://updates.example.org/setup\" junk obligatory=\"TRUE\" "
+                              "caption=\"Pollwick\"\n  version=\"3.7.0\" size=\"1234\" minVersion=\"3.0.0\" "
+                              "installTo=\"/lang/german.language\" packed=\"True\" "
+                              "url=\"https://updates.example.org/german.language\""))
+        << QList<Entry>{full};
+    QTest::newRow("platform block first whatever the order")
+        << commonBlock(item(0, "caption=\"c0\"") + item(1, "caption=\"c1\"")) + linuxBlock(item(0, "caption=\"p0\""))
+        << QList<Entry>{named("p0"), named("c0"), named("c1")};
+    QTest::newRow("only the common block") << commonBlock(item(0, "caption=\"c0\"")) << QList<Entry>{named("c0")};
+    QTest::newRow("other platforms are not read")
+        << "#MSWINDOWS_DYNAMIC{" + item(0, "caption=\"w\"") + "}" + "#LINUX_STATIC{" + item(0, "caption=\"s\"") + "}"
+        << QList<Entry>{};
+    QTest::newRow("block without its brace") << "#COMMON{" + item(0, "caption=\"c0\"") << QList<Entry>{};
+    QTest::newRow("reading stops at the first missing number")
+        << commonBlock(item(0, "caption=\"a\"") + item(1, "caption=\"b\"") + item(3, "caption=\"d\""))
+        << QList<Entry>{named("a"), named("b")};
+    QTest::newRow("item 1's marker does not match item 10")
+        << commonBlock(item(0, "caption=\"a\"") + item(10, "caption=\"k\"")) << QList<Entry>{named("a")};
+    QTest::newRow("items 1 and 10 are told apart")
+        << commonBlock(item(0, "caption=\"a\"") + item(10, "caption=\"k\"") + item(1, "caption=\"b\""))
+        << QList<Entry>{named("a"), named("b")};
+    QTest::newRow("an empty item ends the block")
+        << commonBlock("#FILE:0#END:0" + item(1, "caption=\"b\"")) << QList<Entry>{};
+    QTest::newRow("no attributes") << commonBlock(item(0, "nothing here")) << QList<Entry>{Entry()};
+    Entry emptyVersion = named("x");
+    QTest::newRow("an empty value reads empty")
+        << commonBlock(item(0, "version=\"\" caption=\"x\"")) << QList<Entry>{emptyVersion};
+    Entry casing;
+    casing.minVersion = "4.0";
+    casing.minVersionUrl = "https://x/setup";
+    QTest::newRow("names are case-sensitive")
+        << commonBlock(item(0, "Version=\"9\" URL=\"https://x\" minVersion=\"4.0\" minVersionUrl=\"https://x/setup\""))
+        << QList<Entry>{casing};
+    Entry flags = named("f");
+    flags.size = 0;
+    QTest::newRow("yes and 1 are not true; a size that is no number is 0")
+        << commonBlock(item(0, "caption=\"f\" packed=\"yes\" obligatory=\"1\" size=\"12k\"")) << QList<Entry>{flags};
+    QTest::newRow("a brace inside a value ends the block")
+        << linuxBlock(item(0, "caption=\"a}b\"") + item(1, "caption=\"lost\"")) << QList<Entry>{};
+    QTest::newRow("nothing fetched") << QString() << QList<Entry>{};
+}
+
+void TestUpdates::reader()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<Entry>, expected);
+
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(file);
+    QCOMPARE(entriesOf(updates), expected);
+    for (int i = 0; i < updates.getUpdatesCount(); ++i) {
+        QVERIFY(updates.getUpdate(i)->isChecked());
+        QVERIFY(!updates.getUpdate(i)->hasError());
+        QVERIFY(updates.getUpdate(i)->isRelativeInstallTo());
+    }
+}
+
+void TestUpdates::readerTargetsLeavingTheFolder()
+{
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(commonBlock(item(0, "caption=\"up\" installTo=\"/../evil.so\"") +
+                                        item(1, "caption=\"sibling\" installTo=\"../x\"") +
+                                        item(2, "caption=\"deep\" installTo=\"/lang/../../../etc/passwd\"") +
+                                        item(3, "caption=\"inside\" installTo=\"/lang/../lang/a.language\"") +
+                                        item(4, "caption=\"program\" installTo=\"THIS\"")));
+    // Dropped entries do not end the block: reading goes on.
+    QCOMPARE(entriesOf(updates), (QList<Entry>{named("inside", "/lang/../lang/a.language"), named("program", "THIS")}));
+
+    updates.cancel();
+    updates.parseUpdateFile(commonBlock(item(0, "caption=\"late\"")));
+    QCOMPARE(updates.getUpdatesCount(), 2);
+}
+
+void TestUpdates::script_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<bool>>("errors");
+    QTest::addColumn<QStringList>("sections");
+
+    // %A: application folder, %T: update folder, both with backslashes.
+    const auto copied = [](int i, const QString &target, const QString &onward) {
+        return QStringList{QStringLiteral(":install_file_%1").arg(i),
+                           QStringLiteral("mkdirs \"%A%1\"").arg(QString(target).section('\\', 0, -2)),
+                           QStringLiteral("if copy \"%T\\Pollwick.update.%1\" \"%A%2\"").arg(i).arg(target),
+                           QStringLiteral("del \"%T\\Pollwick.update.%1\"").arg(i),
+                           onward,
+                           "else",
+                           QStringLiteral("goto install_file_%1").arg(i),
+                           "end"};
+    };
+    QTest::newRow("one entry") << commonBlock(item(0, "installTo=\"/lang/a.language\"")) << QList<bool>{false}
+                               << copied(0, "\\lang\\a.language", "goto finish_update");
+    QTest::newRow("three entries, one failed, one packed")
+        << commonBlock(item(0, "installTo=\"/a.txt\"") + item(1, "installTo=\"/b/c.txt\"") +
+                       item(2, "installTo=\"/d.txt\" packed=\"true\""))
+        << QList<bool>{false, true, false}
+        << copied(0, "\\a.txt", "goto install_file_1") +
+               QStringList{":install_file_1", "goto install_file_2", ":install_file_2", "goto install_file_2_0"};
+    QTest::newRow("no entries") << QString() << QList<bool>{} << QStringList{};
+}
+
+void TestUpdates::script()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<bool>, errors);
+    QFETCH(QStringList, sections);
+
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(file);
+    QCOMPARE(updates.getUpdatesCount(), errors.size());
+    for (int i = 0; i < errors.size(); ++i)
+        updates.getUpdate(i)->setError(errors.at(i));
+    const QString scriptPath = Updates::updateFolder() + "/Pollwick.update";
+    // A stale script is replaced, not appended to.
+    QVERIFY(writeFile(scriptPath, "stale\n"));
+    QVERIFY(updates.writeInstallScript());
+
+    QFile script(scriptPath);
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(script.readAll()).split('\n');
+    const auto native = [](QString path) { return path.replace('/', '\\'); };
+    QStringList expected{"#MAIN_APP=" + native(QCoreApplication::applicationFilePath()),
+                         "#PARAMETERS=forceCheckUpdates", "#RESTART=true"};
+    for (QString line : sections)
+        expected << line.replace("%A", native(m_appFolder->path())).replace("%T", native(Updates::updateFolder()));
+    expected << ":finish_update"
+             << "del \"" + native(scriptPath) + "\"" << QString();
+    QCOMPARE(lines, expected);
+}
+
+void TestUpdates::scriptResolvesTheProgram()
+{
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(commonBlock(item(0, "installTo=\"THIS\"")));
+    QVERIFY(updates.writeInstallScript());
+    const QString program = "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QCOMPARE(updates.getUpdate(0)->getInstallTo(), program);
+
+    QFile script(Updates::updateFolder() + "/Pollwick.update");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(script.readAll());
+    QVERIFY(!text.contains('/'));
+    QVERIFY2(text.contains("if copy") && text.contains(QString(m_appFolder->path() + program).replace('/', '\\')),
+             qPrintable(text));
+}
+
+void TestUpdates::filter_data()
+{
+    QTest::addColumn<QString>("body");
+    // Files in the application folder: relative path and content.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("kept");
+
+    const QString v = programVersion();
+    QTest::newRow("program at its own version")
+        << "installTo=\"this\" version=\"" + v + "\"" << QStringList{} << QStringList{};
+    QTest::newRow("program newer, any case")
+        << "installTo=\"This\" version=\"" + kNewer + "\"" << QStringList{} << QStringList{"x"};
+    QTest::newRow("program older") << "installTo=\"this\" version=\"" + kOlder + "\"" << QStringList{} << QStringList{};
+    QTest::newRow("newer pack over an older one") << "installTo=\"/lang/de.language\" version=\"2.0\""
+                                                  << QStringList{"lang/de.language", "1.0"} << QStringList{"x"};
+    QTest::newRow("pack at the installed version")
+        << "installTo=\"/lang/de.language\" version=\"1.0\"" << QStringList{"lang/de.language", "1.0"} << QStringList{};
+    QTest::newRow("pack not installed") << "installTo=\"/lang/de.language\" version=\"2.0\"" << QStringList{}
+                                        << QStringList{};
+    QTest::newRow("obligatory pack not installed")
+        << "installTo=\"/lang/de.language\" version=\"2.0\" obligatory=\"true\"" << QStringList{} << QStringList{"x"};
+    QTest::newRow("other file installed")
+        << "installTo=\"/readme.txt\" version=\"9\"" << QStringList{"readme.txt", "old"} << QStringList{};
+    QTest::newRow("other file obligatory")
+        << "installTo=\"/readme.txt\" version=\"9\" obligatory=\"true\"" << QStringList{} << QStringList{};
+}
+
+void TestUpdates::filter()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, kept);
+
+    for (int i = 0; i + 1 < installed.size(); i += 2)
+        QVERIFY(writeFile(m_appFolder->filePath(installed.at(i)), pack(installed.at(i + 1).toLatin1())));
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(commonBlock(item(0, "caption=\"x\" " + body)));
+    QCOMPARE(updates.hasUpdates(), !kept.isEmpty());
+    QCOMPARE(updates.getUpdatesCount(), kept.size());
+
+    updates.cancel();
+    QVERIFY(!updates.hasUpdates());
+}
+
+QStringList TestUpdates::runCheck(Updates &updates)
+{
+    QStringList ends;
+    QObject receiver;
+    connect(&updates, &Updates::updatesChecked, &receiver,
+            [&ends](bool found) { ends << (found ? "checked true" : "checked false"); });
+    connect(&updates, &Updates::updateMessage, &receiver,
+            [&ends](const QString &version, const QString &url) { ends << "message " + version + " " + url; });
+    connect(&updates, &Updates::updatesCancelled, &receiver, [&ends] { ends << "cancelled"; });
+    QSignalSpy done(&updates, &QThread::finished);
+    updates.checkForUpdates("https://" + kUpdateHost + kUpdatePath);
+    if (!done.wait(kWait))
+        return {"no end"};
+    // The queued end signals arrive after the thread's own finish.
+    QCoreApplication::processEvents();
+    return ends;
+}
+
+void TestUpdates::checkEnds_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("failed");
+
+    const auto file = [](const QString &text) { return FakeResponse::page(text.toUtf8(), "text/plain"); };
+    const QString v = programVersion();
+    QTest::newRow("program at its version")
+        << file(commonBlock(item(0, "installTo=\"this\" version=\"" + v + "\""))) << "checked false" << false;
+    QTest::newRow("program newer") << file(linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")))
+                                   << "checked true" << false;
+    QTest::newRow("installer offer") << file(linuxBlock(item(
+                                            0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
+                                                   "\" minVersionUrl=\"https://updates.example.org/setup.sh\"")))
+                                     << "message " + kNewer + " https://updates.example.org/setup.sh" << false;
+    QTest::newRow("minVersion newer without its address")
+        << file(linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer + "\"")))
+        << "checked true" << false;
+    QTest::newRow("minVersion not newer")
+        << file(linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kOlder +
+                                       "\" minVersionUrl=\"https://updates.example.org/setup.sh\"")))
+        << "checked true" << false;
+    QTest::newRow("empty file") << file(QString()) << "checked false" << false;
+    QTest::newRow("404") << FakeResponse::error(404) << "checked false" << true;
+    QTest::newRow("connection reset") << FakeResponse::reset() << "checked false" << true;
+}
+
+void TestUpdates::checkEnds()
+{
+    QFETCH(FakeResponse, response);
+    QFETCH(QString, expected);
+    QFETCH(bool, failed);
+
+    m_server->serve(kUpdateHost, kUpdatePath, response);
+    Updates updates(m_appFolder->path());
+    QCOMPARE(runCheck(updates), QStringList{expected});
+    QCOMPARE(updates.checkFailed(), failed);
+    // One fetch (the network layer may send a reset request again).
+    QVERIFY(!m_server->requests().isEmpty());
+    QCOMPARE(m_server->requests().first().scheme, QStringLiteral("https"));
+
+    // The pause between reading and filtering goes through the wait seam.
+    bool paused = false;
+    for (const TestWaits::Record &record : m_waits->records())
+        paused = paused || (record.kind == Waits::Kind::UpdatePause && record.milliseconds == 650);
+    QVERIFY(paused);
+}
+
+void TestUpdates::checkProgress()
+{
+    const QByteArray text = commonBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")).toUtf8();
+    QList<int> withLength;
+    QList<int> withoutLength;
+    for (QList<int> *percents : {&withLength, &withoutLength}) {
+        FakeResponse response = FakeResponse::drip(FakeResponse::page(text, "text/plain"), 8, 0);
+        if (percents == &withoutLength)
+            response = FakeResponse::withoutLength(response);
+        m_server->serve(kUpdateHost, kUpdatePath, response);
+        Updates updates(m_appFolder->path());
+        connect(&updates, &Updates::progressCheckUpdate, this, [percents](int percent) { percents->append(percent); });
+        QCOMPARE(runCheck(updates), QStringList{"checked true"});
+    }
+    QVERIFY(!withLength.isEmpty());
+    QCOMPARE(withLength.last(), 100);
+    QVERIFY(std::is_sorted(withLength.cbegin(), withLength.cend()));
+    QVERIFY(!withoutLength.isEmpty());
+    QCOMPARE(withoutLength, QList<int>(withoutLength.size(), 0));
+}
+
+void TestUpdates::cancelDuringFetch()
+{
+    m_server->serve(kUpdateHost, kUpdatePath, FakeResponse::noAnswer());
+    Updates updates(m_appFolder->path());
+    connect(m_server.get(), &FakeEngineServer::requestReceived, &updates, &Updates::cancel);
+    QCOMPARE(runCheck(updates), QStringList{"cancelled"});
+    QVERIFY(!updates.checkFailed());
+
+    // A cancelled object stays cancelled: its next check reads nothing.
+    m_server->serve(kUpdateHost, kUpdatePath,
+                    FakeResponse::page(commonBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")).toUtf8()));
+    QCOMPARE(runCheck(updates), QStringList{"cancelled"});
+    QCOMPARE(updates.getUpdatesCount(), 0);
+}
+
+void TestUpdates::cancelDuringPause()
+{
+    m_server->serve(kUpdateHost, kUpdatePath,
+                    FakeResponse::page(commonBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")).toUtf8()));
+    m_waits->hold(Waits::Kind::UpdatePause);
+    Updates updates(m_appFolder->path());
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (m_waits->waiting(Waits::Kind::UpdatePause) > 0) {
+            poll.stop();
+            updates.cancel();
+        }
+    });
+    poll.start(1);
+    QCOMPARE(runCheck(updates), QStringList{"cancelled"});
+}
+
+void TestUpdates::cancelBeforeRun()
+{
+    Updates updates(m_appFolder->path());
+    updates.cancel();
+    QCOMPARE(runCheck(updates), QStringList{"cancelled"});
+    QVERIFY(m_server->requests().isEmpty());
+    // There is no updater here: nothing is started.
+    QVERIFY(!updates.runUpdater());
+}
+
+QStringList TestUpdates::runDownload(Updates &updates, const QString &text)
+{
+    QStringList events;
+    connect(&updates, &Updates::downloadUpdateFinished, this,
+            [&](int i) { events << QStringLiteral("finished %1").arg(i); });
+    connect(&updates, &Updates::downloadUpdateError, this, [&](int i) { events << QStringLiteral("error %1").arg(i); });
+    connect(&updates, &Updates::downloadsFinished, this, [&] { events << QStringLiteral("all through"); });
+    connect(&updates, &Updates::readyToInstallUpdates, this, [&] { events << QStringLiteral("ready"); });
+    connect(&updates, &Updates::failedToInstallUpdates, this, [&] { events << QStringLiteral("nothing to install"); });
+    connect(&updates, &Updates::updatesCancelled, this, [&] { events << QStringLiteral("cancelled"); });
+    updates.parseUpdateFile(text);
+    // The action's wait lasts until its last transfer is through.
+    m_waits->hold(Waits::Kind::UpdatePause);
+    QSignalSpy ended(&updates, &QThread::finished);
+    updates.downloadUpdates();
+    if (!ended.wait(kWait))
+        events << QStringLiteral("still running");
+    QCoreApplication::processEvents();
+    return events;
+}
+
+void TestUpdates::downloadRun()
+{
+    const UpdateSigning publisher;
+    const UpdateSigning stranger;
+    const QByteArray a = "first file";
+    const QByteArray b = "second file";
+    m_server->serve(kUpdateHost, "/a.bin", FakeResponse::page(a, "application/octet-stream"));
+    m_server->serve(kUpdateHost, "/a.bin.sig", FakeResponse::page(publisher.sign(a), "text/plain"));
+    m_server->serve(kUpdateHost, "/b.bin", FakeResponse::page(b, "application/octet-stream"));
+    m_server->serve(kUpdateHost, "/b.bin.sig", FakeResponse::page(stranger.sign(b), "text/plain"));
+    m_server->serve(kUpdateHost, "/c.bin", FakeResponse::page(a, "application/octet-stream"));
+    // c.bin has no signature file; d.bin is missing.
+
+    const auto entry = [](int n, const QString &name, int size) {
+        return item(
+            n,
+            QStringLiteral("installTo=\"/%1\" size=\"%2\" url=\"https://%3/%1\"").arg(name).arg(size).arg(kUpdateHost));
+    };
+    Updates updates(m_appFolder->path());
+    updates.setPublicKey(publisher.publicKey());
+    const QString text = commonBlock(entry(0, "a.bin", 10) + entry(1, "b.bin", 20) + entry(2, "c.bin", 30) +
+                                     entry(3, "d.bin", 40) + entry(4, "e.bin", 50));
+    updates.parseUpdateFile(text);
+    // Not chosen: never fetched.
+    updates.getUpdate(4)->setChecked(false);
+    QCOMPARE(runDownload(updates, QString()),
+             (QStringList{"finished 0", "error 1", "error 2", "error 3", "all through", "ready"}));
+    QCOMPARE(updates.getTotalSize(), 100);
+
+    // Only the verified download stays, with no signature file beside it.
+    const QString folder = Updates::updateFolder();
+    QFile first(folder + "/Pollwick.update.0");
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), a);
+    for (const char *name : {"/Pollwick.update.1", "/Pollwick.update.2", "/Pollwick.update.3", "/Pollwick.update.4",
+                                "/Pollwick.update.0.sig", "/Pollwick.update.1.sig"})
+        QVERIFY2(!QFile::exists(folder + QLatin1String(name)), name);
+    for (const FakeRequest &request : m_server->requests())
+        QVERIFY(!request.path.startsWith("/e.bin"));
+
+    // The install script copies the verified entry alone.
+    QFile script(folder + "/Pollwick.update");
+    QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString lines = QString::fromLocal8Bit(script.readAll());
+    QCOMPARE(lines.count(QStringLiteral("if copy")), 1);
+    QVERIFY(lines.contains(QStringLiteral("Pollwick.update.0\" \"")));
+}
+
+void TestUpdates::downloadRunEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString stalled = QStringLiteral("installTo=\"/a.bin\" url=\"https://%1/stalled.bin\"").arg(kUpdateHost);
+    QTest::newRow("nothing chosen") << QString() << false << QStringList();
+    QTest::newRow("every download failed")
+        << commonBlock(item(0, QStringLiteral("installTo=\"/a.bin\" url=\"https://%1/none.bin\"").arg(kUpdateHost)))
+        << false << QStringList{"error 0", "all through", "nothing to install"};
+    QTest::newRow("cancelled mid-transfer") << commonBlock(item(0, stalled)) << true << QStringList{"cancelled"};
+}
+
+void TestUpdates::downloadRunEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, expected);
+
+    m_server->serve(kUpdateHost, "/stalled.bin",
+                    FakeResponse::paced(FakeResponse::page(QByteArray(1000, 'x'), "application/octet-stream"), 100));
+    Updates updates(m_appFolder->path());
+    if (cancel)
+        connect(m_server.get(), &FakeEngineServer::requestReceived, &updates, &Updates::cancel);
+    QCOMPARE(runDownload(updates, text), expected);
+    // A cancelled run leaves no partial file behind.
+    QVERIFY(!QFile::exists(Updates::updateFolder() + "/Pollwick.update.0"));
+}
+
+QTEST_GUILESS_MAIN(TestUpdates)
+#include "tst_updates.moc"
