@@ -242,7 +242,7 @@ void TestKeywordDialogs::wizardFileImportRefusals_data()
 
     QTest::newRow("empty file") << QByteArray() << qint64(0) << ""
                                 << "";
-    QTest::newRow("binary file") << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 16) << qint64(0) << "is not a text file."
+    QTest::newRow("binary file") << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14) << qint64(0) << "is not a text file."
                                  << "before";
     QTest::newRow("50 MB file") << QByteArray("big\n") << qint64(50) * 1024 * 1024
                                 << "is too large for a keyword list (more than 16 MB)."
