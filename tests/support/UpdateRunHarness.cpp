@@ -25,6 +25,9 @@ UpdateRunHarness::UpdateRunHarness(const QDateTime &now, Checkers checkers)
     ProgramOptions *options = ProgramOptions::instance();
     options->load();
     options->setCheckForUpdatesOnStartup(false);
+    // The news line fetches from the same local server: rank runs' requests
+    // are asserted one by one.
+    options->setNewsUrl(QString());
     options->save();
 }
 
