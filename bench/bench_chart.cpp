@@ -9,6 +9,7 @@
 // the best of several runs: the machine is shared.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "catalogue/ChartRange.h"
 #include "model/Keyword.h"
 #include "model/SqlDb.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -57,17 +57,15 @@ QString quoted(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false\nqt.qpa.*=false"));
-    TestEnvironment env;
-    ProgramOptions::instance()->setDefault();
+    // Warnings are shown.
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Defaults,
+                                         "pollwick.*.debug=false;qt.qpa.*=false");
+    TestEnvironment &env = program.env();
 
     // The file: the small profiles first, then the large one, whose write
     // builds the indexes once over all rows. "--keep PATH" keeps it at PATH
     // and uses it again on the next run.
-    const QStringList arguments = app.arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
     const QString file =
         keep >= 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : env.filePath(QStringLiteral("chart.db"));

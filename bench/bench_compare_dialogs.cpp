@@ -12,6 +12,7 @@
 // shared.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "dialogs/DialogCompareRank.h"
 #include "dialogs/DialogCompetitorManager.h"
 #include "model/SqlDb.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTest>
@@ -64,12 +64,10 @@ bool shareKeyword(SqlDb *db, const QString &keyword)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false\nqt.qpa.*=false"));
-    TestEnvironment env;
-    ProgramOptions::instance()->setDefault();
+    // Warnings are shown.
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Defaults,
+                                         "pollwick.*.debug=false;qt.qpa.*=false");
+    TestEnvironment &env = program.env();
 
     RankFixtureGenerator::Size size;
     size.profiles = 20;

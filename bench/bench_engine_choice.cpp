@@ -12,6 +12,7 @@
 //   bench_engine_choice [--file PATH]   use an existing rank database (copied)
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "dialogs/DialogSetSearchEngine.h"
 #include "dialogs/EngineSelector.h"
@@ -164,14 +165,8 @@ bool writesOnly(const QString &given, const TestEnvironment &env)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions::instance()->load();
-    ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
-    ProgramOptions::instance()->save();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::LoadedWithoutUpdateCheck);
+    TestEnvironment &env = program.env();
     const QString given = rankDatabase(QCoreApplication::arguments(), env, QStringLiteral("engines.db"), startupSize());
     if (given.isEmpty())
         return 1;

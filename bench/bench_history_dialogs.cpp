@@ -13,6 +13,7 @@
 // shared.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "dialogs/DialogDetail.h"
 #include "dialogs/DialogProfileManager.h"
 #include "model/Keyword.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -40,12 +40,10 @@ using namespace BenchTools;
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false\nqt.qpa.*=false"));
-    TestEnvironment env;
-    ProgramOptions::instance()->setDefault();
+    // Warnings are shown.
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Defaults,
+                                         "pollwick.*.debug=false;qt.qpa.*=false");
+    TestEnvironment &env = program.env();
     ProgramOptions::instance()->setDefaultDateRange(4);
 
     RankFixtureGenerator::Size size;

@@ -13,6 +13,7 @@
 // Figures are the best of several runs: the machine may be shared.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "catalogue/EngineCatalogue.h"
 #include "dialogs/DialogNewProject.h"
@@ -245,14 +246,8 @@ bool removeProfile(const TestEnvironment &env, const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions::instance()->load();
-    ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
-    ProgramOptions::instance()->save();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::LoadedWithoutUpdateCheck);
+    TestEnvironment &env = program.env();
 
     bool ok = engineTree();
     ok = newProfile(env) && ok;

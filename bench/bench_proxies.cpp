@@ -7,6 +7,7 @@
 // on a fresh copy each. Prints "name: value unit" lines.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "catalogue/EngineCatalogue.h"
 #include "dialogs/DialogProxyManage.h"
 #include "model/Keyword.h"
@@ -201,12 +202,8 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions::instance()->setDefault();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Defaults);
+    TestEnvironment &env = program.env();
 
     const QByteArray file = proxyFile();
     const QString csvPath = env.filePath(QStringLiteral("proxies.csv"));

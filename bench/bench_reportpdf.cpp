@@ -5,6 +5,7 @@
 // the machine these figures come from is shared, so take them as rough.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "core/Report.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -22,14 +23,9 @@ using namespace BenchTools;
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions *options = ProgramOptions::instance();
-    options->load();
-    options->setIsAddWeekMonthColumnForAutoReport(true);
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Loaded);
+    TestEnvironment &env = program.env();
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
 
     const RankFixtureGenerator::Size size{1, 100, 5, 31, 0, 0};
     const QString path = makeRankDatabase(env, QStringLiteral("reportpdf.db"), size);

@@ -11,6 +11,7 @@
 //   bench_reports [basic_csv|rank_history_csv|html_report]   only that report
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "core/Report.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -138,15 +139,10 @@ QString shellSelect(const QString &url, const QString &from, const QString &to, 
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Loaded);
+    TestEnvironment &env = program.env();
     g_only = QCoreApplication::arguments().value(1);
-    TestEnvironment env;
-    ProgramOptions *options = ProgramOptions::instance();
-    options->load();
-    options->setIsAddWeekMonthColumnForAutoReport(true);
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
 
     const RankFixtureGenerator::Size size{1, 500, 10, 31, 0, 0};
     const QString path = makeRankDatabase(env, QStringLiteral("reports.db"), size);

@@ -11,6 +11,7 @@
 // (5); --program-only: the program starts alone.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "model/SqlDb.h"
 #include "platform/Platform.h"
@@ -199,14 +200,8 @@ void run(const QString &label, const QString &path, bool withTree)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions::instance()->load();
-    ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
-    ProgramOptions::instance()->save();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::LoadedWithoutUpdateCheck);
+    TestEnvironment &env = program.env();
 
     const RankFixtureGenerator::Size size = BenchTools::startupSize();
     const QStringList arguments = QCoreApplication::arguments();

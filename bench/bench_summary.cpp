@@ -9,6 +9,7 @@
 //   bench_summary [--keep PATH]   keep the rank database at PATH and use it again
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeWidget>
@@ -51,20 +51,18 @@ template<typename Run> double bestOf(int runs, Run run, double *median)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false\npollwick.*.info=false\nqt.*=false"));
-    TestEnvironment env;
+    // Warnings are shown.
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Defaults,
+                                         "pollwick.*.debug=false;pollwick.*.info=false;qt.*=false");
+    TestEnvironment &env = program.env();
     ProgramOptions *options = ProgramOptions::instance();
-    options->setDefault();
     options->setCheckForUpdatesOnStartup(false);
     options->setCustomizedDifDays(7);
     options->setIsShowBestColumnInSummaryTable(true);
     options->setNewsUrl(QString());
     options->save();
 
-    const QStringList arguments = app.arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
     const QString file =
         keep >= 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : env.filePath(QStringLiteral("summary.db"));

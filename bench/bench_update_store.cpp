@@ -8,6 +8,7 @@
 //   bench_update_store [--file PATH]   work on a copy of an existing database
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "model/EngineItem.h"
 #include "model/SqlDb.h"
@@ -69,15 +70,8 @@ void print(const char *prefix, const char *name, double value, const char *unit)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions *options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->save();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::LoadedWithoutUpdateCheck);
+    TestEnvironment &env = program.env();
 
     const RankFixtureGenerator::Size size = BenchTools::startupSize();
     const QString name = QStringLiteral("update.db");
