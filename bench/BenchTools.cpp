@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-
-#include <sys/resource.h>
 
 #include <sys/resource.h>
 
@@ -122,6 +121,56 @@ QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, c
 {
     const QString given = optionValue(arguments, QStringLiteral("--file"));
     return given.isEmpty() ? makeRankDatabase(env, name, size) : given;
+}
+
+RankFixtureGenerator::Size largeProfileYearSize()
+{
+    RankFixtureGenerator::Size size;
+    size.profiles = 1;
+    size.keywords = 1000;
+    size.entries = 20;
+    size.days = 365;
+    size.proxies = 5;
+    return size;
+}
+
+RankFixtureGenerator::Size smallProfilesYearSize()
+{
+    RankFixtureGenerator::Size size;
+    size.profiles = 30;
+    size.keywords = 10;
+    size.entries = 5;
+    size.days = 365;
+    size.proxies = 0;
+    size.firstProfile = 1;
+    return size;
+}
+
+QString largeProfileYear(const QStringList &arguments, const TestEnvironment &env, const QString &name,
+                         const std::function<bool(SqlDb *db)> &more)
+{
+    const QString kept = optionValue(arguments, QStringLiteral("--keep"));
+    const QString file = kept.isEmpty() ? env.filePath(name) : kept;
+    if (!kept.isEmpty() && QFileInfo::exists(file))
+        return file;
+    SqlDb *db = SqlDb::createInstance(file);
+    if (!db->isOpen())
+        return QString();
+    QElapsedTimer timer;
+    timer.start();
+    const RankFixtureGenerator smallProfiles(smallProfilesYearSize());
+    const RankFixtureGenerator largeProfile(largeProfileYearSize());
+    QString error;
+    if (!smallProfiles.write(db->database(), &error) || !largeProfile.write(db->database(), &error)) {
+        std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+        return QString();
+    }
+    if (more && !more(db))
+        return QString();
+    print("fixture_rank_rows", double(smallProfiles.rankRowCount() + largeProfile.rankRowCount()), "rows");
+    print("fixture_write", elapsedMs(timer), "ms");
+    SqlDb::destroyInstance();
+    return file;
 }
 
 QString makeOlderRankDatabase(const TestEnvironment &env, const QString &name, const RankFixtureGenerator::Size &size)
@@ -422,10 +471,12 @@ double shellBestMs(const QString &file, const QString &script)
     return best;
 }
 
-Timing timeRuns(int runs, const std::function<void()> &run)
+Timing timeRuns(int runs, const std::function<void()> &run, const std::function<void()> &prepare)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer timer;
         timer.start();
         run();

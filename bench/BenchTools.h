@@ -13,6 +13,7 @@
 #include <functional>
 
 class FakeEngineServer;
+class SqlDb;
 class TestEnvironment;
 
 // What the rank database benchmarks share: the large rank database, the
@@ -39,6 +40,20 @@ RankFixtureGenerator::Size startupSize();
 // returns its path; prints how long it took. Empty on failure.
 QString makeRankDatabase(const TestEnvironment &env, const QString &name,
                          const RankFixtureGenerator::Size &size = largeSize());
+
+// The year of the chart and summary benchmarks: one large profile of 1,000
+// keywords on 20 entries with 5 proxies (the first profile) ...
+RankFixtureGenerator::Size largeProfileYearSize();
+// ... beside 30 small profiles of 10 keywords on 5 entries, numbered from 1;
+// both checked daily for 365 days.
+RankFixtureGenerator::Size smallProfilesYearSize();
+// The file of both: with "--keep PATH" on the command line kept at PATH and
+// used again when it is there, else written there or under the name into the
+// environment's folder, the small profiles first, then the large one, whose
+// write builds the indexes once over all rows. `more` adds to the written
+// file, inside the printed write time. Empty on failure.
+QString largeProfileYear(const QStringList &arguments, const TestEnvironment &env, const QString &name,
+                         const std::function<bool(SqlDb *db)> &more = {});
 
 // The rank database named by "--file PATH" on the command line (left as it
 // is: use a copy for benchmarks that write), else a new one made as above.
@@ -95,13 +110,14 @@ double shellStartMs(const QString &file);
 // The best of three shellMs runs; negative when the shell failed.
 double shellBestMs(const QString &file, const QString &script);
 
-// The best and the median time of several runs of the call.
+// The best and the median time of several runs of the call; the preparation,
+// where given, runs before each run and is not timed.
 struct Timing
 {
     double best = 0;
     double median = 0;
 };
-Timing timeRuns(int runs, const std::function<void()> &run);
+Timing timeRuns(int runs, const std::function<void()> &run, const std::function<void()> &prepare = {});
 
 // What the main window's history load reads, for the shell: profiles,
 // keywords, and for every keyword and entry of its profile (the stored list,

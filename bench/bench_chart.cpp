@@ -21,32 +21,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace BenchTools;
 
 namespace {
-
-// The owner's clear before each run is not timed.
-template<typename Run> double bestOf(int runs, ChartScene &scene, Run run, double *median = nullptr)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        scene.clear();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(elapsedMs(timer));
-    }
-    std::sort(times.begin(), times.end());
-    if (median)
-        *median = times.at(times.size() / 2);
-    return times.first();
-}
 
 QString quoted(const QString &text)
 {
@@ -62,53 +43,23 @@ int main(int argc, char *argv[])
                                          "pollwick.*.debug=false;qt.qpa.*=false");
     TestEnvironment &env = program.env();
 
-    // The file: the small profiles first, then the large one, whose write
-    // builds the indexes once over all rows. "--keep PATH" keeps it at PATH
-    // and uses it again on the next run.
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
+    // "--keep PATH" keeps the file at PATH and uses it again on the next run.
+    const RankFixtureGenerator largeProfile(largeProfileYearSize());
     const QString file =
-        keep >= 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : env.filePath(QStringLiteral("chart.db"));
-    const bool written = keep >= 0 && QFileInfo::exists(file);
-    RankFixtureGenerator::Size small;
-    small.profiles = 30;
-    small.keywords = 10;
-    small.entries = 5;
-    small.days = 365;
-    small.proxies = 0;
-    small.firstProfile = 1;
-    RankFixtureGenerator::Size large;
-    large.profiles = 1;
-    large.keywords = 1000;
-    large.entries = 20;
-    large.days = 365;
-    large.proxies = 5;
-    const RankFixtureGenerator smallProfiles(small);
-    const RankFixtureGenerator largeProfile(large);
-    if (!written) {
-        SqlDb *db = SqlDb::createInstance(file);
-        if (!db->isOpen())
-            return 1;
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (!smallProfiles.write(db->database(), &error) || !largeProfile.write(db->database(), &error)) {
-            std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
-            return 1;
-        }
-        // Profile notes on 50 days of the large profile.
-        const QString url = RankFixtureGenerator::profileUrl(0);
-        QSqlQuery notes(db->database());
-        notes.prepare(QStringLiteral("DELETE FROM note WHERE pro_url=?"));
-        notes.addBindValue(url);
-        notes.exec();
-        for (int i = 0; i < 50; ++i)
-            db->addNote(url, largeProfile.firstDay().addDays(i * 7).toString(Qt::ISODate),
-                        QStringLiteral("Note %1").arg(i));
-        print("fixture_rank_rows", double(smallProfiles.rankRowCount() + largeProfile.rankRowCount()), "rows");
-        print("fixture_write", elapsedMs(timer), "ms");
-        SqlDb::destroyInstance();
-    }
+        largeProfileYear(QCoreApplication::arguments(), env, QStringLiteral("chart.db"), [&](SqlDb *db) {
+            // Profile notes on 50 days of the large profile.
+            const QString url = RankFixtureGenerator::profileUrl(0);
+            QSqlQuery notes(db->database());
+            notes.prepare(QStringLiteral("DELETE FROM note WHERE pro_url=?"));
+            notes.addBindValue(url);
+            notes.exec();
+            for (int i = 0; i < 50; ++i)
+                db->addNote(url, largeProfile.firstDay().addDays(i * 7).toString(Qt::ISODate),
+                            QStringLiteral("Note %1").arg(i));
+            return true;
+        });
+    if (file.isEmpty())
+        return 1;
 
     SqlDb *db = SqlDb::createInstance(file);
     if (!db->isOpen())
@@ -124,11 +75,12 @@ int main(int argc, char *argv[])
     scene.setMaxRank(100);
 
     // The profile-average chart: 20 entries over a year.
+    // The owner's clear before each run is not timed.
+    const auto clear = [&] { scene.clear(); };
     int averagePoints = 0;
     qint64 averageStatements = 0;
-    double averageMedian = 0;
-    const double averageMs = bestOf(
-        3, scene,
+    const Timing average = timeRuns(
+        3,
         [&] {
             counter.reset();
             scene.generateProfileAverageData(url, from, to, 0, 100);
@@ -137,7 +89,7 @@ int main(int argc, char *argv[])
             for (const KeywordLine *line : scene.lines())
                 averagePoints += int(line->nodes().size());
         },
-        &averageMedian);
+        clear);
 
     // The same chart's averages asked day by day, as one call per entry and day.
     counter.reset();
@@ -165,9 +117,8 @@ int main(int argc, char *argv[])
     }
     int keywordPoints = 0;
     qint64 keywordStatements = 0;
-    double keywordMedian = 0;
-    const double keywordMs = bestOf(
-        7, scene,
+    const Timing keywordChart = timeRuns(
+        7,
         [&] {
             counter.reset();
             scene.generateKeywordData(keyword, from, to, 0, 100);
@@ -176,18 +127,9 @@ int main(int argc, char *argv[])
             for (const KeywordLine *line : scene.lines())
                 keywordPoints += int(line->nodes().size());
         },
-        &keywordMedian);
-    double renderMedian = 0;
+        clear);
     scene.generateKeywordData(keyword, from, to, 0, 100);
-    QList<double> renders;
-    for (int i = 0; i < 3; ++i) {
-        timer.restart();
-        scene.toImage();
-        renders.append(elapsedMs(timer));
-    }
-    std::sort(renders.begin(), renders.end());
-    const double renderMs = renders.first();
-    renderMedian = renders.at(1);
+    const Timing render = timeRuns(3, [&] { scene.toImage(); });
 
     const QString fromText = from.toString(Qt::ISODate);
     const QString toText = to.addDays(1).toString(Qt::ISODate);
@@ -220,33 +162,27 @@ int main(int argc, char *argv[])
                                                  "WHERE +pro_url=%1 AND keyword_id=%2 AND nup_time>=%3 AND "
                                                  "nup_time<=%4 ORDER BY nup_time;\n")
                                       .arg(quoted(url), quoted(keyword->getName()), quoted(fromText), quoted(toText));
-    double shellAverage = -1;
-    double shellKeyword = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double a = shellMs(file, averageScript);
-        const double k = shellMs(file, keywordScript);
-        if (a < 0 || k < 0)
-            return 1;
-        shellAverage = shellAverage < 0 ? a : std::min(shellAverage, a);
-        shellKeyword = shellKeyword < 0 ? k : std::min(shellKeyword, k);
-    }
+    const double shellAverage = shellBestMs(file, averageScript);
+    const double shellKeyword = shellBestMs(file, keywordScript);
+    if (shellAverage < 0 || shellKeyword < 0)
+        return 1;
 
     print("average_chart_entries", double(entries.size()), "lines");
     print("average_chart_points", averagePoints, "points");
-    print("average_chart", averageMs, "ms");
-    print("average_chart_median", averageMedian, "ms");
+    print("average_chart", average.best, "ms");
+    print("average_chart_median", average.median, "ms");
     print("average_chart_statements", averageStatements, "statements");
     print("sqlite3_shell_grouped_average_per_entry", shellAverage, "ms");
-    print("ratio_average_chart", averageMs / shellAverage, "x");
+    print("ratio_average_chart", average.best / shellAverage, "x");
     print("average_day_by_day_calls", dayByDayMs, "ms");
     print("average_day_by_day_statements", dayByDayStatements, "statements");
     print("keyword_chart_points", keywordPoints, "points");
-    print("keyword_chart", keywordMs, "ms");
-    print("keyword_chart_median", keywordMedian, "ms");
+    print("keyword_chart", keywordChart.best, "ms");
+    print("keyword_chart_median", keywordChart.median, "ms");
     print("keyword_chart_statements", keywordStatements, "statements");
     print("sqlite3_shell_keyword_rows", shellKeyword, "ms");
-    print("keyword_chart_render_1000x400", renderMs, "ms");
-    print("keyword_chart_render_median", renderMedian, "ms");
+    print("keyword_chart_render_1000x400", render.best, "ms");
+    print("keyword_chart_render_median", render.median, "ms");
     print("sqlite3_shell_startup", shellStartMs(file), "ms");
     print("full_scans_of_engines", fullScans, "statements");
     std::printf("checksum: %lld\n", static_cast<long long>(checksum));

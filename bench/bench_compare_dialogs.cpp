@@ -29,7 +29,6 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -131,17 +130,16 @@ int main(int argc, char *argv[])
     const QString start = keyword.left(keyword.size() - 1);
     const QChar last = keyword.at(keyword.size() - 1);
     qint64 keystrokeStatements = 0;
-    QList<double> keystrokeTimes;
-    for (int i = 0; i < 7; ++i) {
-        edit->setText(start);
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(edit, last.toLatin1());
-        keystrokeTimes.append(elapsedMs(timer));
-        keystrokeStatements = counter.count();
-    }
-    std::sort(keystrokeTimes.begin(), keystrokeTimes.end());
+    const Timing keystroke = timeRuns(
+        7,
+        [&] {
+            QTest::keyClick(edit, last.toLatin1());
+            keystrokeStatements = counter.count();
+        },
+        [&] {
+            edit->setText(start);
+            counter.reset();
+        });
     const int profilesFound = db->getProfilesOfKeyword(keyword).size();
     const Timing lookup = timeRuns(21, [&] { db->getProfilesOfKeyword(keyword); });
     const QString lookupStatement = QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=?");
@@ -176,8 +174,8 @@ int main(int argc, char *argv[])
     print("sqlite3_shell_competitor_days", shellMarks, "ms");
     print("competitor_resident_before_rebuilds", beforeMb, "MB");
     print("competitor_resident_after_29_rebuilds", afterMb, "MB");
-    print("compare_keystroke_with_chart", keystrokeTimes.first(), "ms");
-    print("compare_keystroke_with_chart_median", keystrokeTimes.at(keystrokeTimes.size() / 2), "ms");
+    print("compare_keystroke_with_chart", keystroke.best, "ms");
+    print("compare_keystroke_with_chart_median", keystroke.median, "ms");
     print("compare_keystroke_statements", double(keystrokeStatements), "statements");
     print("compare_profiles_found", profilesFound, "profiles");
     print("compare_lookup", lookup.best, "ms");

@@ -27,12 +27,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -115,19 +113,17 @@ int main(int argc, char *argv[])
     resetPeak();
     const double beforeMb = residentMb();
     qint64 profileStatements = 0;
-    QList<double> profileTimes;
-    for (int i = 0; i < 5; ++i) {
-        // Away and back, so each run reads the profile's rows again.
-        tree->setCurrentItem(tree->topLevelItem(1));
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        tree->setCurrentItem(tree->topLevelItem(0));
-        profileTimes.append(elapsedMs(timer));
-        profileStatements = counter.count();
-    }
-    std::sort(profileTimes.begin(), profileTimes.end());
-    const Timing profileItem{profileTimes.first(), profileTimes.at(2)};
+    const Timing profileItem = timeRuns(
+        5,
+        [&] {
+            tree->setCurrentItem(tree->topLevelItem(0));
+            profileStatements = counter.count();
+        },
+        [&] {
+            // Away and back, so each run reads the profile's rows again.
+            tree->setCurrentItem(tree->topLevelItem(1));
+            counter.reset();
+        });
     const int firstRows = table->model()->rowCount();
     const double openedPeakMb = peakMb();
     // Scrolling as the user does: the view asks for more at the bottom.

@@ -19,35 +19,14 @@
 #include "views/SummaryInfoBar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace BenchTools;
-
-namespace {
-
-template<typename Run> double bestOf(int runs, Run run, double *median)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(elapsedMs(timer));
-    }
-    std::sort(times.begin(), times.end());
-    *median = times.at(times.size() / 2);
-    return times.first();
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -62,40 +41,9 @@ int main(int argc, char *argv[])
     options->setNewsUrl(QString());
     options->save();
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
-    const QString file =
-        keep >= 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : env.filePath(QStringLiteral("summary.db"));
-    RankFixtureGenerator::Size small;
-    small.profiles = 30;
-    small.keywords = 10;
-    small.entries = 5;
-    small.days = 365;
-    small.proxies = 0;
-    small.firstProfile = 1;
-    RankFixtureGenerator::Size large;
-    large.profiles = 1;
-    large.keywords = 1000;
-    large.entries = 20;
-    large.days = 365;
-    large.proxies = 5;
-    const RankFixtureGenerator smallProfiles(small);
-    const RankFixtureGenerator largeProfile(large);
-    if (!(keep >= 0 && QFileInfo::exists(file))) {
-        SqlDb *db = SqlDb::createInstance(file);
-        if (!db->isOpen())
-            return 1;
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (!smallProfiles.write(db->database(), &error) || !largeProfile.write(db->database(), &error)) {
-            std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
-            return 1;
-        }
-        print("fixture_rank_rows", double(smallProfiles.rankRowCount() + largeProfile.rankRowCount()), "rows");
-        print("fixture_write", elapsedMs(timer), "ms");
-        SqlDb::destroyInstance();
-    }
+    const QString file = largeProfileYear(QCoreApplication::arguments(), env, QStringLiteral("summary.db"));
+    if (file.isEmpty())
+        return 1;
 
     SqlDb::createInstance(file);
     MainWindow window;
@@ -114,48 +62,40 @@ int main(int argc, char *argv[])
     auto *table = window.findChild<KeywordsSummaryTable *>();
     auto *model = qobject_cast<QStandardItemModel *>(table->model());
     auto *bar = window.findChild<SummaryInfoBar *>();
-    if (!table || !model || !bar || model->rowCount() != large.keywords) {
+    if (!table || !model || !bar || model->rowCount() != largeProfileYearSize().keywords) {
         std::fprintf(stderr, "no summary of the large profile\n");
         return 1;
     }
 
     StatementCounter counter;
     qint64 statements = 0;
-    double rebuildMedian = 0;
-    const double rebuild = bestOf(
-        3,
-        [&] {
-            counter.reset();
-            emit bar->needRefreshData();
-            statements = counter.count();
-        },
-        &rebuildMedian);
+    const Timing rebuild = timeRuns(3, [&] {
+        counter.reset();
+        emit bar->needRefreshData();
+        statements = counter.count();
+    });
     print("summary_rows", model->rowCount(), "rows");
     print("summary_columns", model->columnCount(), "columns");
-    print("summary_rebuild", rebuild, "ms");
-    print("summary_rebuild_median", rebuildMedian, "ms");
+    print("summary_rebuild", rebuild.best, "ms");
+    print("summary_rebuild_median", rebuild.median, "ms");
     print("summary_rebuild_statements", double(statements), "statements");
 
     // The first Google column: a rank column.
-    double sortMedian = 0;
     Qt::SortOrder order = Qt::DescendingOrder;
-    const double sort = bestOf(
-        5,
-        [&] {
-            order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-            table->sortByColumn(1, order);
-        },
-        &sortMedian);
-    print("summary_sort_rank_column", sort, "ms");
-    print("summary_sort_rank_column_median", sortMedian, "ms");
+    const Timing sort = timeRuns(5, [&] {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        table->sortByColumn(1, order);
+    });
+    print("summary_sort_rank_column", sort.best, "ms");
+    print("summary_sort_rank_column_median", sort.median, "ms");
 
     // The shell: per keyword the best ranks and the ranks 7 days before the
     // newest check, as the rebuild asks them.
-    const QDate then = largeProfile.lastDay().addDays(-7);
+    const QDate then = RankFixtureGenerator(largeProfileYearSize()).lastDay().addDays(-7);
     const QString from = literal(QString(then.toString(Qt::ISODate) + QLatin1String(" 00:00:00")));
     const QString to = literal(QString(then.addDays(1).toString(Qt::ISODate) + QLatin1String(" 00:00:00")));
     QString script;
-    for (int k = 0; k < large.keywords; ++k) {
+    for (int k = 0; k < largeProfileYearSize().keywords; ++k) {
         const QString keyword = literal(RankFixtureGenerator::keywordText(0, k));
         script += QStringLiteral("SELECT engine_name, language, MIN(nup_rank) FROM engines WHERE +pro_url=%1 AND "
                                  "keyword_id=%2 AND engine_name IS NOT NULL AND language IS NOT NULL AND "
@@ -166,16 +106,11 @@ int main(int argc, char *argv[])
                                  "nup_time>=%3 AND nup_time<=%4 ORDER BY id DESC;\n")
                       .arg(literal(url), keyword, from, to);
     }
-    double shell = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double ms = shellMs(file, script);
-        if (ms >= 0)
-            shell = shell < 0 ? ms : std::min(shell, ms);
-    }
+    const double shell = shellBestMs(file, script);
     print("sqlite3_shell_best_and_days_ago", shell, "ms");
     print("sqlite3_shell_startup", shellStartMs(file), "ms");
     if (shell > 0)
-        print("ratio_summary_rebuild", rebuild / shell, "x");
+        print("ratio_summary_rebuild", rebuild.best / shell, "x");
     printPlan("plan_keyword_best_ranks",
               QStringLiteral("SELECT engine_name, language, MIN(nup_rank) AS best FROM engines WHERE +pro_url=? AND "
                              "keyword_id=? AND engine_name IS NOT NULL AND language IS NOT NULL AND "
