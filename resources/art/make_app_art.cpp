@@ -5,6 +5,8 @@
 // it, in resources/styles/black) and the rise and fall arrows of the HTML
 // reports (into resources/report). Run it with the app and report folders and
 // commit the results.
+#include "ArtTools.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,8 +15,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTransform>
-
-#include <cstdio>
 
 namespace {
 
@@ -108,8 +108,7 @@ QImage splash()
 
 QImage greenBulb()
 {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(48, 48);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The screw base.
@@ -142,8 +141,7 @@ QImage greenBulb()
 // a fall, sized for a line of small table text.
 QImage changeArrow(bool rise)
 {
-    QImage image(12, 12, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(12, 12);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fill = rise ? kGreen : QColor(0xCC, 0x33, 0x33);
@@ -167,8 +165,7 @@ QImage changeArrow(bool rise)
 // pointing right (closed) or down (open).
 QImage branchArrow(bool open)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -184,8 +181,7 @@ QImage branchArrow(bool open)
 // red minus and a pencil.
 QImage noteButton(char kind)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (kind == '+' || kind == '-') {
@@ -218,8 +214,7 @@ QImage noteButton(char kind)
 // The rank-band tabs of the statistics window: a disc in the band's colour.
 QImage bandDot(const QColor &color)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient shine(QPointF(6, 6), 8);
@@ -235,8 +230,7 @@ QImage bandDot(const QColor &color)
 // A 16-pixel warning sign: an orange triangle with an exclamation mark.
 QImage notice()
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
@@ -258,8 +252,7 @@ QImage notice()
 // engines, half for some, empty for none.
 QImage updateState(int filledHalves)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF face(1.5, 1.5, 13, 13);
@@ -278,45 +271,37 @@ QImage updateState(int filledHalves)
     return image;
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (image.save(path, "PNG"))
-        return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <app pictures folder> <report pictures folder>\n", argv[0]);
+    const QList<QDir> folders = ArtTools::outputFolders(
+        argc, argv, {QStringLiteral("app pictures folder"), QStringLiteral("report pictures folder")});
+    if (folders.isEmpty())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const QDir report(QString::fromLocal8Bit(argv[2]));
+    const QDir &out = folders.at(0);
+    const QDir &report = folders.at(1);
     // The style pictures live beside the application pictures.
     const QString styles = out.filePath(QStringLiteral("../styles/black"));
     QDir().mkpath(styles);
-    const bool ok = save(branchArrow(false), QDir(styles).filePath(QStringLiteral("branch-closed.png"))) &&
-                    save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) &&
-                    save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
-                    save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
-                    save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
-                    save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&
-                    save(changeArrow(true), report.filePath(QStringLiteral("plus.png"))) &&
-                    save(changeArrow(false), report.filePath(QStringLiteral("minus.png"))) &&
-                    save(noteButton('+'), out.filePath(QStringLiteral("16add.png"))) &&
-                    save(noteButton('-'), out.filePath(QStringLiteral("16remove.png"))) &&
-                    save(noteButton('e'), out.filePath(QStringLiteral("16Edit.png"))) &&
-                    save(bandDot(QColor(62, 238, 87)), out.filePath(QStringLiteral("greenElipse.png"))) &&
-                    save(bandDot(QColor(218, 242, 55)), out.filePath(QStringLiteral("yellowElipse.png"))) &&
-                    save(bandDot(QColor(241, 169, 44)), out.filePath(QStringLiteral("orangeElipse.png"))) &&
-                    save(notice(), out.filePath(QStringLiteral("notice.png"))) &&
-                    save(updateState(2), out.filePath(QStringLiteral("allUpdated.png"))) &&
-                    save(updateState(1), out.filePath(QStringLiteral("partialUpdated.png"))) &&
-                    save(updateState(0), out.filePath(QStringLiteral("noUpdated.png")));
+    const bool ok = ArtTools::save(branchArrow(false), QDir(styles).filePath(QStringLiteral("branch-closed.png"))) &&
+                    ArtTools::save(branchArrow(true), QDir(styles).filePath(QStringLiteral("branch-open.png"))) &&
+                    ArtTools::save(mark(128), out.filePath(QStringLiteral("Vivuravedo.png"))) &&
+                    ArtTools::save(mark(16), out.filePath(QStringLiteral("app-icon16.png"))) &&
+                    ArtTools::save(splash(), out.filePath(QStringLiteral("load-bg.png"))) &&
+                    ArtTools::save(greenBulb(), out.filePath(QStringLiteral("bulb green.png"))) &&
+                    ArtTools::save(changeArrow(true), report.filePath(QStringLiteral("plus.png"))) &&
+                    ArtTools::save(changeArrow(false), report.filePath(QStringLiteral("minus.png"))) &&
+                    ArtTools::save(noteButton('+'), out.filePath(QStringLiteral("16add.png"))) &&
+                    ArtTools::save(noteButton('-'), out.filePath(QStringLiteral("16remove.png"))) &&
+                    ArtTools::save(noteButton('e'), out.filePath(QStringLiteral("16Edit.png"))) &&
+                    ArtTools::save(bandDot(QColor(62, 238, 87)), out.filePath(QStringLiteral("greenElipse.png"))) &&
+                    ArtTools::save(bandDot(QColor(218, 242, 55)), out.filePath(QStringLiteral("yellowElipse.png"))) &&
+                    ArtTools::save(bandDot(QColor(241, 169, 44)), out.filePath(QStringLiteral("orangeElipse.png"))) &&
+                    ArtTools::save(notice(), out.filePath(QStringLiteral("notice.png"))) &&
+                    ArtTools::save(updateState(2), out.filePath(QStringLiteral("allUpdated.png"))) &&
+                    ArtTools::save(updateState(1), out.filePath(QStringLiteral("partialUpdated.png"))) &&
+                    ArtTools::save(updateState(0), out.filePath(QStringLiteral("noUpdated.png")));
     return ok ? 0 : 1;
 }

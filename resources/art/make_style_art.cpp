@@ -5,20 +5,19 @@
 // The frames are stretched in nine pieces with 2-pixel margins, so only their
 // outer two pixels matter; the centre stays clear and lets the field's own
 // base colour through.
+#include "ArtTools.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
-
 namespace {
 
 QImage frame(const QColor &border, const QColor &innerTop, const QColor &innerSide)
 {
-    QImage image(12, 12, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(12, 12);
     QPainter p(&image);
     // The outer ring, with softened corner pixels.
     p.setPen(border);
@@ -45,8 +44,7 @@ QImage frame(const QColor &border, const QColor &innerTop, const QColor &innerSi
 
 QImage closeButton()
 {
-    QImage image(12, 12, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(12, 12);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath cross;
@@ -66,8 +64,7 @@ QImage closeButton()
 
 QImage extension()
 {
-    QImage image(10, 12, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ArtTools::transparent(10, 12);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath chevrons;
@@ -88,29 +85,20 @@ QImage extension()
     return image;
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (image.save(path, "PNG"))
-        return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QList<QDir> folders = ArtTools::outputFolders(argc, argv, {QStringLiteral("output folder")});
+    if (folders.isEmpty())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(frame(QColor(0x8A, 0x9B, 0xB3), QColor(0, 0, 0, 28), QColor(0, 0, 0, 10)),
-                         out.filePath(QStringLiteral("inputfield.png"))) &&
-                    save(frame(QColor(0xC4, 0xC7, 0xCC), QColor(0, 0, 0, 10), QColor(0, 0, 0, 0)),
-                         out.filePath(QStringLiteral("inputfield_disabled.png"))) &&
-                    save(closeButton(), out.filePath(QStringLiteral("closebutton.png"))) &&
-                    save(extension(), out.filePath(QStringLiteral("extension.png")));
+    const QDir &out = folders.at(0);
+    const bool ok = ArtTools::save(frame(QColor(0x8A, 0x9B, 0xB3), QColor(0, 0, 0, 28), QColor(0, 0, 0, 10)),
+                                   out.filePath(QStringLiteral("inputfield.png"))) &&
+                    ArtTools::save(frame(QColor(0xC4, 0xC7, 0xCC), QColor(0, 0, 0, 10), QColor(0, 0, 0, 0)),
+                                   out.filePath(QStringLiteral("inputfield_disabled.png"))) &&
+                    ArtTools::save(closeButton(), out.filePath(QStringLiteral("closebutton.png"))) &&
+                    ArtTools::save(extension(), out.filePath(QStringLiteral("extension.png")));
     return ok ? 0 : 1;
 }
