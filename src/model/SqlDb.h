@@ -178,9 +178,6 @@ public:
     bool setKeywordsGroup(const QString &url, const QStringList &keywords, const QString &group);
     QString getKeywordExtra(const QString &url, const QString &keyword);
     bool setKeywordExtra(const QString &url, const QString &keyword, const QString &extra);
-    // The extra information of several keywords of a profile (pairs in order,
-    // a later one for the same keyword winning), in one transaction.
-    bool setKeywordExtras(const QString &url, const QStringList &keywords, const QStringList &extras);
     bool setKeywordSortId(const QString &url, const QString &keyword, int sortId);
     QStringList getKeywordNames(const QString &url);
     QStringList getProfileKeywordNames(const QString &url);

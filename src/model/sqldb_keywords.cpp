@@ -172,39 +172,6 @@ bool SqlDb::setKeywordExtra(const QString &url, const QString &keyword, const QS
                  {extra, url, keyword});
 }
 
-bool SqlDb::setKeywordExtras(const QString &url, const QStringList &keywords, const QStringList &extras)
-{
-    if (keywords.isEmpty())
-        return true;
-    if (!m_open || keywords.size() != extras.size())
-        return false;
-    SqlTransaction transaction(db);
-    if (!transaction.isActive())
-        return false;
-    const QString statement = QStringLiteral("UPDATE keywords SET extra=? WHERE pro_id=? AND keyword_name=?");
-    QSqlQuery query(db);
-    if (!query.prepare(statement)) {
-        qCWarning(lcDb).noquote() << "Cannot prepare" << statement << ":" << query.lastError().text();
-        return false;
-    }
-    QVariantList values;
-    QVariantList urls;
-    QVariantList names;
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        values.append(extras.at(i));
-        urls.append(url);
-        names.append(keywords.at(i));
-    }
-    query.addBindValue(values);
-    query.addBindValue(urls);
-    query.addBindValue(names);
-    if (!query.execBatch()) {
-        qCWarning(lcDb).noquote() << "Statement failed:" << statement << ":" << query.lastError().text();
-        return false;
-    }
-    return transaction.commit();
-}
-
 bool SqlDb::setKeywordSortId(const QString &url, const QString &keyword, int sortId)
 {
     return write(QStringLiteral("UPDATE keywords SET sort_id=? WHERE pro_id=? AND keyword_name=?"),
