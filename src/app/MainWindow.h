@@ -418,10 +418,16 @@ private:
     void removeKeywords(const QStringList &names);
     // The index in the profile list of the profile with this URL, or -1.
     int profileIndexOf(const QString &url) const;
+    // The selected items in tree order, when all are keywords of the current
+    // profile; false without a current profile, or after a refusal: a profile
+    // or group item selected (the command's own title and text), or keywords
+    // of another profile than the current one.
+    bool selectedKeywordsOfCurrentProfile(const QString &notKeywordTitle, const QString &notKeywordText,
+                                          QList<QTreeWidgetItem *> *items);
     // Keyword group commands: the selected keyword items, in the order the
     // tree reports them, after the refusals the move commands share (Group
-    // View off, a profile or group selected, keywords of another profile than
-    // the current one); false after a refusal.
+    // View off, then those above); false after a refusal or with nothing
+    // selected.
     bool selectedKeywordsForMove(QList<QTreeWidgetItem *> *items);
     // Makes the profile with this URL the tree's current item, if listed.
     void selectProfile(const QString &url);

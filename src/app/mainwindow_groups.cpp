@@ -255,36 +255,48 @@ void MainWindow::on_action_Remove_a_Group_triggered()
     refuse(tr("Delete Keyword Group"), tr("Group is deleted!"));
 }
 
-bool MainWindow::selectedKeywordsForMove(QList<QTreeWidgetItem *> *items)
+bool MainWindow::selectedKeywordsOfCurrentProfile(const QString &notKeywordTitle, const QString &notKeywordText,
+                                                  QList<QTreeWidgetItem *> *items)
 {
     QTreeWidget *tree = ui->treeWidgetKeyword;
+    const int c = currentProfileIndex();
+    if (!tree->currentItem() || tree->topLevelItemCount() == 0 || c < 0 || c >= projects.size())
+        return false;
+    const QTreeWidgetItem *profileItem = tree->topLevelItem(c);
+    QList<QTreeWidgetItem *> selected;
+    bool otherProfile = false;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        const QString kind = kindOf(*it);
+        if (kind == kGroup || kind == kProfile) {
+            refuse(notKeywordTitle, notKeywordText);
+            return false;
+        }
+        otherProfile = otherProfile || topLevelOf(*it) != profileItem;
+        selected.append(*it);
+    }
+    // The commands write by name under the current profile's URL: a keyword
+    // of another profile would reach a same-named keyword of this one.
+    if (otherProfile) {
+        refuse(tr("Selection Error"), tr("Please select keywords of one profile only!"));
+        return false;
+    }
+    *items = selected;
+    return true;
+}
+
+bool MainWindow::selectedKeywordsForMove(QList<QTreeWidgetItem *> *items)
+{
     if (!isGroupView()) {
         refuse(tr("Not in Group View"),
                tr("You are not in Group View, please switch to Group View before move a keyword!"));
         return false;
     }
-    const int c = currentProfileIndex();
-    if (!tree->currentItem() || tree->topLevelItemCount() == 0 || c < 0)
+    if (!selectedKeywordsOfCurrentProfile(tr("Not a Keyword"),
+                                          tr("Please make sure you are not selecting a profile or group item!"), items))
         return false;
-    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
-    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
-        const QString kind = kindOf(*it);
-        if (kind == kGroup || kind == kProfile) {
-            refuse(tr("Not a Keyword"), tr("Please make sure you are not selecting a profile or group item!"));
-            return false;
-        }
-    }
-    // The group is written under the current profile's URL: a keyword of
-    // another profile would move a same-named keyword of this one instead.
-    const QTreeWidgetItem *profileItem = tree->topLevelItem(c);
-    for (QTreeWidgetItem *item : selected) {
-        if (topLevelOf(item) != profileItem) {
-            refuse(tr("Selection Error"), tr("Please select keywords of one profile only!"));
-            return false;
-        }
-    }
-    *items = selected;
-    return !selected.isEmpty();
+    // Moved in the order the tree reports the selection.
+    *items = ui->treeWidgetKeyword->selectedItems();
+    return !items->isEmpty();
 }
 
 void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()

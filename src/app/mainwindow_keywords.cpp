@@ -24,7 +24,6 @@
 #include <QProgressDialog>
 #include <QSet>
 #include <QStatusBar>
-#include <QTreeWidgetItemIterator>
 
 void MainWindow::on_action_Add_Keyword_triggered()
 {
@@ -162,34 +161,15 @@ void MainWindow::on_action_Remove_Keyword_triggered()
                        tr("You are not selecting keywords. Please select the keywords you want to remove."));
         return;
     }
+    // In tree order, so the names follow the rows the user sees.
+    QList<QTreeWidgetItem *> items;
+    if (!selectedKeywordsOfCurrentProfile(tr("Selection Error"),
+                                          tr("Please make sure the profile or group item is not selected!"), &items))
+        return;
     const int c = currentProfileIndex();
-    if (c < 0 || c >= projects.size())
-        return;
-    const QTreeWidgetItem *profileItem = tree->topLevelItem(c);
-
-    // Walked in tree order, so the names follow the rows the user sees.
     QStringList names;
-    bool otherProfile = false;
-    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
-        const QTreeWidgetItem *item = *it;
-        if (item->data(0, Qt::UserRole).toString() != QLatin1String("keyword")) {
-            showMessageBox(this, QMessageBox::Information, tr("Selection Error"),
-                           tr("Please make sure the profile or group item is not selected!"));
-            return;
-        }
-        const QTreeWidgetItem *top = item;
-        while (top->parent())
-            top = top->parent();
-        otherProfile = otherProfile || top != profileItem;
+    for (const QTreeWidgetItem *item : std::as_const(items))
         names.append(item->text(0));
-    }
-    // Removal goes by name within the current profile: a keyword of another
-    // profile would take that profile's same-named keyword with its history.
-    if (otherProfile) {
-        showMessageBox(this, QMessageBox::Information, tr("Selection Error"),
-                       tr("Please select keywords of one profile only!"));
-        return;
-    }
     names.removeDuplicates();
     if (names.isEmpty())
         return;
