@@ -1,10 +1,8 @@
 #include "dialogs/DialogCompareRank.h"
 #include "dialogs/RangeButtonStyles.h"
-#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/RankDbFixture.h"
-#include "support/TestClock.h"
 #include "views/ChartScene.h"
 #include "views/KeywordLine.h"
 
@@ -95,21 +93,16 @@ private slots:
     void rendered();
 
 private:
-    void addProfile(const QString &url, const QStringList &entries, const QStringList &keywords);
-
-    std::unique_ptr<RankDbFixture> m_db;
-    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<DatedRankDbFixture> m_db;
 };
 
 void TestCompareRank::init()
 {
-    m_db = std::make_unique<RankDbFixture>();
-    m_clock = std::make_unique<TestClock>(QDateTime(kToday, QTime(12, 0)));
-    ProgramOptions::instance()->setDefault();
-    addProfile(kShop, {kGoogle, kBing, kYahoo}, {"shoes", "solo", "<i>tag</i>"});
-    addProfile(kBooks, {kBing, kGoogle}, {"shoes", "novel"});
-    addProfile(kHats, {kGoogle, kBing}, {"shoes", "novel", "<i>tag</i>"});
-    addProfile(kEmpty, {kGoogle}, {});
+    m_db = std::make_unique<DatedRankDbFixture>(kToday);
+    QVERIFY(m_db->addProfile(kShop, {kGoogle, kBing, kYahoo}, {"shoes", "solo", "<i>tag</i>"}));
+    QVERIFY(m_db->addProfile(kBooks, {kBing, kGoogle}, {"shoes", "novel"}));
+    QVERIFY(m_db->addProfile(kHats, {kGoogle, kBing}, {"shoes", "novel", "<i>tag</i>"}));
+    QVERIFY(m_db->addProfile(kEmpty, {kGoogle}, {}));
     for (const QString &url : {kShop, kBooks, kHats}) {
         for (const QString &entry : {kGoogle, kBing}) {
             QVERIFY(m_db->addRankRow(url, "shoes", entry, "2024-03-30 10:00:00", 4));
@@ -120,19 +113,7 @@ void TestCompareRank::init()
 
 void TestCompareRank::cleanup()
 {
-    m_clock.reset();
     m_db.reset();
-}
-
-void TestCompareRank::addProfile(const QString &url, const QStringList &entries, const QStringList &keywords)
-{
-    KeywordProject project;
-    project.setUrl(url);
-    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
-    QVERIFY(m_db->db()->addProject(&project));
-    QVERIFY(m_db->db()->setProfileEngines(url, entries.join(QLatin1Char(','))));
-    if (!keywords.isEmpty())
-        QVERIFY(m_db->db()->addKeywords(keywords, url));
 }
 
 void TestCompareRank::entriesCommonToAllInTheFirstOrder()

@@ -1,11 +1,9 @@
 #include "dialogs/DialogCompetitorManager.h"
 #include "model/Keyword.h"
-#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
-#include "support/TestClock.h"
 #include "views/KeywordsSummaryTable.h"
 #include "views/MyCalendar.h"
 
@@ -109,38 +107,17 @@ private slots:
     void rendered();
 
 private:
-    void addProfile(const QString &url, const QStringList &entries, const QStringList &keywords,
-                    const QStringList &competitors);
-
-    std::unique_ptr<RankDbFixture> m_db;
-    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<DatedRankDbFixture> m_db;
 };
 
 void TestCompetitorManager::init()
 {
-    m_db = std::make_unique<RankDbFixture>();
-    m_clock = std::make_unique<TestClock>(QDateTime(kToday, QTime(12, 0)));
-    ProgramOptions::instance()->setDefault();
+    m_db = std::make_unique<DatedRankDbFixture>(kToday);
 }
 
 void TestCompetitorManager::cleanup()
 {
-    m_clock.reset();
     m_db.reset();
-}
-
-void TestCompetitorManager::addProfile(const QString &url, const QStringList &entries, const QStringList &keywords,
-                                       const QStringList &competitors)
-{
-    KeywordProject project;
-    project.setUrl(url);
-    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
-    QVERIFY(m_db->db()->addProject(&project));
-    QVERIFY(m_db->db()->setProfileEngines(url, entries.join(QLatin1Char(','))));
-    if (!keywords.isEmpty())
-        QVERIFY(m_db->db()->addKeywords(keywords, url));
-    for (const QString &competitor : competitors)
-        QVERIFY(m_db->db()->addCompetitor(competitor, url));
 }
 
 void TestCompetitorManager::cells_data()
@@ -181,7 +158,7 @@ void TestCompetitorManager::cells()
     QFETCH(bool, notice);
     QFETCH(QString, theirs);
 
-    addProfile(kBooks, {kGoogle}, {"k"}, {kRival});
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle}, {"k"}, {kRival}));
     QVERIFY(m_db->addRankRow(kBooks, "k", kGoogle, kTodayAt, rank, results));
     DialogCompetitorManager dialog;
     const QStandardItemModel *model = dialog.tableModel();
@@ -196,8 +173,8 @@ void TestCompetitorManager::cells()
 void TestCompetitorManager::pairsSitUnderTheirOwnEntry()
 {
     // Bing before Google in the profile's list; Caffeine has no column.
-    addProfile(kBooks, {kBing, QStringLiteral("Caffeine_USA_English"), kGoogle, kYahoo}, {"both", "bing only"},
-               {kRival});
+    QVERIFY(m_db->addProfile(kBooks, {kBing, QStringLiteral("Caffeine_USA_English"), kGoogle, kYahoo},
+                             {"both", "bing only"}, {kRival}));
     QVERIFY(m_db->addRankRow(kBooks, "both", kGoogle, kTodayAt, 3, rivalResult("4")));
     QVERIFY(m_db->addRankRow(kBooks, "both", kBing, kTodayAt, 5, rivalResult("6")));
     QVERIFY(m_db->addRankRow(kBooks, "both", QStringLiteral("Caffeine_USA_English"), kTodayAt, 8));
@@ -239,7 +216,7 @@ void TestCompetitorManager::updateIcons()
     QFETCH(QStringList, times);
     QFETCH(QString, icon);
 
-    addProfile(kBooks, {kGoogle, kBing}, {"k"}, {kRival});
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle, kBing}, {"k"}, {kRival}));
     const QStringList entries{kGoogle, kBing, kYahoo};
     for (int i = 0; i < times.size(); ++i)
         QVERIFY(m_db->addRankRow(kBooks, "k", entries[i], times[i], 4, rivalResult("1")));
@@ -252,7 +229,7 @@ void TestCompetitorManager::updateIcons()
 
 void TestCompetitorManager::groupModeLeavesGroupedKeywordsOut()
 {
-    addProfile(kBooks, {kGoogle}, {"loose", "grouped"}, {kRival});
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle}, {"loose", "grouped"}, {kRival}));
     QVERIFY(m_db->db()->addGroup(kBooks, "G"));
     QVERIFY(m_db->db()->setKeywordGroup(kBooks, "grouped", "G"));
     QVERIFY(m_db->addRankRow(kBooks, "loose", kGoogle, kTodayAt, 2));
@@ -296,7 +273,7 @@ void TestCompetitorManager::addCompetitor()
     QFETCH(QStringList, stored);
     QFETCH(QString, box);
 
-    addProfile(kShop, {kGoogle}, {"k"}, {kRival});
+    QVERIFY(m_db->addProfile(kShop, {kGoogle}, {"k"}, {kRival}));
     DialogCompetitorManager dialog;
     DialogAnswerer answerer([&](QDialog *shown) {
         if (auto *input = qobject_cast<QInputDialog *>(shown)) {
@@ -321,7 +298,7 @@ void TestCompetitorManager::addCompetitor()
 
 void TestCompetitorManager::removeCompetitor()
 {
-    addProfile(kShop, {kGoogle}, {"k"}, {kRival, kOther});
+    QVERIFY(m_db->addProfile(kShop, {kGoogle}, {"k"}, {kRival, kOther}));
     QVERIFY(m_db->addRankRow(kShop, "k", kGoogle, kTodayAt, 3, QString(rivalResult("4") + "," + kOther + "( # )9")));
     DialogCompetitorManager dialog;
     auto *competitors = child<QComboBox>(dialog, "comboBoxCompetitorUrl");
@@ -356,7 +333,7 @@ void TestCompetitorManager::removeCompetitor()
 
 void TestCompetitorManager::calendarMarksEveryCompetitorDay()
 {
-    addProfile(kBooks, {kGoogle}, {"k"}, {});
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle}, {"k"}, {}));
     QVERIFY(m_db->addRankRow(kBooks, "k", kGoogle, kPastAt, 3, QString(kOther + "( # )1")));
     QVERIFY(m_db->addRankRow(kBooks, "k", kGoogle, "2024-03-21 10:00:00", 3, ""));
     QVERIFY(m_db->addRankRow(kBooks, "k", kGoogle, "2024-03-22 10:00:00", 3, rivalResult("2")));
@@ -382,7 +359,7 @@ void TestCompetitorManager::noProfile()
 
 void TestCompetitorManager::rendered()
 {
-    addProfile(kBooks, {kGoogle, kBing}, {"blue shoes", "red shoes", "green hats"}, {kRival});
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle, kBing}, {"blue shoes", "red shoes", "green hats"}, {kRival}));
     const int ranks[] = {3, 0, -1, 15, 42, 8};
     const QString theirs[] = {"2", "-1", "Not", "0", "7", "30"};
     const char *keywords[] = {"blue shoes", "red shoes", "green hats"};

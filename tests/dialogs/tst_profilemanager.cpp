@@ -1,10 +1,8 @@
 #include "dialogs/DialogProfileManager.h"
 #include "dialogs/RangeButtonStyles.h"
-#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/RankDbFixture.h"
-#include "support/TestClock.h"
 #include "views/ChartScene.h"
 #include "views/KeywordLine.h"
 
@@ -65,7 +63,6 @@ private slots:
     void rendered();
 
 private:
-    void addProfile(const QString &url, const QStringList &entries, const QStringList &keywords);
     void addRow(const QString &url, const QString &keyword, const QString &entry, const QString &time, int rank);
     QTreeWidget *tree(DialogProfileManager &dialog) const
     {
@@ -82,18 +79,15 @@ private:
     QStringList visibleLines(DialogProfileManager &dialog) const;
     QStringList highlighted(DialogProfileManager &dialog) const;
 
-    std::unique_ptr<RankDbFixture> m_db;
-    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<DatedRankDbFixture> m_db;
 };
 
 void TestProfileManager::init()
 {
-    m_db = std::make_unique<RankDbFixture>();
-    m_clock = std::make_unique<TestClock>(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
-    ProgramOptions::instance()->setDefault();
-    addProfile(kShop, {kGoogle, kBing}, {"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9"});
-    addProfile(kBooks, {kYahoo}, {"k1"});
-    addProfile(kEmpty, {}, {});
+    m_db = std::make_unique<DatedRankDbFixture>(QDate(2024, 3, 31));
+    QVERIFY(m_db->addProfile(kShop, {kGoogle, kBing}, {"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9"}));
+    QVERIFY(m_db->addProfile(kBooks, {kYahoo}, {"k1"}));
+    QVERIFY(m_db->addProfile(kEmpty, {}, {}));
     // The day's Google ranks of shop, at both ends of the day.
     const int ranks[] = {1, 10, 11, 30, 31, 100, 0, -1, 101};
     for (int i = 0; i < 9; ++i)
@@ -109,19 +103,7 @@ void TestProfileManager::init()
 
 void TestProfileManager::cleanup()
 {
-    m_clock.reset();
     m_db.reset();
-}
-
-void TestProfileManager::addProfile(const QString &url, const QStringList &entries, const QStringList &keywords)
-{
-    KeywordProject project;
-    project.setUrl(url);
-    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
-    QVERIFY(m_db->db()->addProject(&project));
-    QVERIFY(m_db->db()->setProfileEngines(url, entries.join(QLatin1Char(','))));
-    if (!keywords.isEmpty())
-        QVERIFY(m_db->db()->addKeywords(keywords, url));
 }
 
 void TestProfileManager::addRow(const QString &url, const QString &keyword, const QString &entry, const QString &time,
@@ -198,7 +180,7 @@ void TestProfileManager::firstPeriod()
 void TestProfileManager::rootAndPeriodButtons()
 {
     ProgramOptions::instance()->setResultDepth(50);
-    m_clock->setNow(QDateTime(QDate(2024, 2, 29), QTime(12, 0)));
+    m_db->clock().setNow(QDateTime(QDate(2024, 2, 29), QTime(12, 0)));
     DialogProfileManager dialog;
     tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("labelCreateDate"))->isHidden());

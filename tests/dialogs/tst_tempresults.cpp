@@ -1,6 +1,5 @@
 #include "check/KeywordService.h"
 #include "dialogs/DialogTempResults.h"
-#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/FakeEngineServer.h"
@@ -75,8 +74,6 @@ private slots:
     void rendered();
 
 private:
-    void addProfile(const QString &url, const QString &entries, const QStringList &keywords);
-
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<FakeEngineServer> m_server;
 };
@@ -94,17 +91,6 @@ void TestTempResults::cleanup()
 {
     m_server.reset();
     m_db.reset();
-}
-
-void TestTempResults::addProfile(const QString &url, const QString &entries, const QStringList &keywords)
-{
-    KeywordProject project;
-    project.setUrl(url);
-    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
-    QVERIFY(m_db->db()->addProject(&project));
-    QVERIFY(m_db->db()->setProfileEngines(url, entries));
-    if (!keywords.isEmpty())
-        QVERIFY(m_db->db()->addKeywords(keywords, url));
 }
 
 void TestTempResults::siteAndOwnRows_data()
@@ -166,8 +152,8 @@ void TestTempResults::siteAndOwnRows()
 
 void TestTempResults::pickersFollowTheProfile()
 {
-    addProfile(kShop, "Google_United Kingdom_English,Bing_USA_English,,", {"zebra", "apple"});
-    addProfile(kBooks, "", {"novel"});
+    QVERIFY(m_db->addProfile(kShop, {"Google_United Kingdom_English", "Bing_USA_English", "", ""}, {"zebra", "apple"}));
+    QVERIFY(m_db->addProfile(kBooks, {}, {"novel"}));
     // Only the stored list counts, not the entries of the rank rows.
     QVERIFY(m_db->addRankRow(kBooks, "novel", "Google_USA_English", "2024-03-01 10:00:00", 3));
     DialogTempResults dialog;
@@ -188,7 +174,7 @@ void TestTempResults::pickersFollowTheProfile()
 
 void TestTempResults::searchEndToEnd()
 {
-    addProfile(kShop, "Bing_USA_English", {"blue shoes"});
+    QVERIFY(m_db->addProfile(kShop, {"Bing_USA_English"}, {"blue shoes"}));
     const QStringList first{"http://rival.example/", "http://www.shop.example/shoes", "http://shop.example.org/",
                             "http://blog.shop.example/", "http://other.example/"};
     const QStringList second{"http://www.shop.example/more"};
@@ -238,7 +224,7 @@ void TestTempResults::searchEndToEnd()
 
 void TestTempResults::filterAppliesAtTheNextToggle()
 {
-    addProfile(kShop, "Bing_USA_English", {"blue shoes"});
+    QVERIFY(m_db->addProfile(kShop, {"Bing_USA_English"}, {"blue shoes"}));
     DialogTempResults dialog;
     auto *service = dialog.findChild<KeywordService *>();
     auto *table = child<QTableWidget>(dialog, "tableWidgetResults");
@@ -261,7 +247,7 @@ void TestTempResults::filterAppliesAtTheNextToggle()
 
 void TestTempResults::rendered()
 {
-    addProfile(kShop, "Google_USA_English,Bing_USA_English", {"blue shoes"});
+    QVERIFY(m_db->addProfile(kShop, {"Google_USA_English", "Bing_USA_English"}, {"blue shoes"}));
     DialogTempResults dialog;
     emit dialog.findChild<KeywordService *>()->keywordCheckFinished(
         {"http://rival.example/", "http://www.shop.example/shoes", "http://other.example/a/long/path?q=1"});

@@ -1,7 +1,9 @@
 #include "RankDbFixture.h"
 
 #include "SqliteFile.h"
+#include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -119,4 +121,27 @@ QStringList RankDbFixture::snapshot() const
         }
     }
     return lines;
+}
+
+bool RankDbFixture::addProfile(const QString &url, const QStringList &entries, const QStringList &keywords,
+                               const QStringList &competitors) const
+{
+    KeywordProject project;
+    project.setUrl(url);
+    project.setCreateTime(QStringLiteral("2015-04-12(10:22:33)"));
+    if (!m_db->addProject(&project) || !m_db->setProfileEngines(url, entries.join(QLatin1Char(','))))
+        return false;
+    if (!keywords.isEmpty() && !m_db->addKeywords(keywords, url))
+        return false;
+    for (const QString &competitor : competitors) {
+        if (!m_db->addCompetitor(competitor, url))
+            return false;
+    }
+    return true;
+}
+
+DatedRankDbFixture::DatedRankDbFixture(const QDate &today)
+    : m_clock(QDateTime(today, QTime(12, 0)))
+{
+    ProgramOptions::instance()->setDefault();
 }

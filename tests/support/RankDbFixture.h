@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestClock.h"
 #include "TestEnvironment.h"
 
 #include <QSqlDatabase>
@@ -48,8 +49,26 @@ public:
     // Every row of the seven tables as text, NULL told apart from ''.
     QStringList snapshot() const;
 
+    // Adds a profile created "2015-04-12(10:22:33)", checked on the entries in
+    // that order, with the keywords and competitors.
+    bool addProfile(const QString &url, const QStringList &entries, const QStringList &keywords = {},
+                    const QStringList &competitors = {}) const;
+
 private:
     std::unique_ptr<TestEnvironment> m_env;
     QString m_path;
     SqlDb *m_db = nullptr;
+};
+
+// The same with the options at their defaults and "now" at noon of the day,
+// as the rank history windows' tests start.
+class DatedRankDbFixture : public RankDbFixture
+{
+public:
+    explicit DatedRankDbFixture(const QDate &today);
+
+    TestClock &clock() { return m_clock; }
+
+private:
+    TestClock m_clock;
 };
