@@ -2,6 +2,7 @@
 
 #include "model/RowStatement.h"
 #include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 
@@ -121,6 +122,22 @@ QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, c
 {
     const QString given = optionValue(arguments, QStringLiteral("--file"));
     return given.isEmpty() ? makeRankDatabase(env, name, size) : given;
+}
+
+WorkingCopies workingCopies(const QString &given, const TestEnvironment &env, const QString &name)
+{
+    WorkingCopies copies;
+    copies.file = env.filePath(name);
+    copies.shellFile = env.filePath(QStringLiteral("shell.db"));
+    if (!QFile::copy(given, copies.file) || !QFile::copy(given, copies.shellFile)) {
+        std::fprintf(stderr, "cannot copy the rank database\n");
+        return copies;
+    }
+    ProgramOptions::instance()->setDefault();
+    SqlDb *db = SqlDb::createInstance(copies.file);
+    if (db->isOpen())
+        copies.db = db;
+    return copies;
 }
 
 RankFixtureGenerator::Size largeProfileYearSize()

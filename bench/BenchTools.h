@@ -60,6 +60,18 @@ QString largeProfileYear(const QStringList &arguments, const TestEnvironment &en
 QString rankDatabase(const QStringList &arguments, const TestEnvironment &env, const QString &name,
                      const RankFixtureGenerator::Size &size = largeSize());
 
+// For benchmarks that write: two copies of the given rank database, so both
+// sides start from the same rows, the program's under the name and open with
+// the options at their defaults, and the sqlite3 shell's. No database when a
+// copy fails (said on standard error) or the program's does not open.
+struct WorkingCopies
+{
+    SqlDb *db = nullptr;
+    QString file;
+    QString shellFile;
+};
+WorkingCopies workingCopies(const QString &given, const TestEnvironment &env, const QString &name);
+
 // A rank database in the layout an older version left, written by the sqlite3
 // shell from bench/older_layout_ranks.sql (not by the fixture generator): the
 // start-up size, without this version's lookup indexes. Empty on failure.

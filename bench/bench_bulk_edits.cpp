@@ -9,11 +9,9 @@
 #include "BenchTools.h"
 #include "model/Keyword.h"
 #include "model/SqlDb.h"
-#include "settings/ProgramOptions.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -40,16 +38,11 @@ int main(int argc, char *argv[])
     const QString given = rankDatabase(app.arguments(), env, QStringLiteral("ranks.db"));
     if (given.isEmpty())
         return 1;
-    const QString file = env.filePath(QStringLiteral("edits.db"));
-    const QString shellFile = env.filePath(QStringLiteral("shell.db"));
-    if (!QFile::copy(given, file) || !QFile::copy(given, shellFile)) {
-        std::fprintf(stderr, "cannot copy the rank database\n");
+    const WorkingCopies copies = workingCopies(given, env, QStringLiteral("edits.db"));
+    SqlDb *db = copies.db;
+    if (!db)
         return 1;
-    }
-    ProgramOptions::instance()->setDefault();
-    SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
-        return 1;
+    const QString &shellFile = copies.shellFile;
     const QStringList profiles = rankFileFacts(app.arguments()).profiles;
     if (profiles.size() < 2) {
         std::fprintf(stderr, "the file has too few profiles to edit\n");

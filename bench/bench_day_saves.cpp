@@ -10,11 +10,9 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
-#include "settings/ProgramOptions.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QTime>
@@ -155,18 +153,11 @@ int main(int argc, char *argv[])
     const QString given = rankDatabase(app.arguments(), env, QStringLiteral("ranks.db"));
     if (given.isEmpty())
         return 1;
-    // Both sides start from the same rows: ours and the shell's copy.
-    const QString file = env.filePath(QStringLiteral("saves.db"));
-    const QString shellFile = env.filePath(QStringLiteral("shell.db"));
-    if (!QFile::copy(given, file) || !QFile::copy(given, shellFile)) {
-        std::fprintf(stderr, "cannot copy the rank database\n");
+    const WorkingCopies copies = workingCopies(given, env, QStringLiteral("saves.db"));
+    SqlDb *db = copies.db;
+    if (!db)
         return 1;
-    }
-
-    ProgramOptions::instance()->setDefault();
-    SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
-        return 1;
+    const QString &shellFile = copies.shellFile;
 
     // The main window's engine results, loaded as at start-up.
     QObject owner;
