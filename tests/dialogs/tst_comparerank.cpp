@@ -2,9 +2,9 @@
 #include "dialogs/RangeButtonStyles.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/ChartLines.h"
 #include "support/RankDbFixture.h"
 #include "views/ChartScene.h"
-#include "views/KeywordLine.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,16 +53,9 @@ QStringList highlighted(const DialogCompareRank &dialog)
     return names;
 }
 
-// The chart's visible lines by entry, sorted.
 QStringList visibleLines(const DialogCompareRank &dialog)
 {
-    QStringList keys;
-    for (KeywordLine *line : dialog.chartScene()->lines()) {
-        if (line->isVisible())
-            keys << line->engineKey();
-    }
-    keys.sort();
-    return keys;
+    return visibleLineEntries(dialog.chartScene());
 }
 
 // Types the text as a user would: every edit compares.

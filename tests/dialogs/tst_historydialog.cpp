@@ -2,11 +2,11 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "support/ChartLines.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/TestClock.h"
 #include "views/ChartScene.h"
-#include "views/KeywordLine.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -357,15 +357,7 @@ void TestHistoryDialog::rowClickShowsOneEntry()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
     engines(dialog)->setCurrentIndex(0);
-    const auto visible = [&] {
-        QStringList keys;
-        for (KeywordLine *line : dialog.chartScene()->lines()) {
-            if (line->isVisible())
-                keys.append(line->engineKey());
-        }
-        keys.sort();
-        return keys;
-    };
+    const auto visible = [&] { return visibleLineEntries(dialog.chartScene()); };
     // Every entry of the profile has a line, Yahoo's without points.
     QCOMPARE(visible(), (QStringList{kGoogle, kGoogleUk, kYahoo}));
 

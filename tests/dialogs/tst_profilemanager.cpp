@@ -2,9 +2,9 @@
 #include "dialogs/RangeButtonStyles.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/ChartLines.h"
 #include "support/RankDbFixture.h"
 #include "views/ChartScene.h"
-#include "views/KeywordLine.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -114,13 +114,7 @@ void TestProfileManager::addRow(const QString &url, const QString &keyword, cons
 
 QStringList TestProfileManager::visibleLines(DialogProfileManager &dialog) const
 {
-    QStringList keys;
-    for (KeywordLine *line : dialog.chartScene()->lines()) {
-        if (line->isVisible())
-            keys.append(line->engineKey());
-    }
-    keys.sort();
-    return keys;
+    return visibleLineEntries(dialog.chartScene());
 }
 
 QStringList TestProfileManager::highlighted(DialogProfileManager &dialog) const

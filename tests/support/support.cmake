@@ -73,3 +73,6 @@ target_sources(pollwick_testsupport_core PRIVATE support/SecretServiceProbe.h)
 target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
 # Written PDF reports read back with poppler-utils.
 target_sources(pollwick_testsupport_core PRIVATE support/PdfFile.cpp support/PdfFile.h)
+
+# The lines a window's rank chart shows.
+target_sources(pollwick_testsupport_gui PRIVATE support/ChartLines.cpp support/ChartLines.h)
