@@ -142,25 +142,14 @@ WorkingCopies workingCopies(const QString &given, const TestEnvironment &env, co
 
 RankFixtureGenerator::Size largeProfileYearSize()
 {
-    RankFixtureGenerator::Size size;
-    size.profiles = 1;
-    size.keywords = 1000;
-    size.entries = 20;
-    size.days = 365;
-    size.proxies = 5;
-    return size;
+    // Profiles, keywords, entries, days, competitors, proxies.
+    return {1, 1000, 20, 365, 2, 5};
 }
 
 RankFixtureGenerator::Size smallProfilesYearSize()
 {
-    RankFixtureGenerator::Size size;
-    size.profiles = 30;
-    size.keywords = 10;
-    size.entries = 5;
-    size.days = 365;
-    size.proxies = 0;
-    size.firstProfile = 1;
-    return size;
+    // The same, then the number of the first profile.
+    return {30, 10, 5, 365, 2, 0, 1};
 }
 
 QString largeProfileYear(const QStringList &arguments, const TestEnvironment &env, const QString &name,
