@@ -1,5 +1,7 @@
 #include "ReportLayout.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ReportLayout {
@@ -93,6 +95,60 @@ qreal footerTop(qreal pageHeight, bool quickPrint)
         return pageHeight - 95;
     const qreal h = std::max<qreal>(pageHeight, kA4Height);
     return h - 100 + 15 * h / 100;
+}
+
+int basicEntryColumnWidth(int pageWidth, int entries)
+{
+    if (entries <= 0)
+        return 0;
+    return (pageWidth - kBasicKeywordWidth - 140) / entries;
+}
+
+QStringList basicDetailCaptions(const QString &keywordCaption, const QStringList &entryNames)
+{
+    QStringList captions{keywordCaption};
+    if (entryNames.size() <= kBasicNamedEntries)
+        return captions + entryNames;
+    for (int i = 1; i <= entryNames.size(); ++i)
+        captions << QCoreApplication::translate("Report", "#%1").arg(i);
+    return captions;
+}
+
+int basicIndexRowsFitting(int top, int pageHeight)
+{
+    const int room = pageHeight - 100 - top - kBasicIndexRowHeight;
+    return std::max(1, room / kBasicIndexRowHeight);
+}
+
+int basicNotInTop100(int keywords, int top10, int top30, int top100)
+{
+    return std::max(0, keywords - top10 - top30 - top100);
+}
+
+ChangeText basicChangeText(int change, int lastRank)
+{
+    if (change == 0)
+        return {};
+    if (lastRank == 0 || lastRank == -1)
+        return {QStringLiteral("X"), QColor(Qt::black)};
+    if (change > 0)
+        return {QStringLiteral("+%1").arg(change), QColor(Qt::green)};
+    return {QString::number(change), QColor(Qt::red)};
+}
+
+QList<int> basicCellSlots(const QList<int> &columns)
+{
+    QList<int> cells;
+    cells.reserve(columns.size());
+    int next = 0;
+    for (const int column : columns) {
+        // A result jumps right to its entry's column over the empty cells of
+        // entries without a result; never back onto a cell already drawn.
+        const int slot = std::max(next, column - 1);
+        cells << slot;
+        next = slot + 1;
+    }
+    return cells;
 }
 
 } // namespace ReportLayout

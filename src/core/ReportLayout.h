@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
+#include <QList>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -43,5 +45,45 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth);
 // The first footer line's top: 5 below the bottom rule, or in quick-print
 // mode further down the larger page.
 qreal footerTop(qreal pageHeight, bool quickPrint);
+
+// The basic PDF report: an index page of band counts per catalogue entry,
+// then detail pages of 20 keyword rows with one column per entry.
+constexpr int kBasicLeft = 70;
+constexpr int kBasicIndexTop = 370;
+constexpr int kBasicIndexRowHeight = 30;
+constexpr int kBasicDetailTop = 120;
+constexpr int kBasicDetailRowHeight = 42;
+constexpr int kBasicDetailRows = 20;
+constexpr int kBasicKeywordWidth = 203;
+// Up to this many entries the detail captions are the entries' names.
+constexpr int kBasicNamedEntries = 6;
+
+// Width of each entry column of the detail table: (w - 343) / n in whole
+// pixels; 0 without entries (the table then holds the keyword column alone).
+int basicEntryColumnWidth(int pageWidth, int entries);
+// Captions of the detail table: the keyword caption, then the entries' names,
+// or "#1", "#2"... from seven entries on.
+QStringList basicDetailCaptions(const QString &keywordCaption, const QStringList &entryNames);
+// Catalogue entries whose index rows fit between `top` (the caption row's
+// top) and the page's lower rule; at least one.
+int basicIndexRowsFitting(int top, int pageHeight);
+// The index page's last column: the keywords in none of the three bands,
+// never below 0 (rows of keywords removed since count in the bands).
+int basicNotInTop100(int keywords, int top10, int top30, int top100);
+
+// The change text of a detail cell: empty when nothing is drawn.
+struct ChangeText
+{
+    QString text;
+    QColor color;
+};
+// `change` against the earlier rank the cell compares with; `lastRank` the
+// result's own earlier rank: when that is 0 or -1 the text is "X".
+ChangeText basicChangeText(int change, int lastRank);
+// Where the results of one keyword row are drawn: for each result's column
+// (1-based position of its entry in the profile's list, 0 when not listed)
+// the slot counted from 0 after the keyword column. A result moves right to
+// its entry's column; results that follow take the next free slots.
+QList<int> basicCellSlots(const QList<int> &columns);
 
 } // namespace ReportLayout
