@@ -87,12 +87,6 @@ bool Report::exportHtml(bool basic, QIODevice *out)
     return true;
 }
 
-void Report::doBasicKeywordsExport()
-{
-    qCInfo(lcReport).noquote() << "No basic PDF report written for" << (profile ? profile->getUrl() : QString())
-                               << ": PDF reports are not available in this build";
-}
-
 void Report::warnInvalidFile(const QString &text)
 {
     // Over the window that asked for the report, through the shared box seam.

@@ -52,8 +52,15 @@ public:
     bool exportHtmlReport(QIODevice *out);
     bool exportBasicHtmlReport();
 
-    // The basic PDF report; not available in this build: it writes nothing.
-    void doBasicKeywordsExport();
+    // The basic PDF report of one day: an index page of band counts per
+    // catalogue entry, then detail pages of 20 keyword rows. A4 at 96 dots
+    // per inch. False, after the warning, when the file could not be written.
+    bool doBasicKeywordsExport();
+    // Its pages, on a painter open on the export's printer: the index page
+    // draws its own frame and header and continues a long table on further
+    // pages; the detail pages expect the current page's frame and header.
+    void drawBasicIndexPage(QPainter *painter, QPrinter *printer);
+    void drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer);
 
     // The PDF of the profile: a first page with its title and, when
     // insertAverageRank is set, its average-rank chart, then per catalogue

@@ -1,16 +1,56 @@
 // The basic PDF report's layout: column widths, captions, where each result
 // of a keyword row lands, the change texts and the index table's counts.
 
+#include "catalogue/CatalogueLookups.h"
 #include "core/Report.h"
 #include "core/ReportLayout.h"
+#include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/PdfFile.h"
+#include "support/RankDbFixture.h"
+#include "support/ReportFixture.h"
+#include "support/TestClock.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+const QString kSite = QStringLiteral("http://basic.test/");
+const QString kGoogle = QStringLiteral("Google_USA_English");
+const QString kBing = QStringLiteral("Bing_United Kingdom_English");
+const QString kYahoo = QStringLiteral("Yahoo_USA_English");
+const QDate kDay(2015, 4, 13);
+
+using Row = ReportFixture::Row;
+
+QString keywordName(int i)
+{
+    return QStringLiteral("kw%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+bool hasWord(const QString &text, const QString &word)
+{
+    return text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word))));
+}
+
+QString outputPath(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+} // namespace
 
 class TestReportBasic : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void entryColumns_data();
     void entryColumns();
     void captions();
@@ -19,7 +59,44 @@ private slots:
     void changeText_data();
     void changeText();
     void indexArithmetic();
+
+    void indexAndDetailPages();
+    void unwritableFolder();
+
+private:
+    QString folder() const { return m_db->env().filePath(QStringLiteral("reports")); }
+    void configure(Report &report);
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<TestClock> m_clock;
+    QObject m_owner;
 };
+
+void TestReportBasic::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    m_clock = std::make_unique<TestClock>(QDateTime(kDay, QTime(18, 0)));
+    QVERIFY(QDir().mkpath(folder()));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setKprfText(QStringLiteral("Keyword Position Report For"));
+    options->setIsEnableGroupEngineMode(false);
+    options->setAddMoreDataInReportForMonthsAgo(false);
+}
+
+void TestReportBasic::cleanup()
+{
+    qDeleteAll(m_owner.children());
+    m_clock.reset();
+    m_db.reset();
+}
+
+void TestReportBasic::configure(Report &report)
+{
+    report.setProfile(ReportFixture::loadProfile(kSite, &m_owner));
+    report.setDateRange(kDay, kDay);
+    report.setRankRange(0, 100);
+    report.setReportExportDir(folder());
+}
 
 void TestReportBasic::entryColumns_data()
 {
@@ -114,6 +191,80 @@ void TestReportBasic::indexArithmetic()
     QCOMPARE(ReportLayout::basicNotInTop100(25, 3, 4, 5), 13);
     // More rows in the bands than keywords (keywords removed since): not negative.
     QCOMPARE(ReportLayout::basicNotInTop100(2, 3, 0, 0), 0);
+}
+
+void TestReportBasic::indexAndDetailPages()
+{
+    // 25 keywords on three entries: Google ranks 1 to 25 (each 4 up since
+    // the check before), Bing 40 for all, Yahoo not found for the first five.
+    QStringList names;
+    for (int i = 1; i <= 25; ++i)
+        names << keywordName(i);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, names));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    for (int i = 1; i <= 25; ++i) {
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keywordName(i), kGoogle, time, i, i + 4, ""}));
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keywordName(i), kBing, time, 40, 40, ""}));
+        if (i <= 5)
+            QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keywordName(i), kYahoo, time, 0, 0, ""}));
+    }
+    // A row of the day after stays out of the counts.
+    QVERIFY(ReportFixture::addRow(
+        *m_db, kSite, Row{keywordName(1), kGoogle, kDay.addDays(1).toString("yyyy-MM-dd 00:00:00"), 1, 1, ""}));
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    // One keyword not selected: the index still counts it, the details skip it.
+    names.removeOne(keywordName(3));
+    report.setKeywords(names);
+    QVERIFY(report.doBasicKeywordsExport());
+    QCOMPARE(answerer.count(), 0);
+    const QString file = report.getExportFile();
+    QCOMPARE(QFileInfo(file).dir().path(), folder());
+    QVERIFY2(QFileInfo(file).fileName().contains(QLatin1String("(Basic)")), qPrintable(file));
+
+    // Index page, a full detail page of 20 rows, a page of the last four.
+    QCOMPARE(PdfFile::pageCount(file), 3);
+    const QString index = PdfFile::pageText(file, 1);
+    // The title wraps rather than running off the page.
+    QVERIFY2(index.simplified().contains(QStringLiteral("Keyword Position Report For http://basic.test/")),
+             qPrintable(index));
+    QVERIFY(index.contains(QStringLiteral("Keyword Position Overview (2015-04-13)")));
+    const auto rowOf = [&index](const QString &entry) {
+        const QString line = index.split(QLatin1Char('\n')).filter(engineDisplayName(entry)).value(0);
+        return line.mid(line.indexOf(engineDisplayName(entry)) + engineDisplayName(entry).size()).simplified();
+    };
+    QCOMPARE(rowOf(kGoogle), QStringLiteral("10 15 0 0"));
+    QCOMPARE(rowOf(kBing), QStringLiteral("0 0 25 0"));
+    QCOMPARE(rowOf(kYahoo), QStringLiteral("0 0 0 25"));
+
+    const QString first = PdfFile::pageText(file, 2);
+    const QString last = PdfFile::pageText(file, 3);
+    for (const QString &caption : {engineDisplayName(kGoogle), engineDisplayName(kBing)})
+        QVERIFY(first.contains(caption));
+    QVERIFY(hasWord(first, keywordName(21)));
+    QVERIFY(!hasWord(first, keywordName(3)));
+    QVERIFY(!hasWord(first, keywordName(22)));
+    QVERIFY(hasWord(first, QStringLiteral("+4")));
+    for (int i = 22; i <= 25; ++i)
+        QVERIFY(hasWord(last, keywordName(i)));
+    QVERIFY(!hasWord(last, keywordName(21)));
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_index.png")));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_details.png")));
+}
+
+void TestReportBasic::unwritableFolder()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha"}));
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setReportExportDir(DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports")));
+    QVERIFY(!report.doBasicKeywordsExport());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().value(0).title, QStringLiteral("Invalid File Name!"));
+    QVERIFY(!QFileInfo::exists(report.getExportFile()));
 }
 
 QTEST_MAIN(TestReportBasic)

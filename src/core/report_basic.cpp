@@ -1,0 +1,245 @@
+// The basic PDF report: an index page with, per catalogue entry, how many of
+// the profile's keywords ranked in each band that day, then detail pages of
+// 20 keyword rows with a coloured rank and its change per entry.
+
+#include "Report.h"
+
+#include "ReportBusy.h"
+#include "ReportLayout.h"
+#include "ReportTrace.h"
+#include "catalogue/CatalogueLookups.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QSet>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+QFont basicFont(const QPainter *painter, int points, QFont::Weight weight)
+{
+    QFont font(painter->font().family());
+    font.setPointSize(points);
+    font.setWeight(weight);
+    return font;
+}
+
+QString orDefault(const QString &text, const QString &fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}
+
+} // namespace
+
+bool Report::doBasicKeywordsExport()
+{
+    POLLWICK_REPORT_TRACE("doBasicKeywordsExport");
+    m_busy->begin();
+    exportFormat = QStringLiteral("pdf");
+    exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Basic"));
+    // The text encoding setting is kept for older files; Qt paints Unicode.
+    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    QPainter painter;
+    bool written = beginPdf(painter, *printer);
+    if (written) {
+        drawBasicIndexPage(&painter, printer.get());
+        printer->newPage();
+        drawPageFrame(&painter);
+        drawLogoAndName(&painter);
+        drawBasicKeywordsDetails(&painter, printer.get());
+        written = finishPdf(painter);
+    }
+    m_busy->end();
+    if (!written)
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+    return written;
+}
+
+void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
+{
+    POLLWICK_REPORT_TRACE("drawBasicIndexPage");
+    ProgramOptions *options = ProgramOptions::instance();
+    drawPageFrame(painter);
+    drawLogoAndName(painter);
+    painter->save();
+    const int w = pageWidth;
+    const QString url = profile ? profile->getUrl().trimmed() : QString();
+
+    painter->setFont(basicFont(painter, 25, QFont::Bold));
+    const QString title = options->getKprfText().isEmpty() ? tr("Keyword Position Report for %1").arg(url)
+                                                           : tr("%1 %2").arg(options->getKprfText(), url);
+    // Wrapped: a long site in 25-point bold would run off the page.
+    painter->drawText(QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, title);
+    if (startDate != endDate || !profile) {
+        painter->restore();
+        return;
+    }
+
+    painter->save();
+    painter->setFont(basicFont(painter, 15, QFont::Bold));
+    const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
+    painter->fillRect(band, QColor(QStringLiteral("#333399")));
+    painter->setPen(Qt::white);
+    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+                      tr("%2 (%1)").arg(startDate.toString(kDayFormat),
+                                        orDefault(options->getKpoText(), tr("Keyword Position Overview"))));
+    painter->restore();
+
+    const QStringList captions{orDefault(options->getSeText(), QStringLiteral("Search Engine")),
+                               orDefault(options->getInTop10Text(), QStringLiteral("In Top 10")),
+                               orDefault(options->getInTop30Text(), QStringLiteral("In Top 30")),
+                               orDefault(options->getInTop100Text(), QStringLiteral("In Top 100")),
+                               orDefault(options->getNotInTop100Text(), QStringLiteral("Not In 100"))};
+    const QList<int> widths{253, 100, 100, 100, 100};
+
+    SqlDb *db = SqlDb::instance();
+    const QString profileUrl = profile->getUrl();
+    const QStringList entries = db->getProfileEngines(profileUrl);
+    const int keywordCount = static_cast<int>(db->getKeywordNames(profileUrl).size());
+    const QString from = startDate.toString(kDayFormat);
+    const QString to = endDate.addDays(1).toString(kDayFormat);
+
+    // A table longer than the page continues on the next one, header again.
+    int top = ReportLayout::kBasicIndexTop;
+    int k = 0;
+    while (k < entries.size() || k == 0) {
+        const int rows =
+            std::min<int>(ReportLayout::basicIndexRowsFitting(top, pageHeight), static_cast<int>(entries.size()) - k);
+        drawTable(painter, QPointF(ReportLayout::kBasicLeft, top), captions, widths, w - 139,
+                  ReportLayout::kBasicIndexRowHeight, std::max(rows, 0));
+        painter->setFont(basicFont(painter, 10, QFont::Normal));
+        painter->setPen(Qt::black);
+        for (int row = 0; row < rows; ++row, ++k) {
+            const QString &entry = entries.at(k);
+            const int top10 = db->countKeywordsByRankRange(profileUrl, entry, from, to, 1, 10);
+            const int top30 = db->countKeywordsByRankRange(profileUrl, entry, from, to, 11, 30);
+            const int top100 = db->countKeywordsByRankRange(profileUrl, entry, from, to, 31, 100);
+            const QStringList cells{
+                tr("#%1: ").arg(k + 1) + engineDisplayName(entry), QString::number(top10), QString::number(top30),
+                QString::number(top100),
+                QString::number(ReportLayout::basicNotInTop100(keywordCount, top10, top30, top100))};
+            qreal x = ReportLayout::kBasicLeft;
+            const qreal y = top + ReportLayout::kBasicIndexRowHeight * (row + 1);
+            for (int j = 0; j < cells.size(); ++j) {
+                painter->drawText(QRectF(x, y, widths.at(j), ReportLayout::kBasicIndexRowHeight), Qt::AlignCenter,
+                                  cells.at(j));
+                x += widths.at(j);
+            }
+        }
+        if (k >= entries.size())
+            break;
+        printer->newPage();
+        drawPageFrame(painter);
+        drawLogoAndName(painter);
+        top = ReportLayout::kBasicDetailTop;
+    }
+    painter->restore();
+}
+
+void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
+{
+    POLLWICK_REPORT_TRACE("drawBasicKeywordsDetails");
+    ProgramOptions *options = ProgramOptions::instance();
+    SqlDb *db = SqlDb::instance();
+    const QString url = profile ? profile->getUrl() : QString();
+    const QStringList entries = db->getProfileEngines(url);
+    QStringList names;
+    for (const QString &entry : entries)
+        names << engineDisplayName(entry);
+    const QStringList captions =
+        ReportLayout::basicDetailCaptions(orDefault(options->getKeywordText(), QStringLiteral("Keyword")), names);
+    const int c = ReportLayout::basicEntryColumnWidth(pageWidth, static_cast<int>(entries.size()));
+    QList<int> widths{ReportLayout::kBasicKeywordWidth};
+    for (int i = 0; i < entries.size(); ++i)
+        widths << c;
+    // Without entries the table is the keyword column alone.
+    const int tableWidth = entries.isEmpty() ? ReportLayout::kBasicKeywordWidth : pageWidth - 140;
+    const auto drawGrid = [&] {
+        drawTable(painter, QPointF(ReportLayout::kBasicLeft, ReportLayout::kBasicDetailTop), captions, widths,
+                  tableWidth, ReportLayout::kBasicDetailRowHeight, ReportLayout::kBasicDetailRows);
+    };
+    drawGrid();
+    if (!profile)
+        return;
+
+    QObject owner;
+    const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
+        url, startDate.toString(kDayFormat), endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
+    const QStringList ungroupedList = db->getUngroupedKeywords(url);
+    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
+    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
+    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
+
+    painter->save();
+    painter->setFont(basicFont(painter, 10, QFont::Normal));
+    const int top = ReportLayout::kBasicDetailTop + 30;
+    const int h = ReportLayout::kBasicDetailRowHeight;
+    const int half = c / 2;
+    int counter = 0;
+    for (Keyword *keyword : keywords) {
+        const QString name = keyword->getName();
+        if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
+            continue;
+        if (++counter > ReportLayout::kBasicDetailRows) {
+            painter->restore();
+            printer->newPage();
+            drawPageFrame(painter);
+            drawLogoAndName(painter);
+            drawGrid();
+            painter->save();
+            painter->setFont(basicFont(painter, 10, QFont::Normal));
+            counter = 1;
+        }
+        const qreal y = top + h * (counter - 1);
+        QFont normal = basicFont(painter, 10, QFont::Normal);
+        QFont bold = basicFont(painter, 10, QFont::Bold);
+        painter->setFont(normal);
+        painter->setPen(Qt::black);
+        painter->drawText(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h), Qt::AlignCenter,
+                          name);
+        if (c <= 0)
+            continue;
+
+        const QList<EngineItem *> items = keyword->getEffectiveEngineItems();
+        QList<int> columns;
+        for (const EngineItem *item : items)
+            columns << static_cast<int>(entries.indexOf(item->engineName + QLatin1Char('_') + item->language)) + 1;
+        const QList<int> cells = ReportLayout::basicCellSlots(columns);
+        for (int i = 0; i < items.size(); ++i) {
+            m_busy->step();
+            const EngineItem *item = items.at(i);
+            if (item->nupRank < rankTop || item->nupRank > rankBottom)
+                continue;
+            const qreal x = ReportLayout::kBasicLeft + ReportLayout::kBasicKeywordWidth + c * cells.at(i);
+            int earlier = item->lupRank;
+            if (difValue != -1) {
+                earlier = db->getRankDaysAgo(item->profileUrl, item->keyword, item->engineName, item->language,
+                                             item->nupTime, difValue);
+                if (earlier == -2)
+                    earlier = 0;
+            }
+            if (!hideColorBlockInTable)
+                painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
+            painter->setFont(normal);
+            painter->setPen(Qt::black);
+            painter->drawText(QRectF(x, y, c - half, h), Qt::AlignCenter, QString::number(item->nupRank));
+            const ReportLayout::ChangeText change =
+                ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
+            if (change.text.isEmpty())
+                continue;
+            painter->setFont(bold);
+            painter->setPen(change.color);
+            painter->drawText(QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter, change.text);
+        }
+    }
+    painter->restore();
+}
