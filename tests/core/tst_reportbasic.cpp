@@ -61,6 +61,8 @@ private slots:
     void indexArithmetic();
 
     void indexAndDetailPages();
+    void pageCounts_data();
+    void pageCounts();
     void unwritableFolder();
 
 private:
@@ -252,6 +254,65 @@ void TestReportBasic::indexAndDetailPages()
     QVERIFY(!hasWord(last, keywordName(21)));
     PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_index.png")));
     PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_details.png")));
+}
+
+void TestReportBasic::pageCounts_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("keywords");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("lastDetailCaption");
+    QTest::newRow("no entries: keyword column alone") << 0 << 2 << 0 << 2 << "Keyword";
+    QTest::newRow("no keywords: index and an empty grid") << 1 << 0 << 0 << 2 << "";
+    QTest::newRow("six entries are named") << 6 << 1 << 0 << 2 << "";
+    QTest::newRow("seven entries are numbered") << 7 << 1 << 0 << 2 << "#7";
+    QTest::newRow("twenty entries fill the index page") << 20 << 1 << 0 << 2 << "#20";
+    QTest::newRow("index of 25 entries continues on a page") << 25 << 1 << 0 << 3 << "#25";
+    QTest::newRow("several days: index without table") << 1 << 21 << 2 << 3 << "";
+}
+
+void TestReportBasic::pageCounts()
+{
+    QFETCH(int, entries);
+    QFETCH(int, keywords);
+    QFETCH(int, days);
+    QFETCH(int, pages);
+    QFETCH(QString, lastDetailCaption);
+    QStringList names;
+    for (int i = 1; i <= keywords; ++i)
+        names << keywordName(i);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, names + QStringList{"spare"}));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    for (int e = 1; e <= entries; ++e) {
+        const QString entry = QStringLiteral("Google_Area%1_English").arg(e);
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"spare", entry, time, e, e, ""}));
+    }
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setDateRange(kDay, kDay.addDays(days));
+    report.setKeywords(names);
+    QVERIFY(report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), pages);
+    const QString index = PdfFile::pageText(file, 1);
+    QCOMPARE(index.contains(QLatin1String("In Top 10")), days == 0);
+    const QString details = PdfFile::pageText(file, pages);
+    QVERIFY(hasWord(details, QStringLiteral("Keyword")));
+    if (!lastDetailCaption.isEmpty())
+        QVERIFY2(details.contains(lastDetailCaption), qPrintable(details)); // narrow captions run together
+    else
+        QVERIFY(!hasWord(details, QStringLiteral("#1")));
+    if (entries == 25) {
+        // The entries past the twentieth are listed on the next page, under
+        // the table's header again.
+        const QString more = PdfFile::pageText(file, 2);
+        QVERIFY(more.contains(QLatin1String("In Top 10")));
+        QVERIFY(more.contains(QLatin1String("#21: ")) && more.contains(QLatin1String("#25: ")));
+        QVERIFY(!index.contains(QLatin1String("#21: ")) && index.contains(QLatin1String("#20: ")));
+        PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_indexmore.png")));
+    }
 }
 
 void TestReportBasic::unwritableFolder()
