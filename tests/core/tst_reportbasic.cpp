@@ -13,6 +13,7 @@
 #include "support/TestClock.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -63,6 +64,8 @@ private slots:
     void indexAndDetailPages();
     void pageCounts_data();
     void pageCounts();
+    void detailCells_data();
+    void detailCells();
     void unwritableFolder();
 
 private:
@@ -313,6 +316,58 @@ void TestReportBasic::pageCounts()
         QVERIFY(!index.contains(QLatin1String("#21: ")) && index.contains(QLatin1String("#20: ")));
         PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_indexmore.png")));
     }
+}
+
+void TestReportBasic::detailCells_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<bool>("block");
+    QTest::newRow("as stored") << "" << QStringList{"alpha", "+4", "40", "beta", "X"} << QStringList{} << true;
+    QTest::newRow("rank outside the band") << "band" << QStringList{"alpha", "8", "+4"} << QStringList{"40"} << true;
+    QTest::newRow("colour blocks hidden") << "no blocks" << QStringList{"+4"} << QStringList{} << false;
+    QTest::newRow("group engine mode leaves grouped out")
+        << "groups" << QStringList{"alpha", "+4"} << QStringList{"beta"} << true;
+    // No row seven days before: compared with "not found", own earlier 0 still "X".
+    QTest::newRow("seven days ago without row") << "dif" << QStringList{"+92", "X"} << QStringList{"+4"} << true;
+}
+
+void TestReportBasic::detailCells()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QFETCH(bool, block);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta"}));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET groupname=? WHERE keyword_name=?"), {"Brand", "beta"}));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, time, 8, 12, ""}));
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kBing, time, 40, 40, ""}));
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"beta", kGoogle, time, 5, 0, ""}));
+    ProgramOptions::instance()->setIsEnableGroupEngineMode(mode == QLatin1String("groups"));
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setKeywords({"alpha", "beta"});
+    if (mode == QLatin1String("band"))
+        report.setRankRange(1, 30);
+    report.setHideColorBlockInTable(mode == QLatin1String("no blocks"));
+    if (mode == QLatin1String("dif"))
+        report.setDifValue(7);
+    QVERIFY(report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    const QString details = PdfFile::pageText(file, 2);
+    for (const QString &text : shown)
+        QVERIFY2(hasWord(details, text), qPrintable(text + QLatin1Char('\n') + details));
+    for (const QString &text : hidden)
+        QVERIFY2(!hasWord(details, text), qPrintable(text + QLatin1Char('\n') + details));
+    // The rank block of alpha on Google: green, or the page's white.
+    const QString png = m_db->env().filePath(QStringLiteral("details.png"));
+    QVERIFY(PdfFile::renderPage(file, 2, png));
+    const QColor cell = QImage(png).pixelColor(70 + 203 + 10, 150 + 10);
+    QCOMPARE(cell == QColor(Qt::white), !block);
 }
 
 void TestReportBasic::unwritableFolder()
