@@ -151,4 +151,31 @@ QList<int> basicCellSlots(const QList<int> &columns)
     return cells;
 }
 
+QPair<QDate, QDate> monthlyBlockWindow(const QDate &start, const QDate &end, int monthsBack)
+{
+    return {start.addMonths(-monthsBack), end.addMonths(-monthsBack)};
+}
+
+MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock)
+{
+    MonthlyPlacement placement;
+    int cursor = kBasicDetailTop + 30;
+    int counter = 0;
+    for (const int rows : rowsPerBlock) {
+        ++counter;
+        cursor += 30;
+        placement.titleBaselines << cursor;
+        placement.bottom = std::max(placement.bottom, cursor);
+        QList<int> tops;
+        for (int row = 0; row < rows; ++row) {
+            ++counter;
+            tops << cursor;
+            placement.bottom = std::max(placement.bottom, cursor + kBasicDetailRowHeight);
+            cursor = kBasicDetailTop + 30 + kBasicDetailRowHeight * counter;
+        }
+        placement.rowTops << tops;
+    }
+    return placement;
+}
+
 } // namespace ReportLayout

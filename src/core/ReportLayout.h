@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -85,5 +86,20 @@ ChangeText basicChangeText(int change, int lastRank);
 // the slot counted from 0 after the keyword column. A result moves right to
 // its entry's column; results that follow take the next free slots.
 QList<int> basicCellSlots(const QList<int> &columns);
+
+// The basic PDF's monthly layout: block b shows the period moved back b
+// calendar months (a day the month lacks becomes its last day).
+QPair<QDate, QDate> monthlyBlockWindow(const QDate &start, const QDate &end, int monthsBack);
+// Where the blocks go, given the rows each block draws: a title's baseline
+// 30 below the cursor, its first row at the baseline, later rows from a
+// counter that counts titles like rows of 42. `bottom` is the lowest pixel
+// drawn, so the page can end a margin below it.
+struct MonthlyPlacement
+{
+    QList<int> titleBaselines;
+    QList<QList<int>> rowTops;
+    int bottom = 0;
+};
+MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock);
 
 } // namespace ReportLayout

@@ -60,6 +60,9 @@ private slots:
     void changeText_data();
     void changeText();
     void indexArithmetic();
+    void monthlyWindows_data();
+    void monthlyWindows();
+    void monthlyPlacement();
 
     void indexAndDetailPages();
     void pageCounts_data();
@@ -196,6 +199,42 @@ void TestReportBasic::indexArithmetic()
     QCOMPARE(ReportLayout::basicNotInTop100(25, 3, 4, 5), 13);
     // More rows in the bands than keywords (keywords removed since): not negative.
     QCOMPARE(ReportLayout::basicNotInTop100(2, 3, 0, 0), 0);
+}
+
+void TestReportBasic::monthlyWindows_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<QDate>("first");
+    QTest::newRow("the period itself") << QDate(2015, 4, 13) << 0 << QDate(2015, 4, 13);
+    QTest::newRow("31 March to February") << QDate(2015, 3, 31) << 1 << QDate(2015, 2, 28);
+    QTest::newRow("leap February") << QDate(2016, 3, 31) << 1 << QDate(2016, 2, 29);
+    QTest::newRow("over the year's turn") << QDate(2016, 1, 31) << 2 << QDate(2015, 11, 30);
+    QTest::newRow("eleven months back") << QDate(2016, 12, 31) << 11 << QDate(2016, 1, 31);
+}
+
+void TestReportBasic::monthlyWindows()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, back);
+    QFETCH(QDate, first);
+    // Both ends move from the period as set, not from the previous block.
+    QCOMPARE(ReportLayout::monthlyBlockWindow(start, start, back), qMakePair(first, first));
+    QCOMPARE(ReportLayout::monthlyBlockWindow(start, start.addDays(1), back).second, start.addDays(1).addMonths(-back));
+}
+
+void TestReportBasic::monthlyPlacement()
+{
+    // Two rows, then a block without rows, then one row. The counter counts
+    // every title like a row of 42, so the block after an empty one starts
+    // lower than the empty block's title alone would need.
+    const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement({2, 0, 1});
+    QCOMPARE(placement.titleBaselines, (QList<int>{180, 306, 336}));
+    QCOMPARE(placement.rowTops, (QList<QList<int>>{{180, 234}, {}, {336}}));
+    QCOMPARE(placement.bottom, 378);
+    // Titles only: stacked 30 apart.
+    QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).titleBaselines, (QList<int>{180, 210}));
+    QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).bottom, 210);
 }
 
 void TestReportBasic::indexAndDetailPages()
