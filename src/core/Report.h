@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class Keyword;
 class QIODevice;
 class QPageSize;
 class QPainter;
@@ -61,6 +62,9 @@ public:
     // pages; the detail pages expect the current page's frame and header.
     void drawBasicIndexPage(QPainter *painter, QPrinter *printer);
     void drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer);
+    // One keyword row of the basic report at height y: its text, then each
+    // result's rank block and change in its entry's column.
+    void drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y);
 
     // The PDF of the profile: a first page with its title and, when
     // insertAverageRank is set, its average-rank chart, then per catalogue

@@ -183,7 +183,6 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
     painter->setFont(basicFont(painter, 10, QFont::Normal));
     const int top = ReportLayout::kBasicDetailTop + 30;
     const int h = ReportLayout::kBasicDetailRowHeight;
-    const int half = c / 2;
     int counter = 0;
     for (Keyword *keyword : keywords) {
         const QString name = keyword->getName();
@@ -199,47 +198,55 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
             painter->setFont(basicFont(painter, 10, QFont::Normal));
             counter = 1;
         }
-        const qreal y = top + h * (counter - 1);
-        QFont normal = basicFont(painter, 10, QFont::Normal);
-        QFont bold = basicFont(painter, 10, QFont::Bold);
-        painter->setFont(normal);
-        painter->setPen(Qt::black);
-        painter->drawText(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h), Qt::AlignCenter,
-                          name);
-        if (c <= 0)
-            continue;
-
-        const QList<EngineItem *> items = keyword->getEffectiveEngineItems();
-        QList<int> columns;
-        for (const EngineItem *item : items)
-            columns << static_cast<int>(entries.indexOf(item->engineName + QLatin1Char('_') + item->language)) + 1;
-        const QList<int> cells = ReportLayout::basicCellSlots(columns);
-        for (int i = 0; i < items.size(); ++i) {
-            m_busy->step();
-            const EngineItem *item = items.at(i);
-            if (item->nupRank < rankTop || item->nupRank > rankBottom)
-                continue;
-            const qreal x = ReportLayout::kBasicLeft + ReportLayout::kBasicKeywordWidth + c * cells.at(i);
-            int earlier = item->lupRank;
-            if (difValue != -1) {
-                earlier = db->getRankDaysAgo(item->profileUrl, item->keyword, item->engineName, item->language,
-                                             item->nupTime, difValue);
-                if (earlier == -2)
-                    earlier = 0;
-            }
-            if (!hideColorBlockInTable)
-                painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
-            painter->setFont(normal);
-            painter->setPen(Qt::black);
-            painter->drawText(QRectF(x, y, c - half, h), Qt::AlignCenter, QString::number(item->nupRank));
-            const ReportLayout::ChangeText change =
-                ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
-            if (change.text.isEmpty())
-                continue;
-            painter->setFont(bold);
-            painter->setPen(change.color);
-            painter->drawText(QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter, change.text);
-        }
+        drawBasicRow(painter, keyword, entries, top + h * (counter - 1));
     }
     painter->restore();
+}
+
+void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y)
+{
+    SqlDb *db = SqlDb::instance();
+    const int h = ReportLayout::kBasicDetailRowHeight;
+    const int c = ReportLayout::basicEntryColumnWidth(pageWidth, static_cast<int>(entries.size()));
+    const int half = c / 2;
+    const QString name = keyword->getName();
+    const QFont normal = basicFont(painter, 10, QFont::Normal);
+    const QFont bold = basicFont(painter, 10, QFont::Bold);
+    painter->setFont(normal);
+    painter->setPen(Qt::black);
+    painter->drawText(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h), Qt::AlignCenter, name);
+    if (c <= 0)
+        return;
+
+    const QList<EngineItem *> items = keyword->getEffectiveEngineItems();
+    QList<int> columns;
+    for (const EngineItem *item : items)
+        columns << static_cast<int>(entries.indexOf(item->engineName + QLatin1Char('_') + item->language)) + 1;
+    const QList<int> cells = ReportLayout::basicCellSlots(columns);
+    for (int i = 0; i < items.size(); ++i) {
+        m_busy->step();
+        const EngineItem *item = items.at(i);
+        if (item->nupRank < rankTop || item->nupRank > rankBottom)
+            continue;
+        const qreal x = ReportLayout::kBasicLeft + ReportLayout::kBasicKeywordWidth + c * cells.at(i);
+        int earlier = item->lupRank;
+        if (difValue != -1) {
+            earlier = db->getRankDaysAgo(item->profileUrl, item->keyword, item->engineName, item->language,
+                                         item->nupTime, difValue);
+            if (earlier == -2)
+                earlier = 0;
+        }
+        if (!hideColorBlockInTable)
+            painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
+        painter->setFont(normal);
+        painter->setPen(Qt::black);
+        painter->drawText(QRectF(x, y, c - half, h), Qt::AlignCenter, QString::number(item->nupRank));
+        const ReportLayout::ChangeText change =
+            ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
+        if (change.text.isEmpty())
+            continue;
+        painter->setFont(bold);
+        painter->setPen(change.color);
+        painter->drawText(QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter, change.text);
+    }
 }
