@@ -64,6 +64,9 @@ public:
     void drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer);
     // One keyword row of the basic report at height y: its text, then each
     // result's rank block and change in its entry's column.
+    // The monthly layout: the period and the same period 1 to M calendar
+    // months earlier, one block each, on one page as tall as the blocks.
+    bool doBasicKeywordsAddMoreDataExport();
     void drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y);
 
     // The PDF of the profile: a first page with its title and, when

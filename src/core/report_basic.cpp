@@ -14,9 +14,12 @@
 #include "settings/ProgramOptions.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +51,13 @@ bool Report::doBasicKeywordsExport()
     const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
     pageWidth = page.width();
     pageHeight = page.height();
+    if (ProgramOptions::instance()->getAddMoreDataInReportForMonthsAgo()) {
+        const bool monthly = doBasicKeywordsAddMoreDataExport();
+        m_busy->end();
+        if (!monthly)
+            warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+        return monthly;
+    }
     QPainter painter;
     bool written = beginPdf(painter, *printer);
     if (written) {
@@ -249,4 +259,64 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
         painter->setPen(change.color);
         painter->drawText(QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter, change.text);
     }
+}
+
+bool Report::doBasicKeywordsAddMoreDataExport()
+{
+    POLLWICK_REPORT_TRACE("doBasicKeywordsAddMoreDataExport");
+    ProgramOptions *options = ProgramOptions::instance();
+    SqlDb *db = SqlDb::instance();
+    const QString url = profile ? profile->getUrl() : QString();
+    const QStringList entries = db->getProfileEngines(url);
+    const int months = std::max(0, options->getMonthsAgoForAddMoreData());
+    const QStringList ungroupedList = db->getUngroupedKeywords(url);
+    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
+    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
+    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
+
+    // Every block is read first: the page is as tall as what is drawn.
+    QObject owner;
+    QList<QDate> firstDays;
+    QList<QList<Keyword *>> blocks;
+    QList<int> rowsPerBlock;
+    for (int b = 0; b <= months && profile; ++b) {
+        const auto window = ReportLayout::monthlyBlockWindow(startDate, endDate, b);
+        QList<Keyword *> rows;
+        const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
+            url, window.first.toString(kDayFormat), window.second.toString(kDayFormat) + QStringLiteral(" 23:59:59"),
+            &owner);
+        for (Keyword *keyword : keywords) {
+            const QString name = keyword->getName();
+            if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
+                continue;
+            rows << keyword;
+        }
+        firstDays << window.first;
+        blocks << rows;
+        rowsPerBlock << static_cast<int>(rows.size());
+    }
+    const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock);
+    // Device pixels at 96 dpi to points; a margin below the last row.
+    const qreal heightPoints = std::ceil((std::max(placement.bottom, 150) + 30) * 72.0 / ReportLayout::kResolution);
+    auto printer =
+        makePdfPrinter(QPageSize(QSizeF(800, heightPoints), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    QPainter painter;
+    if (!beginPdf(painter, *printer))
+        return false;
+    const QFont title = basicFont(&painter, 13, QFont::Bold);
+    for (int b = 0; b < blocks.size(); ++b) {
+        painter.save();
+        painter.setFont(title);
+        painter.setPen(QColor(QStringLiteral("#0000ff")));
+        // In the user's language, as the month names of the system were.
+        painter.drawText(QPointF(ReportLayout::kBasicLeft, placement.titleBaselines.at(b)),
+                         QLocale().toString(firstDays.at(b), QStringLiteral("MMM yyyy")));
+        painter.restore();
+        for (int r = 0; r < blocks.at(b).size(); ++r)
+            drawBasicRow(&painter, blocks.at(b).at(r), entries, placement.rowTops.at(b).at(r));
+    }
+    return finishPdf(painter);
 }

@@ -69,6 +69,8 @@ private slots:
     void pageCounts();
     void detailCells_data();
     void detailCells();
+    void monthlyBlocks_data();
+    void monthlyBlocks();
     void unwritableFolder();
 
 private:
@@ -407,6 +409,45 @@ void TestReportBasic::detailCells()
     QVERIFY(PdfFile::renderPage(file, 2, png));
     const QColor cell = QImage(png).pixelColor(70 + 203 + 10, 150 + 10);
     QCOMPARE(cell == QColor(Qt::white), !block);
+}
+
+void TestReportBasic::monthlyBlocks_data()
+{
+    QTest::addColumn<int>("months");
+    QTest::newRow("the period alone") << 0;
+    QTest::newRow("one month back from 31 March") << 1;
+}
+
+void TestReportBasic::monthlyBlocks()
+{
+    QFETCH(int, months);
+    const QDate day(2015, 3, 31);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta"}));
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-03-31 10:00:00", 3, 3, ""}));
+    // The block one month back is the last day of February.
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-02-28 10:00:00", 9, 9, ""}));
+    ProgramOptions::instance()->setAddMoreDataInReportForMonthsAgo(true);
+    ProgramOptions::instance()->setMonthsAgoForAddMoreData(months);
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setDateRange(day, day);
+    report.setKeywords({"alpha", "beta"});
+    QVERIFY(report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), 1);
+    const QSizeF size = PdfFile::pageSize(file);
+    QVERIFY2(qAbs(size.width() - 800) < 2, qPrintable(QString::number(size.width())));
+    // Two rows of a block and its title are wholly on the page; no index.
+    const int blocks = months + 1;
+    QVERIFY2(size.height() * 96 / 72 >= 150 + blocks * (30 + 2 * 42), qPrintable(QString::number(size.height())));
+    const QString text = PdfFile::pageText(file, 1);
+    QVERIFY(!text.contains(QLatin1String("In Top 10")));
+    QVERIFY(text.contains(QLocale().toString(day, QStringLiteral("MMM yyyy"))));
+    QCOMPARE(text.contains(QLocale().toString(QDate(2015, 2, 28), QStringLiteral("MMM yyyy"))), months == 1);
+    QCOMPARE(hasWord(text, QStringLiteral("9")), months == 1);
+    QCOMPARE(text.count(QLatin1String("beta")), blocks);
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_monthly%1.png").arg(months)));
 }
 
 void TestReportBasic::unwritableFolder()
