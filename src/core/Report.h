@@ -69,6 +69,21 @@ public:
     bool doBasicKeywordsAddMoreDataExport();
     void drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y);
 
+    // One basic PDF report (or monthly layout) per keyword group of the
+    // profile, labelled "Basic-<group>". Writes the groups it can; false,
+    // after one message naming the groups that failed, when any failed.
+    bool doBasicGroupReport();
+
+    // The graphic PDF report: an index page, then two rank charts a page for
+    // the report's keywords. False, after the warning, when the file could
+    // not be written.
+    bool doGraphicKeywordsExport();
+    // One graphic PDF per keyword group, labelled "Graphic-<group>"; false,
+    // after one message naming the failed groups, when any failed.
+    bool doGraphicGroupReport();
+    void drawGraphicKeywordsIndexPage(QPainter *painter);
+    void drawKeywordChartPages(QPainter *painter, QPrinter *printer);
+
     // The PDF of the profile: a first page with its title and, when
     // insertAverageRank is set, its average-rank chart, then per catalogue
     // entry pages of 20 table lines (keyword, day, rank, week and month
