@@ -3,12 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-// Placeholders until the graphic report and the group reports are drawn.
-bool Report::doBasicGroupReport()
-{
-    return false;
-}
-
+// Placeholders until the graphic report is drawn.
 bool Report::doGraphicKeywordsExport()
 {
     return false;
@@ -20,9 +15,7 @@ bool Report::doGraphicGroupReport()
 }
 
 void Report::drawGraphicKeywordsIndexPage(QPainter *)
-{
-}
+{}
 
 void Report::drawKeywordChartPages(QPainter *, QPrinter *)
-{
-}
+{}
