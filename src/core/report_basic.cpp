@@ -301,10 +301,13 @@ bool Report::doBasicKeywordsAddMoreDataExport()
         rowsPerBlock << static_cast<int>(rows.size());
     }
     const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock);
-    // Device pixels at 96 dpi to points; a margin below the last row.
-    const qreal heightPoints = std::ceil((std::max(placement.bottom, 150) + 30) * 72.0 / ReportLayout::kResolution);
-    auto printer =
-        makePdfPrinter(QPageSize(QSizeF(800, heightPoints), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    // As tall as what is drawn, in pages PDF readers show whole.
+    const QList<ReportLayout::MonthlyPage> pages = ReportLayout::monthlyPages(placement);
+    const auto pageSize = [](int pixels) {
+        const qreal points = std::ceil(pixels * 72.0 / ReportLayout::kResolution);
+        return QPageSize(QSizeF(800, points), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    auto printer = makePdfPrinter(pageSize(pages.first().height));
     const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
     pageWidth = page.width();
     pageHeight = page.height();
@@ -312,16 +315,36 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     if (!beginPdf(painter, *printer))
         return false;
     const QFont title = basicFont(&painter, 13, QFont::Bold);
-    for (int b = 0; b < blocks.size(); ++b) {
+    int p = 0;
+    // Moves to the page of what starts at y; answers y on that page.
+    const auto onPage = [&](int y) {
+        while (p + 1 < pages.size() && y >= pages.at(p + 1).from) {
+            ++p;
+            printer->setPageSize(pageSize(pages.at(p).height));
+            printer->newPage();
+        }
+        return y - pages.at(p).offset;
+    };
+    const auto drawTitle = [&](int b, qreal baseline) {
         painter.save();
         painter.setFont(title);
         painter.setPen(QColor(QStringLiteral("#0000ff")));
         // In the user's language, as the month names of the system were.
-        painter.drawText(QPointF(ReportLayout::kBasicLeft, placement.titleBaselines.at(b)),
+        painter.drawText(QPointF(ReportLayout::kBasicLeft, baseline),
                          QLocale().toString(firstDays.at(b), QStringLiteral("MMM yyyy")));
         painter.restore();
-        for (int r = 0; r < blocks.at(b).size(); ++r)
-            drawBasicRow(&painter, blocks.at(b).at(r), entries, placement.rowTops.at(b).at(r));
+    };
+    for (int b = 0; b < blocks.size(); ++b) {
+        // The title's line starts 30 above its baseline.
+        drawTitle(b, onPage(placement.titleBaselines.at(b) - 30) + 30);
+        for (int r = 0; r < blocks.at(b).size(); ++r) {
+            const int before = p;
+            const int y = onPage(placement.rowTops.at(b).at(r));
+            // A block going on over a page break names its month again.
+            if (p != before)
+                drawTitle(b, y - 30);
+            drawBasicRow(&painter, blocks.at(b).at(r), entries, y);
+        }
     }
     return finishPdf(painter);
 }
