@@ -14,7 +14,7 @@
 // days of history. Offscreen.
 //
 //   bench_reportbasic [--file PATH] [name]   only that report; PATH a file
-//                                            written by an earlier run
+//                                            an earlier run wrote there
 
 #include "BenchTools.h"
 #include "core/Report.h"
@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace BenchTools;
 
@@ -54,7 +55,7 @@ struct Run
 };
 
 // The big profile and the 19 smaller ones in one file.
-QString writeFixture(const TestEnvironment &env)
+QString writeFixture(const TestEnvironment &env, const QString &keepAt)
 {
     const RankFixtureGenerator::Size big{1, 1000, 10, 180, 0, 0, 0};
     const RankFixtureGenerator::Size small{19, 100, 5, 180, 0, 0, 1};
@@ -74,7 +75,9 @@ QString writeFixture(const TestEnvironment &env)
     }
     print("fixture_other_rank_rows", double(others.rankRowCount()), "rows");
     print("fixture_other_write", elapsedMs(timer) / 1000, "s");
-    return path;
+    if (keepAt.isEmpty())
+        return path;
+    return QFile::rename(path, keepAt) ? keepAt : QString();
 }
 
 // 20 groups of 50 keywords in the big profile, in keyword order.
@@ -139,10 +142,12 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
         print(figure("", "_vs_shell"), runs.first().ms / shell, "x");
 }
 
-// The rows of one window of the profile, as the report reads them: keyword
-// by keyword, with the band counts per entry of the index page.
-QString shellDay(const QString &url, const QDate &from, const QDate &to, bool counts,
-                 const QStringList &only = QStringList())
+// The rows of one window of the profile as the report reads them, keyword by
+// keyword through the keyword index, and with `entries` the band counts of
+// the index page per entry through the profile index; without `rows` the
+// counts alone.
+QString shellDay(const QString &url, const QDate &from, const QDate &to, const QStringList &entries,
+                 const QStringList &only = QStringList(), bool rows = true)
 {
     const QString low = literal(from.toString(QStringLiteral("yyyy-MM-dd")));
     const QString high = literal(to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")));
@@ -150,16 +155,27 @@ QString shellDay(const QString &url, const QDate &from, const QDate &to, bool co
     for (const QString &keyword : only)
         names << literal(keyword);
     const QString chosen =
-        only.isEmpty() ? QString() : QStringLiteral(" AND keyword_id IN (%1)").arg(names.join(QLatin1Char(',')));
-    QString script = QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, lup_rank, nup_time FROM "
-                                    "engines WHERE pro_url=%1 AND nup_time>=%2 AND nup_time<=%3%4 ORDER BY "
-                                    "keyword_id, id;\n")
-                         .arg(literal(url), low, high, chosen);
-    if (counts)
-        script += QStringLiteral("SELECT engine_name, language, SUM(nup_rank BETWEEN 1 AND 10), SUM(nup_rank BETWEEN "
-                                 "11 AND 30), SUM(nup_rank BETWEEN 31 AND 100) FROM engines WHERE pro_url=%1 AND "
-                                 "nup_time>=%2 AND nup_time<=%3 GROUP BY engine_name, language;\n")
-                      .arg(literal(url), low, high);
+        only.isEmpty() ? QString() : QStringLiteral(" AND k.keyword_name IN (%1)").arg(names.join(QLatin1Char(',')));
+    QString script;
+    if (rows)
+        script =
+            QStringLiteral("SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, e.lup_rank, e.nup_time FROM "
+                           "keywords k JOIN engines e ON e.keyword_id=k.keyword_name AND e.nup_time>=%2 AND "
+                           "e.nup_time<=%3 AND e.pro_url=k.pro_id WHERE k.pro_id=%1%4 ORDER BY k.create_time, k.id, "
+                           "e.id;\n")
+                .arg(literal(url), low, high, chosen);
+    const QString next = literal(to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    for (const QString &entry : entries) {
+        const QString engine = literal(entry.section(QLatin1Char('_'), 0, 0));
+        const QString area = literal(entry.section(QLatin1Char('_'), 1));
+        for (const auto &[top, bottom] : {std::pair{1, 10}, {11, 30}, {31, 100}})
+            script += QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=%1 AND engine_name=%2 AND "
+                                     "language=%3 AND nup_time>=%4 AND nup_time<=%5 AND nup_rank>=%6 AND "
+                                     "nup_rank<=%7;\n")
+                          .arg(literal(url), engine, area, low, next)
+                          .arg(top)
+                          .arg(bottom);
+    }
     return script;
 }
 
@@ -186,8 +202,9 @@ int main(int argc, char *argv[])
     options->setIsUseSimpleNameForAutoReport(false);
 
     QString path = optionValue(arguments, QStringLiteral("--file"));
-    if (path.isEmpty())
-        path = writeFixture(env);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        path =
+            writeFixture(env, path.isEmpty() ? QStringLiteral("reportbasic.db") : QFileInfo(path).absoluteFilePath());
     if (path.isEmpty())
         return 1;
     SqlDb::createInstance(path);
@@ -197,7 +214,8 @@ int main(int argc, char *argv[])
     KeywordProject *profile = ReportFixture::loadProfile(url, &owner);
     const QStringList keywords = SqlDb::instance()->getKeywordNames(url);
     print("profile_keywords", double(keywords.size()), "keywords");
-    print("profile_entries", double(SqlDb::instance()->getProfileEngines(url).size()), "entries");
+    const QStringList entries = SqlDb::instance()->getProfileEngines(url);
+    print("profile_entries", double(entries.size()), "entries");
     if (!makeGroups(url, keywords)) {
         printText("groups", QStringLiteral("cannot be written"));
         return 1;
@@ -224,27 +242,29 @@ int main(int argc, char *argv[])
     configure(day, keywords, -1);
     measure(
         "basic_pdf_day", counter, [&] { return report.doBasicKeywordsExport(); }, pagesOfLast, path,
-        shellDay(url, day, day, true));
+        shellDay(url, day, day, entries));
 
     configure(day, keywords, 7);
     // The rank a week earlier of every row, as the report asks it.
     const QString weekBefore =
-        QStringLiteral("SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, (SELECT w.nup_rank FROM engines w "
-                       "WHERE w.pro_url=e.pro_url AND w.keyword_id=e.keyword_id AND w.engine_name=e.engine_name AND "
-                       "w.language=e.language AND w.nup_time>=%2 AND w.nup_time<=%3 ORDER BY w.id LIMIT 1) FROM "
-                       "engines e WHERE e.pro_url=%1 AND e.nup_time>=%4 AND e.nup_time<=%5 ORDER BY e.keyword_id;\n")
+        QStringLiteral(
+            "SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, (SELECT w.nup_rank FROM engines w "
+            "WHERE w.pro_url=e.pro_url AND w.keyword_id=e.keyword_id AND w.engine_name=e.engine_name AND "
+            "w.language=e.language AND w.nup_time>=%2 AND w.nup_time<=%3 ORDER BY w.id LIMIT 1) FROM "
+            "keywords k JOIN engines e ON e.keyword_id=k.keyword_name AND e.nup_time>=%4 AND e.nup_time<=%5 AND "
+            "e.pro_url=k.pro_id WHERE k.pro_id=%1 ORDER BY k.create_time, k.id, e.id;\n")
             .arg(literal(url), literal(day.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"))),
                  literal(day.addDays(-7).toString(QStringLiteral("yyyy-MM-dd 23:59:59"))),
                  literal(day.toString(QStringLiteral("yyyy-MM-dd"))),
                  literal(day.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))));
     measure(
         "basic_pdf_dif7", counter, [&] { return report.doBasicKeywordsExport(); }, pagesOfLast, path,
-        shellDay(url, day, day, true) + weekBefore);
+        weekBefore + shellDay(url, day, day, entries, {}, false));
 
     configure(day, {}, -1);
     QString groupShell;
     for (int g = 0; g < kGroups; ++g)
-        groupShell += shellDay(url, day, day, true);
+        groupShell += shellDay(url, day, day, entries);
     measure(
         "basic_pdf_groups", counter, [&] { return report.doBasicGroupReport(); },
         [&] {
@@ -261,7 +281,7 @@ int main(int argc, char *argv[])
     options->setMonthsAgoForAddMoreData(11);
     QString monthlyShell;
     for (int b = 0; b <= 11; ++b)
-        monthlyShell += shellDay(url, day.addMonths(-b), day.addMonths(-b), false, hundred);
+        monthlyShell += shellDay(url, day.addMonths(-b), day.addMonths(-b), {}, hundred);
     measure(
         "basic_pdf_monthly", counter, [&] { return report.doBasicKeywordsExport(); }, pagesOfLast, path, monthlyShell);
     options->setAddMoreDataInReportForMonthsAgo(false);
@@ -269,7 +289,7 @@ int main(int argc, char *argv[])
     configure(day.addMonths(-1).addDays(1), hundred, -1);
     measure(
         "graphic_pdf_month", counter, [&] { return report.doGraphicKeywordsExport(); }, pagesOfLast, path,
-        shellDay(url, day.addMonths(-1).addDays(1), day, false, hundred));
+        shellDay(url, day.addMonths(-1).addDays(1), day, {}, hundred));
 
     print("sqlite3_shell_startup", shellStartMs(path), "ms");
     // The machine is shared: the load beside the figures.

@@ -7,6 +7,7 @@
 #include "ReportBusy.h"
 #include "ReportLayout.h"
 #include "ReportTrace.h"
+#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -124,6 +125,18 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
         const QString name = keyword->getName();
         if (!selected.contains(name))
             continue;
+        // The chart reads the points itself and draws a line per result it
+        // is given: one result per entry, not one per day of the period.
+        QList<EngineItem *> perEntry;
+        QSet<QString> entries;
+        for (EngineItem *item : keyword->getEngineItems()) {
+            const QString entry = item->engineName + QLatin1Char('_') + item->language;
+            if (!entries.contains(entry)) {
+                entries.insert(entry);
+                perEntry << item;
+            }
+        }
+        keyword->setEngineItems(perEntry);
         scene.clear();
         scene.generateKeywordData(keyword, startDate, endDate, rankTop, rankBottom);
         if (hideColorBlockInGraph)

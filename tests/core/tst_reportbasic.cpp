@@ -563,7 +563,7 @@ void TestReportBasic::addGroupedProfile()
         QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET groupname=? WHERE keyword_name=?"),
                            {member.second, member.first}));
     const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
-    for (const QString &keyword : {"alpha", "beta", "gamma", "delta"})
+    for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta"})
         QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keyword, kGoogle, time, 7, 7, ""}));
 }
 
@@ -606,7 +606,7 @@ void TestReportBasic::groupReports()
         QCOMPARE(pages, mode == QLatin1String("monthly") ? 1 : 2);
         const QString text = PdfFile::pageText(file, pages);
         // Only the group's own keyword; gamma has no group and no file.
-        for (const QString &keyword : {"alpha", "beta", "gamma", "delta"}) {
+        for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta"}) {
             const bool shown = keyword == it.value() && mode != QLatin1String("groups");
             QVERIFY2(hasWord(text, keyword) == shown, qPrintable(keyword + QLatin1Char('\n') + text));
         }
@@ -638,7 +638,7 @@ void TestReportBasic::groupReportFailures()
     QCOMPARE(answerer.count(), 1);
     const auto box = answerer.boxes().value(0);
     QCOMPARE(box.title, QStringLiteral("Invalid File Name!"));
-    for (const QString &group : {"Brand", "Products", "a/b"})
+    for (const QString &group : QStringList{"Brand", "Products", "a/b"})
         QVERIFY2(box.text.contains(group), qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(report.getExportFile()));
 }
