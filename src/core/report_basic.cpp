@@ -187,12 +187,7 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
         return;
 
     QObject owner;
-    const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
-        url, startDate.toString(kDayFormat), endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
-    const QStringList ungroupedList = db->getUngroupedKeywords(url);
-    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
-    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
+    const QList<Keyword *> keywords = loadReportKeywords(startDate, endDate, true, &owner);
 
     painter->save();
     painter->setFont(basicFont(painter, 10, QFont::Normal));
@@ -200,9 +195,6 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
     const int h = ReportLayout::kBasicDetailRowHeight;
     int counter = 0;
     for (Keyword *keyword : keywords) {
-        const QString name = keyword->getName();
-        if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
-            continue;
         if (++counter > ReportLayout::kBasicDetailRows) {
             painter->restore();
             printer->newPage();
@@ -274,10 +266,6 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     const QString url = profile ? profile->getUrl() : QString();
     const QStringList entries = db->getProfileEngines(url);
     const int months = std::max(0, options->getMonthsAgoForAddMoreData());
-    const QStringList ungroupedList = db->getUngroupedKeywords(url);
-    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
-    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
 
     // Every block is read first: the page is as tall as what is drawn.
     QObject owner;
@@ -286,16 +274,7 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     QList<int> rowsPerBlock;
     for (int b = 0; b <= months && profile; ++b) {
         const auto window = ReportLayout::monthlyBlockWindow(startDate, endDate, b);
-        QList<Keyword *> rows;
-        const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
-            url, window.first.toString(kDayFormat), window.second.toString(kDayFormat) + QStringLiteral(" 23:59:59"),
-            &owner);
-        for (Keyword *keyword : keywords) {
-            const QString name = keyword->getName();
-            if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
-                continue;
-            rows << keyword;
-        }
+        const QList<Keyword *> rows = loadReportKeywords(window.first, window.second, true, &owner);
         firstDays << window.first;
         blocks << rows;
         rowsPerBlock << static_cast<int>(rows.size());
@@ -347,4 +326,33 @@ bool Report::doBasicKeywordsAddMoreDataExport()
         }
     }
     return finishPdf(painter);
+}
+
+QList<Keyword *> Report::loadReportKeywords(const QDate &from, const QDate &to, bool ungroupedOnly, QObject *owner)
+{
+    if (!profile)
+        return {};
+    SqlDb *db = SqlDb::instance();
+    const QString url = profile->getUrl();
+    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
+    QSet<QString> ungrouped;
+    const bool groupEngineMode = ungroupedOnly && ProgramOptions::instance()->getIsEnableGroupEngineMode();
+    if (groupEngineMode) {
+        const QStringList list = db->getUngroupedKeywords(url);
+        ungrouped = QSet<QString>(list.cbegin(), list.cend());
+    }
+    // Only the report's keywords read their rows: a group's report of a
+    // large profile reads its group, not the profile.
+    QList<Keyword *> keywords;
+    const QString first = from.toString(kDayFormat);
+    const QString last = to.toString(kDayFormat) + QStringLiteral(" 23:59:59");
+    SqlDb::ReadSession session(db);
+    for (Keyword *keyword : db->loadProfileKeywords(url, owner)) {
+        const QString name = keyword->getName();
+        if (!selected.contains(name) || (groupEngineMode && !ungrouped.contains(name)))
+            continue;
+        keyword->setEngineItems(db->getKeywordRecordsInRange(url, name, first, last, owner));
+        keywords << keyword;
+    }
+    return keywords;
 }

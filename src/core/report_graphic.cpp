@@ -115,16 +115,10 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
         return;
 
     QObject owner;
-    const QList<Keyword *> keywords =
-        SqlDb::instance()->loadKeywordsWithRecords(profile->getUrl(), startDate.toString(kDayFormat),
-                                                   endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
     int slot = 0;
-    for (Keyword *keyword : keywords) {
+    for (Keyword *keyword : loadReportKeywords(startDate, endDate, false, &owner)) {
         m_busy->step();
         const QString name = keyword->getName();
-        if (!selected.contains(name))
-            continue;
         // The chart reads the points itself and draws a line per result it
         // is given: one result per entry, not one per day of the period.
         QList<EngineItem *> perEntry;
