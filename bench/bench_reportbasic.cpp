@@ -143,7 +143,8 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
 }
 
 // The rows of one window of the profile as the report reads them, keyword by
-// keyword through the keyword index, and with `entries` the band counts of
+// keyword through the keyword index (the planner would read every row of the
+// profile otherwise), and with `entries` the band counts of
 // the index page per entry through the profile index; without `rows` the
 // counts alone.
 QString shellDay(const QString &url, const QDate &from, const QDate &to, const QStringList &entries,
@@ -160,7 +161,8 @@ QString shellDay(const QString &url, const QDate &from, const QDate &to, const Q
     if (rows)
         script =
             QStringLiteral("SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, e.lup_rank, e.nup_time FROM "
-                           "keywords k JOIN engines e ON e.keyword_id=k.keyword_name AND e.nup_time>=%2 AND "
+                           "keywords k CROSS JOIN engines e INDEXED BY newIndex2 ON e.keyword_id=k.keyword_name AND "
+                           "e.nup_time>=%2 AND "
                            "e.nup_time<=%3 AND e.pro_url=k.pro_id WHERE k.pro_id=%1%4 ORDER BY k.create_time, k.id, "
                            "e.id;\n")
                 .arg(literal(url), low, high, chosen);
@@ -247,12 +249,12 @@ int main(int argc, char *argv[])
     configure(day, keywords, 7);
     // The rank a week earlier of every row, as the report asks it.
     const QString weekBefore =
-        QStringLiteral(
-            "SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, (SELECT w.nup_rank FROM engines w "
-            "WHERE w.pro_url=e.pro_url AND w.keyword_id=e.keyword_id AND w.engine_name=e.engine_name AND "
-            "w.language=e.language AND w.nup_time>=%2 AND w.nup_time<=%3 ORDER BY w.id LIMIT 1) FROM "
-            "keywords k JOIN engines e ON e.keyword_id=k.keyword_name AND e.nup_time>=%4 AND e.nup_time<=%5 AND "
-            "e.pro_url=k.pro_id WHERE k.pro_id=%1 ORDER BY k.create_time, k.id, e.id;\n")
+        QStringLiteral("SELECT e.keyword_id, e.engine_name, e.language, e.nup_rank, (SELECT w.nup_rank FROM engines w "
+                       "WHERE w.pro_url=e.pro_url AND w.keyword_id=e.keyword_id AND w.engine_name=e.engine_name AND "
+                       "w.language=e.language AND w.nup_time>=%2 AND w.nup_time<=%3 ORDER BY w.id LIMIT 1) FROM "
+                       "keywords k CROSS JOIN engines e INDEXED BY newIndex2 ON e.keyword_id=k.keyword_name AND "
+                       "e.nup_time>=%4 AND e.nup_time<=%5 AND "
+                       "e.pro_url=k.pro_id WHERE k.pro_id=%1 ORDER BY k.create_time, k.id, e.id;\n")
             .arg(literal(url), literal(day.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"))),
                  literal(day.addDays(-7).toString(QStringLiteral("yyyy-MM-dd 23:59:59"))),
                  literal(day.toString(QStringLiteral("yyyy-MM-dd"))),
@@ -264,7 +266,7 @@ int main(int argc, char *argv[])
     configure(day, {}, -1);
     QString groupShell;
     for (int g = 0; g < kGroups; ++g)
-        groupShell += shellDay(url, day, day, entries);
+        groupShell += shellDay(url, day, day, entries, keywords.mid(g * kGroupSize, kGroupSize));
     measure(
         "basic_pdf_groups", counter, [&] { return report.doBasicGroupReport(); },
         [&] {
