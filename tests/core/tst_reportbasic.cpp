@@ -461,15 +461,18 @@ void TestReportBasic::detailCells()
 void TestReportBasic::monthlyBlocks_data()
 {
     QTest::addColumn<int>("months");
-    QTest::newRow("the period alone") << 0;
-    QTest::newRow("one month back from 31 March") << 1;
+    QTest::addColumn<bool>("keywords");
+    QTest::newRow("the period alone") << 0 << true;
+    QTest::newRow("one month back from 31 March") << 1 << true;
+    QTest::newRow("no keywords: the titles alone") << 1 << false;
 }
 
 void TestReportBasic::monthlyBlocks()
 {
     QFETCH(int, months);
+    QFETCH(bool, keywords);
     const QDate day(2015, 3, 31);
-    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta"}));
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, keywords ? QStringList{"alpha", "beta"} : QStringList{}));
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-03-31 10:00:00", 3, 3, ""}));
     // The block one month back is the last day of February.
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-02-28 10:00:00", 9, 9, ""}));
@@ -486,15 +489,20 @@ void TestReportBasic::monthlyBlocks()
     const QSizeF size = PdfFile::pageSize(file);
     QVERIFY2(qAbs(size.width() - 800) < 2, qPrintable(QString::number(size.width())));
     // Two rows of a block and its title are wholly on the page; no index.
+    // Without keywords a small page of the stacked titles.
     const int blocks = months + 1;
-    QVERIFY2(size.height() * 96 / 72 >= 150 + blocks * (30 + 2 * 42), qPrintable(QString::number(size.height())));
+    const int rows = keywords ? 2 : 0;
+    QVERIFY2(size.height() * 96 / 72 >= 150 + blocks * (30 + rows * 42), qPrintable(QString::number(size.height())));
+    if (!keywords)
+        QVERIFY2(size.height() * 96 / 72 <= 150 + blocks * 30 + 60, qPrintable(QString::number(size.height())));
     const QString text = PdfFile::pageText(file, 1);
     QVERIFY(!text.contains(QLatin1String("In Top 10")));
     QVERIFY(text.contains(QLocale().toString(day, QStringLiteral("MMM yyyy"))));
     QCOMPARE(text.contains(QLocale().toString(QDate(2015, 2, 28), QStringLiteral("MMM yyyy"))), months == 1);
-    QCOMPARE(hasWord(text, QStringLiteral("9")), months == 1);
-    QCOMPARE(text.count(QLatin1String("beta")), blocks);
-    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_monthly%1.png").arg(months)));
+    QCOMPARE(hasWord(text, QStringLiteral("9")), months == 1 && keywords);
+    QCOMPARE(text.count(QLatin1String("beta")), keywords ? blocks : 0);
+    if (keywords)
+        PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_monthly%1.png").arg(months)));
 }
 
 void TestReportBasic::monthlyTallPage()
