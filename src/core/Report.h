@@ -3,6 +3,7 @@
 #include "ReportCore.h"
 #include "ReportLayout.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointF>
 #include <QSize>
@@ -126,6 +127,15 @@ public:
     QStringList footerLines() const;
 
 private:
+    // A font of the painter's family.
+    static QFont reportFont(const QPainter *painter, int points, QFont::Weight weight);
+    // Names exportFile with the label, writes it through `write` under the
+    // busy dialog; the warning and false when it was not written.
+    bool exportPdf(const QString &label, bool (Report::*write)());
+    // An A4 PDF at exportFile: the first page (or pages), then further pages
+    // that start with frame and header.
+    bool writeA4Pdf(const std::function<void(QPainter *, QPrinter *)> &firstPage,
+                    const std::function<void(QPainter *, QPrinter *)> &nextPages);
     // A PDF printer at 96 dots per inch, full page, writing exportFile.
     std::unique_ptr<QPrinter> makePdfPrinter(const QPageSize &size) const;
     // False when the file lies outside the export folder or cannot be opened.

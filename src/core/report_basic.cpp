@@ -25,14 +25,6 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
-QFont basicFont(const QPainter *painter, int points, QFont::Weight weight)
-{
-    QFont font(painter->font().family());
-    font.setPointSize(points);
-    font.setWeight(weight);
-    return font;
-}
-
 QString orDefault(const QString &text, const QString &fallback)
 {
     return text.isEmpty() ? fallback : text;
@@ -43,14 +35,7 @@ QString orDefault(const QString &text, const QString &fallback)
 bool Report::doBasicKeywordsExport()
 {
     POLLWICK_REPORT_TRACE("doBasicKeywordsExport");
-    m_busy->begin();
-    exportFormat = QStringLiteral("pdf");
-    exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Basic"));
-    const bool written = writeBasicPdf();
-    m_busy->end();
-    if (!written)
-        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
-    return written;
+    return exportPdf(QStringLiteral("Basic"), &Report::writeBasicPdf);
 }
 
 bool Report::doBasicGroupReport()
@@ -61,22 +46,10 @@ bool Report::doBasicGroupReport()
 
 bool Report::writeBasicPdf()
 {
-    // The text encoding setting is kept for older files; Qt paints Unicode.
     if (ProgramOptions::instance()->getAddMoreDataInReportForMonthsAgo())
         return doBasicKeywordsAddMoreDataExport();
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
-    QPainter painter;
-    if (!beginPdf(painter, *printer))
-        return false;
-    drawBasicIndexPage(&painter, printer.get());
-    printer->newPage();
-    drawPageFrame(&painter);
-    drawLogoAndName(&painter);
-    drawBasicKeywordsDetails(&painter, printer.get());
-    return finishPdf(painter);
+    return writeA4Pdf([this](QPainter *painter, QPrinter *printer) { drawBasicIndexPage(painter, printer); },
+                      [this](QPainter *painter, QPrinter *printer) { drawBasicKeywordsDetails(painter, printer); });
 }
 
 void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
@@ -89,7 +62,7 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     const int w = pageWidth;
     const QString url = profile ? profile->getUrl().trimmed() : QString();
 
-    painter->setFont(basicFont(painter, 25, QFont::Bold));
+    painter->setFont(reportFont(painter, 25, QFont::Bold));
     const QString title = options->getKprfText().isEmpty() ? tr("Keyword Position Report for %1").arg(url)
                                                            : tr("%1 %2").arg(options->getKprfText(), url);
     // Wrapped: a long site in 25-point bold would run off the page.
@@ -100,7 +73,7 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     }
 
     painter->save();
-    painter->setFont(basicFont(painter, 15, QFont::Bold));
+    painter->setFont(reportFont(painter, 15, QFont::Bold));
     const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
     painter->fillRect(band, QColor(QStringLiteral("#333399")));
     painter->setPen(Qt::white);
@@ -131,7 +104,7 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
             std::min<int>(ReportLayout::basicIndexRowsFitting(top, pageHeight), static_cast<int>(entries.size()) - k);
         drawTable(painter, QPointF(ReportLayout::kBasicLeft, top), captions, widths, w - 139,
                   ReportLayout::kBasicIndexRowHeight, std::max(rows, 0));
-        painter->setFont(basicFont(painter, 10, QFont::Normal));
+        painter->setFont(reportFont(painter, 10, QFont::Normal));
         painter->setPen(Qt::black);
         for (int row = 0; row < rows; ++row, ++k) {
             const QString &entry = entries.at(k);
@@ -190,7 +163,7 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
     const QList<Keyword *> keywords = loadReportKeywords(startDate, endDate, true, &owner);
 
     painter->save();
-    painter->setFont(basicFont(painter, 10, QFont::Normal));
+    painter->setFont(reportFont(painter, 10, QFont::Normal));
     const int top = ReportLayout::kBasicDetailTop + 30;
     const int h = ReportLayout::kBasicDetailRowHeight;
     int counter = 0;
@@ -202,7 +175,7 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
             drawLogoAndName(painter);
             drawGrid();
             painter->save();
-            painter->setFont(basicFont(painter, 10, QFont::Normal));
+            painter->setFont(reportFont(painter, 10, QFont::Normal));
             counter = 1;
         }
         drawBasicRow(painter, keyword, entries, top + h * (counter - 1));
@@ -217,8 +190,8 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
     const int c = ReportLayout::basicEntryColumnWidth(pageWidth, static_cast<int>(entries.size()));
     const int half = c / 2;
     const QString name = keyword->getName();
-    const QFont normal = basicFont(painter, 10, QFont::Normal);
-    const QFont bold = basicFont(painter, 10, QFont::Bold);
+    const QFont normal = reportFont(painter, 10, QFont::Normal);
+    const QFont bold = reportFont(painter, 10, QFont::Bold);
     painter->setFont(normal);
     painter->setPen(Qt::black);
     painter->drawText(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h), Qt::AlignCenter, name);
@@ -293,7 +266,7 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;
-    const QFont title = basicFont(&painter, 13, QFont::Bold);
+    const QFont title = reportFont(&painter, 13, QFont::Bold);
     int p = 0;
     // Moves to the page of what starts at y; answers y on that page.
     const auto onPage = [&](int y) {

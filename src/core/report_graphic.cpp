@@ -18,31 +18,10 @@
 #include <QPrinter>
 #include <QSet>
 
-namespace {
-
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-
-QFont graphicFont(const QPainter *painter, int points, QFont::Weight weight)
-{
-    QFont font(painter->font().family());
-    font.setPointSize(points);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
-
 bool Report::doGraphicKeywordsExport()
 {
     POLLWICK_REPORT_TRACE("doGraphicKeywordsExport");
-    m_busy->begin();
-    exportFormat = QStringLiteral("pdf");
-    exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Graphic"));
-    const bool written = writeGraphicPdf();
-    m_busy->end();
-    if (!written)
-        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
-    return written;
+    return exportPdf(QStringLiteral("Graphic"), &Report::writeGraphicPdf);
 }
 
 bool Report::doGraphicGroupReport()
@@ -53,20 +32,8 @@ bool Report::doGraphicGroupReport()
 
 bool Report::writeGraphicPdf()
 {
-    // The text encoding setting is kept for older files; Qt paints Unicode.
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
-    QPainter painter;
-    if (!beginPdf(painter, *printer))
-        return false;
-    drawGraphicKeywordsIndexPage(&painter);
-    printer->newPage();
-    drawPageFrame(&painter);
-    drawLogoAndName(&painter);
-    drawKeywordChartPages(&painter, printer.get());
-    return finishPdf(painter);
+    return writeA4Pdf([this](QPainter *painter, QPrinter *) { drawGraphicKeywordsIndexPage(painter); },
+                      [this](QPainter *painter, QPrinter *printer) { drawKeywordChartPages(painter, printer); });
 }
 
 void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
@@ -78,11 +45,11 @@ void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
     const int w = pageWidth;
     const QString url = profile ? profile->getUrl().trimmed() : QString();
 
-    painter->setFont(graphicFont(painter, 25, QFont::Bold));
+    painter->setFont(reportFont(painter, 25, QFont::Bold));
     painter->drawText(QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(url));
     painter->setPen(Qt::blue);
     painter->drawText(QRectF(70, 190, w - 139, 181), Qt::AlignCenter, tr("%1 Report").arg(periodWord()));
-    painter->setFont(graphicFont(painter, 13, QFont::Bold));
+    painter->setFont(reportFont(painter, 13, QFont::Bold));
     // The day before the start, as the report has always printed it.
     painter->drawText(QRectF(70, 290, w - 139, 181), Qt::AlignCenter,
                       tr("%1   To   %2").arg(startDate.addDays(-1).toString(dateFormat), endDate.toString(dateFormat)));
@@ -91,7 +58,7 @@ void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
     const QStringList colors =
         profile ? SqlDb::instance()->getProfileColors(profile->getUrl()).split(QLatin1Char(','), Qt::SkipEmptyParts)
                 : QStringList();
-    painter->setFont(graphicFont(painter, 13, QFont::Normal));
+    painter->setFont(reportFont(painter, 13, QFont::Normal));
     const int x = (w - 150) / 2;
     for (int k = 0; k < colors.size(); ++k) {
         POLLWICK_REPORT_TRACE("drawGraphicKeywordsIndexPage");
@@ -143,7 +110,7 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
             slot = 0;
         }
         painter->save();
-        painter->setFont(graphicFont(painter, 13, QFont::Bold));
+        painter->setFont(reportFont(painter, 13, QFont::Bold));
         const QFontMetrics metrics(painter->font());
         const int top = slot * ReportLayout::kChartSlotStep;
         painter->drawText(QRectF(70, 105 + top, metrics.horizontalAdvance(name), metrics.height()), Qt::AlignLeft,
