@@ -138,6 +138,8 @@ private:
                     const std::function<void(QPainter *, QPrinter *)> &nextPages);
     // A PDF printer at 96 dots per inch, full page, writing exportFile.
     std::unique_ptr<QPrinter> makePdfPrinter(const QPageSize &size) const;
+    // The same, with pageWidth and pageHeight set to its page.
+    std::unique_ptr<QPrinter> makePagePrinter(const QPageSize &size);
     // False when the file lies outside the export folder or cannot be opened.
     bool beginPdf(QPainter &painter, QPrinter &printer);
     // Ends the painter; true when a whole file lies at exportFile.

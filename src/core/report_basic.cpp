@@ -259,10 +259,7 @@ bool Report::doBasicKeywordsAddMoreDataExport()
         const qreal points = std::ceil(pixels * 72.0 / ReportLayout::kResolution);
         return QPageSize(QSizeF(800, points), QPageSize::Point, QString(), QPageSize::ExactMatch);
     };
-    auto printer = makePdfPrinter(pageSize(pages.first().height));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
+    auto printer = makePagePrinter(pageSize(pages.first().height));
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;

@@ -51,10 +51,7 @@ bool Report::writeA4Pdf(const std::function<void(QPainter *, QPrinter *)> &first
                         const std::function<void(QPainter *, QPrinter *)> &nextPages)
 {
     // The text encoding setting is kept for older files; Qt paints Unicode.
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
+    auto printer = makePagePrinter(QPageSize(QPageSize::A4));
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;
@@ -64,6 +61,15 @@ bool Report::writeA4Pdf(const std::function<void(QPainter *, QPrinter *)> &first
     drawLogoAndName(&painter);
     nextPages(&painter, printer.get());
     return finishPdf(painter);
+}
+
+std::unique_ptr<QPrinter> Report::makePagePrinter(const QPageSize &size)
+{
+    auto printer = makePdfPrinter(size);
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    return printer;
 }
 
 std::unique_ptr<QPrinter> Report::makePdfPrinter(const QPageSize &size) const
@@ -258,10 +264,7 @@ bool Report::exportProfileToPdf()
 bool Report::pdfEncodingModeExport()
 {
     // The text encoding setting is kept for older files; Qt paints Unicode.
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
+    auto printer = makePagePrinter(QPageSize(QPageSize::A4));
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;
