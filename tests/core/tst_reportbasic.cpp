@@ -613,6 +613,13 @@ void TestReportBasic::groupReports()
         const int pages = PdfFile::pageCount(file);
         QCOMPARE(pages, mode == QLatin1String("monthly") ? 1 : 2);
         const QString text = PdfFile::pageText(file, pages);
+        if (pages == 2) {
+            // Every group's index page is the overview of the whole profile:
+            // all four keywords at rank 7 on Google.
+            const QString index = PdfFile::pageText(file, 1);
+            const QString line = index.split(QLatin1Char('\n')).filter(engineDisplayName(kGoogle)).value(0);
+            QVERIFY2(line.simplified().endsWith(QLatin1String(" 4 0 0 0")), qPrintable(line));
+        }
         // Only the group's own keyword; gamma has no group and no file.
         for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta"}) {
             const bool shown = keyword == it.value() && mode != QLatin1String("groups");
