@@ -3,12 +3,15 @@
 #include "ReportCore.h"
 #include "ReportLayout.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointF>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
+class Keyword;
 class QIODevice;
 class QPageSize;
 class QPainter;
@@ -52,8 +55,36 @@ public:
     bool exportHtmlReport(QIODevice *out);
     bool exportBasicHtmlReport();
 
-    // The basic PDF report; not available in this build: it writes nothing.
-    void doBasicKeywordsExport();
+    // The basic PDF report of one day: an index page of band counts per
+    // catalogue entry, then detail pages of 20 keyword rows. A4 at 96 dots
+    // per inch. False, after the warning, when the file could not be written.
+    bool doBasicKeywordsExport();
+    // Its pages, on a painter open on the export's printer: the index page
+    // draws its own frame and header and continues a long table on further
+    // pages; the detail pages expect the current page's frame and header.
+    void drawBasicIndexPage(QPainter *painter, QPrinter *printer);
+    void drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer);
+    // One keyword row of the basic report at height y: its text, then each
+    // result's rank block and change in its entry's column.
+    // The monthly layout: the period and the same period 1 to M calendar
+    // months earlier, one block each, on one page as tall as the blocks.
+    bool doBasicKeywordsAddMoreDataExport();
+    void drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y);
+
+    // One basic PDF report (or monthly layout) per keyword group of the
+    // profile, labelled "Basic-<group>". Writes the groups it can; false,
+    // after one message naming the groups that failed, when any failed.
+    bool doBasicGroupReport();
+
+    // The graphic PDF report: an index page, then two rank charts a page for
+    // the report's keywords. False, after the warning, when the file could
+    // not be written.
+    bool doGraphicKeywordsExport();
+    // One graphic PDF per keyword group, labelled "Graphic-<group>"; false,
+    // after one message naming the failed groups, when any failed.
+    bool doGraphicGroupReport();
+    void drawGraphicKeywordsIndexPage(QPainter *painter);
+    void drawKeywordChartPages(QPainter *painter, QPrinter *printer);
 
     // The PDF of the profile: a first page with its title and, when
     // insertAverageRank is set, its average-rank chart, then per catalogue
@@ -96,8 +127,19 @@ public:
     QStringList footerLines() const;
 
 private:
+    // A font of the painter's family.
+    static QFont reportFont(const QPainter *painter, int points, QFont::Weight weight);
+    // Names exportFile with the label, writes it through `write` under the
+    // busy dialog; the warning and false when it was not written.
+    bool exportPdf(const QString &label, bool (Report::*write)());
+    // An A4 PDF at exportFile: the first page (or pages), then further pages
+    // that start with frame and header.
+    bool writeA4Pdf(const std::function<void(QPainter *, QPrinter *)> &firstPage,
+                    const std::function<void(QPainter *, QPrinter *)> &nextPages);
     // A PDF printer at 96 dots per inch, full page, writing exportFile.
     std::unique_ptr<QPrinter> makePdfPrinter(const QPageSize &size) const;
+    // The same, with pageWidth and pageHeight set to its page.
+    std::unique_ptr<QPrinter> makePagePrinter(const QPageSize &size);
     // False when the file lies outside the export folder or cannot be opened.
     bool beginPdf(QPainter &painter, QPrinter &printer);
     // Ends the painter; true when a whole file lies at exportFile.
@@ -105,6 +147,18 @@ private:
     void drawTablePage(QPainter *painter, const QString &title);
     void drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text);
     void drawChange(QPainter *painter, int line, ReportLayout::Column column, int rank, int earlier);
+
+    // The whole file of a basic (graphic) report at exportFile, for the
+    // report's keywords; false when it was not written.
+    bool writeBasicPdf();
+    // The report keywords of the profile, in its keyword order, each with its
+    // rank rows of the days `from` to `to`; with `ungroupedOnly` in group
+    // engine mode only the keywords outside every group. Children of `owner`.
+    QList<Keyword *> loadReportKeywords(const QDate &from, const QDate &to, bool ungroupedOnly, QObject *owner);
+    bool writeGraphicPdf();
+    // One file per keyword group of the profile through `write`, each with
+    // the group's keywords; the groups that failed are named in one warning.
+    bool writeGroupReports(GroupReport kind, const std::function<bool()> &write);
 
     bool exportCsv(bool (ReportCore::*write)(QIODevice *), QIODevice *out);
     bool exportHtml(bool basic, QIODevice *out);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -43,5 +46,86 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth);
 // The first footer line's top: 5 below the bottom rule, or in quick-print
 // mode further down the larger page.
 qreal footerTop(qreal pageHeight, bool quickPrint);
+
+// The basic PDF report: an index page of band counts per catalogue entry,
+// then detail pages of 20 keyword rows with one column per entry.
+constexpr int kBasicLeft = 70;
+constexpr int kBasicIndexTop = 370;
+constexpr int kBasicIndexRowHeight = 30;
+constexpr int kBasicDetailTop = 120;
+constexpr int kBasicDetailRowHeight = 42;
+constexpr int kBasicDetailRows = 20;
+constexpr int kBasicKeywordWidth = 203;
+// Up to this many entries the detail captions are the entries' names.
+constexpr int kBasicNamedEntries = 6;
+
+// Width of each entry column of the detail table: (w - 343) / n in whole
+// pixels; 0 without entries (the table then holds the keyword column alone).
+int basicEntryColumnWidth(int pageWidth, int entries);
+// Captions of the detail table: the keyword caption, then the entries' names,
+// or "#1", "#2"... from seven entries on.
+QStringList basicDetailCaptions(const QString &keywordCaption, const QStringList &entryNames);
+// Catalogue entries whose index rows fit between `top` (the caption row's
+// top) and the page's lower rule; at least one.
+int basicIndexRowsFitting(int top, int pageHeight);
+// The index page's last column: the keywords in none of the three bands,
+// never below 0 (rows of keywords removed since count in the bands).
+int basicNotInTop100(int keywords, int top10, int top30, int top100);
+
+// The change text of a detail cell: empty when nothing is drawn.
+struct ChangeText
+{
+    QString text;
+    QColor color;
+};
+// `change` against the earlier rank the cell compares with; `lastRank` the
+// result's own earlier rank: when that is 0 or -1 the text is "X".
+ChangeText basicChangeText(int change, int lastRank);
+// Where the results of one keyword row are drawn: for each result's column
+// (1-based position of its entry in the profile's list, 0 when not listed)
+// the slot counted from 0 after the keyword column. A result moves right to
+// its entry's column; results that follow take the next free slots.
+QList<int> basicCellSlots(const QList<int> &columns);
+
+// The basic PDF's monthly layout: block b shows the period moved back b
+// calendar months (a day the month lacks becomes its last day).
+QPair<QDate, QDate> monthlyBlockWindow(const QDate &start, const QDate &end, int monthsBack);
+// Where the blocks go, given the rows each block draws: a title's baseline
+// 30 below the cursor, its first row at the baseline, later rows from a
+// counter that counts titles like rows of 42. `bottom` is the lowest pixel
+// drawn, so the page can end a margin below it.
+struct MonthlyPlacement
+{
+    QList<int> titleBaselines;
+    QList<QList<int>> rowTops;
+    int bottom = 0;
+};
+MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock);
+// PDF readers clip pages taller than 14,400 points (19,200 pixels).
+constexpr int kMaxPdfPagePixels = 19200;
+// The pages of the monthly layout, each no taller than `maxHeight`: page p
+// holds what starts at or below `from` (and above the next page's `from`),
+// drawn `offset` higher, on a page `height` high. A page ends before a row
+// or a title that would not fit; a title stays with its first row. A
+// continuation page shows its first item where the first page shows its
+// first title. One page for a layout that fits.
+struct MonthlyPage
+{
+    int from = 0;
+    int offset = 0;
+    int height = 0;
+};
+QList<MonthlyPage> monthlyPages(const MonthlyPlacement &placement, int maxHeight = kMaxPdfPagePixels);
+
+// The graphic PDF report: two 800 x 350 charts a page, 470 apart.
+constexpr int kChartsPerPage = 2;
+constexpr int kChartSlotStep = 470;
+constexpr QSize kChartSize{800, 350};
+// Its chart period kind: as chartRangeKind, then 3 up to 178 days and 4 (a
+// year) from 179 days on.
+int graphicChartRangeKind(int days);
+// The largest rank of its charts: the chosen depth, or the result depth when
+// none was chosen, so no chart gets a scale without ranks.
+int graphicRankDepth(int chosen, int resultDepth);
 
 } // namespace ReportLayout

@@ -25,7 +25,9 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
-QFont sizedFont(const QPainter *painter, int points, QFont::Weight weight)
+} // namespace
+
+QFont Report::reportFont(const QPainter *painter, int points, QFont::Weight weight)
 {
     QFont font(painter->font().family());
     font.setPointSize(points);
@@ -33,7 +35,42 @@ QFont sizedFont(const QPainter *painter, int points, QFont::Weight weight)
     return font;
 }
 
-} // namespace
+bool Report::exportPdf(const QString &label, bool (Report::*write)())
+{
+    m_busy->begin();
+    exportFormat = QStringLiteral("pdf");
+    exportFile = getReportFileName(QStringLiteral("PDF"), label);
+    const bool written = (this->*write)();
+    m_busy->end();
+    if (!written)
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+    return written;
+}
+
+bool Report::writeA4Pdf(const std::function<void(QPainter *, QPrinter *)> &firstPage,
+                        const std::function<void(QPainter *, QPrinter *)> &nextPages)
+{
+    // The text encoding setting is kept for older files; Qt paints Unicode.
+    auto printer = makePagePrinter(QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!beginPdf(painter, *printer))
+        return false;
+    firstPage(&painter, printer.get());
+    printer->newPage();
+    drawPageFrame(&painter);
+    drawLogoAndName(&painter);
+    nextPages(&painter, printer.get());
+    return finishPdf(painter);
+}
+
+std::unique_ptr<QPrinter> Report::makePagePrinter(const QPageSize &size)
+{
+    auto printer = makePdfPrinter(size);
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    return printer;
+}
 
 std::unique_ptr<QPrinter> Report::makePdfPrinter(const QPageSize &size) const
 {
@@ -91,7 +128,7 @@ void Report::drawLogoAndName(QPainter *painter)
         w = std::max<qreal>(w, ReportLayout::kA4Width);
         h = std::max<qreal>(h, ReportLayout::kA4Height);
     }
-    painter->setFont(sizedFont(painter, 22, QFont::Bold));
+    painter->setFont(reportFont(painter, 22, QFont::Bold));
 
     const QString logoFile = options->getCompanyLogo();
     QImage logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
@@ -109,7 +146,7 @@ void Report::drawLogoAndName(QPainter *painter)
     const int th = nameMetrics.height();
     painter->drawText(QRectF(w - 55 - tw, 95 - th, tw, th), Qt::AlignJustify, name);
 
-    painter->setFont(sizedFont(painter, 10, QFont::Normal));
+    painter->setFont(reportFont(painter, 10, QFont::Normal));
     const QFontMetrics metrics(painter->font());
     const int lh = metrics.height();
     const qreal y0 = ReportLayout::footerTop(h, quickPrint && !m_footerAtPageFoot);
@@ -165,11 +202,11 @@ void Report::drawProfileSummaryPage(QPainter *painter)
 {
     const qreal w = pageWidth;
     painter->save();
-    painter->setFont(sizedFont(painter, 25, QFont::Bold));
+    painter->setFont(reportFont(painter, 25, QFont::Bold));
     painter->drawText(QRectF(70, 120, w - 139, 81), Qt::AlignCenter,
                       tr("%1 Report").arg(profile ? profile->getUrl().trimmed() : QString()));
     if (insertAverageRank) {
-        painter->setFont(sizedFont(painter, 20, QFont::Bold));
+        painter->setFont(reportFont(painter, 20, QFont::Bold));
         painter->drawText(QRectF(70, 220, w - 139, 31), Qt::AlignCenter, QStringLiteral("Average Rank Chart"));
         painter->drawImage(QRectF(5, 260, 800, 350), chartImage);
     }
@@ -190,7 +227,7 @@ void Report::drawTable(QPainter *painter, QPointF origin, const QStringList &hea
         const qreal rowY = origin.y() + 30 + i * rowHeight;
         painter->drawLine(QPointF(origin.x(), rowY), QPointF(origin.x() + tableWidth, rowY));
     }
-    painter->setFont(sizedFont(painter, 10, QFont::Normal));
+    painter->setFont(reportFont(painter, 10, QFont::Normal));
     qreal right = origin.x();
     for (const QString &header : headers) {
         // Equal headers share the first one's width.
@@ -227,10 +264,7 @@ bool Report::exportProfileToPdf()
 bool Report::pdfEncodingModeExport()
 {
     // The text encoding setting is kept for older files; Qt paints Unicode.
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
+    auto printer = makePagePrinter(QPageSize(QPageSize::A4));
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;
@@ -309,7 +343,7 @@ void Report::drawTablePage(QPainter *painter, const QString &title)
     drawLogoAndName(painter);
     drawRankTableGrid(painter);
     painter->save();
-    painter->setFont(sizedFont(painter, 15, QFont::Bold));
+    painter->setFont(reportFont(painter, 15, QFont::Bold));
     const QString text = tr("%1").arg(title);
     const QFontMetrics metrics(painter->font());
     painter->drawText(QRectF(70, 102, metrics.horizontalAdvance(text), metrics.height()), Qt::AlignLeft, text);

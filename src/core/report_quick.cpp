@@ -90,10 +90,7 @@ bool Report::doQuickKeywordPrint(const QString &keyword)
     exportFormat = QStringLiteral("pdf");
     exportFile = getReportFileName(QStringLiteral("PDF"), QString());
     const QImage picture(quickPicturePath(QStringLiteral("quickprint.png")));
-    auto printer = makePdfPrinter(quickPageSize(picture.size()));
-    const QRect pageRect = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = pageRect.width();
-    pageHeight = pageRect.height();
+    auto printer = makePagePrinter(quickPageSize(picture.size()));
     QPainter painter;
     bool written = false;
     if (beginPdf(painter, *printer)) {

@@ -2,3 +2,5 @@
 pollwick_add_test(tst_reportcore SOURCES core/tst_reportcore.cpp)
 pollwick_add_test(tst_report GUI SOURCES core/tst_report.cpp)
 pollwick_add_test(tst_reportpdf GUI SOURCES core/tst_reportpdf.cpp)
+pollwick_add_test(tst_reportbasic GUI SOURCES core/tst_reportbasic.cpp)
+pollwick_add_test(tst_reportgraphic GUI SOURCES core/tst_reportgraphic.cpp)

@@ -1,0 +1,122 @@
+// The graphic PDF report: an index page with the site, the period and the
+// profile's engine colours, then the rank chart of each report keyword, two
+// a page, drawn by an off-screen chart scene.
+
+#include "Report.h"
+
+#include "ReportBusy.h"
+#include "ReportLayout.h"
+#include "ReportTrace.h"
+#include "model/EngineItem.h"
+#include "model/Keyword.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "views/ChartScene.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QSet>
+
+bool Report::doGraphicKeywordsExport()
+{
+    POLLWICK_REPORT_TRACE("doGraphicKeywordsExport");
+    return exportPdf(QStringLiteral("Graphic"), &Report::writeGraphicPdf);
+}
+
+bool Report::doGraphicGroupReport()
+{
+    POLLWICK_REPORT_TRACE("doGraphicGroupReport");
+    return writeGroupReports(GroupReport::Graphic, [this] { return writeGraphicPdf(); });
+}
+
+bool Report::writeGraphicPdf()
+{
+    return writeA4Pdf([this](QPainter *painter, QPrinter *) { drawGraphicKeywordsIndexPage(painter); },
+                      [this](QPainter *painter, QPrinter *printer) { drawKeywordChartPages(painter, printer); });
+}
+
+void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
+{
+    POLLWICK_REPORT_TRACE("drawGraphicKeywordsIndexPage");
+    drawPageFrame(painter);
+    drawLogoAndName(painter);
+    painter->save();
+    const int w = pageWidth;
+    const QString url = profile ? profile->getUrl().trimmed() : QString();
+
+    painter->setFont(reportFont(painter, 25, QFont::Bold));
+    painter->drawText(QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(url));
+    painter->setPen(Qt::blue);
+    painter->drawText(QRectF(70, 190, w - 139, 181), Qt::AlignCenter, tr("%1 Report").arg(periodWord()));
+    painter->setFont(reportFont(painter, 13, QFont::Bold));
+    // The day before the start, as the report has always printed it.
+    painter->drawText(QRectF(70, 290, w - 139, 181), Qt::AlignCenter,
+                      tr("%1   To   %2").arg(startDate.addDays(-1).toString(dateFormat), endDate.toString(dateFormat)));
+
+    // The engine colours: "entry:colour" pairs; the colour is all after the first ":".
+    const QStringList colors =
+        profile ? SqlDb::instance()->getProfileColors(profile->getUrl()).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                : QStringList();
+    painter->setFont(reportFont(painter, 13, QFont::Normal));
+    const int x = (w - 150) / 2;
+    for (int k = 0; k < colors.size(); ++k) {
+        POLLWICK_REPORT_TRACE("drawGraphicKeywordsIndexPage");
+        const int y = 520 + 25 * k;
+        const QString &pair = colors.at(k);
+        painter->fillRect(QRect(x, y, 16, 16), QColor::fromString(pair.section(QLatin1Char(':'), 1)));
+        painter->drawText(QPointF(x + 25, y + 14), pair.section(QLatin1Char(':'), 0, 0));
+    }
+    painter->restore();
+}
+
+void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
+{
+    POLLWICK_REPORT_TRACE("drawKeywordChartPages");
+    ChartScene scene;
+    scene.setMaxRank(ReportLayout::graphicRankDepth(topRankLimit, ProgramOptions::instance()->getResultDepth()));
+    scene.setChartRange(ReportLayout::graphicChartRangeKind(ReportLayout::days(startDate, endDate)));
+    scene.setSceneSize(ReportLayout::kChartSize);
+    scene.setFont(QFont(QStringLiteral("Tahoma"), 9));
+    if (!profile)
+        return;
+
+    QObject owner;
+    int slot = 0;
+    for (Keyword *keyword : loadReportKeywords(startDate, endDate, false, &owner)) {
+        m_busy->step();
+        const QString name = keyword->getName();
+        // The chart reads the points itself and draws a line per result it
+        // is given: one result per entry, not one per day of the period.
+        QList<EngineItem *> perEntry;
+        QSet<QString> entries;
+        for (EngineItem *item : keyword->getEngineItems()) {
+            const QString entry = item->engineName + QLatin1Char('_') + item->language;
+            if (!entries.contains(entry)) {
+                entries.insert(entry);
+                perEntry << item;
+            }
+        }
+        keyword->setEngineItems(perEntry);
+        scene.clear();
+        scene.generateKeywordData(keyword, startDate, endDate, rankTop, rankBottom);
+        if (hideColorBlockInGraph)
+            scene.hideLegend();
+        chartImage = scene.toImage();
+        if (slot == ReportLayout::kChartsPerPage) {
+            printer->newPage();
+            drawPageFrame(painter);
+            drawLogoAndName(painter);
+            slot = 0;
+        }
+        painter->save();
+        painter->setFont(reportFont(painter, 13, QFont::Bold));
+        const QFontMetrics metrics(painter->font());
+        const int top = slot * ReportLayout::kChartSlotStep;
+        painter->drawText(QRectF(70, 105 + top, metrics.horizontalAdvance(name), metrics.height()), Qt::AlignLeft,
+                          name);
+        painter->drawImage(QPointF(5, 135 + top), chartImage);
+        painter->restore();
+        ++slot;
+    }
+}
