@@ -26,6 +26,11 @@ DialogGraphicPdf::DialogGraphicPdf(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The options need the room more than the keyword list: a long export
+    // folder stays readable. A wider window widens the options.
+    ui->splitter->setStretchFactor(0, 0);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setSizes({250, 470});
     // The chart page is always A4; the size is only kept for later.
     ui->groupBoxCustomizeGraphPageSize->hide();
     const QDate today = Clock::today();
