@@ -13,6 +13,7 @@
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/FormChild.h"
 #include "support/MenuAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
@@ -39,18 +40,10 @@ const QString kShop = QStringLiteral("http://shop.test/");
 const QString kOther = QStringLiteral("http://other.test/");
 const QDate kDay(2015, 4, 12);
 
-template<typename T> T *child(const QDialog &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 QStringList listed(const DialogGraphicPdf &dialog)
 {
     QStringList keywords;
-    const auto *list = child<QListWidget>(dialog, "listWidgetKeywords");
+    const auto *list = formChild<QListWidget>(dialog, "listWidgetKeywords");
     for (int row = 0; row < list->count(); ++row)
         keywords << list->item(row)->text();
     return keywords;
@@ -158,7 +151,7 @@ void TestGraphicPdf::modeWidgets()
     QString checked;
     for (const char *name :
          {"radioButtonDaily", "radioButtonWeekly", "radioButtonMonthly", "radioButtonQuarterly", "radioButtonYearly"}) {
-        const auto *button = child<QRadioButton>(dialog, name);
+        const auto *button = formChild<QRadioButton>(dialog, name);
         // A hidden preset can never be chosen, not even by keyboard.
         if (button->isVisibleTo(&dialog))
             shown << button->text();
@@ -169,10 +162,10 @@ void TestGraphicPdf::modeWidgets()
     }
     QCOMPARE(shown, presets);
     QCOMPARE(checked, checkedPreset);
-    QCOMPARE(child<QLabel>(dialog, "labelStartDate")->isVisibleTo(&dialog), startDate);
-    QCOMPARE(child<QDateEdit>(dialog, "dateEditStartDate")->isVisibleTo(&dialog), startDate);
-    QVERIFY(!child<QDateEdit>(dialog, "dateEditStartDate")->isEnabled());
-    QCOMPARE(child<QLabel>(dialog, "labelEndDate")->text(), endLabel);
+    QCOMPARE(formChild<QLabel>(dialog, "labelStartDate")->isVisibleTo(&dialog), startDate);
+    QCOMPARE(formChild<QDateEdit>(dialog, "dateEditStartDate")->isVisibleTo(&dialog), startDate);
+    QVERIFY(!formChild<QDateEdit>(dialog, "dateEditStartDate")->isEnabled());
+    QCOMPARE(formChild<QLabel>(dialog, "labelEndDate")->text(), endLabel);
 
     QStringList shownGroups;
     for (const QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
@@ -191,26 +184,26 @@ void TestGraphicPdf::presets()
     graphic.setReportMode(QStringLiteral("Graphic"));
     QCOMPARE(graphic.startDate(), kDay.addDays(-6));
     QCOMPARE(graphic.endDate(), kDay);
-    auto *end = child<QDateEdit>(graphic, "dateEditEndDate");
-    child<QRadioButton>(graphic, "radioButtonYearly")->click();
+    auto *end = formChild<QDateEdit>(graphic, "dateEditEndDate");
+    formChild<QRadioButton>(graphic, "radioButtonYearly")->click();
     QCOMPARE(graphic.startDate(), QDate(2014, 4, 12));
     // The end date carries the start date along, month ends included.
     end->setDate(QDate(2016, 2, 29));
     QCOMPARE(graphic.startDate(), QDate(2015, 2, 28));
     end->setDate(QDate(2016, 3, 31));
-    child<QRadioButton>(graphic, "radioButtonMonthly")->click();
+    formChild<QRadioButton>(graphic, "radioButtonMonthly")->click();
     QCOMPARE(graphic.startDate(), QDate(2016, 2, 29));
-    child<QRadioButton>(graphic, "radioButtonQuarterly")->click();
+    formChild<QRadioButton>(graphic, "radioButtonQuarterly")->click();
     end->setDate(QDate(2015, 5, 31));
     QCOMPARE(graphic.startDate(), QDate(2015, 2, 28));
-    child<QRadioButton>(graphic, "radioButtonWeekly")->click();
+    formChild<QRadioButton>(graphic, "radioButtonWeekly")->click();
     QCOMPARE(graphic.startDate(), QDate(2015, 5, 25));
     QCOMPARE(graphic.endDate(), QDate(2015, 5, 31));
 
     // In Basic the period is the one day shown.
     DialogGraphicPdf basic;
     basic.setReportMode(QStringLiteral("Basic"));
-    child<QDateEdit>(basic, "dateEditEndDate")->setDate(QDate(2015, 3, 1));
+    formChild<QDateEdit>(basic, "dateEditEndDate")->setDate(QDate(2015, 3, 1));
     QCOMPARE(basic.startDate(), QDate(2015, 3, 1));
     QCOMPARE(basic.endDate(), QDate(2015, 3, 1));
 }
@@ -240,14 +233,14 @@ void TestGraphicPdf::settingsAtOpening()
 
     DialogGraphicPdf dialog;
     dialog.setReportMode(QStringLiteral("Basic"));
-    QCOMPARE(child<QComboBox>(dialog, "comboBoxRankDepth")->currentText(), depthShown);
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxRankDepth")->currentText(), depthShown);
     QCOMPARE(dialog.exportFolder(), folder());
-    QCOMPARE(child<QGroupBox>(dialog, "groupBoxCustomizeGraphPageSize")->isChecked(), stored);
-    QCOMPARE(child<QSpinBox>(dialog, "spinBoxGraphPageWidth")->value(), stored ? 1200 : 850);
-    QCOMPARE(child<QSpinBox>(dialog, "spinBoxGraphPageHeight")->value(), stored ? 1500 : 1000);
-    QCOMPARE(child<QCheckBox>(dialog, "checkBoxSingleFileForGroup")->isChecked(), stored);
-    auto *months = child<QCheckBox>(dialog, "checkBoxAddMoreData");
-    auto *monthCount = child<QSpinBox>(dialog, "spinBoxAddMoreData");
+    QCOMPARE(formChild<QGroupBox>(dialog, "groupBoxCustomizeGraphPageSize")->isChecked(), stored);
+    QCOMPARE(formChild<QSpinBox>(dialog, "spinBoxGraphPageWidth")->value(), stored ? 1200 : 850);
+    QCOMPARE(formChild<QSpinBox>(dialog, "spinBoxGraphPageHeight")->value(), stored ? 1500 : 1000);
+    QCOMPARE(formChild<QCheckBox>(dialog, "checkBoxSingleFileForGroup")->isChecked(), stored);
+    auto *months = formChild<QCheckBox>(dialog, "checkBoxAddMoreData");
+    auto *monthCount = formChild<QSpinBox>(dialog, "spinBoxAddMoreData");
     QCOMPARE(months->isChecked(), stored);
     QCOMPARE(monthCount->value(), stored ? 11 : 1);
     // The month count is editable only with the monthly blocks on.
@@ -260,11 +253,11 @@ void TestGraphicPdf::keywordList()
 {
     DialogGraphicPdf dialog;
     dialog.setReportMode(QStringLiteral("Basic"));
-    QCOMPARE(child<QComboBox>(dialog, "comboBoxProfile")->currentText(), kShop);
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxProfile")->currentText(), kShop);
     QCOMPARE(listed(dialog), (QStringList{"Alpha", "alpha", "beta", "gamma"}));
     QCOMPARE(dialog.selectedKeywords(), listed(dialog));
 
-    auto *list = child<QListWidget>(dialog, "listWidgetKeywords");
+    auto *list = formChild<QListWidget>(dialog, "listWidgetKeywords");
     list->item(1)->setCheckState(Qt::Unchecked);
     MenuAnswerer menus(QStringLiteral("&Invert Selection"));
     emit list->customContextMenuRequested(QPoint(5, 5));
@@ -284,8 +277,8 @@ void TestGraphicPdf::keywordList()
 void TestGraphicPdf::profileChoice()
 {
     DialogGraphicPdf dialog;
-    auto *profiles = child<QComboBox>(dialog, "comboBoxProfile");
-    auto *list = child<QListWidget>(dialog, "listWidgetKeywords");
+    auto *profiles = formChild<QComboBox>(dialog, "comboBoxProfile");
+    auto *list = formChild<QListWidget>(dialog, "listWidgetKeywords");
     QCOMPARE(profiles->count(), 2);
     list->item(0)->setCheckState(Qt::Unchecked);
     // The profile already shown: nothing changes.
@@ -332,7 +325,7 @@ void TestGraphicPdf::folderChooser()
     ProgramOptions::instance()->setAutoExportLocation(exportLocation);
     DialogGraphicPdf dialog;
     FolderAnswerer chooser(answer);
-    child<QPushButton>(dialog, "pushButtonChooseFolder")->click();
+    formChild<QPushButton>(dialog, "pushButtonChooseFolder")->click();
     QCOMPARE(chooser.asked(), (QList<QStringList>{{"Choose Folder", startFolder}}));
     QCOMPARE(dialog.exportFolder(), field);
     // The choice is not stored.
@@ -349,11 +342,11 @@ void TestGraphicPdf::refusals()
 
     DialogGraphicPdf dialog;
     dialog.setReportMode(QStringLiteral("Basic"));
-    child<QCheckBox>(dialog, "checkBoxAddMoreData")->setChecked(true);
-    child<QSpinBox>(dialog, "spinBoxAddMoreData")->setValue(4);
-    child<QCheckBox>(dialog, "checkBoxSingleFileForGroup")->setChecked(true);
-    child<QDateEdit>(dialog, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
-    child<QPushButton>(dialog, "pushButtonOK")->click();
+    formChild<QCheckBox>(dialog, "checkBoxAddMoreData")->setChecked(true);
+    formChild<QSpinBox>(dialog, "spinBoxAddMoreData")->setValue(4);
+    formChild<QCheckBox>(dialog, "checkBoxSingleFileForGroup")->setChecked(true);
+    formChild<QDateEdit>(dialog, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(boxes.titles(), QStringList{"No Data"});
     QCOMPARE(boxes.texts(), QStringList{"Sorry, can not find any keywords data on date: Mon Apr 13 2015, please "
                                         "update the profile first or choose a valid date."});
@@ -368,17 +361,17 @@ void TestGraphicPdf::refusals()
     QCOMPARE(settings->value(key), savedMonths);
 
     // A folder of spaces would put the report at the root of the file system.
-    child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kDay);
-    child<QLineEdit>(dialog, "lineEditExportFolder")->setText(QStringLiteral("  "));
-    child<QPushButton>(dialog, "pushButtonOK")->click();
+    formChild<QDateEdit>(dialog, "dateEditEndDate")->setDate(kDay);
+    formChild<QLineEdit>(dialog, "lineEditExportFolder")->setText(QStringLiteral("  "));
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(boxes.titles().last(), QStringLiteral("Select Report Export Folder"));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
     // Graphic makes no data check.
     DialogGraphicPdf graphic;
     graphic.setReportMode(QStringLiteral("Graphic"));
-    child<QDateEdit>(graphic, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
-    child<QPushButton>(graphic, "pushButtonOK")->click();
+    formChild<QDateEdit>(graphic, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
+    formChild<QPushButton>(graphic, "pushButtonOK")->click();
     QCOMPARE(boxes.titles().count(QStringLiteral("No Data")), 1);
 }
 
@@ -417,11 +410,11 @@ void TestGraphicPdf::reportChoice()
 
     DialogGraphicPdf dialog;
     dialog.setReportMode(mode);
-    child<QSpinBox>(dialog, "spinBoxTopRank")->setValue(50);
-    child<QSpinBox>(dialog, "spinBoxBottomRank")->setValue(10);
-    child<QGroupBox>(dialog, "groupBoxCustomizeDifInBasicReport")->setChecked(difChecked);
-    child<QListWidget>(dialog, "listWidgetKeywords")->item(2)->setCheckState(Qt::Unchecked);
-    child<QLineEdit>(dialog, "lineEditExportFolder")->setText(QStringLiteral("  /reports  "));
+    formChild<QSpinBox>(dialog, "spinBoxTopRank")->setValue(50);
+    formChild<QSpinBox>(dialog, "spinBoxBottomRank")->setValue(10);
+    formChild<QGroupBox>(dialog, "groupBoxCustomizeDifInBasicReport")->setChecked(difChecked);
+    formChild<QListWidget>(dialog, "listWidgetKeywords")->item(2)->setCheckState(Qt::Unchecked);
+    formChild<QLineEdit>(dialog, "lineEditExportFolder")->setText(QStringLiteral("  /reports  "));
 
     const DialogGraphicPdf::ReportChoice choice = dialog.reportChoice();
     QCOMPARE(choice.mode, mode);
@@ -461,9 +454,9 @@ void TestGraphicPdf::basicReportWritten()
     DialogAnswerer boxes;
     DialogGraphicPdf dialog;
     dialog.setReportMode(QStringLiteral("Basic"));
-    child<QListWidget>(dialog, "listWidgetKeywords")->item(1)->setCheckState(Qt::Unchecked);
-    child<QGroupBox>(dialog, "groupBoxCustomizeDifInBasicReport")->setChecked(difChecked);
-    child<QPushButton>(dialog, "pushButtonOK")->click();
+    formChild<QListWidget>(dialog, "listWidgetKeywords")->item(1)->setCheckState(Qt::Unchecked);
+    formChild<QGroupBox>(dialog, "groupBoxCustomizeDifInBasicReport")->setChecked(difChecked);
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const QString file = QStringLiteral("(Basic)shop_test_(2015-04-12).pdf");
@@ -489,16 +482,16 @@ void TestGraphicPdf::failedWriteKeepsDialogOpen()
     DialogGraphicPdf dialog;
     dialog.setReportMode(QStringLiteral("Basic"));
     const QString unwritable = DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports"));
-    child<QLineEdit>(dialog, "lineEditExportFolder")->setText(unwritable);
-    child<QPushButton>(dialog, "pushButtonOK")->click();
+    formChild<QLineEdit>(dialog, "lineEditExportFolder")->setText(unwritable);
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(boxes.titles(), QStringList{"Invalid File Name!"});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.reportFilePath().isEmpty());
 
     // Another folder, a second press: written and accepted.
     FolderAnswerer chooser(folder());
-    child<QPushButton>(dialog, "pushButtonChooseFolder")->click();
-    child<QPushButton>(dialog, "pushButtonOK")->click();
+    formChild<QPushButton>(dialog, "pushButtonChooseFolder")->click();
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(boxes.titles().size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(QFileInfo(dialog.reportFilePath()).isFile());

@@ -73,3 +73,6 @@ target_sources(pollwick_testsupport_core PRIVATE support/SecretServiceProbe.h)
 target_sources(pollwick_testsupport_core PRIVATE support/LogCatcher.cpp support/LogCatcher.h)
 # Written PDF reports read back with poppler-utils.
 target_sources(pollwick_testsupport_core PRIVATE support/PdfFile.cpp support/PdfFile.h)
+
+# Widgets of a dialog's form by object name.
+target_sources(pollwick_testsupport_gui PRIVATE support/FormChild.h)
