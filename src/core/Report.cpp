@@ -3,6 +3,7 @@
 #include "ReportBusy.h"
 #include "ReportTrace.h"
 #include "model/KeywordProject.h"
+#include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
 
 #include <QWidget>
@@ -92,4 +93,30 @@ void Report::warnInvalidFile(const QString &text)
     // Over the window that asked for the report, through the shared box seam.
     showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
                    text.arg(exportFile.toHtmlEscaped()));
+}
+
+bool Report::writeGroupReports(GroupReport kind, const std::function<bool()> &write)
+{
+    m_busy->begin();
+    exportFormat = QStringLiteral("pdf");
+    SqlDb *db = SqlDb::instance();
+    const QString url = profile ? profile->getUrl() : QString();
+    const QStringList groups =
+        profile ? db->getProfileGroups(url).split(QLatin1Char('#'), Qt::SkipEmptyParts) : QStringList();
+    QStringList failed;
+    for (const QString &group : groups) {
+        exportFile = getGroupReportFileName(kind, group);
+        reportKeywords = db->getGroupKeywords(url, group);
+        if (!write())
+            failed << group.toHtmlEscaped();
+    }
+    m_busy->end();
+    if (failed.isEmpty())
+        return true;
+    // One message for the run, naming every group whose file is missing.
+    showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
+                   tr("File name is invalid, can not create the files of the groups <b>%1</b> in the folder "
+                      "<b>%2</b>, please set a valid folder!")
+                       .arg(failed.join(QStringLiteral(", ")), exportDir.toHtmlEscaped()));
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 class Keyword;
@@ -134,6 +135,14 @@ private:
     void drawTablePage(QPainter *painter, const QString &title);
     void drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text);
     void drawChange(QPainter *painter, int line, ReportLayout::Column column, int rank, int earlier);
+
+    // The whole file of a basic (graphic) report at exportFile, for the
+    // report's keywords; false when it was not written.
+    bool writeBasicPdf();
+    bool writeGraphicPdf();
+    // One file per keyword group of the profile through `write`, each with
+    // the group's keywords; the groups that failed are named in one warning.
+    bool writeGroupReports(GroupReport kind, const std::function<bool()> &write);
 
     bool exportCsv(bool (ReportCore::*write)(QIODevice *), QIODevice *out);
     bool exportHtml(bool basic, QIODevice *out);

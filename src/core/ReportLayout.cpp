@@ -178,4 +178,18 @@ MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock)
     return placement;
 }
 
+int graphicChartRangeKind(int days)
+{
+    if (days <= 93)
+        return chartRangeKind(days);
+    return days <= 178 ? 3 : 4;
+}
+
+int graphicRankDepth(int chosen, int resultDepth)
+{
+    if (chosen > 0)
+        return chosen;
+    return resultDepth > 0 ? resultDepth : 100;
+}
+
 } // namespace ReportLayout

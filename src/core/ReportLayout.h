@@ -102,4 +102,15 @@ struct MonthlyPlacement
 };
 MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock);
 
+// The graphic PDF report: two 800 x 350 charts a page, 470 apart.
+constexpr int kChartsPerPage = 2;
+constexpr int kChartSlotStep = 470;
+constexpr QSize kChartSize{800, 350};
+// Its chart period kind: as chartRangeKind, then 3 up to 178 days and 4 (a
+// year) from 179 days on.
+int graphicChartRangeKind(int days);
+// The largest rank of its charts: the chosen depth, or the result depth when
+// none was chosen, so no chart gets a scale without ranks.
+int graphicRankDepth(int chosen, int resultDepth);
+
 } // namespace ReportLayout

@@ -46,32 +46,37 @@ bool Report::doBasicKeywordsExport()
     m_busy->begin();
     exportFormat = QStringLiteral("pdf");
     exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Basic"));
-    // The text encoding setting is kept for older files; Qt paints Unicode.
-    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    pageWidth = page.width();
-    pageHeight = page.height();
-    if (ProgramOptions::instance()->getAddMoreDataInReportForMonthsAgo()) {
-        const bool monthly = doBasicKeywordsAddMoreDataExport();
-        m_busy->end();
-        if (!monthly)
-            warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
-        return monthly;
-    }
-    QPainter painter;
-    bool written = beginPdf(painter, *printer);
-    if (written) {
-        drawBasicIndexPage(&painter, printer.get());
-        printer->newPage();
-        drawPageFrame(&painter);
-        drawLogoAndName(&painter);
-        drawBasicKeywordsDetails(&painter, printer.get());
-        written = finishPdf(painter);
-    }
+    const bool written = writeBasicPdf();
     m_busy->end();
     if (!written)
         warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
     return written;
+}
+
+bool Report::doBasicGroupReport()
+{
+    POLLWICK_REPORT_TRACE("doBasicGroupReport");
+    return writeGroupReports(GroupReport::Basic, [this] { return writeBasicPdf(); });
+}
+
+bool Report::writeBasicPdf()
+{
+    // The text encoding setting is kept for older files; Qt paints Unicode.
+    if (ProgramOptions::instance()->getAddMoreDataInReportForMonthsAgo())
+        return doBasicKeywordsAddMoreDataExport();
+    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    QPainter painter;
+    if (!beginPdf(painter, *printer))
+        return false;
+    drawBasicIndexPage(&painter, printer.get());
+    printer->newPage();
+    drawPageFrame(&painter);
+    drawLogoAndName(&painter);
+    drawBasicKeywordsDetails(&painter, printer.get());
+    return finishPdf(painter);
 }
 
 void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)

@@ -1,28 +1,148 @@
+// The graphic PDF report: an index page with the site, the period and the
+// profile's engine colours, then the rank chart of each report keyword, two
+// a page, drawn by an off-screen chart scene.
+
 #include "Report.h"
 
+#include "ReportBusy.h"
+#include "ReportLayout.h"
+#include "ReportTrace.h"
+#include "model/Keyword.h"
+#include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
+#include "views/ChartScene.h"
+
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 
-// Placeholders until the graphic report and the group reports are drawn.
-bool Report::doBasicGroupReport()
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+QFont graphicFont(const QPainter *painter, int points, QFont::Weight weight)
 {
-    return false;
+    QFont font(painter->font().family());
+    font.setPointSize(points);
+    font.setWeight(weight);
+    return font;
 }
+
+} // namespace
 
 bool Report::doGraphicKeywordsExport()
 {
-    return false;
+    POLLWICK_REPORT_TRACE("doGraphicKeywordsExport");
+    m_busy->begin();
+    exportFormat = QStringLiteral("pdf");
+    exportFile = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Graphic"));
+    const bool written = writeGraphicPdf();
+    m_busy->end();
+    if (!written)
+        warnInvalidFile(tr("File name is invalid, can not create the file <b>%1</b>, please set a valid file!"));
+    return written;
 }
 
 bool Report::doGraphicGroupReport()
 {
-    return false;
+    POLLWICK_REPORT_TRACE("doGraphicGroupReport");
+    return writeGroupReports(GroupReport::Graphic, [this] { return writeGraphicPdf(); });
 }
 
-void Report::drawGraphicKeywordsIndexPage(QPainter *)
+bool Report::writeGraphicPdf()
 {
+    // The text encoding setting is kept for older files; Qt paints Unicode.
+    auto printer = makePdfPrinter(QPageSize(QPageSize::A4));
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    pageWidth = page.width();
+    pageHeight = page.height();
+    QPainter painter;
+    if (!beginPdf(painter, *printer))
+        return false;
+    drawGraphicKeywordsIndexPage(&painter);
+    printer->newPage();
+    drawPageFrame(&painter);
+    drawLogoAndName(&painter);
+    drawKeywordChartPages(&painter, printer.get());
+    return finishPdf(painter);
 }
 
-void Report::drawKeywordChartPages(QPainter *, QPrinter *)
+void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
 {
+    POLLWICK_REPORT_TRACE("drawGraphicKeywordsIndexPage");
+    drawPageFrame(painter);
+    drawLogoAndName(painter);
+    painter->save();
+    const int w = pageWidth;
+    const QString url = profile ? profile->getUrl().trimmed() : QString();
+
+    painter->setFont(graphicFont(painter, 25, QFont::Bold));
+    painter->drawText(QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(url));
+    painter->setPen(Qt::blue);
+    painter->drawText(QRectF(70, 190, w - 139, 181), Qt::AlignCenter, tr("%1 Report").arg(periodWord()));
+    painter->setFont(graphicFont(painter, 13, QFont::Bold));
+    // The day before the start, as the report has always printed it.
+    painter->drawText(QRectF(70, 290, w - 139, 181), Qt::AlignCenter,
+                      tr("%1   To   %2").arg(startDate.addDays(-1).toString(dateFormat), endDate.toString(dateFormat)));
+
+    // The engine colours: "entry:colour" pairs; the colour is all after the first ":".
+    const QStringList colors =
+        profile ? SqlDb::instance()->getProfileColors(profile->getUrl()).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                : QStringList();
+    painter->setFont(graphicFont(painter, 13, QFont::Normal));
+    const int x = (w - 150) / 2;
+    for (int k = 0; k < colors.size(); ++k) {
+        POLLWICK_REPORT_TRACE("drawGraphicKeywordsIndexPage");
+        const int y = 520 + 25 * k;
+        const QString &pair = colors.at(k);
+        painter->fillRect(QRect(x, y, 16, 16), QColor::fromString(pair.section(QLatin1Char(':'), 1)));
+        painter->drawText(QPointF(x + 25, y + 14), pair.section(QLatin1Char(':'), 0, 0));
+    }
+    painter->restore();
+}
+
+void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
+{
+    POLLWICK_REPORT_TRACE("drawKeywordChartPages");
+    ChartScene scene;
+    scene.setMaxRank(ReportLayout::graphicRankDepth(topRankLimit, ProgramOptions::instance()->getResultDepth()));
+    scene.setChartRange(ReportLayout::graphicChartRangeKind(ReportLayout::days(startDate, endDate)));
+    scene.setSceneSize(ReportLayout::kChartSize);
+    scene.setFont(QFont(QStringLiteral("Tahoma"), 9));
+    if (!profile)
+        return;
+
+    QObject owner;
+    const QList<Keyword *> keywords =
+        SqlDb::instance()->loadKeywordsWithRecords(profile->getUrl(), startDate.toString(kDayFormat),
+                                                   endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
+    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
+    int slot = 0;
+    for (Keyword *keyword : keywords) {
+        m_busy->step();
+        const QString name = keyword->getName();
+        if (!selected.contains(name))
+            continue;
+        scene.clear();
+        scene.generateKeywordData(keyword, startDate, endDate, rankTop, rankBottom);
+        if (hideColorBlockInGraph)
+            scene.hideLegend();
+        chartImage = scene.toImage();
+        if (slot == ReportLayout::kChartsPerPage) {
+            printer->newPage();
+            drawPageFrame(painter);
+            drawLogoAndName(painter);
+            slot = 0;
+        }
+        painter->save();
+        painter->setFont(graphicFont(painter, 13, QFont::Bold));
+        const QFontMetrics metrics(painter->font());
+        const int top = slot * ReportLayout::kChartSlotStep;
+        painter->drawText(QRectF(70, 105 + top, metrics.horizontalAdvance(name), metrics.height()), Qt::AlignLeft,
+                          name);
+        painter->drawImage(QPointF(5, 135 + top), chartImage);
+        painter->restore();
+        ++slot;
+    }
 }

@@ -72,10 +72,15 @@ private slots:
     void monthlyBlocks_data();
     void monthlyBlocks();
     void unwritableFolder();
+    void groupReports_data();
+    void groupReports();
+    void groupReportFailures();
 
 private:
     QString folder() const { return m_db->env().filePath(QStringLiteral("reports")); }
     void configure(Report &report);
+    // Groups "Brand" (alpha), "Products" (beta) and "a/b" (delta); gamma in none.
+    void addGroupedProfile();
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<TestClock> m_clock;
@@ -91,6 +96,7 @@ void TestReportBasic::init()
     options->setKprfText(QStringLiteral("Keyword Position Report For"));
     options->setIsEnableGroupEngineMode(false);
     options->setAddMoreDataInReportForMonthsAgo(false);
+    options->setIsUseSimpleNameForAutoReport(false);
 }
 
 void TestReportBasic::cleanup()
@@ -460,6 +466,96 @@ void TestReportBasic::unwritableFolder()
     QVERIFY(!report.doBasicKeywordsExport());
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.boxes().value(0).title, QStringLiteral("Invalid File Name!"));
+    QVERIFY(!QFileInfo::exists(report.getExportFile()));
+}
+
+void TestReportBasic::addGroupedProfile()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta", "gamma", "delta"}));
+    QVERIFY(
+        m_db->exec(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"), {"Brand#Products#a/b#", kSite}));
+    const QList<QPair<QString, QString>> members{{"alpha", "Brand"}, {"beta", "Products"}, {"delta", "a/b"}};
+    for (const auto &member : members)
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET groupname=? WHERE keyword_name=?"),
+                           {member.second, member.first}));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    for (const QString &keyword : {"alpha", "beta", "gamma", "delta"})
+        QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keyword, kGoogle, time, 7, 7, ""}));
+}
+
+void TestReportBasic::groupReports_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("one file per group") << "";
+    // Each group keeps its own file although the names are short.
+    QTest::newRow("simple names") << "simple";
+    QTest::newRow("monthly layout") << "monthly";
+    QTest::newRow("group engine mode: no rows") << "groups";
+}
+
+void TestReportBasic::groupReports()
+{
+    QFETCH(QString, mode);
+    addGroupedProfile();
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setIsUseSimpleNameForAutoReport(mode == QLatin1String("simple"));
+    options->setAddMoreDataInReportForMonthsAgo(mode == QLatin1String("monthly"));
+    options->setMonthsAgoForAddMoreData(0);
+    options->setIsEnableGroupEngineMode(mode == QLatin1String("groups"));
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    QVERIFY(report.doBasicGroupReport());
+    QCOMPARE(answerer.count(), 0);
+
+    // Three files right in the folder; "a/b" made no sub-folder.
+    const QStringList files = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(files.size(), 3);
+    const QMap<QString, QString> rows{
+        {"(Basic-Brand)", "alpha"}, {"(Basic-Products)", "beta"}, {"(Basic-a_b)", "delta"}};
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QStringList matching = files.filter(it.key());
+        QCOMPARE(matching.size(), 1);
+        const QString file = QDir(folder()).filePath(matching.first());
+        QVERIFY(QFileInfo(file).isFile());
+        const int pages = PdfFile::pageCount(file);
+        QCOMPARE(pages, mode == QLatin1String("monthly") ? 1 : 2);
+        const QString text = PdfFile::pageText(file, pages);
+        // Only the group's own keyword; gamma has no group and no file.
+        for (const QString &keyword : {"alpha", "beta", "gamma", "delta"}) {
+            const bool shown = keyword == it.value() && mode != QLatin1String("groups");
+            QVERIFY2(hasWord(text, keyword) == shown, qPrintable(keyword + QLatin1Char('\n') + text));
+        }
+    }
+    QVERIFY(report.getExportFile().contains(QLatin1String("(Basic-a_b)")));
+}
+
+void TestReportBasic::groupReportFailures()
+{
+    ModalBoxAnswerer answerer;
+    {
+        // No groups: no file, no message, the export file as it was.
+        QVERIFY(ReportFixture::addProfile(*m_db, QStringLiteral("http://plain.test/"), {"solo"}));
+        Report report;
+        report.setProfile(ReportFixture::loadProfile(QStringLiteral("http://plain.test/"), &m_owner));
+        report.setDateRange(kDay, kDay);
+        report.setReportExportDir(folder());
+        QVERIFY(report.doBasicGroupReport());
+        QVERIFY(report.getExportFile().isEmpty());
+        QVERIFY(QDir(folder()).isEmpty());
+        QCOMPARE(answerer.count(), 0);
+    }
+    // A folder that cannot hold files: every group fails, one message names them all.
+    addGroupedProfile();
+    Report report;
+    configure(report);
+    report.setReportExportDir(DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports")));
+    QVERIFY(!report.doBasicGroupReport());
+    QCOMPARE(answerer.count(), 1);
+    const auto box = answerer.boxes().value(0);
+    QCOMPARE(box.title, QStringLiteral("Invalid File Name!"));
+    for (const QString &group : {"Brand", "Products", "a/b"})
+        QVERIFY2(box.text.contains(group), qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(report.getExportFile()));
 }
 
