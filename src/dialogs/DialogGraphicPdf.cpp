@@ -158,10 +158,8 @@ DialogGraphicPdf::ReportChoice DialogGraphicPdf::reportChoice() const
             choice.difValue = ui->spinBoxDifValue->value();
         choice.hideColorBlockInTable = ui->checkBoxHideColorBlockInTable->isChecked();
     } else if (m_reportMode == kGraphic) {
-        // No depth chosen (a stored depth the list lacks) would give charts
-        // of no height: the configured depth stands in.
-        choice.topRankLimit = ui->comboBoxRankDepth->currentIndex() < 0 ? ProgramOptions::instance()->getResultDepth()
-                                                                        : ui->comboBoxRankDepth->currentText().toInt();
+        // 0 when no depth is chosen: the report then takes resultDepth.
+        choice.topRankLimit = ui->comboBoxRankDepth->currentText().toInt();
         choice.customPageSize = ui->groupBoxCustomizeGraphPageSize->isChecked();
         choice.hideColorBlockInGraph = ui->checkBoxHideColorBlockInGraph->isChecked();
     }

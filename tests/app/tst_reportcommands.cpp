@@ -179,6 +179,9 @@ void TestReportCommands::pdfCommands_data()
     QTest::newRow("basic") << "action_PDF_Basic"
                            << "Basic"
                            << "(Basic)";
+    QTest::newRow("graphic") << "action_PDF_Graphic"
+                             << "Graphic"
+                             << "(Graphic)";
 }
 
 void TestReportCommands::pdfCommands()

@@ -74,6 +74,8 @@ private slots:
     void reportChoice();
     void basicReportWritten_data();
     void basicReportWritten();
+    void dispatch_data();
+    void dispatch();
     void failedWriteKeepsDialogOpen();
     void renderDialogs();
 
@@ -390,7 +392,8 @@ void TestGraphicPdf::reportChoice_data()
     QTest::newRow("basic ignores a stored page size") << "Basic" << 70 << true << false << 50 << -1 << false;
     QTest::newRow("graphic: the depth is the limit") << "Graphic" << 70 << false << true << 70 << -1 << false;
     QTest::newRow("graphic with a stored page size") << "Graphic" << 30 << true << false << 30 << -1 << true;
-    QTest::newRow("graphic, depth outside the list") << "Graphic" << 40 << false << false << 40 << -1 << false;
+    // No depth chosen: 0, which the report reads as resultDepth.
+    QTest::newRow("graphic, depth outside the list") << "Graphic" << 40 << false << false << 0 << -1 << false;
 }
 
 void TestGraphicPdf::reportChoice()
@@ -474,6 +477,67 @@ void TestGraphicPdf::basicReportWritten()
         rows << QStringList{next.captured(1), next.captured(2), next.captured(3)}.join(QLatin1Char(' '));
     }
     QCOMPARE(rows, (QStringList{"gamma 3 " + others, "Alpha 3 " + others, "beta 3 " + beta}));
+}
+
+void TestGraphicPdf::dispatch_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("groups");
+    QTest::addColumn<QStringList>("files"); // each with the keywords its pages show
+    QTest::addColumn<QString>("reportFile");
+    const QString day = QStringLiteral("shop_test_(2015-04-12).pdf");
+    const QString week = QStringLiteral("shop_test_(2015-04-06 To 2015-04-12).pdf");
+    // "alpha" is unchecked: left out of the one file, yet in its group's file.
+    QTest::newRow("basic") << "Basic" << false << QStringList{"(Basic)" + day + ": Alpha beta gamma"}
+                           << "(Basic)" + day;
+    QTest::newRow("basic per group") << "Basic" << true
+                                     << QStringList{"(Basic-Brand)" + day + ": alpha beta",
+                                                    "(Basic-Products)" + day + ": gamma"}
+                                     << "(Basic-Products)" + day;
+    QTest::newRow("graphic") << "Graphic" << false << QStringList{"(Graphic)" + week + ": Alpha beta gamma"}
+                             << "(Graphic)" + week;
+    QTest::newRow("graphic per group") << "Graphic" << true
+                                       << QStringList{"(Graphic-Brand)" + week + ": alpha beta",
+                                                      "(Graphic-Products)" + week + ": gamma"}
+                                       << "(Graphic-Products)" + week;
+}
+
+void TestGraphicPdf::dispatch()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, groups);
+    QFETCH(QStringList, files);
+    QFETCH(QString, reportFile);
+    SqlDb *db = SqlDb::instance();
+    QVERIFY(db->addGroup(kShop, QStringLiteral("Brand")));
+    QVERIFY(db->addGroup(kShop, QStringLiteral("Products")));
+    QVERIFY(db->setKeywordsGroup(kShop, {"alpha", "beta"}, QStringLiteral("Brand")));
+    QVERIFY(db->setKeywordGroup(kShop, QStringLiteral("gamma"), QStringLiteral("Products")));
+
+    DialogAnswerer boxes;
+    DialogGraphicPdf dialog;
+    dialog.setReportMode(mode);
+    formChild<QListWidget>(dialog, "listWidgetKeywords")->item(1)->setCheckState(Qt::Unchecked);
+    formChild<QCheckBox>(dialog, "checkBoxSingleFileForGroup")->setChecked(groups);
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.reportFilePath(), QDir(folder()).filePath(reportFile));
+
+    QStringList written;
+    for (const QString &file : QDir(folder()).entryList(QDir::Files, QDir::Name)) {
+        const QString path = QDir(folder()).filePath(file);
+        QString pages;
+        for (int page = 2; page <= PdfFile::pageCount(path); ++page)
+            pages += PdfFile::pageText(path, page) + QLatin1Char('\n');
+        QStringList shown;
+        for (const QString &keyword : {"Alpha", "alpha", "beta", "gamma"}) {
+            if (pages.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(keyword))))
+                shown << keyword;
+        }
+        written << file + QLatin1String(": ") + shown.join(QLatin1Char(' '));
+    }
+    QCOMPARE(written, files);
 }
 
 void TestGraphicPdf::failedWriteKeepsDialogOpen()
