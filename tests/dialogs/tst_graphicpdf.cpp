@@ -369,12 +369,21 @@ void TestGraphicPdf::refusals()
     QCOMPARE(boxes.titles().last(), QStringLiteral("Select Report Export Folder"));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
+    // No profile chosen: no data on any day.
+    formChild<QLineEdit>(dialog, "lineEditExportFolder")->setText(folder());
+    dialog.setCurrentProfile(QStringLiteral("http://gone.test/"));
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
+    QCOMPARE(boxes.titles().last(), QStringLiteral("No Data"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(QDir(folder()).isEmpty());
+
     // Graphic makes no data check.
     DialogGraphicPdf graphic;
     graphic.setReportMode(QStringLiteral("Graphic"));
     formChild<QDateEdit>(graphic, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
     formChild<QPushButton>(graphic, "pushButtonOK")->click();
-    QCOMPARE(boxes.titles().count(QStringLiteral("No Data")), 1);
+    QCOMPARE(boxes.titles().count(QStringLiteral("No Data")), 2);
+    QCOMPARE(graphic.result(), int(QDialog::Accepted));
 }
 
 void TestGraphicPdf::reportChoice_data()
