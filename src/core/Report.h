@@ -139,6 +139,10 @@ private:
     // The whole file of a basic (graphic) report at exportFile, for the
     // report's keywords; false when it was not written.
     bool writeBasicPdf();
+    // The report keywords of the profile, in its keyword order, each with its
+    // rank rows of the days `from` to `to`; with `ungroupedOnly` in group
+    // engine mode only the keywords outside every group. Children of `owner`.
+    QList<Keyword *> loadReportKeywords(const QDate &from, const QDate &to, bool ungroupedOnly, QObject *owner);
     bool writeGraphicPdf();
     // One file per keyword group of the profile through `write`, each with
     // the group's keywords; the groups that failed are named in one warning.

@@ -178,6 +178,42 @@ MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock)
     return placement;
 }
 
+QList<MonthlyPage> monthlyPages(const MonthlyPlacement &placement, int maxHeight)
+{
+    // What may not be cut: a title with its first row, or a row.
+    struct Item
+    {
+        int top;
+        int bottom;
+    };
+    QList<Item> items;
+    for (qsizetype b = 0; b < placement.titleBaselines.size(); ++b) {
+        const int baseline = placement.titleBaselines.at(b);
+        const QList<int> &rows = placement.rowTops.value(b);
+        items << Item{baseline - 30, rows.isEmpty() ? baseline : rows.first() + kBasicDetailRowHeight};
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            items << Item{rows.at(r), rows.at(r) + kBasicDetailRowHeight};
+    }
+    // The first page's first title lies 150 below its top edge; a margin of
+    // 30 below the lowest pixel; a page never shorter than the first title.
+    static constexpr int firstTop = kBasicDetailTop + 30;
+    static constexpr int margin = 30;
+    QList<MonthlyPage> pages{MonthlyPage{0, 0, 0}};
+    int bottom = 0;
+    const auto close = [&pages, &bottom] {
+        pages.last().height = std::max(bottom - pages.last().offset, firstTop) + margin;
+    };
+    for (const Item &item : std::as_const(items)) {
+        if (bottom > 0 && item.bottom - pages.last().offset + margin > maxHeight) {
+            close();
+            pages << MonthlyPage{item.top, item.top - firstTop, 0};
+        }
+        bottom = std::max(bottom, item.bottom);
+    }
+    close();
+    return pages;
+}
+
 int graphicChartRangeKind(int days)
 {
     if (days <= 93)

@@ -101,6 +101,21 @@ struct MonthlyPlacement
     int bottom = 0;
 };
 MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock);
+// PDF readers clip pages taller than 14,400 points (19,200 pixels).
+constexpr int kMaxPdfPagePixels = 19200;
+// The pages of the monthly layout, each no taller than `maxHeight`: page p
+// holds what starts at or below `from` (and above the next page's `from`),
+// drawn `offset` higher, on a page `height` high. A page ends before a row
+// or a title that would not fit; a title stays with its first row. A
+// continuation page shows its first item where the first page shows its
+// first title. One page for a layout that fits.
+struct MonthlyPage
+{
+    int from = 0;
+    int offset = 0;
+    int height = 0;
+};
+QList<MonthlyPage> monthlyPages(const MonthlyPlacement &placement, int maxHeight = kMaxPdfPagePixels);
 
 // The graphic PDF report: two 800 x 350 charts a page, 470 apart.
 constexpr int kChartsPerPage = 2;

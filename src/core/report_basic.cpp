@@ -187,12 +187,7 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
         return;
 
     QObject owner;
-    const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
-        url, startDate.toString(kDayFormat), endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
-    const QStringList ungroupedList = db->getUngroupedKeywords(url);
-    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
-    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
+    const QList<Keyword *> keywords = loadReportKeywords(startDate, endDate, true, &owner);
 
     painter->save();
     painter->setFont(basicFont(painter, 10, QFont::Normal));
@@ -200,9 +195,6 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
     const int h = ReportLayout::kBasicDetailRowHeight;
     int counter = 0;
     for (Keyword *keyword : keywords) {
-        const QString name = keyword->getName();
-        if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
-            continue;
         if (++counter > ReportLayout::kBasicDetailRows) {
             painter->restore();
             printer->newPage();
@@ -274,10 +266,6 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     const QString url = profile ? profile->getUrl() : QString();
     const QStringList entries = db->getProfileEngines(url);
     const int months = std::max(0, options->getMonthsAgoForAddMoreData());
-    const QStringList ungroupedList = db->getUngroupedKeywords(url);
-    const QSet<QString> ungrouped(ungroupedList.cbegin(), ungroupedList.cend());
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
-    const bool groupEngineMode = options->getIsEnableGroupEngineMode();
 
     // Every block is read first: the page is as tall as what is drawn.
     QObject owner;
@@ -286,25 +274,19 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     QList<int> rowsPerBlock;
     for (int b = 0; b <= months && profile; ++b) {
         const auto window = ReportLayout::monthlyBlockWindow(startDate, endDate, b);
-        QList<Keyword *> rows;
-        const QList<Keyword *> keywords = db->loadKeywordsWithRecordsInRange(
-            url, window.first.toString(kDayFormat), window.second.toString(kDayFormat) + QStringLiteral(" 23:59:59"),
-            &owner);
-        for (Keyword *keyword : keywords) {
-            const QString name = keyword->getName();
-            if ((groupEngineMode && !ungrouped.contains(name)) || !selected.contains(name))
-                continue;
-            rows << keyword;
-        }
+        const QList<Keyword *> rows = loadReportKeywords(window.first, window.second, true, &owner);
         firstDays << window.first;
         blocks << rows;
         rowsPerBlock << static_cast<int>(rows.size());
     }
     const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock);
-    // Device pixels at 96 dpi to points; a margin below the last row.
-    const qreal heightPoints = std::ceil((std::max(placement.bottom, 150) + 30) * 72.0 / ReportLayout::kResolution);
-    auto printer =
-        makePdfPrinter(QPageSize(QSizeF(800, heightPoints), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    // As tall as what is drawn, in pages PDF readers show whole.
+    const QList<ReportLayout::MonthlyPage> pages = ReportLayout::monthlyPages(placement);
+    const auto pageSize = [](int pixels) {
+        const qreal points = std::ceil(pixels * 72.0 / ReportLayout::kResolution);
+        return QPageSize(QSizeF(800, points), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    auto printer = makePdfPrinter(pageSize(pages.first().height));
     const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
     pageWidth = page.width();
     pageHeight = page.height();
@@ -312,16 +294,65 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     if (!beginPdf(painter, *printer))
         return false;
     const QFont title = basicFont(&painter, 13, QFont::Bold);
-    for (int b = 0; b < blocks.size(); ++b) {
+    int p = 0;
+    // Moves to the page of what starts at y; answers y on that page.
+    const auto onPage = [&](int y) {
+        while (p + 1 < pages.size() && y >= pages.at(p + 1).from) {
+            ++p;
+            printer->setPageSize(pageSize(pages.at(p).height));
+            printer->newPage();
+        }
+        return y - pages.at(p).offset;
+    };
+    const auto drawTitle = [&](int b, qreal baseline) {
         painter.save();
         painter.setFont(title);
         painter.setPen(QColor(QStringLiteral("#0000ff")));
         // In the user's language, as the month names of the system were.
-        painter.drawText(QPointF(ReportLayout::kBasicLeft, placement.titleBaselines.at(b)),
+        painter.drawText(QPointF(ReportLayout::kBasicLeft, baseline),
                          QLocale().toString(firstDays.at(b), QStringLiteral("MMM yyyy")));
         painter.restore();
-        for (int r = 0; r < blocks.at(b).size(); ++r)
-            drawBasicRow(&painter, blocks.at(b).at(r), entries, placement.rowTops.at(b).at(r));
+    };
+    for (int b = 0; b < blocks.size(); ++b) {
+        // The title's line starts 30 above its baseline.
+        drawTitle(b, onPage(placement.titleBaselines.at(b) - 30) + 30);
+        for (int r = 0; r < blocks.at(b).size(); ++r) {
+            const int before = p;
+            const int y = onPage(placement.rowTops.at(b).at(r));
+            // A block going on over a page break names its month again.
+            if (p != before)
+                drawTitle(b, y - 30);
+            drawBasicRow(&painter, blocks.at(b).at(r), entries, y);
+        }
     }
     return finishPdf(painter);
+}
+
+QList<Keyword *> Report::loadReportKeywords(const QDate &from, const QDate &to, bool ungroupedOnly, QObject *owner)
+{
+    if (!profile)
+        return {};
+    SqlDb *db = SqlDb::instance();
+    const QString url = profile->getUrl();
+    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
+    QSet<QString> ungrouped;
+    const bool groupEngineMode = ungroupedOnly && ProgramOptions::instance()->getIsEnableGroupEngineMode();
+    if (groupEngineMode) {
+        const QStringList list = db->getUngroupedKeywords(url);
+        ungrouped = QSet<QString>(list.cbegin(), list.cend());
+    }
+    // Only the report's keywords read their rows: a group's report of a
+    // large profile reads its group, not the profile.
+    QList<Keyword *> keywords;
+    const QString first = from.toString(kDayFormat);
+    const QString last = to.toString(kDayFormat) + QStringLiteral(" 23:59:59");
+    SqlDb::ReadSession session(db);
+    for (Keyword *keyword : db->loadProfileKeywords(url, owner)) {
+        const QString name = keyword->getName();
+        if (!selected.contains(name) || (groupEngineMode && !ungrouped.contains(name)))
+            continue;
+        keyword->setEngineItems(db->getKeywordRecordsInRange(url, name, first, last, owner));
+        keywords << keyword;
+    }
+    return keywords;
 }

@@ -7,6 +7,7 @@
 #include "ReportBusy.h"
 #include "ReportLayout.h"
 #include "ReportTrace.h"
+#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -114,16 +115,22 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
         return;
 
     QObject owner;
-    const QList<Keyword *> keywords =
-        SqlDb::instance()->loadKeywordsWithRecords(profile->getUrl(), startDate.toString(kDayFormat),
-                                                   endDate.toString(kDayFormat) + QStringLiteral(" 23:59:59"), &owner);
-    const QSet<QString> selected(reportKeywords.cbegin(), reportKeywords.cend());
     int slot = 0;
-    for (Keyword *keyword : keywords) {
+    for (Keyword *keyword : loadReportKeywords(startDate, endDate, false, &owner)) {
         m_busy->step();
         const QString name = keyword->getName();
-        if (!selected.contains(name))
-            continue;
+        // The chart reads the points itself and draws a line per result it
+        // is given: one result per entry, not one per day of the period.
+        QList<EngineItem *> perEntry;
+        QSet<QString> entries;
+        for (EngineItem *item : keyword->getEngineItems()) {
+            const QString entry = item->engineName + QLatin1Char('_') + item->language;
+            if (!entries.contains(entry)) {
+                entries.insert(entry);
+                perEntry << item;
+            }
+        }
+        keyword->setEngineItems(perEntry);
         scene.clear();
         scene.generateKeywordData(keyword, startDate, endDate, rankTop, rankBottom);
         if (hideColorBlockInGraph)

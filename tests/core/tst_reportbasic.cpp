@@ -63,6 +63,7 @@ private slots:
     void monthlyWindows_data();
     void monthlyWindows();
     void monthlyPlacement();
+    void monthlyPages();
 
     void indexAndDetailPages();
     void pageCounts_data();
@@ -71,6 +72,7 @@ private slots:
     void detailCells();
     void monthlyBlocks_data();
     void monthlyBlocks();
+    void monthlyTallPage();
     void unwritableFolder();
     void groupReports_data();
     void groupReports();
@@ -243,6 +245,45 @@ void TestReportBasic::monthlyPlacement()
     // Titles only: stacked 30 apart.
     QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).titleBaselines, (QList<int>{180, 210}));
     QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).bottom, 210);
+}
+
+void TestReportBasic::monthlyPages()
+{
+    // A layout that fits: one page as tall as the single-page rule gives.
+    const ReportLayout::MonthlyPlacement small = ReportLayout::monthlyPlacement({2, 0, 1});
+    const QList<ReportLayout::MonthlyPage> one = ReportLayout::monthlyPages(small);
+    QCOMPARE(one.size(), 1);
+    QCOMPARE(one.first().offset, 0);
+    QCOMPARE(one.first().height, 378 + 30);
+    QCOMPARE(ReportLayout::monthlyPages(ReportLayout::monthlyPlacement({})).first().height, 180);
+
+    // Pages of at most 1,000 pixels: no row or title is cut, no page is
+    // taller, a title stays with its first row, every row is on some page.
+    for (const QList<int> &blocks : {QList<int>{60, 60, 60}, QList<int>{0, 30, 0, 0, 45}, QList<int>{21, 1, 21, 1}}) {
+        const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(blocks);
+        const QList<ReportLayout::MonthlyPage> pages = ReportLayout::monthlyPages(placement, 1000);
+        QVERIFY(pages.size() > 1);
+        const auto pageOf = [&pages](int y) {
+            int p = 0;
+            while (p + 1 < pages.size() && y >= pages.at(p + 1).from)
+                ++p;
+            return p;
+        };
+        for (const auto &page : pages)
+            QVERIFY(page.height <= 1000);
+        for (int b = 0; b < blocks.size(); ++b) {
+            const int titleTop = placement.titleBaselines.at(b) - 30;
+            const int p = pageOf(titleTop);
+            QVERIFY(titleTop - pages.at(p).offset >= 0);
+            if (blocks.at(b) > 0)
+                QCOMPARE(pageOf(placement.rowTops.at(b).first()), p);
+            for (const int top : placement.rowTops.at(b)) {
+                const auto &page = pages.at(pageOf(top));
+                QVERIFY(top - page.offset >= 100);
+                QVERIFY2(top + 42 - page.offset <= page.height - 30, qPrintable(QString::number(top)));
+            }
+        }
+    }
 }
 
 void TestReportBasic::indexAndDetailPages()
@@ -420,15 +461,18 @@ void TestReportBasic::detailCells()
 void TestReportBasic::monthlyBlocks_data()
 {
     QTest::addColumn<int>("months");
-    QTest::newRow("the period alone") << 0;
-    QTest::newRow("one month back from 31 March") << 1;
+    QTest::addColumn<bool>("keywords");
+    QTest::newRow("the period alone") << 0 << true;
+    QTest::newRow("one month back from 31 March") << 1 << true;
+    QTest::newRow("no keywords: the titles alone") << 1 << false;
 }
 
 void TestReportBasic::monthlyBlocks()
 {
     QFETCH(int, months);
+    QFETCH(bool, keywords);
     const QDate day(2015, 3, 31);
-    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"alpha", "beta"}));
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, keywords ? QStringList{"alpha", "beta"} : QStringList{}));
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-03-31 10:00:00", 3, 3, ""}));
     // The block one month back is the last day of February.
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kGoogle, "2015-02-28 10:00:00", 9, 9, ""}));
@@ -445,15 +489,63 @@ void TestReportBasic::monthlyBlocks()
     const QSizeF size = PdfFile::pageSize(file);
     QVERIFY2(qAbs(size.width() - 800) < 2, qPrintable(QString::number(size.width())));
     // Two rows of a block and its title are wholly on the page; no index.
+    // Without keywords a small page of the stacked titles.
     const int blocks = months + 1;
-    QVERIFY2(size.height() * 96 / 72 >= 150 + blocks * (30 + 2 * 42), qPrintable(QString::number(size.height())));
+    const int rows = keywords ? 2 : 0;
+    QVERIFY2(size.height() * 96 / 72 >= 150 + blocks * (30 + rows * 42), qPrintable(QString::number(size.height())));
+    if (!keywords)
+        QVERIFY2(size.height() * 96 / 72 <= 150 + blocks * 30 + 60, qPrintable(QString::number(size.height())));
     const QString text = PdfFile::pageText(file, 1);
     QVERIFY(!text.contains(QLatin1String("In Top 10")));
     QVERIFY(text.contains(QLocale().toString(day, QStringLiteral("MMM yyyy"))));
     QCOMPARE(text.contains(QLocale().toString(QDate(2015, 2, 28), QStringLiteral("MMM yyyy"))), months == 1);
-    QCOMPARE(hasWord(text, QStringLiteral("9")), months == 1);
-    QCOMPARE(text.count(QLatin1String("beta")), blocks);
-    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_monthly%1.png").arg(months)));
+    QCOMPARE(hasWord(text, QStringLiteral("9")), months == 1 && keywords);
+    QCOMPARE(text.count(QLatin1String("beta")), keywords ? blocks : 0);
+    if (keywords)
+        PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_monthly%1.png").arg(months)));
+}
+
+void TestReportBasic::monthlyTallPage()
+{
+    // 60 keywords in 12 monthly blocks: taller than 14,400 points on one page.
+    QStringList names;
+    for (int i = 1; i <= 60; ++i)
+        names << keywordName(i);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, names));
+    QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keywordName(60), kGoogle, "2015-04-13 10:00:00", 3, 3, ""}));
+    ProgramOptions::instance()->setAddMoreDataInReportForMonthsAgo(true);
+    ProgramOptions::instance()->setMonthsAgoForAddMoreData(11);
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setKeywords(names);
+    QVERIFY(report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    const int pages = PdfFile::pageCount(file);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    QStringList titles;
+    for (int b = 0; b <= 11; ++b)
+        titles << QLocale().toString(kDay.addMonths(-b), QStringLiteral("MMM yyyy"));
+    QString all;
+    qreal total = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QSizeF size = PdfFile::pageSize(file, p);
+        QVERIFY(qAbs(size.width() - 800) < 2);
+        QVERIFY2(size.height() <= 14400, qPrintable(QString::number(size.height())));
+        total += size.height();
+        const QString text = PdfFile::pageText(file, p);
+        // A page that goes on with a block opens with that block's month.
+        const QString first = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+        QVERIFY2(titles.contains(first), qPrintable(first));
+        all += text;
+    }
+    QVERIFY(total > 14400);
+    // Every keyword once per block, the block titles once each, nothing cut.
+    for (const QString &name : {keywordName(1), keywordName(31), keywordName(60)})
+        QCOMPARE(all.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))), 12);
+    QCOMPARE(all.count(QLocale().toString(QDate(2014, 5, 13), QStringLiteral("MMM yyyy"))), 1);
+    QVERIFY(hasWord(all, QStringLiteral("3")));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_monthlymore.png")));
 }
 
 void TestReportBasic::unwritableFolder()
@@ -479,7 +571,7 @@ void TestReportBasic::addGroupedProfile()
         QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET groupname=? WHERE keyword_name=?"),
                            {member.second, member.first}));
     const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
-    for (const QString &keyword : {"alpha", "beta", "gamma", "delta"})
+    for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta"})
         QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{keyword, kGoogle, time, 7, 7, ""}));
 }
 
@@ -522,7 +614,7 @@ void TestReportBasic::groupReports()
         QCOMPARE(pages, mode == QLatin1String("monthly") ? 1 : 2);
         const QString text = PdfFile::pageText(file, pages);
         // Only the group's own keyword; gamma has no group and no file.
-        for (const QString &keyword : {"alpha", "beta", "gamma", "delta"}) {
+        for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta"}) {
             const bool shown = keyword == it.value() && mode != QLatin1String("groups");
             QVERIFY2(hasWord(text, keyword) == shown, qPrintable(keyword + QLatin1Char('\n') + text));
         }
@@ -554,7 +646,7 @@ void TestReportBasic::groupReportFailures()
     QCOMPARE(answerer.count(), 1);
     const auto box = answerer.boxes().value(0);
     QCOMPARE(box.title, QStringLiteral("Invalid File Name!"));
-    for (const QString &group : {"Brand", "Products", "a/b"})
+    for (const QString &group : QStringList{"Brand", "Products", "a/b"})
         QVERIFY2(box.text.contains(group), qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(report.getExportFile()));
 }

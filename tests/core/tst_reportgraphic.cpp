@@ -178,7 +178,7 @@ void TestReportGraphic::chartPages()
     QVERIFY(qAbs(size.width() - 595) < 2 && qAbs(size.height() - 842) < 2);
     for (int p = 0; p < pages.size(); ++p) {
         const QString text = PdfFile::pageText(file, p + 2);
-        for (const QString &keyword : {"alpha", "beta", "gamma", "delta", "Alpha", "omega"})
+        for (const QString &keyword : QStringList{"alpha", "beta", "gamma", "delta", "Alpha", "omega"})
             QVERIFY2(hasWord(text, keyword) == pages.at(p).contains(keyword), qPrintable(keyword + '\n' + text));
         // Every chart page has its furniture.
         QVERIFY2(text.contains(QLatin1String("Tel:")), qPrintable(text));
