@@ -293,6 +293,15 @@ private:
     // The five report commands share one run of the report dialog.
     enum class ReportCommand { Html, BasicHtml, Pdf, Csv, BasicCsv };
     void runReportCommand(ReportCommand command);
+    // The PDF report window in mode "Basic" or "Graphic", on the current
+    // profile.
+    void runPdfReportCommand(const QString &mode);
+    // Says which report was saved in which folder and offers to open the
+    // folder; a path that names no file is reported as not written. The text
+    // takes the file name and the folder; empty title and text give the
+    // common "Report Generate Finished!" box.
+    void announceReport(const QString &path, const QString &folder, QString title = QString(),
+                        QString text = QString());
     // Renders the summary table as the quick report shows it into a PNG at
     // `path`; its size in pixels.
     QSize renderSummaryPicture(const QString &path, KeywordProject *profile);

@@ -3,7 +3,6 @@
 #include "MainWindow.h"
 
 #include "app/ListOrder.h"
-#include "core/DialogGraphicPdf.h"
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogCompareRank.h"
 #include "dialogs/DialogCompetitorManager.h"
@@ -89,20 +88,6 @@ void MainWindow::on_action_Profile_Manager_triggered()
 void MainWindow::on_actionKeywords_Compare_triggered()
 {
     DialogCompareRank dialog(this);
-    execDialog(&dialog);
-}
-
-void MainWindow::on_action_PDF_Basic_triggered()
-{
-    DialogGraphicPdf dialog(this);
-    dialog.setReportMode(QStringLiteral("Basic"));
-    execDialog(&dialog);
-}
-
-void MainWindow::on_action_PDF_Graphic_triggered()
-{
-    DialogGraphicPdf dialog(this);
-    dialog.setReportMode(QStringLiteral("Graphic"));
     execDialog(&dialog);
 }
 

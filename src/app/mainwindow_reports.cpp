@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "core/Report.h"
+#include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogReportExport.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -58,6 +59,32 @@ void MainWindow::on_action_BasicCSV_triggered()
     runReportCommand(ReportCommand::BasicCsv);
 }
 
+void MainWindow::on_action_PDF_Basic_triggered()
+{
+    runPdfReportCommand(QStringLiteral("Basic"));
+}
+
+void MainWindow::on_action_PDF_Graphic_triggered()
+{
+    runPdfReportCommand(QStringLiteral("Graphic"));
+}
+
+void MainWindow::runPdfReportCommand(const QString &mode)
+{
+    DialogGraphicPdf dialog(this);
+    // Before the mode: the window title names the profile shown then.
+    const int index = currentProfileIndex();
+    if (index >= 0 && index < projects.size())
+        dialog.setCurrentProfile(projects.at(index)->getUrl());
+    dialog.setReportMode(mode);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return;
+    // A group report of a profile without groups writes nothing to announce.
+    if (dialog.reportFilePath().isEmpty())
+        return;
+    announceReport(dialog.reportFilePath(), dialog.exportFolder().trimmed());
+}
+
 void MainWindow::runReportCommand(ReportCommand command)
 {
     const int index = currentProfileIndex();
@@ -87,16 +114,8 @@ void MainWindow::runReportCommand(ReportCommand command)
     if (execDialog(&dialog) != QDialog::Accepted)
         return;
 
-    const QString folder = dialog.saveDir().trimmed();
-    const QString path = dialog.reportFilePath();
-    if (!QFileInfo(path).isFile()) {
-        showWriteFileError(path);
-        return;
-    }
-    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toHtmlEscaped();
-    QString title = tr("Report Generate Finished!");
-    QString text =
-        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    QString title;
+    QString text;
     if (command == ReportCommand::Csv) {
         text = tr("Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
     } else if (basicCsv) {
@@ -104,6 +123,20 @@ void MainWindow::runReportCommand(ReportCommand command)
         text = tr("Basic CSV Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the "
                   "folder!</p>");
     }
+    announceReport(dialog.reportFilePath(), dialog.saveDir().trimmed(), title, text);
+}
+
+void MainWindow::announceReport(const QString &path, const QString &folder, QString title, QString text)
+{
+    if (!QFileInfo(path).isFile()) {
+        showWriteFileError(path);
+        return;
+    }
+    if (title.isEmpty())
+        title = tr("Report Generate Finished!");
+    if (text.isEmpty())
+        text = tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toHtmlEscaped();
     if (showMessageBox(this, QMessageBox::Information, title, text.arg(file, folder.toHtmlEscaped()),
                        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
         openLocalPath(folder);

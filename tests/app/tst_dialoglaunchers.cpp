@@ -1,6 +1,6 @@
 #include "app/ListOrder.h"
 #include "app/MainWindow.h"
-#include "core/DialogGraphicPdf.h"
+#include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogDetail.h"
 #include "dialogs/DialogManageNote.h"
 #include "dialogs/DialogOptions.h"

@@ -1,13 +1,17 @@
-// The five report commands of the main window on a generated rank database:
-// each opens "Generate Report" for the current profile as it should, and
-// after the report was written says where it went (Open shows the folder);
-// a cancelled dialog or a report that could not be written announces nothing.
+// The report commands of the main window on a generated rank database: the
+// five that open "Generate Report" and the two PDF commands of the Basic and
+// Graphic menus. Each opens its dialog for the current profile as it should,
+// and after the report was written says where it went (Open shows the
+// folder); a cancelled dialog or a report that could not be written
+// announces nothing.
 
 #include "app/MainWindow.h"
+#include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogReportExport.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
+#include "support/PdfFile.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 
@@ -23,12 +27,14 @@ namespace {
 
 const RankFixtureGenerator::Size kSize{2, 3, 3, 4, 2, 2};
 
-// Presses Generate in the report dialog; answers boxes with `box`.
+// Presses Generate (OK) in the report dialog; answers boxes with `box`.
 int pressGenerate(QDialog *dialog, QMessageBox::StandardButton box)
 {
     if (qobject_cast<QMessageBox *>(dialog))
         return box;
-    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonExport"))->click();
+    const bool pdf = qobject_cast<DialogGraphicPdf *>(dialog);
+    dialog->findChild<QPushButton *>(pdf ? QStringLiteral("pushButtonOK") : QStringLiteral("pushButtonExport"))
+        ->click();
     return dialog->result();
 }
 
@@ -42,6 +48,8 @@ private slots:
     void commandsWriteAndSayWhere_data();
     void commandsWriteAndSayWhere();
     void nothingAnnouncedWithoutAReport();
+    void pdfCommands_data();
+    void pdfCommands();
 
 private:
     MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
@@ -161,6 +169,62 @@ void TestReportCommands::nothingAnnouncedWithoutAReport()
     }
     QCOMPARE(failed.titles(), QStringList(3, QStringLiteral("Invalid File Name!")));
     QVERIFY(catcher.opened.isEmpty());
+}
+
+void TestReportCommands::pdfCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("fileStart");
+    QTest::newRow("basic") << "action_PDF_Basic"
+                           << "Basic"
+                           << "(Basic)";
+    QTest::newRow("graphic") << "action_PDF_Graphic"
+                             << "Graphic"
+                             << "(Graphic)";
+}
+
+void TestReportCommands::pdfCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, mode);
+    QFETCH(QString, fileStart);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = harness.db().env().filePath(QStringLiteral("reports #1 <i>&"));
+    QVERIFY(QDir().mkpath(folder));
+    open(harness, folder);
+    UrlCatcher catcher;
+
+    // Cancelled: nothing announced, nothing written.
+    QString title;
+    QString shownMode;
+    DialogAnswerer cancelled([&](QDialog *dialog) {
+        auto *pdf = qobject_cast<DialogGraphicPdf *>(dialog);
+        title = pdf->windowTitle();
+        shownMode = pdf->reportMode();
+        return int(QDialog::Rejected);
+    });
+    harness.action(action.toLatin1().constData())->trigger();
+    QCOMPARE(cancelled.dialogs(), QStringList{"DialogGraphicPdf"});
+    // The current item's profile is preselected.
+    QCOMPARE(title, QStringLiteral("www.site1.example.com - %1").arg(mode));
+    QCOMPARE(shownMode, mode);
+    QVERIFY(QDir(folder).isEmpty());
+
+    DialogAnswerer answerer([](QDialog *dialog) { return pressGenerate(dialog, QMessageBox::Open); });
+    harness.action(action.toLatin1().constData())->trigger();
+    QCOMPARE(answerer.dialogs(), (QStringList{"DialogGraphicPdf", "QMessageBox"}));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = files.first();
+    QVERIFY2(file.startsWith(fileStart + QLatin1String("www_site1_example_com")) && file.endsWith(".pdf"),
+             qPrintable(file));
+    QVERIFY(PdfFile::pageCount(QDir(folder).filePath(file)) >= 1);
+    QCOMPARE(answerer.titles(), QStringList{"Report Generate Finished!"});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click "
+                                                          "<b>open</b> to view the folder!</p>")
+                                               .arg(file.toHtmlEscaped(), folder.toHtmlEscaped())});
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 }
 
 QTEST_MAIN(TestReportCommands)

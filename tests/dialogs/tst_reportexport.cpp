@@ -10,6 +10,7 @@
 #include "settings/SettingsDatabase.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/FormChild.h"
 #include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
 #include "support/ReportFixture.h"
@@ -30,14 +31,6 @@ namespace {
 const QString kShop = QStringLiteral("http://shop.test/");
 const QString kOther = QStringLiteral("http://other.test/");
 const QDate kDay(2015, 4, 12);
-
-template<typename T> T *child(const QDialog &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 QString firstLine(const QString &path)
 {
@@ -144,36 +137,36 @@ void TestReportExport::presetStartDate()
 void TestReportExport::presetButtons()
 {
     DialogReportExport dialog;
-    auto *start = child<QDateEdit>(dialog, "dateEditStartDate");
-    auto *end = child<QDateEdit>(dialog, "dateEditEndDate");
+    auto *start = formChild<QDateEdit>(dialog, "dateEditStartDate");
+    auto *end = formChild<QDateEdit>(dialog, "dateEditEndDate");
     QCOMPARE(start->date(), kDay);
     QCOMPARE(end->date(), kDay);
     QVERIFY(!start->isEnabled());
 
-    child<QRadioButton>(dialog, "radioButtonWeekly")->click();
+    formChild<QRadioButton>(dialog, "radioButtonWeekly")->click();
     QCOMPARE(start->date(), QDate(2015, 4, 6));
     QVERIFY(!start->isEnabled());
     // The end date carries the start date along; the end date stays.
     end->setDate(QDate(2015, 3, 5));
     QCOMPARE(start->date(), QDate(2015, 2, 27));
-    child<QRadioButton>(dialog, "radioButtonDaily")->click();
+    formChild<QRadioButton>(dialog, "radioButtonDaily")->click();
     QCOMPARE(start->date(), QDate(2015, 3, 5));
     QVERIFY(!start->isEnabled());
-    child<QRadioButton>(dialog, "radioButtonYearly")->click();
+    formChild<QRadioButton>(dialog, "radioButtonYearly")->click();
     end->setDate(QDate(2016, 2, 29));
     QCOMPARE(start->date(), QDate(2015, 2, 28));
     QCOMPARE(end->date(), QDate(2016, 2, 29));
 
     // Custom frees the start date and keeps it when the end date moves, even
     // past it.
-    child<QRadioButton>(dialog, "radioButtonCustomize")->click();
+    formChild<QRadioButton>(dialog, "radioButtonCustomize")->click();
     QVERIFY(start->isEnabled());
     QCOMPARE(start->date(), QDate(2015, 2, 28));
     start->setDate(QDate(2016, 5, 1));
     end->setDate(QDate(2016, 3, 1));
     QCOMPARE(dialog.startDate(), QDate(2016, 5, 1));
     QCOMPARE(dialog.endDate(), QDate(2016, 3, 1));
-    child<QRadioButton>(dialog, "radioButtonMonthly")->click();
+    formChild<QRadioButton>(dialog, "radioButtonMonthly")->click();
     QCOMPARE(dialog.startDate(), QDate(2016, 2, 1));
     QVERIFY(!start->isEnabled());
 }
@@ -199,9 +192,9 @@ void TestReportExport::formatState()
     DialogReportExport dialog;
     dialog.setReportFormat(format);
     QCOMPARE(dialog.reportFormat(), checked);
-    auto *sections = child<QGroupBox>(dialog, "groupBoxRankSection");
-    auto *other = child<QGroupBox>(dialog, "groupBoxOther");
-    auto *allProfiles = child<QCheckBox>(dialog, "checkBoxExportAllToCsv");
+    auto *sections = formChild<QGroupBox>(dialog, "groupBoxRankSection");
+    auto *other = formChild<QGroupBox>(dialog, "groupBoxOther");
+    auto *allProfiles = formChild<QCheckBox>(dialog, "checkBoxExportAllToCsv");
     const auto agrees = [&](const QString &now) {
         return sections->isEnabled() == (now == QLatin1String("html")) &&
                other->isEnabled() == (now == QLatin1String("pdf")) &&
@@ -210,10 +203,10 @@ void TestReportExport::formatState()
     QVERIFY(agrees(checked));
     // The states follow every later change of format.
     for (const char *name : {"radioButtonCsv", "radioButtonPdf", "radioButtonHtml", "radioButtonCsv"}) {
-        child<QRadioButton>(dialog, name)->click();
+        formChild<QRadioButton>(dialog, name)->click();
         QVERIFY2(agrees(dialog.reportFormat()), name);
     }
-    QVERIFY(!child<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->isVisibleTo(&dialog));
+    QVERIFY(!formChild<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->isVisibleTo(&dialog));
 }
 
 void TestReportExport::basicCsvLayout()
@@ -229,9 +222,9 @@ void TestReportExport::basicCsvLayout()
     }
     shown.sort();
     QCOMPARE(shown, (QStringList{"CSV", "Day"}));
-    QVERIFY(child<QCheckBox>(dialog, "checkBoxExportAllToCsv")->isVisibleTo(&dialog));
-    QVERIFY(child<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->isVisibleTo(&dialog));
-    QVERIFY(!child<QFrame>(dialog, "frameReportMoreOptions")->isVisibleTo(&dialog));
+    QVERIFY(formChild<QCheckBox>(dialog, "checkBoxExportAllToCsv")->isVisibleTo(&dialog));
+    QVERIFY(formChild<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->isVisibleTo(&dialog));
+    QVERIFY(!formChild<QFrame>(dialog, "frameReportMoreOptions")->isVisibleTo(&dialog));
     dialog.show();
     QCOMPARE(dialog.width(), 450);
 }
@@ -264,7 +257,7 @@ void TestReportExport::folderChooser()
     DialogReportExport dialog;
     dialog.setSaveDir(QStringLiteral("/given"));
     FolderAnswerer chooser(answer);
-    child<QAbstractButton>(dialog, "toolButtonChooseSaveDir")->click();
+    formChild<QAbstractButton>(dialog, "toolButtonChooseSaveDir")->click();
     QCOMPARE(chooser.asked(), (QList<QStringList>{{"Save Report To Folder", startFolder}}));
     QCOMPARE(dialog.saveDir(), field);
     // The choice is not stored.
@@ -281,7 +274,7 @@ void TestReportExport::refusals()
     DialogReportExport dialog;
     prepare(dialog, QStringLiteral("   "));
     ProgramOptions::instance()->setCompanyName(QStringLiteral("Unsaved Ltd"));
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles(), QStringList{"Select Report Export Folder"});
     QCOMPARE(boxes.texts(), QStringList{"Please select a folder to save report first!"});
     QVERIFY(settings->value(key).toString() != QLatin1String("Unsaved Ltd"));
@@ -289,8 +282,8 @@ void TestReportExport::refusals()
 
     // A day without ranks: the box names it; the options were saved.
     dialog.setSaveDir(folder());
-    child<QDateEdit>(dialog, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QDateEdit>(dialog, "dateEditEndDate")->setDate(QDate(2015, 4, 13));
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles().last(), QStringLiteral("No Data"));
     QCOMPARE(boxes.texts().last(), QStringLiteral("Sorry, can not find any keywords data on date: Mon Apr 13 2015, "
                                                   "please update the profile first or choose a valid date."));
@@ -300,8 +293,8 @@ void TestReportExport::refusals()
     QVERIFY(QDir(folder()).isEmpty());
 
     // The same end date under Week is not checked for ranks.
-    child<QRadioButton>(dialog, "radioButtonWeekly")->click();
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QRadioButton>(dialog, "radioButtonWeekly")->click();
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles().size(), 2);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(QFileInfo(dialog.reportFilePath()).isFile());
@@ -356,9 +349,9 @@ void TestReportExport::dispatch()
     dialog.setWindowTitle(QStringLiteral("Basic - Generate Report"));
     dialog.setBasicMode(basicMode);
     dialog.setBasicHtmlMode(basicHtml);
-    child<QCheckBox>(dialog, "checkBoxExportAllToCsv")->setChecked(allProfiles);
-    child<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->setChecked(extraInfo);
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QCheckBox>(dialog, "checkBoxExportAllToCsv")->setChecked(allProfiles);
+    formChild<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->setChecked(extraInfo);
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.reportFilePath(), QDir(folder()).filePath(fileName));
@@ -400,7 +393,7 @@ void TestReportExport::failedWriteKeepsDialogOpen()
         prepare(first, folder());
         first.setReportFormat(format);
         first.setBasicMode(basicMode);
-        child<QPushButton>(first, "pushButtonExport")->click();
+        formChild<QPushButton>(first, "pushButtonExport")->click();
         target = first.reportFilePath();
         QVERIFY(QFile::remove(target));
         QVERIFY(QDir().mkpath(target));
@@ -410,7 +403,7 @@ void TestReportExport::failedWriteKeepsDialogOpen()
     prepare(dialog, folder());
     dialog.setReportFormat(format);
     dialog.setBasicMode(basicMode);
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles(), QStringList{"Invalid File Name!"});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.reportFilePath().isEmpty());
@@ -419,8 +412,8 @@ void TestReportExport::failedWriteKeepsDialogOpen()
     const QString second = folder(QStringLiteral("second"));
     QVERIFY(QDir().mkpath(second));
     FolderAnswerer chooser(second);
-    child<QAbstractButton>(dialog, "toolButtonChooseSaveDir")->click();
-    child<QPushButton>(dialog, "pushButtonExport")->click();
+    formChild<QAbstractButton>(dialog, "toolButtonChooseSaveDir")->click();
+    formChild<QPushButton>(dialog, "pushButtonExport")->click();
     QCOMPARE(boxes.titles().size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.reportFilePath(), QDir(second).filePath(QFileInfo(target).fileName()));

@@ -1,7 +1,0 @@
-#include "DialogGraphicPdf.h"
-
-DialogGraphicPdf::DialogGraphicPdf(QWidget *parent)
-    : QDialog(parent)
-{}
-
-DialogGraphicPdf::~DialogGraphicPdf() = default;
