@@ -1,0 +1,41 @@
+#include "ProfileListFile.h"
+
+#include <QHash>
+
+namespace ProfileListFile {
+
+QList<Entry> parse(const QString &text)
+{
+    QList<Entry> entries;
+    QHash<QString, qsizetype> entryOfUrl;
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        QStringList fields;
+        for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString field = piece.simplified();
+            if (!field.isEmpty())
+                fields.append(field);
+        }
+        if (fields.isEmpty())
+            continue;
+        QString url = fields.takeFirst();
+        if (url.endsWith(QLatin1Char('/')))
+            url.chop(1);
+        if (url.isEmpty())
+            continue;
+
+        auto found = entryOfUrl.constFind(url);
+        if (found == entryOfUrl.constEnd()) {
+            found = entryOfUrl.insert(url, entries.size());
+            entries.append(Entry(url, QStringList()));
+        }
+        QStringList &keywords = entries[*found].second;
+        for (const QString &keyword : std::as_const(fields)) {
+            if (!keywords.contains(keyword))
+                keywords.append(keyword);
+        }
+    }
+    return entries;
+}
+
+} // namespace ProfileListFile
