@@ -1,6 +1,9 @@
 #include "ProfileDataStatement.h"
 
 #include "RankSchema.h"
+#include "settings/TextFileDecoder.h"
+
+#include <QFile>
 
 namespace {
 
@@ -194,4 +197,16 @@ bool ProfileDataStatement::isFrame(const QString &text)
     const QString words = text.simplified();
     return words.compare(QLatin1String("BEGIN TRANSACTION"), Qt::CaseInsensitive) == 0 ||
            words.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+}
+
+bool ProfileDataStatement::readFile(const QString &path, QStringList *statements)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    *statements = split(TextFileDecoder::decode(bytes));
+    return true;
 }

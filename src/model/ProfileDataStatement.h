@@ -28,6 +28,12 @@ public:
     // letter case, and any white space may stand between the parts.
     static std::optional<ProfileDataStatement> parse(const QString &text);
 
+    // The statements of a profile data file, read as bytes and decoded as
+    // TextFileDecoder does (byte-order mark, else UTF-8 when valid, else
+    // Windows-1252), so files of older installations still read and a CR LF
+    // inside a value stays. False when the file cannot be read.
+    static bool readFile(const QString &path, QStringList *statements);
+
     // "BEGIN TRANSACTION" and "COMMIT": the frame around the rows, no data.
     static bool isFrame(const QString &text);
 };

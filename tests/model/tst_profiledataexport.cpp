@@ -69,6 +69,8 @@ private slots:
     void writtenForm();
     void dateWindow();
     void roundTrip();
+    void readFile_data();
+    void readFile();
 };
 
 void TstProfileDataExport::fileName_data()
@@ -212,7 +214,13 @@ void TstProfileDataExport::roundTrip()
 
     const QByteArray bytes =
         exportBytes(db, request(QStringLiteral("a.com"), QDate(2024, 1, 1), QDate(2024, 1, 1), true));
-    const QStringList statements = ProfileDataStatement::split(QString::fromUtf8(bytes));
+    const QString path = fixture.env().filePath(QStringLiteral("all.pd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QStringList statements;
+    QVERIFY(ProfileDataStatement::readFile(path, &statements));
 
     db = fixture.reopen(QStringLiteral("empty.db"));
     QVERIFY(db);
@@ -240,6 +248,62 @@ void TstProfileDataExport::roundTrip()
     QCOMPARE(fixture.texts(QStringLiteral("SELECT create_time || extra FROM projects")), QStringList{"mineown"});
     QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM keywords")).toInt(), 2);
     QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt(), 3);
+}
+
+// Files as they come from anywhere: only accepted rows reach the database, the
+// rest is counted, and nothing crashes.
+void TstProfileDataExport::readFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("urls");  // pro_url of projects afterwards
+    QTest::addColumn<QList<int>>("counts"); // inserted, ignored, skipped, failed
+
+    const QByteArray row = "insert or ignore into projects (\"pro_url\", \"extra\") values ('a.com', 'x');\r\n";
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QList<int>{0, 0, 0, 0};
+    QTest::newRow("no frame") << row << QStringList{"a.com"} << QList<int>{1, 0, 0, 0};
+    QTest::newRow("hostile statements")
+        << QByteArray("BEGIN TRANSACTION;\r\nDROP TABLE engines;\r\nDELETE FROM projects;\r\n"
+                      "ATTACH DATABASE '/tmp/x.db' AS x;\r\nPRAGMA journal_mode=OFF;\r\n"
+                      "insert or ignore into note (\"content\") values ('n');\r\n"
+                      "insert or ignore into projects (\"id\", \"pro_url\") values ('5', 'id.com');\r\n"
+                      "insert or ignore into projects (\"pro_url\") values ('x''); DROP TABLE projects; --');\r\n") +
+               row + "COMMIT;\r\n"
+        << QStringList{"a.com", "x'); DROP TABLE projects; --"} << QList<int>{2, 0, 6, 0};
+    QTest::newRow("unterminated quote")
+        << row + "insert or ignore into projects (\"pro_url\") values ('b.com);\r\nCOMMIT;\r\n"
+        << QStringList{"a.com"} << QList<int>{1, 0, 1, 0};
+    QTest::newRow("Windows-1252") << QByteArray("insert or ignore into projects (\"pro_url\") values ('caf\xE9.com');")
+                                  << QStringList{QStringLiteral("café.com")} << QList<int>{1, 0, 0, 0};
+    QTest::newRow("binary bytes") << QByteArray("\x00\x01\xFF\xFE;\x00;", 7) + row << QStringList{"a.com"}
+                                  << QList<int>{1, 0, 2, 0};
+    QTest::newRow("5 MB value") << "insert or ignore into projects (\"pro_url\", \"extra\") values ('big.com', '" +
+                                       QByteArray(5 * 1024 * 1024, 'v') + "');"
+                                << QStringList{"big.com"} << QList<int>{1, 0, 0, 0};
+}
+
+void TstProfileDataExport::readFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, urls);
+    QFETCH(QList<int>, counts);
+
+    RankDbFixture fixture;
+    const QString path = fixture.env().filePath(QStringLiteral("in.pd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    QStringList statements;
+    QVERIFY(ProfileDataStatement::readFile(path, &statements));
+    SqlDb::ImportCounts found;
+    QCOMPARE(fixture.db()->execStatements(statements, &found), !statements.isEmpty());
+    QCOMPARE((QList<int>{found.inserted, found.ignored, found.skipped, found.failed}), counts);
+    QCOMPARE(fixture.texts(QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url")), urls);
+    QCOMPARE(fixture.db()->getEnginesColumns().size(), 13);
+    QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM note")).toInt(), 0);
+
+    QVERIFY(!ProfileDataStatement::readFile(fixture.env().filePath(QStringLiteral("missing.pd")), &statements));
 }
 
 QTEST_GUILESS_MAIN(TstProfileDataExport)
