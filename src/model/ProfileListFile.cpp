@@ -1,6 +1,13 @@
 #include "ProfileListFile.h"
 
+#include "SqlDb.h"
+#include "platform/Logging.h"
+
 #include <QHash>
+#include <QIODevice>
+#include <QTextStream>
+
+#include <algorithm>
 
 namespace ProfileListFile {
 
@@ -36,6 +43,26 @@ QList<Entry> parse(const QString &text)
         }
     }
     return entries;
+}
+
+bool write(SqlDb *db, QIODevice *device)
+{
+    QTextStream out(device);
+    out.setEncoding(QStringConverter::Utf8);
+    out.setGenerateByteOrderMark(false);
+    QStringList urls = db->getProfileUrls();
+    std::sort(urls.begin(), urls.end());
+    for (const QString &url : std::as_const(urls)) {
+        QStringList keywords = db->getKeywordNames(url);
+        std::sort(keywords.begin(), keywords.end());
+        out << url << QLatin1Char(',') << keywords.join(QLatin1Char(',')) << QLatin1Char('\n');
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        qCWarning(lcDb).noquote() << "Cannot write the profile list:" << device->errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace ProfileListFile

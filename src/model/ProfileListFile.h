@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+class SqlDb;
+
 // The profile list file of the profile import (CSV or plain text): one profile
 // per line, its site URL and then its keywords, all separated by commas. There
 // is no quoting: a double quote is an ordinary character and every comma
@@ -20,5 +23,10 @@ namespace ProfileListFile {
 using Entry = QPair<QString, QStringList>; // URL, keywords
 
 QList<Entry> parse(const QString &text);
+
+// Writes every profile of the database in the form parse reads, URLs and each
+// profile's keywords sorted by code units, lines ended by LF, UTF-8 without a
+// byte-order mark. False when writing failed.
+bool write(SqlDb *db, QIODevice *device);
 
 } // namespace ProfileListFile

@@ -1,10 +1,12 @@
 #include "model/ProfileDataStatement.h"
 #include "model/ProfileDataWriter.h"
 #include "model/SqlDb.h"
+#include "support/FailingDevice.h"
 #include "support/RankDbFixture.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -140,6 +142,10 @@ void TstProfileDataExport::writtenForm()
                               QStringLiteral(") values ('a.com', 't', '0', NULL, NULL, NULL, NULL, '', NULL, NULL);"));
     QCOMPARE(lines.at(6), QStringLiteral("COMMIT;"));
     QCOMPARE(lines.at(7), QString());
+
+    FailingDevice full(100);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot write")));
+    QVERIFY(!ProfileDataWriter(r).write(db, &full));
 }
 
 // The window takes the start day's first second through the end day's last;

@@ -1,5 +1,11 @@
 #include "model/ProfileListFile.h"
 
+#include "model/SqlDb.h"
+#include "support/FailingDevice.h"
+#include "support/RankDbFixture.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
 #include <QTest>
 
 using Entries = QList<ProfileListFile::Entry>;
@@ -11,6 +17,7 @@ class TstProfileListFile : public QObject
 private slots:
     void parse_data();
     void parse();
+    void write();
 };
 
 void TstProfileListFile::parse_data()
@@ -53,6 +60,27 @@ void TstProfileListFile::parse()
     QFETCH(QString, text);
     QFETCH(Entries, entries);
     QCOMPARE(ProfileListFile::parse(text), entries);
+}
+
+// Every profile, URLs and keywords in code-unit order, LF only, no quoting;
+// what is written parses back to the same profiles.
+void TstProfileListFile::write()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('b.com', 't'), "
+                                        "('B.com', 't'), ('ä.com', 't'), ('a.com', 't')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
+                                        "('b.com', 't', 'zeta'), ('b.com', 't', 'Alpha'), ('b.com', 't', 'alpha'), "
+                                        "('ä.com', 't', 'grün')")));
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(ProfileListFile::write(fixture.db(), &buffer));
+    QCOMPARE(buffer.data(), QByteArray("B.com,\na.com,\nb.com,Alpha,alpha,zeta\n\xC3\xA4.com,gr\xC3\xBCn\n"));
+    QCOMPARE(ProfileListFile::parse(QString::fromUtf8(buffer.data())).size(), 4);
+
+    FailingDevice full(10);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot write")));
+    QVERIFY(!ProfileListFile::write(fixture.db(), &full));
 }
 
 QTEST_GUILESS_MAIN(TstProfileListFile)
