@@ -15,3 +15,4 @@ pollwick_add_test(tst_competitormanager GUI SOURCES dialogs/tst_competitormanage
 pollwick_add_test(tst_comparerank GUI SOURCES dialogs/tst_comparerank.cpp)
 pollwick_add_test(tst_tempresults GUI SOURCES dialogs/tst_tempresults.cpp)
 pollwick_add_test(tst_reportexport GUI SOURCES dialogs/tst_reportexport.cpp)
+pollwick_add_test(tst_exportprofiledialog GUI SOURCES dialogs/tst_exportprofiledialog.cpp)
