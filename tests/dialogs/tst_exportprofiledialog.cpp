@@ -21,6 +21,7 @@ private slots:
     void okChecks_data();
     void okChecks();
     void writesTheNamedFile();
+    void looksRight();
 };
 
 void TstExportProfileDialog::okChecks_data()
@@ -83,6 +84,19 @@ void TstExportProfileDialog::writesTheNamedFile()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("BEGIN TRANSACTION;\r\n"));
     QVERIFY(bytes.contains("'2015-03-20 10:00:00'"));
+}
+
+// Rendered offscreen for a look: every caption fits at the form's size.
+void TstExportProfileDialog::looksRight()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('www.example.com', 't')")));
+    DialogExportProfileData dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(QStringLiteral("/home/user/exports"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.show();
+    QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+    QVERIFY(dialog.grab().save(QStringLiteral("exportprofiledialog.png")));
 }
 
 QTEST_MAIN(TstExportProfileDialog)
