@@ -21,6 +21,7 @@ private slots:
     void okChecks_data();
     void okChecks();
     void writesTheNamedFile();
+    void fallbackAndFailure();
     void looksRight();
 };
 
@@ -84,6 +85,43 @@ void TstExportProfileDialog::writesTheNamedFile()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("BEGIN TRANSACTION;\r\n"));
     QVERIFY(bytes.contains("'2015-03-20 10:00:00'"));
+}
+
+// A window without rows says so and writes everything; a folder path that is
+// no folder ends in "Create File Error" with the dialog left open.
+void TstExportProfileDialog::fallbackAndFailure()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('a.com', 't')")));
+    QVERIFY(fixture.addRankRow(QStringLiteral("a.com"), QStringLiteral("k"), QStringLiteral("Google_USA_English"),
+                               QStringLiteral("2015-03-20 10:00:00")));
+    DialogExportProfileData dialog;
+    auto *folder = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"));
+    folder->setText(fixture.env().path());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.findChild<QDateEdit *>(QStringLiteral("dateEditEndDate"))->setDate(QDate(2015, 4, 1));
+
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(dialog.exportProfileData());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().first().title, QStringLiteral("Can Not Find Data"));
+    QCOMPARE(answerer.boxes().first().text,
+             QStringLiteral("Sorry, can not find data from 2015-04-01 to 2015-04-02, Pollwick will export all the "
+                            "data instead"));
+    QFile file(fixture.env().filePath(QStringLiteral("a.com[2015-04-01]-[2015-04-01].pd")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("'2015-03-20 10:00:00'"));
+
+    const QString notAFolder = fixture.env().filePath(QStringLiteral("plain.txt"));
+    QFile plain(notAFolder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    folder->setText(notAFolder);
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(answerer.boxes().last().title, QStringLiteral("Create File Error"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 // Rendered offscreen for a look: every caption fits at the form's size.
