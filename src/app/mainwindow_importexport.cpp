@@ -1,0 +1,62 @@
+// Profile import and export commands: profile data (".pd") files with their
+// rank history, and profile lists (URL and keywords) as CSV or text. Imports
+// read the profile lists again through reloadProjects.
+
+#include "MainWindow.h"
+#include "dialogs/DialogExportProfileData.h"
+#include "model/ProfileDataStatement.h"
+#include "model/SqlDb.h"
+#include "settings/GuiUtilities.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+void MainWindow::on_action_Export_Profile_triggered()
+{
+    showMessageBox(this, QMessageBox::Information, tr("Export Profiles as PD File"),
+                   tr("Export profile as .pd file (Pollwick format) with all information including URL, keywords, "
+                      "and rankings. The file could be easily imported to another Pollwick for demonstration "
+                      "purposes."));
+    DialogExportProfileData dialog(this);
+    execDialog(&dialog);
+}
+
+void MainWindow::on_actionExport_Profile_To_File_triggered()
+{}
+
+void MainWindow::on_action_Import_Profile_triggered()
+{
+    showMessageBox(this, QMessageBox::Information, tr("Import Profiles From PD File"),
+                   tr("Import multiple profiles from .pd file which has been exported from Pollwick."));
+    const QString path = chooseOpenFile(this, tr("Choose Profile Data File"), QDir::homePath(),
+                                        tr("Profile Data (*.pd *.PD);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    QStringList statements;
+    if (!ProfileDataStatement::readFile(path, &statements)) {
+        showMessageBox(this, QMessageBox::Critical, tr("Invalid Data File"),
+                       tr("Import data error, please choose a valid profile data file!"));
+        return;
+    }
+    if (statements.isEmpty())
+        return;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SqlDb::ImportCounts counts;
+    const bool stored = SqlDb::instance()->execStatements(statements, &counts);
+    reloadProjects(ReloadEnd::LoadingStep);
+    QGuiApplication::restoreOverrideCursor();
+    if (stored && counts.skipped == 0 && counts.failed == 0) {
+        showMessageBox(this, QMessageBox::Information, tr("Import Finished"), tr("Import data successfully!"));
+        return;
+    }
+    showMessageBox(this, QMessageBox::Information, tr("Import Finished"),
+                   tr("%1 row(s) stored, %2 already present; %3 statement(s) skipped and %4 row(s) refused.")
+                       .arg(counts.inserted)
+                       .arg(counts.ignored)
+                       .arg(counts.skipped)
+                       .arg(counts.failed));
+}
+
+void MainWindow::on_actionImport_Profile_From_File_triggered()
+{}
