@@ -5,11 +5,14 @@
 #include "MainWindow.h"
 #include "dialogs/DialogExportProfileData.h"
 #include "model/ProfileDataStatement.h"
+#include "model/ProfileListFile.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 void MainWindow::on_action_Export_Profile_triggered()
 {
@@ -22,7 +25,23 @@ void MainWindow::on_action_Export_Profile_triggered()
 }
 
 void MainWindow::on_actionExport_Profile_To_File_triggered()
-{}
+{
+    showMessageBox(this, QMessageBox::Information, tr("Export Profiles as CSV File"),
+                   tr("Export profile as .CSV file. Please note that the export function will only export profile URL "
+                      "and keywords. For export ranking information, please use the \"Report\" function."));
+    const QString path = chooseSaveFile(this, tr("Export Profiles to File"), QDir::currentPath(),
+                                        tr("CSV File (*.csv *.CSV);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !ProfileListFile::write(SqlDb::instance(), &file) || !file.commit())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (showMessageBox(this, QMessageBox::Information, tr("Export Finished"),
+                       tr("Export finished! Click <b>Open</b> to open export folder."),
+                       QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
+        openLocalPath(folder);
+}
 
 void MainWindow::on_action_Import_Profile_triggered()
 {
