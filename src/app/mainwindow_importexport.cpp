@@ -4,14 +4,22 @@
 
 #include "MainWindow.h"
 #include "dialogs/DialogExportProfileData.h"
+#include "dialogs/DialogImportProfileFromFile.h"
+#include "model/KeywordProject.h"
+#include "model/NewRecords.h"
 #include "model/ProfileDataStatement.h"
 #include "model/ProfileListFile.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/TextFileDecoder.h"
+#include "ui_mainwindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QSaveFile>
 
 void MainWindow::on_action_Export_Profile_triggered()
@@ -78,4 +86,69 @@ void MainWindow::on_action_Import_Profile_triggered()
 }
 
 void MainWindow::on_actionImport_Profile_From_File_triggered()
-{}
+{
+    showMessageBox(this, QMessageBox::Information, tr("Import Profiles From CSV/TXT File"),
+                   tr("Import multiple profiles from .csv or .txt file, the format of the file should be like this "
+                      "(each per line):<br><b>ProfileName1,Keyword1,Keyword2,......(line break)<br>ProfileName2,"
+                      "Keyword1,Keyword2,......(line break)<br>......</b>"),
+                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+    const QString path = chooseOpenFile(this, tr("Select File"), QDir::currentPath(),
+                                        tr("CSV Files (*.csv *.CSV);;Text Files (*.txt *.TXT)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessageBox(this, QMessageBox::Critical, tr("Invalid File"),
+                       tr("This file is invalid, please select a valid file!"));
+        return;
+    }
+    DialogImportProfileFromFile dialog(this);
+    dialog.setFileContent(TextFileDecoder::decode(file.readAll()));
+    file.close();
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return;
+
+    const QList<ProfileListFile::Entry> entries = dialog.profiles();
+    const QStringList engines = dialog.selectedEngines();
+    // Owns what is made; the profiles stored move on to the profile list.
+    QObject made;
+    QList<KeywordProject *> profiles;
+    for (const ProfileListFile::Entry &entry : entries)
+        profiles.append(NewRecords::makeProfile(entry.first, entry.second, engines, &made));
+
+    QList<KeywordProject *> stored;
+    bool written = false;
+    {
+        QProgressDialog progress(tr("Pollwick is importing new profiles now... please wait..."), QString(), 0,
+                                 int(profiles.size()), this);
+        // Set through its own bar: the dialog's setValue would process events
+        // inside the transaction.
+        auto *bar = new QProgressBar(&progress);
+        bar->setRange(0, int(profiles.size()));
+        progress.setBar(bar);
+        progress.setWindowTitle(tr("Importing New Profiles"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.show();
+        progress.repaint();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        written = NewRecords::storeProfiles(SqlDb::instance(), profiles, engines, &stored, [&](int done) {
+            bar->setValue(done);
+            progress.repaint();
+        });
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (!written) {
+        reportWriteFailure(tr("Import Profiles Failed"),
+                           tr("Pollwick could not store the profiles of the file <b>%1</b>.")
+                               .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+        return;
+    }
+    for (KeywordProject *project : std::as_const(stored))
+        adoptNewProfile(project);
+    QTreeWidget *tree = ui->treeWidgetKeyword;
+    if (tree->topLevelItemCount() > 0) {
+        QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        last->setExpanded(true);
+        tree->setCurrentItem(last);
+    }
+}
