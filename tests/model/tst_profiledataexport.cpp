@@ -27,27 +27,6 @@ ProfileDataWriter::Request request(const QString &selected, const QDate &start, 
     return r;
 }
 
-// Every row of the three tables that travel, without id, each value as SQLite
-// quotes it (so a number, a text and NULL stay apart), sorted.
-QStringList travellingRows(RankDbFixture &fixture)
-{
-    QStringList lines;
-    SqlDb *db = fixture.db();
-    const QList<QPair<QString, QStringList>> tables{{QStringLiteral("projects"), db->getProjectsColumns()},
-                                                    {QStringLiteral("keywords"), db->getKeywordsColumns()},
-                                                    {QStringLiteral("engines"), db->getEnginesColumns()}};
-    for (const auto &[table, allColumns] : tables) {
-        QStringList cells;
-        for (const QString &column : allColumns.mid(1))
-            cells.append(QStringLiteral("quote(%1)").arg(column));
-        for (const QString &line :
-             fixture.texts(QStringLiteral("SELECT %1 FROM %2").arg(cells.join(QLatin1String("||'|'||")), table)))
-            lines.append(table + QLatin1String(": ") + line);
-    }
-    lines.sort();
-    return lines;
-}
-
 QByteArray exportBytes(SqlDb *db, const ProfileDataWriter::Request &r, QStringList *fallbacks = nullptr)
 {
     QBuffer buffer;
@@ -215,7 +194,7 @@ void TstProfileDataExport::roundTrip()
                                QStringLiteral("2024-03-02 10:00:00"), -1));
     QVERIFY(fixture.addRankRow(QStringLiteral("a.com"), QStringLiteral("plain"), QStringLiteral("Google_USA_English"),
                                QString(QLatin1String("")), QString(QLatin1String(""))));
-    const QStringList original = travellingRows(fixture);
+    const QStringList original = fixture.travellingRows();
     QCOMPARE(original.size(), 6);
 
     const QByteArray bytes =
@@ -234,7 +213,7 @@ void TstProfileDataExport::roundTrip()
     QVERIFY(db->execStatements(statements, &counts));
     QCOMPARE(counts.inserted, 6);
     QCOMPARE(counts.skipped + counts.failed + counts.ignored, 0);
-    QCOMPARE(travellingRows(fixture), original);
+    QCOMPARE(fixture.travellingRows(), original);
 
     const QStringList full = fixture.snapshot();
     QVERIFY(db->execStatements(statements, &counts));

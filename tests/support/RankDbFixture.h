@@ -47,6 +47,10 @@ public:
 
     // Every row of the seven tables as text, NULL told apart from ''.
     QStringList snapshot() const;
+    // Every row of the three tables a profile data file carries, without id,
+    // each value as SQLite quotes it (a number, a text and NULL stay apart),
+    // prefixed by its table and sorted.
+    QStringList travellingRows() const;
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
