@@ -51,6 +51,17 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
         openLocalPath(folder);
 }
 
+namespace {
+
+void showInvalidDataFile(QWidget *parent)
+{
+    showMessageBox(
+        parent, QMessageBox::Critical, QCoreApplication::translate("MainWindow", "Invalid Data File"),
+        QCoreApplication::translate("MainWindow", "Import data error, please choose a valid profile data file!"));
+}
+
+} // namespace
+
 void MainWindow::on_action_Import_Profile_triggered()
 {
     showMessageBox(this, QMessageBox::Information, tr("Import Profiles From PD File"),
@@ -59,18 +70,30 @@ void MainWindow::on_action_Import_Profile_triggered()
                                         tr("Profile Data (*.pd *.PD);;All Files (*)"));
     if (path.isEmpty())
         return;
-    QStringList statements;
-    if (!ProfileDataStatement::readFile(path, &statements)) {
-        showMessageBox(this, QMessageBox::Critical, tr("Invalid Data File"),
-                       tr("Import data error, please choose a valid profile data file!"));
+    // Read piece by piece: a file of years of history is never held whole.
+    ProfileDataFile file(path);
+    if (!file.open()) {
+        showInvalidDataFile(this);
         return;
     }
-    if (statements.isEmpty())
-        return;
-
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     SqlDb::ImportCounts counts;
-    const bool stored = SqlDb::instance()->execStatements(statements, &counts);
+    const bool stored = SqlDb::instance()->execStatements(file, &counts);
+    if (counts.read == 0 || file.failed()) {
+        // An empty file says nothing; one that could not be read to its end
+        // kept nothing.
+        QGuiApplication::restoreOverrideCursor();
+        if (file.failed())
+            showInvalidDataFile(this);
+        return;
+    }
+    if (!stored && counts.failed == 0) {
+        // No row was refused: the change as a whole could not be written.
+        QGuiApplication::restoreOverrideCursor();
+        reportWriteFailure(tr("Import Failed"), tr("Pollwick could not store the rows of the file <b>%1</b>.")
+                                                    .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+        return;
+    }
     reloadProjects(ReloadEnd::LoadingStep);
     QGuiApplication::restoreOverrideCursor();
     if (stored && counts.skipped == 0 && counts.failed == 0) {

@@ -52,6 +52,8 @@ private slots:
     void roundTrip();
     void readFile_data();
     void readFile();
+    void splitAcrossPieces();
+    void largeFileReadPieceByPiece();
 };
 
 void TstProfileDataExport::fileName_data()
@@ -289,6 +291,55 @@ void TstProfileDataExport::readFile()
     QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM note")).toInt(), 0);
 
     QVERIFY(!ProfileDataStatement::readFile(fixture.env().filePath(QStringLiteral("missing.pd")), &statements));
+}
+
+// Statements cut as the whole text would be, wherever the pieces end.
+void TstProfileDataExport::splitAcrossPieces()
+{
+    const QString text = QStringLiteral("a';'';b'';c;'x''';d ; ;'''';e''f';g'h\r\n;'unterminated;still'';in");
+    const QStringList whole = ProfileDataStatement::split(text);
+    QCOMPARE(whole, QStringList({"a';'';b'';c;'x''';d ; ;'''';e''f'", "g'h\r\n;'unterminated", "still''", "in"}));
+    for (int cut = 0; cut <= text.size(); ++cut) {
+        for (int second = cut; second <= text.size(); ++second) {
+            ProfileDataStatement::Splitter splitter;
+            QStringList pieces;
+            splitter.feed(QStringView(text).first(cut), &pieces);
+            splitter.feed(QStringView(text).mid(cut, second - cut), &pieces);
+            splitter.feed(QStringView(text).mid(second), &pieces);
+            splitter.finish(&pieces);
+            QCOMPARE(pieces, whole);
+        }
+    }
+}
+
+// A file of several megabytes, values holding ";" and quotes on the piece
+// boundaries: every row reaches the database, none twice.
+void TstProfileDataExport::largeFileReadPieceByPiece()
+{
+    RankDbFixture fixture;
+    QByteArray bytes = "BEGIN TRANSACTION;\r\n";
+    const int rows = 40000;
+    for (int i = 0; i < rows; ++i) {
+        bytes += "insert or ignore into keywords (\"pro_id\", \"keyword_name\", \"extra\") values ('a.com', 'k" +
+                 QByteArray::number(i) + "', 'caf\xC3\xA9; it''s ;''; \xE2\x82\xAC');\r\n";
+    }
+    bytes += "COMMIT;\r\n";
+    QVERIFY(bytes.size() > 3 * 1024 * 1024);
+    const QString path = fixture.env().filePath(QStringLiteral("large.pd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    ProfileDataFile source(path);
+    QVERIFY(source.open());
+    SqlDb::ImportCounts counts;
+    QVERIFY(fixture.db()->execStatements(source, &counts));
+    QCOMPARE(counts.read, rows + 2);
+    QCOMPARE(counts.inserted, rows);
+    QCOMPARE(counts.skipped + counts.failed + counts.ignored, 0);
+    const QString extra = QStringLiteral("caf\u00E9; it's ;'; \u20AC");
+    QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM keywords WHERE extra = ?"), {extra}).toInt(), rows);
 }
 
 QTEST_GUILESS_MAIN(TstProfileDataExport)
