@@ -7,36 +7,91 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
+// Appends a value as quoted() gives it, without a string of its own.
+template<typename Text, typename View> void appendQuoted(Text &line, View value)
+{
+    line += '\'';
+    qsizetype from = 0;
+    for (qsizetype quote = value.indexOf('\''); quote >= 0; quote = value.indexOf('\'', from)) {
+        line += value.sliced(from, quote + 1 - from);
+        line += '\'';
+        from = quote + 1;
+    }
+    line += value.sliced(from);
+    line += '\'';
+}
+
+// UTF-8 text written to the device in blocks; the first failure is kept.
+class Output
+{
+public:
+    explicit Output(QIODevice *device)
+        : m_device(device)
+    {
+        m_block.reserve(kBlock + 4096);
+    }
+
+    QByteArray &block() { return m_block; }
+    // Writes the block once it is full, or with `all` whatever it holds.
+    void flush(bool all = false)
+    {
+        if (m_block.size() < (all ? 1 : kBlock))
+            return;
+        m_ok = m_ok && m_device->write(m_block) == m_block.size();
+        m_block.resize(0); // keeps its capacity
+    }
+    bool isOk() const { return m_ok; }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    QIODevice *m_device;
+    QByteArray m_block;
+    bool m_ok = true;
+};
+
 // Writes each result row of one query as a row statement of `table`, the
 // values in the order of `columns`. Returns the number of rows written.
-int writeRows(QTextStream &out, RowStatement &query, const QString &table, const QStringList &columns)
+int writeRows(Output &out, RowStatement &query, const QString &table, const QStringList &columns)
 {
     if (!query.isValid() || columns.isEmpty())
         return 0;
-    const QString head = QLatin1String("insert or ignore into ") + table + QLatin1String(" (\"") +
-                         columns.join(QLatin1String("\", \"")) + QLatin1String("\") values (");
+    const QByteArray head = (QLatin1String("insert or ignore into ") + table + QLatin1String(" (\"") +
+                             columns.join(QLatin1String("\", \"")) + QLatin1String("\") values ("))
+                                .toUtf8();
     std::vector<int> indices;
     indices.reserve(columns.size());
     for (const QString &name : columns) {
         const QByteArray latin = name.toLatin1();
         indices.push_back(query.column(QLatin1String(latin)));
     }
+    QByteArray &block = out.block();
     int written = 0;
     while (query.next()) {
-        out << head;
+        block += head;
         for (size_t i = 0; i < indices.size(); ++i) {
             if (i > 0)
-                out << QLatin1String(", ");
-            out << ProfileDataWriter::quoted(query.text(indices[i]));
+                block += ", ";
+            // Most values (times, URLs, entries, ranks) are stored ASCII and
+            // go out as they are; the rest as the text the reader gets back.
+            QByteArrayView ascii;
+            if (query.asciiText(indices[i], &ascii)) {
+                appendQuoted(block, ascii);
+                continue;
+            }
+            const QString value = query.text(indices[i]);
+            if (value.isNull())
+                block += "NULL";
+            else
+                appendQuoted(block, QByteArrayView(value.toUtf8()));
         }
-        out << QLatin1String(");\r\n");
+        block += ");\r\n";
         ++written;
+        out.flush();
     }
     query.reset();
     return written;
@@ -93,16 +148,14 @@ QString ProfileDataWriter::quoted(const QString &value)
 {
     if (value.isNull())
         return QStringLiteral("NULL");
-    QString text = value;
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+    QString text;
+    appendQuoted(text, QStringView(value));
+    return text;
 }
 
 bool ProfileDataWriter::write(SqlDb *db, QIODevice *device, const NoDataInWindow &noDataInWindow) const
 {
-    QTextStream out(device);
-    out.setEncoding(QStringConverter::Utf8);
-    out.setGenerateByteOrderMark(false);
+    Output out(device);
 
     const QStringList projectColumns = withoutFirst(db->getProjectsColumns());
     const QStringList keywordColumns = withoutFirst(db->getKeywordsColumns());
@@ -117,7 +170,7 @@ bool ProfileDataWriter::write(SqlDb *db, QIODevice *device, const NoDataInWindow
     const QString start = startBound();
     const QString end = endBound();
 
-    out << QLatin1String("BEGIN TRANSACTION;\r\n");
+    out.block() += "BEGIN TRANSACTION;\r\n";
     for (const QString &url : profilesToWrite()) {
         projects.bind({url});
         writeRows(out, projects, QStringLiteral("projects"), projectColumns);
@@ -138,9 +191,9 @@ bool ProfileDataWriter::write(SqlDb *db, QIODevice *device, const NoDataInWindow
             writeRows(out, allRanks, QStringLiteral("engines"), engineColumns);
         }
     }
-    out << QLatin1String("COMMIT;\r\n");
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
+    out.block() += "COMMIT;\r\n";
+    out.flush(true);
+    if (!out.isOk()) {
         qCWarning(lcDb).noquote() << "Cannot write profile data:" << device->errorString();
         return false;
     }

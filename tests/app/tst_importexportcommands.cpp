@@ -12,6 +12,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
 #include "support/OpenFileAnswerer.h"
+#include "support/TestEnvironment.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 
@@ -42,6 +43,19 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What the file dialog answers: "" cancels, "<missing>" names no file, any
+// other name a file of these bytes.
+QString answerPath(const TestEnvironment &env, const QString &file, const QByteArray &bytes)
+{
+    if (file.isEmpty())
+        return QString();
+    const bool missing = file == QLatin1String("<missing>");
+    const QString path = env.filePath(missing ? QStringLiteral("none") : file);
+    if (!missing && !writeBytes(path, bytes))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 QStringList topTexts(const QTreeWidget *tree)
@@ -210,13 +224,7 @@ void TestImportExportCommands::profileDataImportMessages()
 
     MainWindow &window = openGenerated();
     RankDbFixture &db = m_harness->db();
-    QString path;
-    if (file == QLatin1String("<missing>")) {
-        path = db.env().filePath(QStringLiteral("none.pd"));
-    } else if (!file.isEmpty()) {
-        path = db.env().filePath(file);
-        QVERIFY(writeBytes(path, bytes));
-    }
+    const QString path = answerPath(db.env(), file, bytes);
     const QStringList before = db.travellingRows();
     OpenFileAnswerer files(path);
     DialogAnswerer answerer(boxesAnswered());
@@ -361,13 +369,7 @@ void TestImportExportCommands::csvImportChangesNothing()
     QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON projects WHEN NEW.pro_url = 'bad.com' "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     MainWindow &window = m_harness->open();
-    QString path;
-    if (file == QLatin1String("<missing>")) {
-        path = db.env().filePath(QStringLiteral("none.csv"));
-    } else if (!file.isEmpty()) {
-        path = db.env().filePath(file);
-        QVERIFY(writeBytes(path, bytes));
-    }
+    const QString path = answerPath(db.env(), file, bytes);
     const QStringList before = db.travellingRows();
     OpenFileAnswerer files(path);
     DialogAnswerer answerer(importWith(entries));
