@@ -4,6 +4,7 @@
 #include "model/SqlDb.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/UrlCatcher.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -58,7 +59,8 @@ void TstExportProfileDialog::okChecks()
 }
 
 // One profile with a window: the file has the cleaned URL and the dates as its
-// name, the completion box names it, and Cancel there still accepts.
+// name, the completion box names it, Cancel there still accepts and Open shows
+// the folder.
 void TstExportProfileDialog::writesTheNamedFile()
 {
     RankDbFixture fixture;
@@ -85,6 +87,13 @@ void TstExportProfileDialog::writesTheNamedFile()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("BEGIN TRANSACTION;\r\n"));
     QVERIFY(bytes.contains("'2015-03-20 10:00:00'"));
+
+    // Open shows the folder.
+    UrlCatcher urls;
+    answerer.setAnswer(QMessageBox::Open);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.env().path())});
 }
 
 // A window without rows says so and writes everything; a folder path that is
