@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <malloc.h>
 
 using namespace BenchTools;
 
@@ -86,11 +87,14 @@ bool profileData(const TestEnvironment &env)
         QFile file(pd);
         written = written && file.open(QIODevice::WriteOnly) && ProfileDataWriter(request).write(db, &file);
     });
-    const QString script = QStringLiteral(".output %1\n.mode insert projects\nSELECT %2 FROM projects;\n"
-                                          ".mode insert keywords\nSELECT %3 FROM keywords;\n"
-                                          ".mode insert engines\nSELECT %4 FROM engines;\n")
-                               .arg(env.filePath(QStringLiteral("shell.sql")), columnsOf(db->getProjectsColumns()),
-                                    columnsOf(db->getKeywordsColumns()), columnsOf(db->getEnginesColumns()));
+    // The profile's rows, chosen as the writer chooses them.
+    const QString url = literal(request.selected);
+    const QString script =
+        QStringLiteral(".output %1\n.mode insert projects\nSELECT %2 FROM projects WHERE pro_url=%5;\n"
+                       ".mode insert keywords\nSELECT %3 FROM keywords WHERE pro_id=%5;\n"
+                       ".mode insert engines\nSELECT %4 FROM engines WHERE pro_url=%5;\n")
+            .arg(env.filePath(QStringLiteral("shell.sql")), columnsOf(db->getProjectsColumns()),
+                 columnsOf(db->getKeywordsColumns()), columnsOf(db->getEnginesColumns()), url);
     SqlDb::destroyInstance();
     const double shellExport = shellBestMs(source, script);
     if (!written || shellExport < 0) {
@@ -112,6 +116,8 @@ bool profileData(const TestEnvironment &env)
     for (int run = 0; run < kRuns; ++run) {
         imported = imported && copyFresh(empty, target);
         SqlDb *into = SqlDb::createInstance(target);
+        // Freed memory goes back first, so memory the import reuses counts too.
+        malloc_trim(0);
         const double before = residentMb();
         const bool peakKnown = resetPeak();
         SqlDb::ImportCounts counts;
@@ -150,6 +156,7 @@ bool profileData(const TestEnvironment &env)
     print("ratio_pd_import_730000_rank_rows", best(imports) / best(shellImports), "x");
     print("pd_reimport_all_rows_ignored", best(reimports), "ms");
     print("pd_reimport_all_rows_ignored_median", median(reimports), "ms");
+    // The peak resident size during the import over the size before it.
     print("pd_import_peak_memory_increase", peakIncrease, "MB");
     print("ratio_pd_import_peak_memory_to_file_size", peakIncrease / fileMb, "x");
     print("sqlite3_shell_startup", shellStartMs(target), "ms");

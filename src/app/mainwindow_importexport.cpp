@@ -1,6 +1,7 @@
 // Profile import and export commands: profile data (".pd") files with their
-// rank history, and profile lists (URL and keywords) as CSV or text. Imports
-// read the profile lists again through reloadProjects.
+// rank history, and profile lists (URL and keywords) as CSV or text. A ".pd"
+// import reads the profile lists again through reloadProjects; a list import
+// adds its new profiles to the lists and the tree.
 
 #include "MainWindow.h"
 #include "dialogs/DialogExportProfileData.h"
