@@ -372,6 +372,8 @@ private:
     // The shared part of storing a new profile (see setNewKeywordProjectToUi);
     // `progress` is repainted while the rows are written.
     bool addNewProfile(KeywordProject *project, const QStringList &entries, QWidget *progress);
+    // A profile just stored joins the profile list and the tree, last.
+    void adoptNewProfile(KeywordProject *project);
     // The new profile's first update, after the proxy checks.
     void updateNewProfile();
     // A write that failed and changed nothing: `what` (rich text, names

@@ -61,6 +61,12 @@ bool MainWindow::addNewProfile(KeywordProject *project, const QStringList &entri
         QGuiApplication::restoreOverrideCursor();
         return false;
     }
+    adoptNewProfile(project);
+    return true;
+}
+
+void MainWindow::adoptNewProfile(KeywordProject *project)
+{
     // It goes with the profile list it joins.
     if (!m_projectsOwner)
         m_projectsOwner = new QObject(this);
@@ -68,7 +74,6 @@ bool MainWindow::addNewProfile(KeywordProject *project, const QStringList &entri
     projects.append(project);
     project->setResultIndices(int(projects.size()) - 1);
     addProjectToTree(project);
-    return true;
 }
 
 bool MainWindow::setNewKeywordProjectToUi(KeywordProject *project, const QStringList &entries)

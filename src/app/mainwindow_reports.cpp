@@ -279,15 +279,3 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
         qCWarning(lcReport).noquote() << "Cannot save the quick report picture" << path;
     return image.size();
 }
-
-void MainWindow::on_action_Export_Profile_triggered()
-{}
-
-void MainWindow::on_actionExport_Profile_To_File_triggered()
-{}
-
-void MainWindow::on_action_Import_Profile_triggered()
-{}
-
-void MainWindow::on_actionImport_Profile_From_File_triggered()
-{}

@@ -4,12 +4,9 @@
 #include "settings/GuiUtilities.h"
 #include "ui_dialogsetsearchengine.h"
 
-#include <QAction>
 #include <QColor>
-#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QTreeWidget>
 
 namespace {
@@ -41,8 +38,6 @@ DialogSetSearchEngine::DialogSetSearchEngine(QWidget *parent)
 
     QTreeWidget *list = block->selectedList();
     list->setColumnCount(2);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->setRootIsDecorated(false);
     setListHeader();
     // Wide enough for the longest entry beside a colour swatch.
     list->setMaximumWidth(350);
@@ -159,36 +154,6 @@ void DialogSetSearchEngine::on_pushButtonSetColor_clicked()
     const QColor color = askColor(this, Qt::white);
     if (color.isValid())
         current->setData(kColorColumn, Qt::BackgroundRole, color);
-}
-
-void DialogSetSearchEngine::on_treeWidgetSettingEngines_customContextMenuRequested(const QPoint &point)
-{
-    Q_UNUSED(point)
-    QTreeWidget *list = ui->engineSelector->selectedList();
-    if (list->topLevelItemCount() == 0 || !list->currentItem())
-        return;
-    QMenu menu(this);
-    QAction *remove = menu.addAction(tr("Remove"));
-    connect(remove, &QAction::triggered, this, &DialogSetSearchEngine::removeSeFromRightList);
-    execMenu(&menu, QCursor::pos());
-}
-
-void DialogSetSearchEngine::removeSeFromRightList()
-{
-    EngineSelector *block = ui->engineSelector;
-    const QTreeWidgetItem *current = block->selectedList()->currentItem();
-    if (!current)
-        return;
-    const QString entry = current->text(0);
-    QTreeWidget *tree = block->engineTree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *top = tree->topLevelItem(i);
-        for (int j = 0; j < top->childCount(); ++j) {
-            QTreeWidgetItem *leaf = top->child(j);
-            if (leaf->checkState(0) == Qt::Checked && leaf->data(0, Qt::UserRole).toString() == entry)
-                leaf->setCheckState(0, Qt::Unchecked);
-        }
-    }
 }
 
 void DialogSetSearchEngine::on_pushButtonOk_clicked()

@@ -53,11 +53,9 @@ protected:
 
 private slots:
     void on_pushButtonSetColor_clicked();
-    void on_treeWidgetSettingEngines_customContextMenuRequested(const QPoint &point);
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
     void scanCheckedEngines();
-    void removeSeFromRightList();
 
 private:
     void setListHeader();

@@ -2,11 +2,15 @@
 
 #include "catalogue/CatalogueLookups.h"
 #include "catalogue/EngineCatalogue.h"
+#include "settings/GuiUtilities.h"
 #include "ui_engineselector.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -58,6 +62,7 @@ void EngineSelector::setVariant(Variant variant)
                                                        : QStringLiteral("treeWidgetEngineList"));
     ui->treeWidgetSettingEngines->setObjectName(newProfile ? QStringLiteral("treeWidget")
                                                            : QStringLiteral("treeWidgetSettingEngines"));
+    ui->treeWidgetSettingEngines->setContextMenuPolicy(newProfile ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
 }
 
 QTreeWidget *EngineSelector::engineTree() const
@@ -329,6 +334,30 @@ void EngineSelector::on_toolButtonCollapseAll_clicked()
 void EngineSelector::on_toolButtonUncollapseAll_clicked()
 {
     ui->treeWidgetEngineList->expandAll();
+}
+
+void EngineSelector::on_treeWidgetSettingEngines_customContextMenuRequested(const QPoint &point)
+{
+    Q_UNUSED(point)
+    QTreeWidget *list = ui->treeWidgetSettingEngines;
+    if (list->topLevelItemCount() == 0 || !list->currentItem())
+        return;
+    QMenu menu(this);
+    QAction *remove = menu.addAction(tr("Remove"));
+    connect(remove, &QAction::triggered, this, &EngineSelector::removeSeFromRightList);
+    execMenu(&menu, QCursor::pos());
+}
+
+void EngineSelector::removeSeFromRightList()
+{
+    const QTreeWidgetItem *current = ui->treeWidgetSettingEngines->currentItem();
+    if (!current)
+        return;
+    const QString entry = current->text(0);
+    for (QTreeWidgetItem *leaf : leaves()) {
+        if (leaf->checkState(0) == Qt::Checked && leaf->data(0, Qt::UserRole).toString() == entry)
+            leaf->setCheckState(0, Qt::Unchecked);
+    }
 }
 
 void EngineSelector::changeEvent(QEvent *event)

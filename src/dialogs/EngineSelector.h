@@ -28,7 +28,8 @@ class Ui_EngineSelector;
 //   keeps the form's header "Selected Search Engines" until its first rebuild.
 // - Picker (also the profile list import): a filter acts on every choice, the
 //   current entry included; building the tree checks the entries handed in and
-//   lists them at once.
+//   lists them at once; the list's context menu offers "Remove", which
+//   unchecks the entry of the list's current row.
 // The host places its own widgets under the tree or the list through
 // treeColumn() and selectedColumn(). Cells of the list's further columns stay
 // with their entry across rebuilds.
@@ -68,6 +69,8 @@ public:
 public slots:
     // Rebuilds the selected list and its header from the check marks.
     void scanCheckedEngines();
+    // Unchecks the leaf of the entry in the list's current row.
+    void removeSeFromRightList();
 
 signals:
     // The selected list was rebuilt.
@@ -84,6 +87,7 @@ private slots:
     void on_lineEditFilter_textChanged(const QString &text);
     void on_toolButtonCollapseAll_clicked();
     void on_toolButtonUncollapseAll_clicked();
+    void on_treeWidgetSettingEngines_customContextMenuRequested(const QPoint &point);
 
 private:
     void fillFilterCombos();

@@ -43,16 +43,14 @@ KeywordProject *NewRecords::makeProfile(const QString &url, const QStringList &t
     return project;
 }
 
-bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
-                       const QStringList &entries, const std::function<void(int)> &repaint,
-                       const std::function<bool()> &within)
+namespace {
+
+// The rows of one profile, inside the caller's transaction: its row when it is
+// new, per keyword its rank rows and then its row, and the entry list.
+bool writeProfile(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords,
+                  NewRecords::Profile profile, const QStringList &entries, const std::function<void(int)> &repaint)
 {
-    if (!db || !project)
-        return false;
-    SqlTransaction transaction(db->database());
-    if (!transaction.isActive())
-        return false;
-    if (profile == Profile::New && !db->addProject(project))
+    if (profile == NewRecords::Profile::New && !db->addProject(project))
         return false;
     int written = 0;
     for (const Keyword *keyword : keywords) {
@@ -65,11 +63,54 @@ bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Key
         if (repaint)
             repaint(++written);
     }
-    if (!entries.isEmpty() && !db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(','))))
+    return entries.isEmpty() || db->setProfileEngines(project->getUrl(), entries.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+bool NewRecords::store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &keywords, Profile profile,
+                       const QStringList &entries, const std::function<void(int)> &repaint,
+                       const std::function<bool()> &within)
+{
+    if (!db || !project)
+        return false;
+    SqlTransaction transaction(db->database());
+    if (!transaction.isActive())
+        return false;
+    if (!writeProfile(db, project, keywords, profile, entries, repaint))
         return false;
     if (within && !within())
         return false;
     return transaction.commit();
+}
+
+bool NewRecords::storeProfiles(SqlDb *db, const QList<KeywordProject *> &projects, const QStringList &entries,
+                               QList<KeywordProject *> *stored, const std::function<void(int)> &repaint)
+{
+    if (stored)
+        stored->clear();
+    if (!db)
+        return false;
+    SqlTransaction transaction(db->database());
+    if (!transaction.isActive())
+        return false;
+    QList<KeywordProject *> written;
+    int done = 0;
+    for (KeywordProject *project : projects) {
+        // Asked inside the transaction, so a URL listed twice is written once.
+        if (!db->isProjectExist(project->getUrl())) {
+            if (!writeProfile(db, project, project->getKeywords(), Profile::New, entries, {}))
+                return false;
+            written.append(project);
+        }
+        if (repaint)
+            repaint(++done);
+    }
+    if (!transaction.commit())
+        return false;
+    if (stored)
+        *stored = written;
+    return true;
 }
 
 bool NewRecords::storeEntryChoice(SqlDb *db, const QList<EntryRows> &profiles, const QStringList &entries,

@@ -50,6 +50,15 @@ bool store(SqlDb *db, const KeywordProject *project, const QList<Keyword *> &key
            const QStringList &entries = QStringList(), const std::function<void(int written)> &repaint = {},
            const std::function<bool()> &within = {});
 
+// Writes the new profiles among `projects` (those whose URL the database does
+// not hold yet, checked in order, so a URL listed twice is written once), each
+// with all its keywords and `entries` as its entry list, all in one
+// transaction with the outcome and the event rule of store(). `stored` gets
+// the profiles written, only when the transaction committed; `repaint` is
+// called between profiles with the number done.
+bool storeProfiles(SqlDb *db, const QList<KeywordProject *> &projects, const QStringList &entries,
+                   QList<KeywordProject *> *stored = nullptr, const std::function<void(int done)> &repaint = {});
+
 // The rank rows a new choice of catalogue entries needs: for a profile, each
 // of `keywords` gets a new result (ranks 0, empty URLs, both times now) on
 // each of `entries`, the entries it lacked.

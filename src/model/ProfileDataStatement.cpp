@@ -1,6 +1,9 @@
 #include "ProfileDataStatement.h"
 
 #include "RankSchema.h"
+#include "settings/TextFileDecoder.h"
+
+#include <QFile>
 
 namespace {
 
@@ -120,32 +123,51 @@ QString canonicalColumn(const QStringList &columns, const QString &name)
 QStringList ProfileDataStatement::split(const QString &text)
 {
     QStringList statements;
-    const auto add = [&](int from, int to) {
-        const QString piece = text.mid(from, to - from).trimmed();
-        if (!piece.isEmpty())
-            statements.append(piece);
-    };
+    Splitter splitter;
+    splitter.feed(text, &statements);
+    splitter.finish(&statements);
+    return statements;
+}
 
-    bool quoted = false;
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
+void ProfileDataStatement::Splitter::add(QStringList *statements)
+{
+    const QString piece = m_pending.trimmed();
+    if (!piece.isEmpty())
+        statements->append(piece);
+    m_pending.clear();
+}
+
+void ProfileDataStatement::Splitter::feed(QStringView piece, QStringList *statements)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const QChar c = piece.at(i);
+        if (m_state == State::QuoteInQuoted) {
+            // A doubled quote stays inside the value; anything else follows it.
             if (c == QLatin1Char('\'')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\''))
-                    ++i; // a doubled quote stays inside the value
-                else
-                    quoted = false;
+                m_state = State::Quoted;
+                continue;
             }
+            m_state = State::Outside;
+        }
+        if (m_state == State::Quoted) {
+            if (c == QLatin1Char('\''))
+                m_state = State::QuoteInQuoted;
         } else if (c == QLatin1Char('\'')) {
-            quoted = true;
+            m_state = State::Quoted;
         } else if (c == QLatin1Char(';')) {
-            add(start, i);
+            m_pending += piece.mid(start, i - start);
+            add(statements);
             start = i + 1;
         }
     }
-    add(start, text.size());
-    return statements;
+    m_pending += piece.mid(start);
+}
+
+void ProfileDataStatement::Splitter::finish(QStringList *statements)
+{
+    add(statements);
+    m_state = State::Outside;
 }
 
 std::optional<ProfileDataStatement> ProfileDataStatement::parse(const QString &text)
@@ -194,4 +216,64 @@ bool ProfileDataStatement::isFrame(const QString &text)
     const QString words = text.simplified();
     return words.compare(QLatin1String("BEGIN TRANSACTION"), Qt::CaseInsensitive) == 0 ||
            words.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+}
+
+bool ProfileDataStatement::readFile(const QString &path, QStringList *statements)
+{
+    ProfileDataFile file(path);
+    if (!file.open())
+        return false;
+    QStringList read;
+    QString statement;
+    while (file.next(&statement))
+        read.append(statement);
+    if (file.failed())
+        return false;
+    *statements = std::move(read);
+    return true;
+}
+
+bool ProfileDataList::next(QString *statement)
+{
+    if (m_next >= m_statements.size())
+        return false;
+    *statement = m_statements.at(m_next++);
+    return true;
+}
+
+ProfileDataFile::ProfileDataFile(const QString &path)
+    : m_reader(std::make_unique<TextFileDecoder::FileReader>(path))
+{}
+
+ProfileDataFile::~ProfileDataFile() = default;
+
+bool ProfileDataFile::open()
+{
+    return m_reader->open();
+}
+
+bool ProfileDataFile::next(QString *statement)
+{
+    while (m_next >= m_ready.size()) {
+        if (m_finished)
+            return false;
+        m_ready.clear();
+        m_next = 0;
+        QString text;
+        if (m_reader->next(&text)) {
+            m_splitter.feed(text, &m_ready);
+        } else {
+            m_finished = true;
+            if (m_reader->failed())
+                return false;
+            m_splitter.finish(&m_ready);
+        }
+    }
+    *statement = m_ready.at(m_next++);
+    return true;
+}
+
+bool ProfileDataFile::failed() const
+{
+    return m_reader->failed();
 }

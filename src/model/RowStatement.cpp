@@ -136,6 +136,18 @@ QVariant RowStatement::variant(int column) const
     }
 }
 
+bool RowStatement::asciiText(int column, QByteArrayView *bytes) const
+{
+    if (column < 0 || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return false;
+    const char *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    if (!isAscii(data, size))
+        return false;
+    *bytes = QByteArrayView(data, size);
+    return true;
+}
+
 QString RowStatement::text(int column) const
 {
     if (column < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,6 +47,10 @@ public:
     // profile URL, engine, area and result URLs in row after row, and a row's
     // earlier check time is the time of an earlier row.
     QString sharedText(int column);
+    // The stored bytes of a text value that is all ASCII, valid until the next
+    // row, with no string made; false for any other value (read those through
+    // text()).
+    bool asciiText(int column, QByteArrayView *bytes) const;
 
 private:
     QVariant variant(int column) const;

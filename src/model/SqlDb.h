@@ -20,6 +20,7 @@ class EngineItem;
 class IndexBuild;
 class Keyword;
 class KeywordProject;
+class ProfileDataSource;
 class ProxyItem;
 class QSqlQuery;
 class RowStatement;
@@ -46,6 +47,7 @@ public:
         int ignored = 0; // the database holds that row already
         int skipped = 0; // not a row statement of the accepted form
         int failed = 0;  // refused by the database
+        int read = 0;    // statement texts read, the frame included
     };
 
     // Holds the connection's read lock from one statement to the next while it
@@ -193,6 +195,9 @@ public:
     // Inserts the accepted rows of a profile data file (see ProfileDataStatement);
     // false for an empty list, when the transaction fails or a row is refused.
     bool execStatements(const QStringList &statements, ImportCounts *counts = nullptr);
+    // The same, the statements read one at a time; a source that failed keeps
+    // nothing (false).
+    bool execStatements(ProfileDataSource &source, ImportCounts *counts = nullptr);
 
     // Profile notes ("yyyy-MM-dd" days) and rank notes
     bool isNoteExist(const QString &url, const QString &day);

@@ -105,10 +105,17 @@ bool SqlDb::addKeywordsToProfiles(const QStringList &keywords, const QStringList
 
 bool SqlDb::execStatements(const QStringList &statements, ImportCounts *counts)
 {
+    ProfileDataList list(statements);
+    return execStatements(list, counts);
+}
+
+bool SqlDb::execStatements(ProfileDataSource &source, ImportCounts *counts)
+{
     ImportCounts local;
     ImportCounts &count = counts ? *counts : local;
     count = ImportCounts();
-    if (statements.isEmpty())
+    QString text;
+    if (!source.next(&text))
         return false;
 
     SqlTransaction transaction(db);
@@ -116,7 +123,8 @@ bool SqlDb::execStatements(const QStringList &statements, ImportCounts *counts)
         return false;
     // One prepared insert per table and column list; a file repeats a few.
     std::map<QString, std::unique_ptr<QSqlQuery>> inserts;
-    for (const QString &text : statements) {
+    for (bool more = true; more; more = source.next(&text)) {
+        ++count.read;
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty() || ProfileDataStatement::isFrame(trimmed))
             continue;
@@ -158,6 +166,10 @@ bool SqlDb::execStatements(const QStringList &statements, ImportCounts *counts)
         }
     }
     inserts.clear();
+    if (source.failed()) {
+        qCWarning(lcDb) << "profile data: reading stopped after" << count.read << "statements; nothing kept";
+        return false;
+    }
     qCDebug(lcDb) << "profile data: inserted" << count.inserted << "ignored" << count.ignored << "skipped"
                   << count.skipped << "failed" << count.failed;
     return transaction.commit() && count.failed == 0;

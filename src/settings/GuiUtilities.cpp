@@ -73,6 +73,11 @@ OpenFileChooser &openFileChooser()
     static OpenFileChooser chooser;
     return chooser;
 }
+OpenFileChooser &saveFileChooser()
+{
+    static OpenFileChooser chooser;
+    return chooser;
+}
 } // namespace
 
 QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
@@ -85,6 +90,18 @@ QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &f
 void setOpenFileChooser(OpenFileChooser chooser)
 {
     openFileChooser() = std::move(chooser);
+}
+
+QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    if (saveFileChooser())
+        return saveFileChooser()(caption, folder, filter);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+void setSaveFileChooser(OpenFileChooser chooser)
+{
+    saveFileChooser() = std::move(chooser);
 }
 
 QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,

@@ -36,6 +36,9 @@ void setDialogRunner(std::function<int(QDialog *)> runner);
 using OpenFileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
 QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 void setOpenFileChooser(OpenFileChooser chooser);
+// The same for a file to save (the desktop's dialog asks before replacing one).
+QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+void setSaveFileChooser(OpenFileChooser chooser);
 
 // Boxes, text inputs and popup menus of the commands and dialogs run through
 // the dialog runner above and the menu runner below, so tests answer them

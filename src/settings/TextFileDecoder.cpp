@@ -4,16 +4,41 @@
 #include <QStringDecoder>
 #include <QTextCodec>
 
-namespace TextFileDecoder {
+namespace {
 
-QString decode(const QByteArray &bytes)
+// The encoding a byte-order mark at the start selects.
+std::optional<QStringConverter::Encoding> markedEncoding(const QByteArray &bytes)
 {
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
     // encodingForData also guesses UTF-16/32 from zero bytes without a mark;
     // only a real mark may select those.
     const bool hasMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
                          bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
-    if (marked && hasMark) {
+    return hasMark ? QStringConverter::encodingForData(bytes) : std::nullopt;
+}
+
+// The length of `bytes` without a last UTF-8 sequence that may go on in the
+// next chunk: a chunk cut there decodes alone as it would in the whole.
+qsizetype completeUtf8(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
+        const auto byte = uchar(bytes.at(i));
+        if ((byte & 0xC0) != 0x80)
+            return byte < 0x80 ? size : i;
+    }
+    return size;
+}
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+} // namespace
+
+namespace TextFileDecoder {
+
+QString decode(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> marked = markedEncoding(bytes);
+    if (marked) {
         QStringDecoder decoder(*marked, QStringConverter::Flag::ConvertInvalidToNull);
         QString text = decoder.decode(bytes);
         if (text.startsWith(QChar(QChar::ByteOrderMark)))
@@ -64,6 +89,83 @@ ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *result)
     }
     *result = std::move(read);
     return ReadResult::Read;
+}
+
+FileReader::FileReader(const QString &path)
+    : m_file(path)
+{}
+
+FileReader::~FileReader() = default;
+
+bool FileReader::readChunk(QByteArray *chunk)
+{
+    if (m_file.atEnd() && m_carry.isEmpty())
+        return false;
+    *chunk = m_carry + m_file.read(kChunkBytes);
+    m_carry.clear();
+    if (m_file.error() != QFileDevice::NoError) {
+        m_failed = true;
+        return false;
+    }
+    return !chunk->isEmpty();
+}
+
+bool FileReader::open()
+{
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QStringConverter::Encoding> marked = markedEncoding(m_file.peek(4));
+    if (marked) {
+        m_mode = Mode::Marked;
+        m_decoder = std::make_unique<QStringDecoder>(*marked, QStringConverter::Flag::ConvertInvalidToNull);
+        return true;
+    }
+
+    // Is all of it UTF-8? The text made on the way is dropped.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray chunk;
+    while (!utf8.hasError() && readChunk(&chunk)) {
+        const qsizetype cut = m_file.atEnd() ? chunk.size() : completeUtf8(chunk);
+        m_carry = chunk.mid(cut);
+        // Decoding happens when the result becomes a string.
+        const QString dropped = utf8.decode(QByteArrayView(chunk).first(cut));
+    }
+    if (m_failed || !m_file.seek(0))
+        return false;
+    m_carry.clear();
+    if (utf8.hasError()) {
+        m_mode = Mode::Windows1252;
+        m_codec = QTextCodec::codecForName("windows-1252");
+    } else {
+        m_mode = Mode::Utf8;
+        m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    }
+    return true;
+}
+
+bool FileReader::next(QString *text)
+{
+    QByteArray chunk;
+    if (!readChunk(&chunk))
+        return false;
+    switch (m_mode) {
+    case Mode::Marked:
+        *text = m_decoder->decode(chunk);
+        if (m_first && text->startsWith(QChar(QChar::ByteOrderMark)))
+            text->remove(0, 1);
+        break;
+    case Mode::Utf8: {
+        const qsizetype cut = m_file.atEnd() ? chunk.size() : completeUtf8(chunk);
+        m_carry = chunk.mid(cut);
+        *text = m_decoder->decode(QByteArrayView(chunk).first(cut));
+        break;
+    }
+    case Mode::Windows1252:
+        *text = m_codec ? m_codec->toUnicode(chunk) : QString::fromLatin1(chunk);
+        break;
+    }
+    m_first = false;
+    return true;
 }
 
 } // namespace TextFileDecoder

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QStringDecoder;
+class QTextCodec;
 
 // Decodes plain text files that users bring in (keyword lists, profile lists).
 // A byte-order mark selects its encoding (UTF-8, UTF-16 or UTF-32, either
@@ -25,5 +31,39 @@ enum class ReadResult { Read, Unreadable, TooLarge, NotText };
 // NUL character once decoded is a binary file, not text. `lines` is set only
 // when the answer is Read.
 ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *lines);
+
+// Reads a file piece by piece and decodes it as decode() decodes the whole of
+// it, so a large file is never held in memory. Without a byte-order mark the
+// file is read twice: first only to learn whether all of it is valid UTF-8.
+class FileReader
+{
+public:
+    explicit FileReader(const QString &path);
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    // False when the file cannot be opened or read.
+    bool open();
+    // The text of the next piece (about a megabyte of the file); false at the
+    // end, or when reading failed.
+    bool next(QString *text);
+    // Reading stopped before the end of the file.
+    bool failed() const { return m_failed; }
+
+private:
+    enum class Mode { Marked, Utf8, Windows1252 };
+
+    // The next chunk with what the last one left over; false at the end.
+    bool readChunk(QByteArray *chunk);
+
+    QFile m_file;
+    Mode m_mode = Mode::Utf8;
+    std::unique_ptr<QStringDecoder> m_decoder;
+    QTextCodec *m_codec = nullptr;
+    QByteArray m_carry;
+    bool m_first = true;
+    bool m_failed = false;
+};
 
 } // namespace TextFileDecoder

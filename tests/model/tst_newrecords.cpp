@@ -33,6 +33,7 @@ private slots:
     void keywordsOfAProfileThatExists();
     void aFailureStoresNothing_data();
     void aFailureStoresNothing();
+    void profilesOfAListInOneChange();
 
 private:
     std::unique_ptr<TestClock> m_clock;
@@ -166,6 +167,38 @@ void TestNewRecords::aFailureStoresNothing()
                                   newProfile ? NewRecords::Profile::New : NewRecords::Profile::Existing, kEntries));
         QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt(), 6);
     }
+}
+
+// The profile list import: new profiles only, each once, and a failure in the
+// last one keeps none of them.
+void TestNewRecords::profilesOfAListInOneChange()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('old.example', '')")));
+    const QList<KeywordProject *> projects{
+        NewRecords::makeProfile(QStringLiteral("a.example"), {"red", "blue"}, kEntries, &m_owner),
+        NewRecords::makeProfile(QStringLiteral("old.example"), {"red"}, kEntries, &m_owner),
+        NewRecords::makeProfile(QStringLiteral("a.example"), {"green"}, kEntries, &m_owner),
+        NewRecords::makeProfile(QStringLiteral("b.example"), {}, kEntries, &m_owner)};
+
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON projects WHEN NEW.pro_url = "
+                                      "'b.example' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const QStringList before = m_db->snapshot();
+    QList<KeywordProject *> stored{projects.first()};
+    QVERIFY(!NewRecords::storeProfiles(m_db->db(), projects, kEntries, &stored));
+    QVERIFY(stored.isEmpty());
+    QCOMPARE(m_db->snapshot(), before);
+
+    QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER refuse")));
+    QList<int> progress;
+    QVERIFY(NewRecords::storeProfiles(m_db->db(), projects, kEntries, &stored,
+                                      [&progress](int done) { progress.append(done); }));
+    QCOMPARE(stored, (QList<KeywordProject *>{projects.at(0), projects.at(3)}));
+    QCOMPARE(progress, (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(m_db->texts(QStringLiteral("SELECT pro_url || ':' || ifnull(engines, '') FROM projects ORDER BY pro_url")),
+             (QStringList{"a.example:" + kEntries.join(','), "b.example:" + kEntries.join(','), "old.example:"}));
+    QCOMPARE(m_db->texts(QStringLiteral("SELECT keyword_name FROM keywords ORDER BY id")),
+             (QStringList{"red", "blue"}));
+    QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt(), 4);
 }
 
 QTEST_MAIN(TestNewRecords)

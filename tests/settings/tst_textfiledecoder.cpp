@@ -1,5 +1,6 @@
 // Decoding of user text files: byte-order marks, UTF-8 versus Windows-1252,
-// line ends, and files that are not text at all.
+// line ends, files that are not text at all, and large files read piece by
+// piece.
 
 #include "settings/TextFileDecoder.h"
 #include "support/TestEnvironment.h"
@@ -29,6 +30,8 @@ private slots:
     void binaryBytesStillGiveText();
     void readLinesFromFiles_data();
     void readLinesFromFiles();
+    void fileReaderDecodesAsTheWhole_data();
+    void fileReaderDecodesAsTheWhole();
 };
 
 void TestTextFileDecoder::lines_data()
@@ -116,6 +119,54 @@ void TestTextFileDecoder::readLinesFromFiles()
     QStringList read{"untouched"};
     QCOMPARE(int(TextFileDecoder::readLines(path, limit, &read)), result);
     QCOMPARE(read, lines);
+}
+
+void TestTextFileDecoder::fileReaderDecodesAsTheWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Pieces are about a megabyte: characters of 2, 3 and 4 bytes land on
+    // every boundary.
+    const QString mixed = QStringLiteral("a\u00E9\u20AC\U0001F600;");
+    QString large;
+    while (large.size() < 3 * 1024 * 1024)
+        large += mixed;
+    const QByteArray utf8 = large.toUtf8();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("small") << QByteArray("caf\xC3\xA9");
+    QTest::newRow("UTF-8 over several pieces") << utf8;
+    // One bad byte past the first piece makes all of it Windows-1252.
+    QTest::newRow("bad byte in the last piece") << utf8 + "\xE9";
+    QTest::newRow("cut sequence at the end") << utf8 + "\xE2\x82";
+    QTest::newRow("UTF-8 with a mark") << encoded(QStringConverter::Utf8, large, true);
+    QTest::newRow("UTF-16 with a mark") << encoded(QStringConverter::Utf16LE, large, true);
+}
+
+void TestTextFileDecoder::fileReaderDecodesAsTheWhole()
+{
+    QFETCH(QByteArray, bytes);
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("large.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    TextFileDecoder::FileReader reader(path);
+    QVERIFY(reader.open());
+    QString text;
+    QString piece;
+    int pieces = 0;
+    while (reader.next(&piece)) {
+        text += piece;
+        ++pieces;
+    }
+    QVERIFY(!reader.failed());
+    QCOMPARE(text, TextFileDecoder::decode(bytes));
+    // Never the whole of a large file at once.
+    QVERIFY(pieces >= bytes.size() / (1024 * 1024));
+
+    QVERIFY(!TextFileDecoder::FileReader(env.filePath(QStringLiteral("none.txt"))).open());
 }
 
 QTEST_GUILESS_MAIN(TestTextFileDecoder)

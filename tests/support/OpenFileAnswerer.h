@@ -6,20 +6,34 @@
 #include <QString>
 #include <QStringList>
 
-// Answers the file dialogs that code opens through chooseOpenFile while it
-// lives: every one gets the same path (empty: cancelled). Records the caption,
-// folder and filter of each.
+// Answers the file dialogs that code opens through chooseOpenFile (or, made
+// with Save, chooseSaveFile) while it lives: every one gets the same path
+// (empty: cancelled). Records the caption, folder and filter of each.
 class OpenFileAnswerer
 {
 public:
-    explicit OpenFileAnswerer(const QString &path)
+    enum Kind { Open, Save };
+
+    explicit OpenFileAnswerer(const QString &path, Kind kind = Open)
+        : m_kind(kind)
     {
-        setOpenFileChooser([this, path](const QString &caption, const QString &folder, const QString &filter) {
+        const OpenFileChooser chooser = [this, path](const QString &caption, const QString &folder,
+                                                     const QString &filter) {
             m_asked.append({caption, folder, filter});
             return path;
-        });
+        };
+        if (kind == Open)
+            setOpenFileChooser(chooser);
+        else
+            setSaveFileChooser(chooser);
     }
-    ~OpenFileAnswerer() { setOpenFileChooser({}); }
+    ~OpenFileAnswerer()
+    {
+        if (m_kind == Open)
+            setOpenFileChooser({});
+        else
+            setSaveFileChooser({});
+    }
     OpenFileAnswerer(const OpenFileAnswerer &) = delete;
     OpenFileAnswerer &operator=(const OpenFileAnswerer &) = delete;
 
@@ -27,5 +41,6 @@ public:
     const QList<QStringList> &asked() const { return m_asked; }
 
 private:
+    Kind m_kind;
     QList<QStringList> m_asked;
 };

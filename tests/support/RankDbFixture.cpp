@@ -145,3 +145,21 @@ DatedRankDbFixture::DatedRankDbFixture(const QDate &today)
 {
     ProgramOptions::instance()->setDefault();
 }
+
+QStringList RankDbFixture::travellingRows() const
+{
+    QStringList lines;
+    const QList<QPair<QString, QStringList>> tables{{QStringLiteral("projects"), m_db->getProjectsColumns()},
+                                                    {QStringLiteral("keywords"), m_db->getKeywordsColumns()},
+                                                    {QStringLiteral("engines"), m_db->getEnginesColumns()}};
+    for (const auto &[table, allColumns] : tables) {
+        QStringList cells;
+        for (const QString &column : allColumns.mid(1))
+            cells.append(QStringLiteral("quote(%1)").arg(column));
+        for (const QString &line :
+             texts(QStringLiteral("SELECT %1 FROM %2").arg(cells.join(QLatin1String("||'|'||")), table)))
+            lines.append(table + QLatin1String(": ") + line);
+    }
+    lines.sort();
+    return lines;
+}

@@ -48,6 +48,10 @@ public:
 
     // Every row of the seven tables as text, NULL told apart from ''.
     QStringList snapshot() const;
+    // Every row of the three tables a profile data file carries, without id,
+    // each value as SQLite quotes it (a number, a text and NULL stay apart),
+    // prefixed by its table and sorted.
+    QStringList travellingRows() const;
 
     // Adds a profile created "2015-04-12(10:22:33)", checked on the entries in
     // that order, with the keywords and competitors.

@@ -1,0 +1,150 @@
+// The Export Profile dialog: its checks on OK in order, and the file it writes.
+
+#include "dialogs/DialogExportProfileData.h"
+#include "model/SqlDb.h"
+#include "support/ModalBoxAnswerer.h"
+#include "support/RankDbFixture.h"
+#include "support/UrlCatcher.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TstExportProfileDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void okChecks_data();
+    void okChecks();
+    void writesTheNamedFile();
+    void fallbackAndFailure();
+    void looksRight();
+};
+
+void TstExportProfileDialog::okChecks_data()
+{
+    QTest::addColumn<bool>("profile");
+    QTest::addColumn<QString>("folder"); // "<temp>" for the test's folder
+    QTest::addColumn<QString>("title");
+
+    // The first failing check alone is reported.
+    QTest::newRow("no profile") << false << QString() << QStringLiteral("No Profile");
+    QTest::newRow("no folder") << true << QString() << QStringLiteral("Cannot Find Folder");
+    QTest::newRow("missing folder") << true << QStringLiteral("/nonexistent/folder")
+                                    << QStringLiteral("Invalid Export Folder");
+}
+
+void TstExportProfileDialog::okChecks()
+{
+    QFETCH(bool, profile);
+    QFETCH(QString, folder);
+    QFETCH(QString, title);
+
+    RankDbFixture fixture;
+    if (profile)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('a.com', 't')")));
+    DialogExportProfileData dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(folder);
+    ModalBoxAnswerer answerer;
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().first().title, title);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(QDir(fixture.env().path()).entryList({QStringLiteral("*.pd")}).isEmpty());
+}
+
+// One profile with a window: the file has the cleaned URL and the dates as its
+// name, the completion box names it, Cancel there still accepts and Open shows
+// the folder.
+void TstExportProfileDialog::writesTheNamedFile()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('http://www.a.com/', "
+                                        "'t')")));
+    QVERIFY(fixture.addRankRow(QStringLiteral("http://www.a.com/"), QStringLiteral("k"),
+                               QStringLiteral("Google_USA_English"), QStringLiteral("2015-03-20 10:00:00")));
+    DialogExportProfileData dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(fixture.env().path());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.findChild<QRadioButton *>(QStringLiteral("radioButtonMonthly"))->setChecked(true);
+    dialog.findChild<QDateEdit *>(QStringLiteral("dateEditEndDate"))->setDate(QDate(2015, 3, 31));
+
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().first().title, QStringLiteral("Exporting Completed"));
+    const QString name = QStringLiteral("a.com_[2015-02-28]-[2015-03-31].pd");
+    QVERIFY2(answerer.boxes().first().text.contains(name), qPrintable(answerer.boxes().first().text));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    QFile file(fixture.env().filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("BEGIN TRANSACTION;\r\n"));
+    QVERIFY(bytes.contains("'2015-03-20 10:00:00'"));
+
+    // Open shows the folder.
+    UrlCatcher urls;
+    answerer.setAnswer(QMessageBox::Open);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.env().path())});
+}
+
+// A window without rows says so and writes everything; a folder path that is
+// no folder ends in "Create File Error" with the dialog left open.
+void TstExportProfileDialog::fallbackAndFailure()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('a.com', 't')")));
+    QVERIFY(fixture.addRankRow(QStringLiteral("a.com"), QStringLiteral("k"), QStringLiteral("Google_USA_English"),
+                               QStringLiteral("2015-03-20 10:00:00")));
+    DialogExportProfileData dialog;
+    auto *folder = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"));
+    folder->setText(fixture.env().path());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.findChild<QDateEdit *>(QStringLiteral("dateEditEndDate"))->setDate(QDate(2015, 4, 1));
+
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(dialog.exportProfileData());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().first().title, QStringLiteral("Can Not Find Data"));
+    QCOMPARE(answerer.boxes().first().text,
+             QStringLiteral("Sorry, can not find data from 2015-04-01 to 2015-04-02, Pollwick will export all the "
+                            "data instead"));
+    QFile file(fixture.env().filePath(QStringLiteral("a.com[2015-04-01]-[2015-04-01].pd")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("'2015-03-20 10:00:00'"));
+
+    const QString notAFolder = fixture.env().filePath(QStringLiteral("plain.txt"));
+    QFile plain(notAFolder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    folder->setText(notAFolder);
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(answerer.boxes().last().title, QStringLiteral("Create File Error"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+// Rendered offscreen for a look: every caption fits at the form's size.
+void TstExportProfileDialog::looksRight()
+{
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('www.example.com', 't')")));
+    DialogExportProfileData dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(QStringLiteral("/home/user/exports"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.show();
+    QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+    QVERIFY(dialog.grab().save(QStringLiteral("exportprofiledialog.png")));
+}
+
+QTEST_MAIN(TstExportProfileDialog)
+#include "tst_exportprofiledialog.moc"
