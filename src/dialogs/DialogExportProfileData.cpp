@@ -24,16 +24,9 @@ DialogExportProfileData::DialogExportProfileData(QWidget *parent)
     ui->dateEditEndDate->setDate(today);
     ui->groupBoxDateRange->setEnabled(false);
 
-    m_presets.setDateEdits(ui->dateEditStartDate, ui->dateEditEndDate);
-    const std::pair<QRadioButton *, PeriodPresets::Preset> presets[] = {
-        {ui->radioButtonDaily, PeriodPresets::Day},     {ui->radioButtonWeekly, PeriodPresets::Week},
-        {ui->radioButtonMonthly, PeriodPresets::Month}, {ui->radioButtonQuarterly, PeriodPresets::Quarter},
-        {ui->radioButtonYearly, PeriodPresets::Year},   {ui->radioButtonCustomize, PeriodPresets::Custom}};
-    for (const auto &[button, preset] : presets) {
-        m_presets.addButton(button, preset);
-        connect(button, &QRadioButton::toggled, this, &DialogExportProfileData::setEndDateRange);
-    }
-    connect(ui->dateEditEndDate, &QDateEdit::dateChanged, this, &DialogExportProfileData::setStartDateValue);
+    m_presets.attach(this, ui->dateEditStartDate, ui->dateEditEndDate,
+                     {ui->radioButtonDaily, ui->radioButtonWeekly, ui->radioButtonMonthly, ui->radioButtonQuarterly,
+                      ui->radioButtonYearly, ui->radioButtonCustomize});
     connect(ui->checkBoxExportAllProfileData, &QCheckBox::toggled, this,
             &DialogExportProfileData::slotSwitchSetDataRange);
 
@@ -148,16 +141,6 @@ void DialogExportProfileData::on_pushButtonOk_clicked()
     if (answer == QMessageBox::Open)
         openLocalPath(folder);
     accept();
-}
-
-void DialogExportProfileData::setEndDateRange(bool)
-{
-    m_presets.applyToEndDate();
-}
-
-void DialogExportProfileData::setStartDateValue(const QDate &end)
-{
-    m_presets.apply(end);
 }
 
 void DialogExportProfileData::slotSwitchSetDataRange(bool allProfiles)

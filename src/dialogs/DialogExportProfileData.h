@@ -31,8 +31,6 @@ private slots:
     void on_toolButtonChooseExportFolder_clicked();
     void on_pushButtonCancel_clicked();
     void on_pushButtonOk_clicked();
-    void setEndDateRange(bool);
-    void setStartDateValue(const QDate &end);
     void slotSwitchSetDataRange(bool allProfiles);
 
 private:

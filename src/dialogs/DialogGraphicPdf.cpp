@@ -38,18 +38,9 @@ DialogGraphicPdf::DialogGraphicPdf(QWidget *parent)
     ui->dateEditStartDate->setDate(today);
     ui->dateEditEndDate->setDate(today);
 
-    m_presets.setDateEdits(ui->dateEditStartDate, ui->dateEditEndDate);
-    const std::pair<QRadioButton *, PeriodPresets::Preset> presets[] = {
-        {ui->radioButtonDaily, PeriodPresets::Day},
-        {ui->radioButtonWeekly, PeriodPresets::Week},
-        {ui->radioButtonMonthly, PeriodPresets::Month},
-        {ui->radioButtonQuarterly, PeriodPresets::Quarter},
-        {ui->radioButtonYearly, PeriodPresets::Year}};
-    for (const auto &[button, preset] : presets) {
-        m_presets.addButton(button, preset);
-        connect(button, &QRadioButton::toggled, this, &DialogGraphicPdf::setEndDateRange);
-    }
-    connect(ui->dateEditEndDate, &QDateEdit::dateChanged, this, &DialogGraphicPdf::setStartDateValue);
+    m_presets.attach(this, ui->dateEditStartDate, ui->dateEditEndDate,
+                     {ui->radioButtonDaily, ui->radioButtonWeekly, ui->radioButtonMonthly, ui->radioButtonQuarterly,
+                      ui->radioButtonYearly});
     // By index, so a profile that is not found (index -1) empties the list.
     connect(ui->comboBoxProfile, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DialogGraphicPdf::loadProfileKeywords);
@@ -189,16 +180,6 @@ void DialogGraphicPdf::on_listWidgetKeywords_customContextMenuRequested(const QP
     menu.addAction(m_actionSelectAll);
     menu.addAction(m_actionInvertSelection);
     execMenu(&menu, QCursor::pos());
-}
-
-void DialogGraphicPdf::setEndDateRange(bool)
-{
-    m_presets.applyToEndDate();
-}
-
-void DialogGraphicPdf::setStartDateValue(const QDate &end)
-{
-    m_presets.apply(end);
 }
 
 void DialogGraphicPdf::loadProfileKeywords()

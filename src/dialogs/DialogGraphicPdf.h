@@ -83,8 +83,6 @@ private slots:
     void on_pushButtonOK_clicked();
     void on_pushButtonCancel_clicked();
     void on_pushButtonChooseFolder_clicked();
-    void setEndDateRange(bool);
-    void setStartDateValue(const QDate &end);
     void loadProfileKeywords();
 
 private:

@@ -21,16 +21,9 @@ DialogReportExport::DialogReportExport(QWidget *parent)
     ui->dateEditEndDate->setDate(today);
     ui->dateEditStartDate->setEnabled(false);
 
-    m_presets.setDateEdits(ui->dateEditStartDate, ui->dateEditEndDate);
-    const std::pair<QRadioButton *, PeriodPresets::Preset> presets[] = {
-        {ui->radioButtonDaily, PeriodPresets::Day},     {ui->radioButtonWeekly, PeriodPresets::Week},
-        {ui->radioButtonMonthly, PeriodPresets::Month}, {ui->radioButtonQuarterly, PeriodPresets::Quarter},
-        {ui->radioButtonYearly, PeriodPresets::Year},   {ui->radioButtonCustomize, PeriodPresets::Custom}};
-    for (const auto &[button, preset] : presets) {
-        m_presets.addButton(button, preset);
-        connect(button, &QRadioButton::toggled, this, &DialogReportExport::setEndDateRange);
-    }
-    connect(ui->dateEditEndDate, &QDateEdit::dateChanged, this, &DialogReportExport::setStartDateValue);
+    m_presets.attach(this, ui->dateEditStartDate, ui->dateEditEndDate,
+                     {ui->radioButtonDaily, ui->radioButtonWeekly, ui->radioButtonMonthly, ui->radioButtonQuarterly,
+                      ui->radioButtonYearly, ui->radioButtonCustomize});
 
     for (QRadioButton *format : {ui->radioButtonHtml, ui->radioButtonPdf, ui->radioButtonCsv})
         connect(format, &QRadioButton::toggled, this, &DialogReportExport::updateFormatState);
@@ -130,16 +123,6 @@ void DialogReportExport::updateFormatState()
     ui->groupBoxOther->setEnabled(ui->radioButtonPdf->isChecked());
     ui->checkBoxExportAllToCsv->setVisible(csv);
     ui->checkBoxExportExtraInfoToCSV->setVisible(csv);
-}
-
-void DialogReportExport::setEndDateRange(bool)
-{
-    m_presets.applyToEndDate();
-}
-
-void DialogReportExport::setStartDateValue(const QDate &end)
-{
-    m_presets.apply(end);
 }
 
 void DialogReportExport::on_toolButtonChooseSaveDir_clicked()

@@ -56,8 +56,6 @@ private slots:
     void on_toolButtonChooseSaveDir_clicked();
     void on_pushButtonExport_clicked();
     void on_pushButtonCancel_clicked();
-    void setEndDateRange(bool);
-    void setStartDateValue(const QDate &end);
 
 private:
     // Which option groups the checked format uses.

@@ -3,15 +3,16 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 
-void PeriodPresets::setDateEdits(QDateEdit *startDate, QDateEdit *endDate)
+void PeriodPresets::attach(QObject *context, QDateEdit *startDate, QDateEdit *endDate,
+                           const QList<QAbstractButton *> &buttons)
 {
     m_startDate = startDate;
     m_endDate = endDate;
-}
-
-void PeriodPresets::addButton(QAbstractButton *button, Preset preset)
-{
-    m_buttons.append({button, preset});
+    for (int i = 0; i < buttons.size(); ++i) {
+        m_buttons.append({buttons.at(i), Preset(i)});
+        QObject::connect(buttons.at(i), &QAbstractButton::toggled, context, [this] { applyToEndDate(); });
+    }
+    QObject::connect(endDate, &QDateEdit::dateChanged, context, [this](const QDate &end) { apply(end); });
 }
 
 void PeriodPresets::apply(const QDate &end) const

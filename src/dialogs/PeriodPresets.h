@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QDateEdit;
+class QObject;
 
 // The period presets of the report and export windows: radio buttons (Day,
 // Week, Month, Quarter, Year and, where a window has it, Custom) that set the
@@ -20,9 +21,11 @@ class PeriodPresets final
 public:
     enum Preset { Day, Week, Month, Quarter, Year, Custom };
 
-    // The two date fields the presets work on; set before the first apply.
-    void setDateEdits(QDateEdit *startDate, QDateEdit *endDate);
-    void addButton(QAbstractButton *button, Preset preset);
+    // Takes the window's date fields and its preset buttons, in the order of
+    // Preset (Day to Year, then Custom where the window has one), and applies
+    // the presets whenever a button toggles or the end date changes. The
+    // connections live as long as `context`, the window that owns all of them.
+    void attach(QObject *context, QDateEdit *startDate, QDateEdit *endDate, const QList<QAbstractButton *> &buttons);
     // Applies the checked preset to `end` (the end date's new value, or the
     // one it shows).
     void apply(const QDate &end) const;
