@@ -302,20 +302,7 @@ void TestGraphicPdf::profileChoice()
 
 void TestGraphicPdf::folderChooser_data()
 {
-    QTest::addColumn<QString>("exportLocation");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("startFolder");
-    QTest::addColumn<QString>("field");
-    QTest::newRow("no export location: current folder") << ""
-                                                        << "/chosen" << QDir::currentPath() << "/chosen";
-    QTest::newRow("export location") << "/exports"
-                                     << "/chosen"
-                                     << "/exports"
-                                     << "/chosen";
-    QTest::newRow("cancelled") << "/exports"
-                               << ""
-                               << "/exports"
-                               << "/exports";
+    FolderAnswerer::addChooserRows(QStringLiteral("/exports"));
 }
 
 void TestGraphicPdf::folderChooser()

@@ -231,20 +231,7 @@ void TestReportExport::basicCsvLayout()
 
 void TestReportExport::folderChooser_data()
 {
-    QTest::addColumn<QString>("exportLocation");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("startFolder");
-    QTest::addColumn<QString>("field");
-    QTest::newRow("no export location: current folder") << ""
-                                                        << "/chosen" << QDir::currentPath() << "/chosen";
-    QTest::newRow("export location") << "/exports"
-                                     << "/chosen"
-                                     << "/exports"
-                                     << "/chosen";
-    QTest::newRow("cancelled") << "/exports"
-                               << ""
-                               << "/exports"
-                               << "/given";
+    FolderAnswerer::addChooserRows(QStringLiteral("/given"));
 }
 
 void TestReportExport::folderChooser()
