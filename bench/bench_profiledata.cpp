@@ -14,6 +14,7 @@
 // shared.
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "app/MainWindow.h"
 #include "dialogs/DialogImportProfileFromFile.h"
 #include "dialogs/EngineSelector.h"
@@ -258,14 +259,8 @@ bool chooserAll(const TestEnvironment &env)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
-    TestEnvironment env;
-    ProgramOptions::instance()->load();
-    ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
-    ProgramOptions::instance()->save();
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::LoadedWithoutUpdateCheck);
+    TestEnvironment &env = program.env();
     bool ok = chooserAll(env);
     ok = listImport(env) && ok;
     ok = profileData(env) && ok;

@@ -17,6 +17,7 @@
 //                                            an earlier run wrote there
 
 #include "BenchTools.h"
+#include "OffscreenProgram.h"
 #include "core/Report.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -185,10 +186,8 @@ QString shellDay(const QString &url, const QDate &from, const QDate &to, const Q
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "pollwick.*=false;qt.*=false");
-    QApplication app(argc, argv);
+    BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Loaded);
+    TestEnvironment &env = program.env();
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--file"))
@@ -196,9 +195,7 @@ int main(int argc, char *argv[])
         else
             g_only = arguments.at(i);
     }
-    TestEnvironment env;
     ProgramOptions *options = ProgramOptions::instance();
-    options->load();
     options->setAddMoreDataInReportForMonthsAgo(false);
     options->setIsEnableGroupEngineMode(false);
     options->setIsUseSimpleNameForAutoReport(false);
