@@ -3,8 +3,6 @@
 #include "RankSchema.h"
 #include "settings/TextFileDecoder.h"
 
-#include <QFile>
-
 namespace {
 
 // A reader over one statement's text. Every method skips white space first.
