@@ -12,6 +12,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
 #include "support/UpdateRunHarness.h"
+#include "support/WidgetTexts.h"
 #include "views/ChartScene.h"
 #include "views/KeywordLine.h"
 
@@ -49,23 +50,6 @@ QString profile(int p)
 QString keyword(int p, int k)
 {
     return RankFixtureGenerator::keywordText(p, k);
-}
-
-QStringList childTexts(const QTreeWidgetItem *item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts.append(item->child(i)->text(0));
-    return texts;
-}
-
-QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
 }
 
 // Answers the picker with `pick`, boxes with `button` and inputs with `text`.

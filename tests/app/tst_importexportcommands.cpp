@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetTexts.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -56,14 +57,6 @@ QString answerPath(const TestEnvironment &env, const QString &file, const QByteA
     if (!missing && !writeBytes(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
     return path;
-}
-
-QStringList topTexts(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts.append(tree->topLevelItem(i)->text(0));
-    return texts;
 }
 
 QStringList urlsOf(const QList<KeywordProject *> &projects)
@@ -185,7 +178,7 @@ void TestImportExportCommands::profileDataRoundTrip()
         QCOMPARE(answerer.texts().last(), QStringLiteral("Import data successfully!"));
         QCOMPARE(db.travellingRows(), before);
         QCOMPARE(urlsOf(window.projectList()), QStringList({profile(0), profile(1)}));
-        QCOMPARE(topTexts(m_harness->tree()), QStringList({profile(0), profile(1)}));
+        QCOMPARE(topItems(m_harness->tree()), QStringList({profile(0), profile(1)}));
         QCOMPARE(window.projectList().at(1)->getKeywords().size(), kSize.keywords);
     }
 }
@@ -329,7 +322,7 @@ void TestImportExportCommands::csvImport()
         }
     }
     QTreeWidget *tree = m_harness->tree();
-    QCOMPARE(topTexts(tree), QStringList({profile(0), profile(1), "new.com", "zz.org"}));
+    QCOMPARE(topItems(tree), QStringList({profile(0), profile(1), "new.com", "zz.org"}));
     QCOMPARE(tree->currentItem(), tree->topLevelItem(3));
     QVERIFY(tree->topLevelItem(3)->isExpanded());
     QCOMPARE(tree->topLevelItem(2)->childCount(), 3);
@@ -377,7 +370,7 @@ void TestImportExportCommands::csvImportChangesNothing()
     QCOMPARE(answerer.titles(), titles);
     QCOMPARE(db.travellingRows(), before);
     QCOMPARE(urlsOf(window.projectList()), QStringList({profile(0), profile(1)}));
-    QCOMPARE(topTexts(m_harness->tree()), QStringList({profile(0), profile(1)}));
+    QCOMPARE(topItems(m_harness->tree()), QStringList({profile(0), profile(1)}));
 }
 
 QTEST_MAIN(TestImportExportCommands)

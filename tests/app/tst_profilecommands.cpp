@@ -20,6 +20,7 @@
 #include "support/FakeEngineServer.h"
 #include "support/SimulatedEngines.h"
 #include "support/UpdateRunHarness.h"
+#include "support/WidgetTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,23 +89,6 @@ QStringList urlsOf(const MainWindow &window)
     for (const KeywordProject *project : window.projectList())
         urls.append(project->getUrl());
     return urls;
-}
-
-QStringList topItems(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts.append(tree->topLevelItem(i)->text(0));
-    return texts;
-}
-
-QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,14 +79,6 @@ QTreeWidgetItem *itemAt(QTreeWidget *tree, const QStringList &path)
         found = next;
     }
     return found;
-}
-
-QStringList childTexts(const QTreeWidgetItem *item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts.append(item->child(i)->text(0));
-    return texts;
 }
 
 // Leaves left visible by the filters, as paths.

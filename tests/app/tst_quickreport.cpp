@@ -11,6 +11,7 @@
 #include "support/PdfFile.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetTexts.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -22,15 +23,6 @@
 namespace {
 
 const RankFixtureGenerator::Size kSize{2, 3, 3, 4, 2, 2};
-
-QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
-}
 
 QStringList titles(const ModalBoxAnswerer &answerer)
 {

@@ -8,6 +8,7 @@
 #include "dialogs/DialogHelpCenter.h"
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsDatabase.h"
+#include "support/FormChild.h"
 #include "support/TestEnvironment.h"
 #include "support/UrlCatcher.h"
 
@@ -33,14 +34,6 @@
 #include <memory>
 
 namespace {
-
-template<typename T> T *child(const QObject &parent, const QString &name)
-{
-    T *widget = parent.findChild<T *>(name);
-    if (!widget)
-        qFatal("no widget %s", qPrintable(name));
-    return widget;
-}
 
 // A language pack that knows three texts of the about window.
 class AboutTranslator : public QTranslator
@@ -157,15 +150,15 @@ void TestAboutAndHelp::cleanup()
 void TestAboutAndHelp::aboutStartsSmallWithTheVersion()
 {
     DialogAbout about;
-    QCOMPARE(child<QLabel>(about, QStringLiteral("labelVersion"))->text(), QStringLiteral("Version: 3.6.2"));
+    QCOMPARE(formChild<QLabel>(about, QStringLiteral("labelVersion"))->text(), QStringLiteral("Version: 3.6.2"));
     QCOMPARE(programVersion(), QStringLiteral("3.6.2"));
-    QVERIFY(child<QTextEdit>(about, QStringLiteral("textEditCredits"))->isHidden());
+    QVERIFY(formChild<QTextEdit>(about, QStringLiteral("textEditCredits"))->isHidden());
     QCOMPARE(about.height(), 225);
     QCOMPARE(about.minimumHeight(), 225);
     QCOMPARE(about.maximumHeight(), 225);
     QVERIFY(about.windowFlags().testFlag(Qt::Popup));
     QVERIFY(about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(!child<QLabel>(about, QStringLiteral("label"))->pixmap().isNull());
+    QVERIFY(!formChild<QLabel>(about, QStringLiteral("label"))->pixmap().isNull());
     QVERIFY(!about.windowIcon().isNull());
 }
 
@@ -174,8 +167,8 @@ void TestAboutAndHelp::creditsToggleTheHeight()
     DialogAbout about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    auto *credits = child<QTextEdit>(about, QStringLiteral("textEditCredits"));
-    auto *button = child<QToolButton>(about, QStringLiteral("toolButtonCredits"));
+    auto *credits = formChild<QTextEdit>(about, QStringLiteral("textEditCredits"));
+    auto *button = formChild<QToolButton>(about, QStringLiteral("toolButtonCredits"));
 
     button->click();
     QCOMPARE(about.height(), 372);
@@ -197,10 +190,10 @@ void TestAboutAndHelp::aboutTranslatesAgain()
 
     // The change reaches the window as a posted event.
     QTRY_COMPARE(about.windowTitle(), QStringLiteral("Über"));
-    QCOMPARE(child<QToolButton>(about, QStringLiteral("toolButtonCredits"))->text(), QStringLiteral("Mitwirkende"));
-    QCOMPARE(child<QLabel>(about, QStringLiteral("labelVersion"))->text(), QStringLiteral("Fassung: 3.6.2"));
+    QCOMPARE(formChild<QToolButton>(about, QStringLiteral("toolButtonCredits"))->text(), QStringLiteral("Mitwirkende"));
+    QCOMPARE(formChild<QLabel>(about, QStringLiteral("labelVersion"))->text(), QStringLiteral("Fassung: 3.6.2"));
     // The link is the setting still, not the form's empty text.
-    QVERIFY(child<QLabel>(about, QStringLiteral("labelWebSite"))
+    QVERIFY(formChild<QLabel>(about, QStringLiteral("labelWebSite"))
                 ->text()
                 .contains(QLatin1String("href=\"https://pollwick.example.org/\"")));
 }
@@ -223,7 +216,7 @@ void TestAboutAndHelp::aboutLink()
 
     ProgramOptions::instance()->setWebsiteUrl(address);
     DialogAbout about;
-    auto *label = child<QLabel>(about, QStringLiteral("labelWebSite"));
+    auto *label = formChild<QLabel>(about, QStringLiteral("labelWebSite"));
     // Shown as written, markup and all.
     QTextDocument shown;
     shown.setHtml(label->text());
@@ -235,7 +228,7 @@ void TestAboutAndHelp::aboutLink()
         emit label->linkActivated(QTextDocumentFragment::fromHtml(href.captured(1)).toPlainText());
         // The window stays open.
         QVERIFY(about.isVisible());
-        child<QPushButton>(about, QStringLiteral("pushButtonClose"))->click();
+        formChild<QPushButton>(about, QStringLiteral("pushButtonClose"))->click();
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(m_catcher.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
@@ -258,7 +251,7 @@ void TestAboutAndHelp::aboutRunEnds()
         if (how == QLatin1String("escape"))
             QTest::keyClick(&about, Qt::Key_Escape);
         else
-            QTest::mouseClick(child<QPushButton>(about, QStringLiteral("pushButtonClose")), Qt::LeftButton);
+            QTest::mouseClick(formChild<QPushButton>(about, QStringLiteral("pushButtonClose")), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(about.isHidden());
@@ -267,7 +260,7 @@ void TestAboutAndHelp::aboutRunEnds()
 void TestAboutAndHelp::helpPagesInOrder()
 {
     DialogHelpCenter help;
-    auto *toolBox = child<QToolBox>(help, QStringLiteral("toolBox"));
+    auto *toolBox = formChild<QToolBox>(help, QStringLiteral("toolBox"));
     QStringList titles;
     for (int i = 0; i < toolBox->count(); ++i)
         titles.append(toolBox->itemText(i));
@@ -279,19 +272,19 @@ void TestAboutAndHelp::helpPagesInOrder()
     QVERIFY(!help.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
     // The legend of the lights, each with its picture.
-    QCOMPARE(child<QGroupBox>(help, QStringLiteral("groupBoxKeywordUpdateState"))->title(),
+    QCOMPARE(formChild<QGroupBox>(help, QStringLiteral("groupBoxKeywordUpdateState"))->title(),
              QStringLiteral("Keyword Update Status"));
     for (const auto &[picture, text] : {std::pair{"lblBulbGreenImg", "Keywords updated on current date"},
                                         std::pair{"lblBulbYellowImg", "Keywords partially updated on current date"},
                                         std::pair{"lblBulbRedImg", "Keywords not updated on current date"}}) {
-        QVERIFY2(!child<QLabel>(help, QLatin1String(picture))->pixmap().isNull(), picture);
+        QVERIFY2(!formChild<QLabel>(help, QLatin1String(picture))->pixmap().isNull(), picture);
         const QString textLabel = QString::fromLatin1(picture).remove(QStringLiteral("Img"));
-        QCOMPARE(child<QLabel>(help, textLabel)->text(), QLatin1String(text));
+        QCOMPARE(formChild<QLabel>(help, textLabel)->text(), QLatin1String(text));
     }
 
     // Written for this platform: where the data lives, no Windows tools.
-    const QString all = child<QTextBrowser>(help, QStringLiteral("textBrowser"))->toPlainText() +
-                        child<QTextBrowser>(help, QStringLiteral("textBrowser_3"))->toPlainText();
+    const QString all = formChild<QTextBrowser>(help, QStringLiteral("textBrowser"))->toPlainText() +
+                        formChild<QTextBrowser>(help, QStringLiteral("textBrowser_3"))->toPlainText();
     QVERIFY(all.contains(QLatin1String("~/.local/share/Pollwick/data.db")));
     for (const char *word : {"Task Manager", "VirtualStore", "Run as administrator", "Windows"})
         QVERIFY2(!all.contains(QLatin1String(word)), word);
@@ -322,8 +315,8 @@ void TestAboutAndHelp::helpLinksOpenInTheBrowser()
 
     DialogHelpCenter help;
     help.resize(700, 602);
-    auto *toolBox = child<QToolBox>(help, QStringLiteral("toolBox"));
-    auto *text = child<QTextBrowser>(help, browser);
+    auto *toolBox = formChild<QToolBox>(help, QStringLiteral("toolBox"));
+    auto *text = formChild<QTextBrowser>(help, browser);
     toolBox->setCurrentWidget(text->parentWidget());
     QVERIFY(links(text).contains(address));
 
@@ -358,7 +351,7 @@ void TestAboutAndHelp::helpRunEnds()
         else if (how == QLatin1String("close"))
             help.close();
         else
-            child<QDialogButtonBox>(help, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Close)->click();
+            formChild<QDialogButtonBox>(help, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Close)->click();
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(help.isHidden());
@@ -381,14 +374,14 @@ void TestAboutAndHelp::renderWindows()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     save(about, QStringLiteral("about"));
-    child<QToolButton>(about, QStringLiteral("toolButtonCredits"))->click();
+    formChild<QToolButton>(about, QStringLiteral("toolButtonCredits"))->click();
     save(about, QStringLiteral("about_credits"));
     about.hide();
 
     DialogHelpCenter help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
-    auto *toolBox = child<QToolBox>(help, QStringLiteral("toolBox"));
+    auto *toolBox = formChild<QToolBox>(help, QStringLiteral("toolBox"));
     for (int page = 0; page < toolBox->count(); ++page) {
         toolBox->setCurrentIndex(page);
         save(help, QStringLiteral("help%1").arg(page));

@@ -7,6 +7,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -28,14 +29,6 @@ QStringList column(const QTableWidget *table, int col)
     for (int row = 0; row < table->rowCount(); ++row)
         cells.append(table->item(row, col) ? table->item(row, col)->text() : QString());
     return cells;
-}
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList found;
-    for (int i = 0; i < list->count(); ++i)
-        found.append(list->item(i)->text());
-    return found;
 }
 
 // Moves a row as a drag within the list does, the current item staying.
@@ -267,13 +260,13 @@ void TestCategoryOrder::keywordOrdersFollowTheirProfiles()
     auto *profileList = dialog.findChild<QListWidget *>(QStringLiteral("listWidgetProfilesList"));
     auto *keywordList = dialog.findChild<QListWidget *>(QStringLiteral("listWidgetKeywordsList"));
     profileList->setCurrentRow(0);
-    QCOMPARE(texts(keywordList), (QStringList{"a1", "a2", "a3"}));
+    QCOMPARE(itemsOf(keywordList), (QStringList{"a1", "a2", "a3"}));
     drag(keywordList, 2, 0);
     // Leaving A records its arrangement; coming back shows the stored order.
     profileList->setCurrentRow(1);
     QCOMPARE(dialog.keywordOrders().value(0), (QStringList{"a3", "a1", "a2"}));
     profileList->setCurrentRow(0);
-    QCOMPARE(texts(keywordList), (QStringList{"a1", "a2", "a3"}));
+    QCOMPARE(itemsOf(keywordList), (QStringList{"a1", "a2", "a3"}));
     drag(keywordList, 0, 1);
     // A dragged below B keeps its own order; OK records what the list shows.
     drag(profileList, 0, 1);
@@ -306,7 +299,7 @@ void TestCategoryOrder::storedOrderAndNote()
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelSortNote"))->isVisible(), noteShown);
     QCOMPARE(dialog.keywordOrders().value(0), order);
     dialog.findChild<QListWidget *>(QStringLiteral("listWidgetProfilesList"))->setCurrentRow(0);
-    QCOMPARE(texts(dialog.findChild<QListWidget *>(QStringLiteral("listWidgetKeywordsList"))), order);
+    QCOMPARE(itemsOf(dialog.findChild<QListWidget *>(QStringLiteral("listWidgetKeywordsList"))), order);
 }
 
 void TestCategoryOrder::pictures()

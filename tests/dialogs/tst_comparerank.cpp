@@ -3,6 +3,7 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/ChartLines.h"
+#include "support/FormChild.h"
 #include "support/RankDbFixture.h"
 #include "views/ChartScene.h"
 
@@ -30,11 +31,6 @@ const QDate kToday(2024, 3, 31);
 const char *const kButtons[] = {"toolButtonSevenDays", "toolButtonOneMonth", "toolButtonThreeMonths",
                                 "toolButtonSixMonths", "toolButtonOneYear"};
 
-template<typename T> T *child(const QObject &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
 QStringList textsOf(const QListWidget *list, int role = Qt::DisplayRole)
 {
     QStringList texts;
@@ -47,7 +43,7 @@ QStringList highlighted(const DialogCompareRank &dialog)
 {
     QStringList names;
     for (const char *name : kButtons) {
-        if (child<QToolButton>(dialog, name)->styleSheet() == rangeButtonHighlightStyle())
+        if (formChild<QToolButton>(dialog, name)->styleSheet() == rangeButtonHighlightStyle())
             names << QLatin1String(name);
     }
     return names;
@@ -61,7 +57,7 @@ QStringList visibleLines(const DialogCompareRank &dialog)
 // Types the text as a user would: every edit compares.
 void type(DialogCompareRank &dialog, const QString &text)
 {
-    auto *edit = child<QLineEdit>(dialog, "lineEditManuallyEnter");
+    auto *edit = formChild<QLineEdit>(dialog, "lineEditManuallyEnter");
     edit->clear();
     QTest::keyClicks(edit, text);
 }
@@ -113,9 +109,9 @@ void TestCompareRank::entriesCommonToAllInTheFirstOrder()
 {
     DialogCompareRank dialog;
     // The first keyword of the first profile, compared at once.
-    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(), "<b>shoes</b>");
-    QCOMPARE(textsOf(child<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kShop, kBooks, kHats}));
-    auto *entries = child<QListWidget>(dialog, "listWidgetSEs");
+    QCOMPARE(formChild<QLabel>(dialog, "lblKeywordSelected")->text(), "<b>shoes</b>");
+    QCOMPARE(textsOf(formChild<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kShop, kBooks, kHats}));
+    auto *entries = formChild<QListWidget>(dialog, "listWidgetSEs");
     // Yahoo is only the first profile's.
     QCOMPARE(textsOf(entries), (QStringList{"All", "google.com (en)", "bing.com (en)"}));
     QCOMPARE(textsOf(entries, Qt::UserRole), (QStringList{"All", kGoogle, kBing}));
@@ -126,7 +122,7 @@ void TestCompareRank::entriesCommonToAllInTheFirstOrder()
 
     // Books holds "novel" first: its order, whichever profile was chosen.
     type(dialog, "novel");
-    QCOMPARE(textsOf(child<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kBooks, kHats}));
+    QCOMPARE(textsOf(formChild<QListWidget>(dialog, "listWidgetProfiles")), (QStringList{kBooks, kHats}));
     QCOMPARE(textsOf(entries, Qt::UserRole), (QStringList{"All", kBing, kGoogle}));
     QCOMPARE(DialogCompareRank::commonEntries({kBooks, kShop}), (QStringList{kBing, kGoogle}));
     QCOMPARE(DialogCompareRank::commonEntries({kShop, kEmpty}), QStringList{kGoogle});
@@ -158,10 +154,10 @@ void TestCompareRank::refusals()
     DialogCompareRank dialog;
     const int lines = dialog.chartScene()->lines().size();
     type(dialog, typed);
-    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(), label);
+    QCOMPARE(formChild<QLabel>(dialog, "lblKeywordSelected")->text(), label);
     const bool compared = !label.startsWith("Keyword");
-    QCOMPARE(child<QListWidget>(dialog, "listWidgetProfiles")->count(), compared ? 2 : 0);
-    QCOMPARE(child<QListWidget>(dialog, "listWidgetSEs")->count(), compared ? 3 : 0);
+    QCOMPARE(formChild<QListWidget>(dialog, "listWidgetProfiles")->count(), compared ? 2 : 0);
+    QCOMPARE(formChild<QListWidget>(dialog, "listWidgetSEs")->count(), compared ? 3 : 0);
     if (!compared)
         QCOMPARE(dialog.chartScene()->lines().size(), lines);
 }
@@ -171,10 +167,10 @@ void TestCompareRank::profileWithoutKeywordsKeepsTheChart()
     DialogCompareRank dialog;
     const int lines = dialog.chartScene()->lines().size();
     QVERIFY(lines > 0);
-    auto *profiles = child<QComboBox>(dialog, "comboBoxProfile");
+    auto *profiles = formChild<QComboBox>(dialog, "comboBoxProfile");
     profiles->setCurrentIndex(profiles->findText(kEmpty));
-    QCOMPARE(child<QComboBox>(dialog, "comboBoxKeyword")->count(), 0);
-    QCOMPARE(child<QLabel>(dialog, "lblKeywordSelected")->text(),
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxKeyword")->count(), 0);
+    QCOMPARE(formChild<QLabel>(dialog, "lblKeywordSelected")->text(),
              "Keyword \"<b></b>\" does not appear in more that 2 profiles");
     QCOMPARE(dialog.chartScene()->lines().size(), lines);
 }
@@ -188,16 +184,16 @@ void TestCompareRank::periods()
     // Only the late check lies in the month.
     QCOMPARE(dialog.chartScene()->lines().size(), 6);
 
-    child<QToolButton>(dialog, "toolButtonOneYear")->click();
-    child<QToolButton>(dialog, "toolButtonThreeMonths")->click();
+    formChild<QToolButton>(dialog, "toolButtonOneYear")->click();
+    formChild<QToolButton>(dialog, "toolButtonThreeMonths")->click();
     QCOMPARE(highlighted(dialog), QStringList{"toolButtonThreeMonths"});
     QCOMPARE(dialog.chartScene()->fromDate(), QDate(2023, 12, 31));
-    child<QToolButton>(dialog, "toolButtonSevenDays")->click();
+    formChild<QToolButton>(dialog, "toolButtonSevenDays")->click();
     QCOMPARE(dialog.chartScene()->fromDate(), QDate(2024, 3, 25));
 
     // Refused: no button is highlighted, yet the period is kept for the next.
     type(dialog, "solo");
-    child<QToolButton>(dialog, "toolButtonSixMonths")->click();
+    formChild<QToolButton>(dialog, "toolButtonSixMonths")->click();
     QCOMPARE(highlighted(dialog), QStringList{});
     QCOMPARE(dialog.period(), 3);
     type(dialog, "novel");
@@ -216,14 +212,14 @@ void TestCompareRank::unknownDefaultPeriodIsOneMonth()
 void TestCompareRank::entryChoiceReducesTheChart()
 {
     DialogCompareRank dialog;
-    auto *entries = child<QListWidget>(dialog, "listWidgetSEs");
+    auto *entries = formChild<QListWidget>(dialog, "listWidgetSEs");
     entries->setCurrentRow(2);
     QCOMPARE(visibleLines(dialog), (QStringList{kBing, kBing, kBing}));
     entries->setCurrentRow(0);
     QCOMPARE(visibleLines(dialog).size(), 6);
     entries->setCurrentRow(1);
     // A new comparison forgets the chosen entry.
-    child<QToolButton>(dialog, "toolButtonOneYear")->click();
+    formChild<QToolButton>(dialog, "toolButtonOneYear")->click();
     QCOMPARE(entries->currentRow(), -1);
     QCOMPARE(visibleLines(dialog).size(), 6);
 }
@@ -234,7 +230,7 @@ void TestCompareRank::rendered()
     dialog.resize(1006, 620);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    child<QToolButton>(dialog, "toolButtonThreeMonths")->click();
+    formChild<QToolButton>(dialog, "toolButtonThreeMonths")->click();
     QVERIFY(dialog.grab().save(QDir::current().absoluteFilePath(QStringLiteral("tst_comparerank.png"))));
 }
 

@@ -3,7 +3,9 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
+#include "support/FormChild.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 #include "views/KeywordsSummaryTable.h"
 #include "views/MyCalendar.h"
 
@@ -34,19 +36,6 @@ const QString kPastAt = QStringLiteral("2024-03-20 09:00:00");
 QString rivalResult(const QString &rank)
 {
     return kRival + QStringLiteral("( # )") + rank;
-}
-
-template<typename T> T *child(const QObject &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
-QStringList itemsOf(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
 }
 
 QStringList headerOf(const QStandardItemModel *model)
@@ -221,7 +210,7 @@ void TestCompetitorManager::updateIcons()
     for (int i = 0; i < times.size(); ++i)
         QVERIFY(m_db->addRankRow(kBooks, "k", entries[i], times[i], 4, rivalResult("1")));
     DialogCompetitorManager dialog;
-    child<MyCalendar>(dialog, "calendarWidget")->setSelectedDate(day);
+    formChild<MyCalendar>(dialog, "calendarWidget")->setSelectedDate(day);
     const QStandardItem *cell = cellOf(dialog.tableModel(), "k", 0);
     QVERIFY(cell);
     QCOMPARE(cell->icon().pixmap(16).toImage(), QIcon(icon).pixmap(16).toImage());
@@ -284,7 +273,7 @@ void TestCompetitorManager::addCompetitor()
         }
         return int(QMessageBox::Ok);
     });
-    child<QPushButton>(dialog, "pushButtonAddCompetitor")->click();
+    formChild<QPushButton>(dialog, "pushButtonAddCompetitor")->click();
 
     QCOMPARE(answerer.titles().value(0), "Add Competitor URL");
     // The profile URL is shown as written, not read as markup.
@@ -293,7 +282,7 @@ void TestCompetitorManager::addCompetitor()
     QCOMPARE(answerer.texts().value(1), box);
     QCOMPARE(answerer.dialogs().size(), box.isEmpty() ? 1 : 2);
     QCOMPARE(m_db->db()->getCompetitors(kShop), stored);
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxCompetitorUrl")), stored);
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxCompetitorUrl")), stored);
 }
 
 void TestCompetitorManager::removeCompetitor()
@@ -301,8 +290,8 @@ void TestCompetitorManager::removeCompetitor()
     QVERIFY(m_db->addProfile(kShop, {kGoogle}, {"k"}, {kRival, kOther}));
     QVERIFY(m_db->addRankRow(kShop, "k", kGoogle, kTodayAt, 3, QString(rivalResult("4") + "," + kOther + "( # )9")));
     DialogCompetitorManager dialog;
-    auto *competitors = child<QComboBox>(dialog, "comboBoxCompetitorUrl");
-    auto *remove = child<QPushButton>(dialog, "pushButtonRemoveCompetitor");
+    auto *competitors = formChild<QComboBox>(dialog, "comboBoxCompetitorUrl");
+    auto *remove = formChild<QPushButton>(dialog, "pushButtonRemoveCompetitor");
     QCOMPARE(rowOf(dialog.tableModel(), "k"), (QStringList{"k", "3", "4"}));
 
     QMessageBox::StandardButton answer = QMessageBox::No;
@@ -324,7 +313,7 @@ void TestCompetitorManager::removeCompetitor()
     QCOMPARE(dialog.tableModel()->columnCount(), 0);
     // The results stay, and so do the calendar's marks.
     QCOMPARE(m_db->texts("SELECT compe FROM engines"), QStringList{rivalResult("4") + "," + kOther + "( # )9"});
-    QCOMPARE(child<MyCalendar>(dialog, "calendarWidget")->getDates(), QStringList{"2024-03-31"});
+    QCOMPARE(formChild<MyCalendar>(dialog, "calendarWidget")->getDates(), QStringList{"2024-03-31"});
 
     remove->click();
     QCOMPARE(answerer.titles().last(), "Remove Competitor URL");
@@ -342,18 +331,18 @@ void TestCompetitorManager::calendarMarksEveryCompetitorDay()
     DialogCompetitorManager dialog;
     // No competitor: no table and no header, yet the days are marked.
     QCOMPARE(dialog.tableModel()->columnCount(), 0);
-    QCOMPARE(child<MyCalendar>(dialog, "calendarWidget")->getDates(), (QStringList{"2024-03-20", "2024-03-22"}));
+    QCOMPARE(formChild<MyCalendar>(dialog, "calendarWidget")->getDates(), (QStringList{"2024-03-20", "2024-03-22"}));
 }
 
 void TestCompetitorManager::noProfile()
 {
     DialogCompetitorManager dialog;
     DialogAnswerer answerer;
-    child<QPushButton>(dialog, "pushButtonAddCompetitor")->click();
+    formChild<QPushButton>(dialog, "pushButtonAddCompetitor")->click();
     QVERIFY(answerer.dialogs().isEmpty());
-    child<QPushButton>(dialog, "pushButtonRemoveCompetitor")->click();
+    formChild<QPushButton>(dialog, "pushButtonRemoveCompetitor")->click();
     QCOMPARE(answerer.texts(), QStringList{"There is no competitor URL in profile <b></b>!"});
-    QCOMPARE(child<QComboBox>(dialog, "comboBoxProfile")->count(), 0);
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxProfile")->count(), 0);
     QCOMPARE(dialog.tableModel()->rowCount(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "support/EngineChoice.h"
 #include "support/MenuAnswerer.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,14 +25,6 @@ namespace {
 const QString kUsa = QStringLiteral("Google_USA_English");
 const QString kUk = QStringLiteral("Google_United Kingdom_English");
 const QString kBing = QStringLiteral("Bing_USA_English");
-
-QStringList listed(const QTreeWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.append(list->topLevelItem(i)->text(0));
-    return rows;
-}
 
 // Answers colour dialogs with `color` (invalid: cancelled) and boxes with `button`.
 DialogAnswerer::Answer answering(const QColor &color, QMessageBox::StandardButton button = QMessageBox::Ok)
@@ -103,7 +96,7 @@ void TestEnginePicker::preselection()
     QFETCH(QStringList, expected);
     m_dialog->setSelectedEngines(handedIn);
     QCOMPARE(m_dialog->getCheckedEngines(), expected);
-    QCOMPARE(listed(list()), expected);
+    QCOMPARE(topItems(list()), expected);
     QCOMPARE(list()->headerItem()->text(0), QStringLiteral("%1 Search Engines Selected").arg(expected.size()));
     QCOMPARE(list()->headerItem()->text(1), QStringLiteral("Color"));
     QCOMPARE(m_dialog->engineSelector()->engineFilter()->currentIndex(), 0);
@@ -173,7 +166,7 @@ void TestEnginePicker::coloursStayWithTheirEntriesAcrossRebuilds()
     // A click on a leaf, then a new mark: the list is rebuilt with the new row.
     emit tree->itemClicked(EngineChoice::leafOf(tree, kUk), 0);
     EngineChoice::leafOf(tree, kUk)->setCheckState(0, Qt::Checked);
-    QCOMPARE(listed(list()), (QStringList{kUsa, kUk, kBing}));
+    QCOMPARE(topItems(list()), (QStringList{kUsa, kUk, kBing}));
     QCOMPARE(m_dialog->getEngineColors(), QStringLiteral("Google_USA_English:#00ff00,Bing_USA_English:#0000ff"));
     // A filter choice that drops one entry keeps the other's colour.
     EngineChoice::choose(m_dialog->engineSelector()->engineFilter(), QStringLiteral("Google"));
@@ -190,7 +183,7 @@ void TestEnginePicker::removeFromTheContextMenu()
     emit list()->customContextMenuRequested(QPoint(5, 300));
     QCOMPARE(menus.menus(), QList<QStringList>{QStringList{"Remove"}});
     QCOMPARE(m_dialog->getCheckedEngines(), QStringList{kUsa});
-    QCOMPARE(listed(list()), QStringList{kUsa});
+    QCOMPARE(topItems(list()), QStringList{kUsa});
 
     list()->setCurrentItem(list()->topLevelItem(0));
     emit list()->customContextMenuRequested(QPoint(5, 5));

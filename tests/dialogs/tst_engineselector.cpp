@@ -6,6 +6,7 @@
 #include "dialogs/EngineSelector.h"
 #include "support/EngineChoice.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,14 +31,6 @@ QList<QTreeWidgetItem *> leavesOf(const QTreeWidget *tree)
             leaves.append(tree->topLevelItem(i)->child(j));
     }
     return leaves;
-}
-
-QStringList listed(const QTreeWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.append(list->topLevelItem(i)->text(0));
-    return rows;
 }
 
 // The catalogue entries that pass a test, in catalogue order.
@@ -238,7 +231,7 @@ void TestEngineSelector::filters()
 
     QCOMPARE(m_block->checkedEngines(), checked);
     if (rescans.count() > 0 || !checked.isEmpty()) {
-        QCOMPARE(listed(m_block->selectedList()), checked);
+        QCOMPARE(topItems(m_block->selectedList()), checked);
         QCOMPARE(m_block->selectedList()->headerItem()->text(0),
                  QStringLiteral("%1 Search Engines Selected").arg(checked.size()));
     }
@@ -286,7 +279,7 @@ void TestEngineSelector::textFilterHidesLeavesButKeepsTheirMarks()
     QVERIFY(leafOf(tree, QStringLiteral("Google_Germany_German"))->isHidden());
     const QStringList marked{"Google_USA_English", "Google_Germany_German"};
     QCOMPARE(m_block->checkedEngines(), marked);
-    QCOMPARE(listed(m_block->selectedList()), marked);
+    QCOMPARE(topItems(m_block->selectedList()), marked);
 
     // A filter reaches hidden leaves too.
     choose(m_block->engineFilter(), QStringLiteral("None"));
@@ -310,7 +303,7 @@ void TestEngineSelector::handedInEntriesCheckOnlyTheirOwnLeaves()
     QCOMPARE(m_block->checkedEngines(), expected);
     // Listed at once, as the picker opens.
     QCOMPARE(rescans.count(), 1);
-    QCOMPARE(listed(m_block->selectedList()), expected);
+    QCOMPARE(topItems(m_block->selectedList()), expected);
     QCOMPARE(m_block->selectedList()->headerItem()->text(0), QStringLiteral("2 Search Engines Selected"));
 
     // A rebuild shows every leaf again.
@@ -331,7 +324,7 @@ void TestEngineSelector::theListKeepsItsFurtherColumnsPerEntry()
     list->topLevelItem(1)->setBackground(1, QColor(Qt::red));
 
     leafOf(m_block->engineTree(), QStringLiteral("Yahoo_USA_English"))->setCheckState(0, Qt::Checked);
-    QCOMPARE(listed(list), QStringList({"Google_USA_English", "Yahoo_USA_English", "Bing_USA_English"}));
+    QCOMPARE(topItems(list), QStringList({"Google_USA_English", "Yahoo_USA_English", "Bing_USA_English"}));
     QCOMPARE(list->topLevelItem(2)->background(1).color(), QColor(Qt::red));
     QCOMPARE(list->topLevelItem(0)->background(1).style(), Qt::NoBrush);
     QCOMPARE(list->topLevelItem(1)->background(1).style(), Qt::NoBrush);

@@ -6,6 +6,7 @@
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/TestClock.h"
+#include "support/WidgetTexts.h"
 #include "views/ChartScene.h"
 
 #include <QAbstractItemModelTester>
@@ -32,14 +33,6 @@ QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text)
 {
     const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.value(0);
-}
-
-QStringList entriesOf(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts.append(box->itemText(i));
-    return texts;
 }
 
 QStringList column(const QAbstractItemModel *model, int column)
@@ -235,7 +228,7 @@ void TestHistoryDialog::engineChoiceAcrossSelections()
         engines(dialog)->setCurrentIndex(engines(dialog)->findText(choice));
     tree(dialog)->setCurrentItem(findItem(tree(dialog), then));
 
-    QCOMPARE(entriesOf(engines(dialog)), entries);
+    QCOMPARE(itemsOf(engines(dialog)), entries);
     QCOMPARE(engines(dialog)->currentText(), chosen);
     const QAbstractItemModel *model = table(dialog)->model();
     QCOMPARE(model->rowCount(), rows);

@@ -8,6 +8,7 @@
 #include "support/EngineChoice.h"
 #include "support/MenuAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,22 +23,6 @@ using EngineChoice::choose;
 using EngineChoice::leafOf;
 
 namespace {
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-    return rows;
-}
-
-QStringList listed(const QTreeWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.append(list->topLevelItem(i)->text(0));
-    return rows;
-}
 
 // The catalogue entries of one country, in catalogue order.
 QStringList entriesOf(const QString &country)
@@ -87,15 +72,15 @@ void TstImportProfileDialog::fileContentFillsTheLists()
     // A URL listed twice is one profile holding the keywords of both lines.
     const QList<ProfileListFile::Entry> expected{{"a.com", {"red shoes", "blue", "green"}}, {"b.com", {}}};
     QCOMPARE(dialog.profiles(), expected);
-    QCOMPARE(texts(profiles), QStringList({"a.com", "b.com"}));
+    QCOMPARE(itemsOf(profiles), QStringList({"a.com", "b.com"}));
     QCOMPARE(profiles->item(0)->data(Qt::UserRole).toString(), QStringLiteral("red shoes,blue,green"));
     QCOMPARE(profiles->item(1)->data(Qt::UserRole).toString(), QString());
     // The first profile is current and shows its keywords; one without
     // keywords shows none.
     QCOMPARE(profiles->currentRow(), 0);
-    QCOMPARE(texts(keywords), QStringList({"red shoes", "blue", "green"}));
+    QCOMPARE(itemsOf(keywords), QStringList({"red shoes", "blue", "green"}));
     profiles->setCurrentRow(1);
-    QCOMPARE(texts(keywords), QStringList());
+    QCOMPARE(itemsOf(keywords), QStringList());
     profiles->setCurrentRow(0);
     QCOMPARE(keywords->count(), 3);
 }
@@ -193,7 +178,7 @@ void TstImportProfileDialog::engineChooser()
     const QStringList japan = entriesOf(QStringLiteral("Japan"));
     QVERIFY(japan.size() > 1);
     QCOMPARE(dialog.selectedEngines(), japan);
-    QCOMPARE(listed(list), japan);
+    QCOMPARE(topItems(list), japan);
 
     // A filter that only matches a language hides the Japan entries; they
     // stay chosen.
@@ -221,7 +206,7 @@ void TstImportProfileDialog::engineChooser()
     QStringList rest = japan;
     rest.removeAt(1);
     QCOMPARE(dialog.selectedEngines(), rest);
-    QCOMPARE(listed(list), rest);
+    QCOMPARE(topItems(list), rest);
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("%1 Search Engines Selected").arg(rest.size()));
 
     // Collapse and Expand act on the engine items.

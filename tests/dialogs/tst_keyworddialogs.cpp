@@ -11,8 +11,10 @@
 #include "model/KeywordProject.h"
 #include "model/NewRecords.h"
 #include "support/DialogAnswerer.h"
+#include "support/FormChild.h"
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,27 +32,9 @@
 
 namespace {
 
-template<typename T> T *child(const QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
-
 template<typename T> T *pageChild(QWizard *wizard, int id, const char *name)
 {
-    return child<T>(wizard->page(id), name);
-}
-
-QStringList itemsOf(const QListWidget *list, bool tickedOnly = false)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) {
-        if (!tickedOnly || list->item(i)->checkState() == Qt::Checked)
-            items.append(list->item(i)->text());
-    }
-    return items;
+    return formChild<T>(*wizard->page(id), name);
 }
 
 const QString kEntries = QStringLiteral("Google_USA_English,Bing_USA_English");
@@ -429,32 +413,32 @@ void TestKeywordDialogs::combination()
     QFETCH(QString, group2);
     QFETCH(QString, result);
     DialogKeywordsCombine dialog;
-    child<QTextEdit>(&dialog, "textEditCombineResults")->setPlainText(QStringLiteral("old"));
-    child<QTextEdit>(&dialog, "textEditGroup1")->setPlainText(group1);
-    child<QTextEdit>(&dialog, "textEditGroup2")->setPlainText(group2);
+    formChild<QTextEdit>(dialog, "textEditCombineResults")->setPlainText(QStringLiteral("old"));
+    formChild<QTextEdit>(dialog, "textEditGroup1")->setPlainText(group1);
+    formChild<QTextEdit>(dialog, "textEditGroup2")->setPlainText(group2);
     DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "pushButtonCombine")->click();
+    formChild<QPushButton>(dialog, "pushButtonCombine")->click();
     QCOMPARE(answerer.dialogs(), QStringList());
-    QCOMPARE(child<QTextEdit>(&dialog, "textEditCombineResults")->toPlainText(), result);
+    QCOMPARE(formChild<QTextEdit>(dialog, "textEditCombineResults")->toPlainText(), result);
 }
 
 void TestKeywordDialogs::combineChecksAndProfileChoice()
 {
     DialogKeywordsCombine dialog;
     dialog.setProfileList({"a.example", "<b>b</b>.example"});
-    auto *results = child<QTextEdit>(&dialog, "textEditCombineResults");
+    auto *results = formChild<QTextEdit>(dialog, "textEditCombineResults");
     {
         DialogAnswerer answerer;
-        child<QPushButton>(&dialog, "pushButtonCombine")->click();
-        child<QTextEdit>(&dialog, "textEditGroup1")->setPlainText(QStringLiteral("a"));
-        child<QPushButton>(&dialog, "pushButtonCombine")->click();
-        child<QPushButton>(&dialog, "pushButtonAddToProfile")->click();
+        formChild<QPushButton>(dialog, "pushButtonCombine")->click();
+        formChild<QTextEdit>(dialog, "textEditGroup1")->setPlainText(QStringLiteral("a"));
+        formChild<QPushButton>(dialog, "pushButtonCombine")->click();
+        formChild<QPushButton>(dialog, "pushButtonAddToProfile")->click();
         QCOMPARE(answerer.texts(), QStringList({"Keywords group1 is still empty, please enter your keywords first!",
                                                 "Keywords group2 is still empty, please enter your keywords first!",
                                                 "Please make sure the combine results is not empty!"}));
     }
-    child<QTextEdit>(&dialog, "textEditGroup2")->setPlainText(QStringLiteral("x\ny"));
-    child<QPushButton>(&dialog, "pushButtonCombine")->click();
+    formChild<QTextEdit>(dialog, "textEditGroup2")->setPlainText(QStringLiteral("x\ny"));
+    formChild<QPushButton>(dialog, "pushButtonCombine")->click();
     // An edit of the results after combining is what gets added.
     results->setPlainText(results->toPlainText() + QStringLiteral("\nhand made"));
 
@@ -468,7 +452,7 @@ void TestKeywordDialogs::combineChecksAndProfileChoice()
         }
         return boxAnswer;
     });
-    child<QPushButton>(&dialog, "pushButtonAddToProfile")->click();
+    formChild<QPushButton>(dialog, "pushButtonAddToProfile")->click();
     QCOMPARE(offered, QStringList({"a.example", "<b>b</b>.example"}));
     QCOMPARE(
         answerer.texts().last(),
@@ -477,12 +461,12 @@ void TestKeywordDialogs::combineChecksAndProfileChoice()
     QVERIFY(dialog.keywords().isEmpty());
 
     boxAnswer = QMessageBox::Yes;
-    child<QPushButton>(&dialog, "pushButtonAddToProfile")->click();
+    formChild<QPushButton>(dialog, "pushButtonAddToProfile")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.profileName(), QStringLiteral("<b>b</b>.example"));
     QCOMPARE(dialog.keywords(), QStringList({"a x", "a y", "hand made"}));
 
-    child<QPushButton>(&dialog, "pushButtonClearAll")->click();
+    formChild<QPushButton>(dialog, "pushButtonClearAll")->click();
     QVERIFY(results->toPlainText().isEmpty());
 }
 
@@ -520,25 +504,25 @@ void TestKeywordDialogs::rankRange()
     }
 
     DialogRemoveKeywordByRankRange dialog;
-    auto *spin = child<QSpinBox>(&dialog, "spinBoxRank");
+    auto *spin = formChild<QSpinBox>(dialog, "spinBoxRank");
     QCOMPARE(spin->value(), 100);
     dialog.setProfile(&profile);
-    QCOMPARE(child<QLabel>(&dialog, "labelIntro")->text(),
+    QCOMPARE(formChild<QLabel>(dialog, "labelIntro")->text(),
              QStringLiteral("Remove keywords for profile: <b>shop.example</b>"));
     spin->setValue(threshold);
     QCOMPARE(dialog.keywordsToRemove(), listed);
-    QCOMPARE(itemsOf(child<QListWidget>(&dialog, "listWidgetKeywords")), listed);
+    QCOMPARE(itemsOf(formChild<QListWidget>(dialog, "listWidgetKeywords")), listed);
 }
 
 void TestKeywordDialogs::rankRangeWithoutProfile()
 {
     DialogRemoveKeywordByRankRange dialog;
-    child<QSpinBox>(&dialog, "spinBoxRank")->setValue(50);
+    formChild<QSpinBox>(dialog, "spinBoxRank")->setValue(50);
     KeywordProject empty;
     empty.setUrl(QStringLiteral("<b>x</b>"));
     dialog.setProfile(&empty);
     QVERIFY(dialog.keywordsToRemove().isEmpty());
-    QVERIFY(child<QLabel>(&dialog, "labelIntro")->text().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+    QVERIFY(formChild<QLabel>(dialog, "labelIntro")->text().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
     dialog.show();
     dialog.grab().save(QStringLiteral("rankrange.png"));
 }
@@ -549,9 +533,9 @@ void TestKeywordDialogs::severalProfiles()
     addProfile(QStringLiteral("b.example"), {"green"});
     DialogAddToMultipleProfiles dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
-    auto *combo = child<QComboBox>(&dialog, "comboBoxProfile");
-    auto *text = child<QTextEdit>(&dialog, "textEditSelectedKeywords");
-    auto *list = child<QListWidget>(&dialog, "listWidgetSelectProfiles");
+    auto *combo = formChild<QComboBox>(dialog, "comboBoxProfile");
+    auto *text = formChild<QTextEdit>(dialog, "textEditSelectedKeywords");
+    auto *list = formChild<QListWidget>(dialog, "listWidgetSelectProfiles");
     QCOMPARE(text->toPlainText(), QStringLiteral("red\nblue"));
     QCOMPARE(itemsOf(list, true), QStringList({"a.example", "b.example"}));
 
@@ -561,11 +545,11 @@ void TestKeywordDialogs::severalProfiles()
     combo->setCurrentIndex(1);
     QCOMPARE(text->toPlainText(), QStringLiteral("green"));
     QCOMPARE(itemsOf(list, true), QStringList{"b.example"});
-    child<QPushButton>(&dialog, "pushButtonSelectAll")->click();
+    formChild<QPushButton>(dialog, "pushButtonSelectAll")->click();
     QCOMPARE(itemsOf(list, true), QStringList({"a.example", "b.example"}));
 
     text->setPlainText(QStringLiteral(" pad \ngreen\n\ngreen"));
-    child<QPushButton>(&dialog, "pushButtonOK")->click();
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.keywords(), QStringList({" pad ", "green", "green"}));
     QCOMPARE(dialog.profiles(), QStringList({"a.example", "b.example"}));
@@ -596,11 +580,11 @@ void TestKeywordDialogs::severalProfilesOkChecks()
     if (withProfile)
         addProfile(QStringLiteral("a.example"), {"red"});
     DialogAddToMultipleProfiles dialog;
-    child<QTextEdit>(&dialog, "textEditSelectedKeywords")->setPlainText(typed);
+    formChild<QTextEdit>(dialog, "textEditSelectedKeywords")->setPlainText(typed);
     if (untick)
-        child<QPushButton>(&dialog, "pushButtonUnselectAll")->click();
+        formChild<QPushButton>(dialog, "pushButtonUnselectAll")->click();
     DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "pushButtonOK")->click();
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(answerer.titles(), QStringList{box});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }

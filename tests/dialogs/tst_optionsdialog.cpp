@@ -14,6 +14,7 @@
 #include "settings/SettingsDatabase.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/FormChild.h"
 #include "support/LogCatcher.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
@@ -50,14 +51,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2015, 3, 5), QTime(15, 0));
-
-template<typename T> T *child(const QObject &parent, const QString &name)
-{
-    T *widget = parent.findChild<T *>(name);
-    if (!widget)
-        qFatal("no widget %s", qPrintable(name));
-    return widget;
-}
 
 ProgramOptions *options()
 {
@@ -174,7 +167,7 @@ void changeEveryControl(const DialogOptions &dialog)
         if (field->objectName().startsWith(QLatin1String("lineEdit")))
             field->setText(field->text() + QStringLiteral("-changed"));
     }
-    QTimeEdit *time = child<QTimeEdit>(dialog, QStringLiteral("timeEditScheduleTime"));
+    QTimeEdit *time = formChild<QTimeEdit>(dialog, QStringLiteral("timeEditScheduleTime"));
     time->setTime(time->time().addSecs(3600));
 }
 
@@ -348,7 +341,7 @@ void TestOptionsDialog::pageIndexChoosesThePage()
     QFETCH(int, bold);
 
     DialogOptions dialog(options(), index);
-    const auto *tree = child<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
+    const auto *tree = formChild<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
     QCOMPARE(tree->topLevelItemCount(), 7);
     QStringList texts;
     for (int i = 0; i < 7; ++i) {
@@ -359,7 +352,7 @@ void TestOptionsDialog::pageIndexChoosesThePage()
     }
     QCOMPARE(texts, (QStringList{"General", "Automatic", "Schedule", "API Key", "Report", "Updates", "Advanced"}));
     QVERIFY(tree->isHeaderHidden());
-    QCOMPARE(child<QStackedWidget>(dialog, QStringLiteral("stackedWidget"))->currentIndex(), page);
+    QCOMPARE(formChild<QStackedWidget>(dialog, QStringLiteral("stackedWidget"))->currentIndex(), page);
     QCOMPARE(dialog.getCurrentPageIndex(), page);
     QCOMPARE(tree->currentItem(), bold < 0 ? nullptr : tree->topLevelItem(bold));
     if (index < 0)
@@ -371,11 +364,11 @@ void TestOptionsDialog::clickingAnItemMovesTheBold()
     DialogOptions dialog(options(), 4);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *tree = child<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
+    auto *tree = formChild<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
     QTreeWidgetItem *advanced = tree->topLevelItem(6);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(advanced).center());
 
-    QCOMPARE(child<QStackedWidget>(dialog, QStringLiteral("stackedWidget"))->currentWidget()->objectName(),
+    QCOMPARE(formChild<QStackedWidget>(dialog, QStringLiteral("stackedWidget"))->currentWidget()->objectName(),
              QStringLiteral("pageAdvanced"));
     for (int i = 0; i < 7; ++i)
         QCOMPARE(tree->topLevelItem(i)->font(0).bold(), i == 6);
@@ -385,17 +378,17 @@ void TestOptionsDialog::okKeepsThePageShownCancelRejects()
 {
     {
         DialogOptions dialog(options(), 0);
-        auto *tree = child<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
+        auto *tree = formChild<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
         tree->setCurrentItem(tree->topLevelItem(5));
-        child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.getCurrentPageIndex(), 5);
     }
     DialogOptions dialog(options(), 2);
-    auto *tree = child<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
+    auto *tree = formChild<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
     tree->setCurrentItem(tree->topLevelItem(5));
     dialog.setResult(-1);
-    child<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     // Nobody reads the page after Cancel; it is the page opened on.
     QCOMPARE(dialog.getCurrentPageIndex(), 2);
@@ -429,14 +422,14 @@ void TestOptionsDialog::spinBoxesStayInTheirRange()
     for (const auto &[stored, bound] : {std::pair{minimum - 1, minimum}, std::pair{maximum + 1, maximum}}) {
         store(setting, stored);
         DialogOptions dialog(options(), 0);
-        QCOMPARE(child<QSpinBox>(dialog, control)->value(), bound);
-        child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+        QCOMPARE(formChild<QSpinBox>(dialog, control)->value(), bound);
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
         QCOMPARE(options()->value(setting).toInt(), bound);
     }
 
     // Typing cannot leave the range either.
     DialogOptions dialog(options(), 0);
-    auto *spin = child<QSpinBox>(dialog, control);
+    auto *spin = formChild<QSpinBox>(dialog, control);
     spin->selectAll();
     QTest::keyClicks(spin, QString::number(maximum) + QLatin1Char('9'));
     QVERIFY(spin->value() >= minimum && spin->value() <= maximum);
@@ -467,11 +460,11 @@ void TestOptionsDialog::checkableGroupsSwitchTheirControls()
     QFETCH(QStringList, controls);
 
     DialogOptions dialog(options(), 0);
-    auto *box = child<QGroupBox>(dialog, group);
+    auto *box = formChild<QGroupBox>(dialog, group);
     for (bool on : {true, false, true}) {
         box->setChecked(on);
         for (const QString &name : std::as_const(controls))
-            QVERIFY2(child<QWidget>(dialog, name)->isEnabled() == on, qPrintable(name));
+            QVERIFY2(formChild<QWidget>(dialog, name)->isEnabled() == on, qPrintable(name));
     }
 }
 
@@ -479,7 +472,7 @@ void TestOptionsDialog::exportFolderIsOnlyChosen()
 {
     options()->setAutoExportLocation(QStringLiteral("/srv/exports"));
     DialogOptions dialog(options(), 1);
-    auto *field = child<QLineEdit>(dialog, QStringLiteral("lineEditExportFileLocation"));
+    auto *field = formChild<QLineEdit>(dialog, QStringLiteral("lineEditExportFileLocation"));
     QCOMPARE(field->text(), QStringLiteral("/srv/exports"));
     QTest::keyClicks(field, QStringLiteral("typed"));
     QCOMPARE(field->text(), QStringLiteral("/srv/exports"));
@@ -494,7 +487,7 @@ void TestOptionsDialog::apiKeysAreMasked()
     for (const auto &[name, key] :
          {std::pair{"lineEditGoogleApiKey", "g-key"}, std::pair{"lineEditYahooApiKey", "y-key"},
           std::pair{"lineEditBingApiKey", "b-key"}}) {
-        auto *field = child<QLineEdit>(dialog, QLatin1String(name));
+        auto *field = formChild<QLineEdit>(dialog, QLatin1String(name));
         QCOMPARE(field->echoMode(), QLineEdit::PasswordEchoOnEdit);
         QCOMPARE(field->text(), QLatin1String(key));
         QVERIFY(!field->displayText().contains(QLatin1String(key)));
@@ -505,13 +498,13 @@ void TestOptionsDialog::everyPictureIsThere()
 {
     DialogOptions dialog(options(), 0);
     QVERIFY(!dialog.windowIcon().isNull());
-    QVERIFY(!child<QToolButton>(dialog, QStringLiteral("toolButtonExportLocation"))->icon().isNull());
-    auto *formats = child<QComboBox>(dialog, QStringLiteral("comboBoxExportFormat"));
+    QVERIFY(!formChild<QToolButton>(dialog, QStringLiteral("toolButtonExportLocation"))->icon().isNull());
+    auto *formats = formChild<QComboBox>(dialog, QStringLiteral("comboBoxExportFormat"));
     for (int i = 0; i < formats->count(); ++i)
         QVERIFY2(!formats->itemIcon(i).pixmap(16).isNull(), qPrintable(formats->itemText(i)));
     for (const char *link : {"commandLinkButtonCreateGoogleApiKey", "commandLinkButtonCreateYahooAccount",
                              "commandLinkButtonGetBingApiKey"})
-        QVERIFY2(!child<QCommandLinkButton>(dialog, QLatin1String(link))->icon().pixmap(16).isNull(), link);
+        QVERIFY2(!formChild<QCommandLinkButton>(dialog, QLatin1String(link))->icon().pixmap(16).isNull(), link);
 }
 
 void TestOptionsDialog::focusFollowsTheForm()
@@ -546,7 +539,7 @@ void TestOptionsDialog::focusFollowsTheForm()
     DialogOptions dialog(options(), 0);
     // The chain from the tree, the listed controls in their order.
     QStringList order;
-    QWidget *start = child<QWidget>(dialog, QStringLiteral("treeWidget"));
+    QWidget *start = formChild<QWidget>(dialog, QStringLiteral("treeWidget"));
     QWidget *widget = start;
     do {
         if (chained.contains(widget->objectName()))
@@ -592,7 +585,7 @@ void TestOptionsDialog::captionButtonsChangeTheirSettingAtOnce()
 
     store(setting, QStringLiteral("Stored %1").arg(setting));
     DialogOptions dialog(options(), 4);
-    auto *push = child<QPushButton>(dialog, button);
+    auto *push = formChild<QPushButton>(dialog, button);
     QCOMPARE(push->text(), QStringLiteral("Stored %1").arg(setting));
 
     InputAnswerer input(QStringLiteral("  New caption  "));
@@ -621,7 +614,7 @@ void TestOptionsDialog::captionInput()
     QFETCH(QString, caption);
 
     DialogOptions dialog(options(), 4);
-    auto *push = child<QPushButton>(dialog, QStringLiteral("pushButtonBasicK"));
+    auto *push = formChild<QPushButton>(dialog, QStringLiteral("pushButtonBasicK"));
     {
         InputAnswerer input(answer);
         push->click();
@@ -629,7 +622,7 @@ void TestOptionsDialog::captionInput()
     }
     QCOMPARE(push->text(), caption);
     // Cancel of the options window does not take it back.
-    child<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
     QCOMPARE(options()->getKeywordText(), caption);
 }
 
@@ -655,7 +648,7 @@ void TestOptionsDialog::sortNotices()
     store(QStringLiteral("sortProfileListBy"), stored);
     ModalBoxAnswerer boxes;
     DialogOptions dialog(options(), 0);
-    auto *combo = child<QComboBox>(dialog, QStringLiteral("comboBoxProfileListSort"));
+    auto *combo = formChild<QComboBox>(dialog, QStringLiteral("comboBoxProfileListSort"));
     QCOMPARE(combo->currentIndex(), stored);
     for (int index : std::as_const(chosen))
         combo->setCurrentIndex(index);
@@ -689,14 +682,14 @@ void TestOptionsDialog::dateExample()
 
     store(QStringLiteral("reportdateformat"), stored);
     DialogOptions dialog(options(), 4);
-    auto *label = child<QLabel>(dialog, QStringLiteral("labelDateFormatExample"));
+    auto *label = formChild<QLabel>(dialog, QStringLiteral("labelDateFormatExample"));
     QCOMPARE(label->text(), example);
-    QCOMPARE(child<QLabel>(dialog, QStringLiteral("labelSimpleNameExample"))->text(),
+    QCOMPARE(formChild<QLabel>(dialog, QStringLiteral("labelSimpleNameExample"))->text(),
              QStringLiteral("<b>(Example: example_com_report0305)</b>"));
 
     // The example follows the choice; the date is "today" of the clock.
     m_clock->setNow(QDateTime(QDate(2016, 12, 31), QTime(9, 0)));
-    auto *combo = child<QComboBox>(dialog, QStringLiteral("comboBoxDateFormat"));
+    auto *combo = formChild<QComboBox>(dialog, QStringLiteral("comboBoxDateFormat"));
     combo->setCurrentIndex(stored == 1 ? 2 : 1);
     QCOMPARE(label->text(),
              stored == 1 ? QStringLiteral("Example: 31-12-2016") : QStringLiteral("Example: 12-31-2016"));
@@ -721,10 +714,10 @@ void TestOptionsDialog::exportFolderPicker()
     options()->setAutoExportLocation(QStringLiteral("/srv/exports"));
     DialogOptions dialog(options(), 1);
     FolderAnswerer chooser(answer);
-    child<QToolButton>(dialog, QStringLiteral("toolButtonExportLocation"))->click();
+    formChild<QToolButton>(dialog, QStringLiteral("toolButtonExportLocation"))->click();
     QCOMPARE(chooser.asked(), (QList<QStringList>{{"Select Export Directory", QDir::currentPath()}}));
-    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("lineEditExportFileLocation"))->text(), field);
-    child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(formChild<QLineEdit>(dialog, QStringLiteral("lineEditExportFileLocation"))->text(), field);
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(options()->getAutoExportLocation(), field);
 }
 
@@ -759,11 +752,11 @@ void TestOptionsDialog::logoPicker()
     options()->setCompanyLogo(stored);
     DialogOptions dialog(options(), 4);
     // The stored setting decides where to start, not what the field holds.
-    child<QLineEdit>(dialog, QStringLiteral("lineEditLogo"))->setText(stored);
+    formChild<QLineEdit>(dialog, QStringLiteral("lineEditLogo"))->setText(stored);
     OpenFileAnswerer chooser(answer);
-    child<QToolButton>(dialog, QStringLiteral("toolButtonChooseCompanyLogo"))->click();
+    formChild<QToolButton>(dialog, QStringLiteral("toolButtonChooseCompanyLogo"))->click();
     QCOMPARE(chooser.asked(), (QList<QStringList>{{"Choose Logo", folder, "Images (*.png *.jpeg *.jpg)"}}));
-    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("lineEditLogo"))->text(), field);
+    QCOMPARE(formChild<QLineEdit>(dialog, QStringLiteral("lineEditLogo"))->text(), field);
 }
 
 void TestOptionsDialog::signUpLinks_data()
@@ -802,7 +795,7 @@ void TestOptionsDialog::signUpLinks()
         if (group->isCheckable())
             group->setChecked(true);
     }
-    child<QCommandLinkButton>(dialog, button)->click();
+    formChild<QCommandLinkButton>(dialog, button)->click();
     QCOMPARE(m_catcher.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
 }
 
@@ -829,20 +822,20 @@ void TestOptionsDialog::encodingList()
     {
         // The default names no codec: the locale's is chosen, and OK stores its name.
         DialogOptions dialog(options(), 4);
-        auto *combo = child<QComboBox>(dialog, QStringLiteral("comboBoxReportEncodingList"));
-        QVERIFY(child<QGroupBox>(dialog, QStringLiteral("groupBoxReportEncoding"))->isHidden());
+        auto *combo = formChild<QComboBox>(dialog, QStringLiteral("comboBoxReportEncodingList"));
+        QVERIFY(formChild<QGroupBox>(dialog, QStringLiteral("groupBoxReportEncoding"))->isHidden());
         QCOMPARE(itemsOf(combo), expected);
         QVERIFY(combo->currentText().startsWith(QString::fromLatin1(QTextCodec::codecForLocale()->name())));
-        child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
         QCOMPARE(options()->getReportEncoding(), QString::fromLatin1(QTextCodec::codecForLocale()->name()));
     }
     // A stored name or alias finds its codec, saved by its own name.
     store(QStringLiteral("reportEncoding"), QStringLiteral("latin1"));
     DialogOptions dialog(options(), 4);
-    QVERIFY(child<QComboBox>(dialog, QStringLiteral("comboBoxReportEncodingList"))
+    QVERIFY(formChild<QComboBox>(dialog, QStringLiteral("comboBoxReportEncodingList"))
                 ->currentText()
                 .startsWith(QLatin1String("ISO-8859-1")));
-    child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(options()->getReportEncoding(), QStringLiteral("ISO-8859-1"));
 }
 
@@ -903,8 +896,8 @@ void TestOptionsDialog::conversions()
 
     store(setting, stored);
     DialogOptions dialog(options(), 0);
-    QCOMPARE(shown(child<QWidget>(dialog, control)), shownText);
-    child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(shown(formChild<QWidget>(dialog, control)), shownText);
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(options()->value(setting).toString(), saved.toString());
 }
 
@@ -933,12 +926,12 @@ void TestOptionsDialog::scheduleTime()
     m_clock->setNow(QDateTime(QDate(2015, 4, 12), QTime(15, 0)));
     store(QStringLiteral("lastScheduleTime"), stored);
     DialogOptions dialog(options(), 2);
-    auto *time = child<QTimeEdit>(dialog, QStringLiteral("timeEditScheduleTime"));
+    auto *time = formChild<QTimeEdit>(dialog, QStringLiteral("timeEditScheduleTime"));
     const QDateTime storedTime = QDateTime::fromString(stored, Qt::ISODate);
     QCOMPARE(time->time(), storedTime.isValid() ? storedTime.time() : QTime(12, 0));
-    child<QComboBox>(dialog, QStringLiteral("comboBoxScheduleDay"))->setCurrentIndex(period);
+    formChild<QComboBox>(dialog, QStringLiteral("comboBoxScheduleDay"))->setCurrentIndex(period);
     time->setTime(edited);
-    child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(options()->getLastScheduleTime(), saved);
 }
 
@@ -948,11 +941,11 @@ void TestOptionsDialog::okWithoutChangesKeepsEverySetting()
     ModalBoxAnswerer boxes;
     DialogOptions first(options(), 0);
     changeEveryControl(first);
-    child<QPushButton>(first, QStringLiteral("pushButtonOk"))->click();
+    formChild<QPushButton>(first, QStringLiteral("pushButtonOk"))->click();
     const QMap<QString, QString> before = settings();
 
     DialogOptions dialog(options(), 0);
-    child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+    formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(changed(before, settings()), QStringList{});
 
     // The defaults: only the listed conversions.
@@ -962,7 +955,7 @@ void TestOptionsDialog::okWithoutChangesKeepsEverySetting()
     options()->load();
     const QMap<QString, QString> defaults = settings();
     DialogOptions fresh(options(), 0);
-    child<QPushButton>(fresh, QStringLiteral("pushButtonOk"))->click();
+    formChild<QPushButton>(fresh, QStringLiteral("pushButtonOk"))->click();
     const QMap<QString, QString> after = settings();
     QCOMPARE(changed(defaults, after), (QStringList{"checkForUpdatesEvery", "lastScheduleTime", "reportEncoding"}));
     QCOMPARE(after.value(QStringLiteral("checkForUpdatesEvery")), QStringLiteral("8"));
@@ -982,7 +975,7 @@ void TestOptionsDialog::everyControlRoundTrips()
         chosen = controls(dialog);
         // Each control now shows something else.
         QCOMPARE(changed(loaded, chosen).size(), loaded.size());
-        child<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
     }
     // Every control reached a setting, and a new window shows what was chosen.
     DialogOptions reopened(options(), 0);
@@ -1056,7 +1049,7 @@ void TestOptionsDialog::cancelAfterChangingEveryControlChangesNothing()
     if (escape)
         QTest::keyClick(&dialog, Qt::Key_Escape);
     else
-        child<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.isHidden());
     QCOMPARE(changed(before, settings()), QStringList{});
@@ -1082,8 +1075,8 @@ void TestOptionsDialog::startWithTheSystem()
 
     const auto run = [](bool checked, const char *button) {
         DialogOptions dialog(options(), 0);
-        child<QCheckBox>(dialog, QStringLiteral("checkBoxRunAppOnStartup"))->setChecked(checked);
-        child<QPushButton>(dialog, QLatin1String(button))->click();
+        formChild<QCheckBox>(dialog, QStringLiteral("checkBoxRunAppOnStartup"))->setChecked(checked);
+        formChild<QPushButton>(dialog, QLatin1String(button))->click();
     };
 
     run(true, "pushButtonOk");
@@ -1118,14 +1111,14 @@ void TestOptionsDialog::okFromTheMainWindowIsSavedAndUsed()
             if (!dialog)
                 return int(QDialog::Rejected); // the new-profile question of an empty rank file
             openedOn.append(dialog->getCurrentPageIndex());
-            child<QGroupBox>(*dialog, QStringLiteral("groupBoxScheduleEnabled"))->setChecked(true);
-            child<QComboBox>(*dialog, QStringLiteral("comboBoxScheduleDay"))->setCurrentIndex(2);
-            child<QTimeEdit>(*dialog, QStringLiteral("timeEditScheduleTime"))->setTime(QTime(9, 30));
-            child<QComboBox>(*dialog, QStringLiteral("comboBoxResultDepth"))->setCurrentIndex(1);
-            child<QComboBox>(*dialog, QStringLiteral("comboBoxExportFormat"))->setCurrentIndex(2);
-            auto *tree = child<QTreeWidget>(*dialog, QStringLiteral("treeWidget"));
+            formChild<QGroupBox>(*dialog, QStringLiteral("groupBoxScheduleEnabled"))->setChecked(true);
+            formChild<QComboBox>(*dialog, QStringLiteral("comboBoxScheduleDay"))->setCurrentIndex(2);
+            formChild<QTimeEdit>(*dialog, QStringLiteral("timeEditScheduleTime"))->setTime(QTime(9, 30));
+            formChild<QComboBox>(*dialog, QStringLiteral("comboBoxResultDepth"))->setCurrentIndex(1);
+            formChild<QComboBox>(*dialog, QStringLiteral("comboBoxExportFormat"))->setCurrentIndex(2);
+            auto *tree = formChild<QTreeWidget>(*dialog, QStringLiteral("treeWidget"));
             tree->setCurrentItem(tree->topLevelItem(5));
-            child<QPushButton>(*dialog, QStringLiteral("pushButtonOk"))->click();
+            formChild<QPushButton>(*dialog, QStringLiteral("pushButtonOk"))->click();
             return dialog->result();
         });
         window.findChild<QAction *>(QStringLiteral("action_Schedule"))->trigger();
@@ -1173,11 +1166,11 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
             auto *dialog = qobject_cast<DialogOptions *>(opened);
             if (!dialog)
                 return int(QDialog::Rejected); // the new-profile question of an empty rank file
-            child<QGroupBox>(*dialog, QStringLiteral("groupBoxUseGoogleApi"))->setChecked(true);
-            auto *field = child<QLineEdit>(*dialog, QStringLiteral("lineEditGoogleApiKey"));
+            formChild<QGroupBox>(*dialog, QStringLiteral("groupBoxUseGoogleApi"))->setChecked(true);
+            auto *field = formChild<QLineEdit>(*dialog, QStringLiteral("lineEditGoogleApiKey"));
             field->setFocus();
             QTest::keyClicks(field, key);
-            child<QPushButton>(*dialog, QStringLiteral("pushButtonOk"))->click();
+            formChild<QPushButton>(*dialog, QStringLiteral("pushButtonOk"))->click();
             return dialog->result();
         });
         window.findChild<QAction *>(QStringLiteral("actionAPI_Key"))->trigger();
@@ -1218,8 +1211,8 @@ void TestOptionsDialog::renderEveryPage()
     DialogOptions dialog(options(), 0);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *tree = child<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
-    auto *report = child<QTabWidget>(dialog, QStringLiteral("tabWidgetReport"));
+    auto *tree = formChild<QTreeWidget>(dialog, QStringLiteral("treeWidget"));
+    auto *report = formChild<QTabWidget>(dialog, QStringLiteral("tabWidgetReport"));
     const auto save = [&dialog](const QString &name) {
         // Layouts and scroll bars settle through posted events.
         QCoreApplication::processEvents();

@@ -8,8 +8,10 @@
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
 #include "support/FakeEngineServer.h"
+#include "support/FormChild.h"
 #include "support/MenuAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,25 +24,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-
-namespace {
-
-template<typename T> T *child(const QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QLatin1String(name));
-}
-
-QStringList itemsOf(const QListWidget *list, bool tickedOnly = false)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) {
-        if (!tickedOnly || list->item(i)->checkState() == Qt::Checked)
-            items.append(list->item(i)->text());
-    }
-    return items;
-}
-
-} // namespace
 
 class TestProfileDialogs : public QObject
 {
@@ -101,7 +84,7 @@ void TestProfileDialogs::siteUrl()
     QFETCH(QString, typed);
     QFETCH(QString, url);
     DialogNewProject dialog;
-    child<QLineEdit>(&dialog, "lineEditSiteUrl")->setText(typed);
+    formChild<QLineEdit>(dialog, "lineEditSiteUrl")->setText(typed);
     QCOMPARE(dialog.getSiteUrl(), url);
 }
 
@@ -126,7 +109,7 @@ void TestProfileDialogs::keywords()
     QFETCH(QString, text);
     QFETCH(QStringList, keywords);
     DialogNewProject dialog;
-    child<QTextEdit>(&dialog, "textEditKeywords")->setPlainText(text);
+    formChild<QTextEdit>(dialog, "textEditKeywords")->setPlainText(text);
     QCOMPARE(dialog.getKeywords(), keywords);
 }
 
@@ -195,15 +178,15 @@ void TestProfileDialogs::okChecksInOrder()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count) "
                                       "VALUES('taken.example', '2024-01-01(08:00:00)', 0)")));
     DialogNewProject dialog;
-    auto *site = child<QLineEdit>(&dialog, "lineEditSiteUrl");
+    auto *site = formChild<QLineEdit>(dialog, "lineEditSiteUrl");
     site->setText(url);
-    child<QTextEdit>(&dialog, "textEditKeywords")->setPlainText(keywords);
+    formChild<QTextEdit>(dialog, "textEditKeywords")->setPlainText(keywords);
     if (engines)
         EngineChoice::check(dialog.engineSelector()->engineTree(), {QStringLiteral("Bing_USA_English")});
-    child<QLineEdit>(dialog.engineSelector(), "lineEditFilter")->setText(filter);
+    formChild<QLineEdit>(*dialog.engineSelector(), "lineEditFilter")->setText(filter);
 
     DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "pushButtonOk")->click();
+    formChild<QPushButton>(dialog, "pushButtonOk")->click();
 
     QCOMPARE(answerer.titles(), box.isEmpty() ? QStringList() : QStringList{box});
     QCOMPARE(dialog.result(), box.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -211,7 +194,7 @@ void TestProfileDialogs::okChecksInOrder()
         QCOMPARE(answerer.texts().value(0), text);
     // A refusal leaves every input as it was.
     QCOMPARE(site->text(), url);
-    QCOMPARE(child<QTextEdit>(&dialog, "textEditKeywords")->toPlainText(), keywords);
+    QCOMPARE(formChild<QTextEdit>(dialog, "textEditKeywords")->toPlainText(), keywords);
     QCOMPARE(dialog.getCheckedEngines(), engines ? QStringList{"Bing_USA_English"} : QStringList());
 }
 
@@ -224,15 +207,15 @@ void TestProfileDialogs::detectedKeywordsAreAppendedAsPlainLines()
                  FakeResponse::page(R"(<meta name="keywords" content="<i>new</i>, shoes, first">)"));
 
     DialogNewProject dialog;
-    child<QLineEdit>(&dialog, "lineEditSiteUrl")->setText(QStringLiteral(" shop.example "));
-    auto *box = child<QTextEdit>(&dialog, "textEditKeywords");
+    formChild<QLineEdit>(dialog, "lineEditSiteUrl")->setText(QStringLiteral(" shop.example "));
+    auto *box = formChild<QTextEdit>(dialog, "textEditKeywords");
     box->setPlainText(QStringLiteral("first"));
     QString title;
     DialogAnswerer answerer([&title](QDialog *shown) {
         title = shown->windowTitle();
         return int(QDialog::Accepted);
     });
-    child<QPushButton>(&dialog, "pushButtonGetMetaKeyword")->click();
+    formChild<QPushButton>(dialog, "pushButtonGetMetaKeyword")->click();
 
     QCOMPARE(answerer.dialogs(), QStringList{"GetMetaKeywordsDialog"});
     QCOMPARE(title, QStringLiteral("Auto Detect Keywords For:  shop.example "));
@@ -257,19 +240,19 @@ void TestProfileDialogs::detectionNeedsAUrl()
     QFETCH(QStringList, shown);
 
     DialogNewProject dialog;
-    child<QLineEdit>(&dialog, "lineEditSiteUrl")->setText(typed);
+    formChild<QLineEdit>(dialog, "lineEditSiteUrl")->setText(typed);
     DialogAnswerer answerer([](QDialog *) { return int(QDialog::Accepted); });
-    child<QPushButton>(&dialog, "pushButtonGetMetaKeyword")->click();
+    formChild<QPushButton>(dialog, "pushButtonGetMetaKeyword")->click();
     QCOMPARE(answerer.dialogs(), shown);
     QCOMPARE(answerer.titles().value(0),
              typed.isEmpty() ? QStringLiteral("Empty URL") : QStringLiteral("Get keywords error"));
-    QVERIFY(child<QTextEdit>(&dialog, "textEditKeywords")->toPlainText().isEmpty());
+    QVERIFY(formChild<QTextEdit>(dialog, "textEditKeywords")->toPlainText().isEmpty());
 }
 
 void TestProfileDialogs::keywordMenuClearsTheBox()
 {
     DialogNewProject dialog;
-    auto *box = child<QTextEdit>(&dialog, "textEditKeywords");
+    auto *box = formChild<QTextEdit>(dialog, "textEditKeywords");
     box->setPlainText(QStringLiteral("a\nb"));
     MenuAnswerer menus(QStringLiteral("Clear All Keyword"));
     emit box->customContextMenuRequested(QPoint(5, 5));
@@ -283,8 +266,8 @@ void TestProfileDialogs::newProfileDialogLooksRight()
     QCOMPARE(dialog.engineSelector()->engineTree()->objectName(), QStringLiteral("treeWidgetSearchEngine"));
     QVERIFY(dialog.isUpdateImmediately());
     QVERIFY(dialog.getCheckedEngines().isEmpty());
-    child<QLineEdit>(&dialog, "lineEditSiteUrl")->setText(QStringLiteral("www.shop.example"));
-    child<QTextEdit>(&dialog, "textEditKeywords")->setPlainText(QStringLiteral("red shoes\nblue shoes"));
+    formChild<QLineEdit>(dialog, "lineEditSiteUrl")->setText(QStringLiteral("www.shop.example"));
+    formChild<QTextEdit>(dialog, "textEditKeywords")->setPlainText(QStringLiteral("red shoes\nblue shoes"));
     auto *areas = dialog.engineSelector()->areaFilter();
     areas->setCurrentIndex(areas->findText(QStringLiteral("United Kingdom")));
     QCOMPARE(dialog.getCheckedEngines().size(), 5);
@@ -305,8 +288,8 @@ void TestProfileDialogs::duplicationListsTheSourceKeywords()
         QVERIFY(m_db->exec(QLatin1String(sql)));
 
     DialogDuplicateProfile dialog;
-    auto *combo = child<QComboBox>(&dialog, "comboBoxFromProfile");
-    auto *list = child<QListWidget>(&dialog, "listWidgetSelectKeywords");
+    auto *combo = formChild<QComboBox>(dialog, "comboBoxFromProfile");
+    auto *list = formChild<QListWidget>(dialog, "listWidgetSelectKeywords");
     QCOMPARE(combo->count(), 2);
     QCOMPARE(itemsOf(list, true), QStringList({"red", "blue"}));
     QCOMPARE(dialog.sourceProfile(), QStringLiteral("a.example"));
@@ -320,12 +303,13 @@ void TestProfileDialogs::duplicationListsTheSourceKeywords()
     combo->setCurrentIndex(0);
     QCOMPARE(itemsOf(list, true), QStringList({"red", "blue"}));
 
-    child<QPushButton>(&dialog, "pushButtonUnselectAll")->click();
+    formChild<QPushButton>(dialog, "pushButtonUnselectAll")->click();
     QCOMPARE(itemsOf(list, true), QStringList());
-    child<QPushButton>(&dialog, "pushButtonSelectAll")->click();
+    formChild<QPushButton>(dialog, "pushButtonSelectAll")->click();
     QCOMPARE(itemsOf(list, true), QStringList({"red", "blue"}));
 
-    child<QTextEdit>(&dialog, "textEditNewProfilesUrl")->setPlainText(QStringLiteral("copy1.example\ncopy2.example"));
+    formChild<QTextEdit>(dialog, "textEditNewProfilesUrl")
+        ->setPlainText(QStringLiteral("copy1.example\ncopy2.example"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.grab().save(QDir::current().absoluteFilePath(QStringLiteral("tst_profiledialogs_dup.png"))));
@@ -357,11 +341,11 @@ void TestProfileDialogs::duplicationOkChecks()
     QVERIFY(m_db->exec(
         QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES('a.example', '', 'red')")));
     DialogDuplicateProfile dialog;
-    child<QTextEdit>(&dialog, "textEditNewProfilesUrl")->setPlainText(urls);
+    formChild<QTextEdit>(dialog, "textEditNewProfilesUrl")->setPlainText(urls);
     if (!ticked)
-        child<QPushButton>(&dialog, "pushButtonUnselectAll")->click();
+        formChild<QPushButton>(dialog, "pushButtonUnselectAll")->click();
     DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "pushButtonOK")->click();
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
 
     QCOMPARE(answerer.titles(), box.isEmpty() ? QStringList() : QStringList{box});
     QCOMPARE(dialog.result(), box.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -374,13 +358,13 @@ void TestProfileDialogs::duplicationOkChecks()
 void TestProfileDialogs::duplicationWithoutProfiles()
 {
     DialogDuplicateProfile dialog;
-    QCOMPARE(child<QComboBox>(&dialog, "comboBoxFromProfile")->count(), 0);
-    QCOMPARE(child<QListWidget>(&dialog, "listWidgetSelectKeywords")->count(), 0);
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxFromProfile")->count(), 0);
+    QCOMPARE(formChild<QListWidget>(dialog, "listWidgetSelectKeywords")->count(), 0);
     QCOMPARE(dialog.sourceEngines(), QStringList());
     QCOMPARE(dialog.sourceProfile(), QString());
-    child<QTextEdit>(&dialog, "textEditNewProfilesUrl")->setPlainText(QStringLiteral("x.example"));
+    formChild<QTextEdit>(dialog, "textEditNewProfilesUrl")->setPlainText(QStringLiteral("x.example"));
     DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "pushButtonOK")->click();
+    formChild<QPushButton>(dialog, "pushButtonOK")->click();
     QCOMPARE(answerer.titles(), QStringList{"Empty Keywords"});
 }
 

@@ -10,10 +10,12 @@
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "support/DialogAnswerer.h"
+#include "support/FormChild.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/SecretServiceProbe.h"
+#include "support/WidgetTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,17 +39,9 @@ namespace {
 
 const QString kNoArea = QStringLiteral("No Proxy Area Assigned");
 
-template<typename T> T *child(const QObject &parent, const char *name)
+void click(const QWidget &dialog, const char *button)
 {
-    T *widget = parent.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-void click(const QObject &dialog, const char *button)
-{
-    child<QPushButton>(dialog, button)->click();
+    formChild<QPushButton>(dialog, button)->click();
 }
 
 // Every cell of every row as "a|b|c", in the order shown.
@@ -61,14 +55,6 @@ QStringList rowsOf(const QTreeWidget *tree)
         rows.append(cells.join(QLatin1Char('|')));
     }
     return rows;
-}
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items.append(combo->itemText(i));
-    return items;
 }
 
 } // namespace
@@ -226,20 +212,20 @@ QString TestProxyDialogs::writeFile(const QString &name, const QByteArray &bytes
 
 void TestProxyDialogs::choose(const DialogProxyManage &dialog, const QString &entry, const QString &area)
 {
-    auto *tree = child<QTreeWidget>(dialog, "treeWidgetEngines");
+    auto *tree = formChild<QTreeWidget>(dialog, "treeWidgetEngines");
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == entry)
             tree->setCurrentItem(tree->topLevelItem(i));
     }
     if (!area.isNull()) {
-        auto *areas = child<QComboBox>(dialog, "comboBoxProxyAreaList");
+        auto *areas = formChild<QComboBox>(dialog, "comboBoxProxyAreaList");
         areas->setCurrentIndex(areas->findText(area, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
 }
 
 QString TestProxyDialogs::areaOfRow(const DialogProxyManage &dialog, const QString &entry)
 {
-    const auto *tree = child<QTreeWidget>(dialog, "treeWidgetEngines");
+    const auto *tree = formChild<QTreeWidget>(dialog, "treeWidgetEngines");
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == entry)
             return tree->topLevelItem(i)->text(1);
@@ -261,9 +247,9 @@ void TestProxyDialogs::addRefusesAnEmptyAddress()
     QFETCH(QString, address);
     DialogAddProxy dialog;
     dialog.show();
-    child<QLineEdit>(dialog, "lineEditAddress")->setText(address);
-    child<QLineEdit>(dialog, "lineEditUsername")->setText(QStringLiteral("bob"));
-    child<QSpinBox>(dialog, "spinBoxPort")->setValue(3128);
+    formChild<QLineEdit>(dialog, "lineEditAddress")->setText(address);
+    formChild<QLineEdit>(dialog, "lineEditUsername")->setText(QStringLiteral("bob"));
+    formChild<QSpinBox>(dialog, "spinBoxPort")->setValue(3128);
     ModalBoxAnswerer boxes;
     click(dialog, "pushButtonAdd");
 
@@ -272,7 +258,7 @@ void TestProxyDialogs::addRefusesAnEmptyAddress()
     QCOMPARE(boxes.boxes().first().text, QStringLiteral("Please enter proxy address first!"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(child<QLineEdit>(dialog, "lineEditAddress")->text(), address);
+    QCOMPARE(formChild<QLineEdit>(dialog, "lineEditAddress")->text(), address);
     QCOMPARE(dialog.userName(), QStringLiteral("bob"));
     QCOMPARE(dialog.port(), 3128);
 }
@@ -305,9 +291,9 @@ void TestProxyDialogs::addReturnsTrimmedValues()
     QFETCH(QString, username);
     QFETCH(QString, password);
     DialogAddProxy dialog;
-    child<QLineEdit>(dialog, "lineEditAddress")->setText(address);
-    child<QLineEdit>(dialog, "lineEditUsername")->setText(username);
-    QLineEdit *passwordField = child<QLineEdit>(dialog, "lineEditPassword");
+    formChild<QLineEdit>(dialog, "lineEditAddress")->setText(address);
+    formChild<QLineEdit>(dialog, "lineEditUsername")->setText(username);
+    QLineEdit *passwordField = formChild<QLineEdit>(dialog, "lineEditPassword");
     passwordField->setText(password);
     ModalBoxAnswerer boxes;
     click(dialog, "pushButtonAdd");
@@ -324,7 +310,7 @@ void TestProxyDialogs::addReturnsTrimmedValues()
 void TestProxyDialogs::portRunsFrom1To65535()
 {
     DialogAddProxy dialog;
-    QSpinBox *port = child<QSpinBox>(dialog, "spinBoxPort");
+    QSpinBox *port = formChild<QSpinBox>(dialog, "spinBoxPort");
     QCOMPARE(dialog.port(), 80);
     port->stepUp();
     QCOMPARE(dialog.port(), 90);
@@ -340,7 +326,7 @@ void TestProxyDialogs::portRunsFrom1To65535()
 void TestProxyDialogs::countriesInCharacterCodeOrder()
 {
     DialogAddProxy dialog;
-    const QComboBox *combo = child<QComboBox>(dialog, "comboBoxCountry");
+    const QComboBox *combo = formChild<QComboBox>(dialog, "comboBoxCountry");
     const QStringList countries = itemsOf(combo);
     QCOMPARE(countries.size(), 156);
     QCOMPARE(combo->currentText(), QStringLiteral("Afghanistan"));
@@ -368,13 +354,13 @@ void TestProxyDialogs::listShowsOnlyTheUsersOwnProxiesMasked()
     QVERIFY(addProxy(QStringLiteral("10.0.0.4"), 80, QStringLiteral("France"), QString(), QStringLiteral("customize")));
 
     DialogProxyManage dialog;
-    QCOMPARE(rowsOf(child<QTreeWidget>(dialog, "treeWidgetProxiesList")),
+    QCOMPARE(rowsOf(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")),
              (QStringList{"10.0.0.1|3128|United Kingdom||", "10.0.0.2|8080|USA|bob|********"}));
     // Every stored country is an area, whatever the proxy's method.
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")),
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")),
              (QStringList{"France", "Germany", "USA", "United Kingdom"}));
-    QCOMPARE(child<QComboBox>(dialog, "comboBoxProxyAreaList")->currentText(), QStringLiteral("France"));
-    QCOMPARE(child<QTabWidget>(dialog, "tabWidget")->currentIndex(), 0);
+    QCOMPARE(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")->currentText(), QStringLiteral("France"));
+    QCOMPARE(formChild<QTabWidget>(dialog, "tabWidget")->currentIndex(), 0);
 }
 
 void TestProxyDialogs::addingStoresTheUsersOwnProxy()
@@ -382,7 +368,7 @@ void TestProxyDialogs::addingStoresTheUsersOwnProxy()
     QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 80, QStringLiteral("Germany"),
                      QStringLiteral("a.com#Google_Germany_German")));
     DialogProxyManage dialog;
-    QTreeWidget *list = child<QTreeWidget>(dialog, "treeWidgetProxiesList");
+    QTreeWidget *list = formChild<QTreeWidget>(dialog, "treeWidgetProxiesList");
 
     struct Typed
     {
@@ -396,12 +382,12 @@ void TestProxyDialogs::addingStoresTheUsersOwnProxy()
     Typed typed;
     DialogAnswerer answerer([&typed](QDialog *d) {
         auto *add = qobject_cast<DialogAddProxy *>(d);
-        child<QLineEdit>(*add, "lineEditAddress")->setText(typed.address);
-        child<QSpinBox>(*add, "spinBoxPort")->setValue(typed.port);
-        auto *countries = child<QComboBox>(*add, "comboBoxCountry");
+        formChild<QLineEdit>(*add, "lineEditAddress")->setText(typed.address);
+        formChild<QSpinBox>(*add, "spinBoxPort")->setValue(typed.port);
+        auto *countries = formChild<QComboBox>(*add, "comboBoxCountry");
         countries->setCurrentIndex(countries->findText(typed.country));
-        child<QLineEdit>(*add, "lineEditUsername")->setText(typed.username);
-        child<QLineEdit>(*add, "lineEditPassword")->setText(typed.password);
+        formChild<QLineEdit>(*add, "lineEditUsername")->setText(typed.username);
+        formChild<QLineEdit>(*add, "lineEditPassword")->setText(typed.password);
         click(*add, typed.cancel ? "pushButtonCancel" : "pushButtonAdd");
         return add->result();
     });
@@ -423,7 +409,7 @@ void TestProxyDialogs::addingStoresTheUsersOwnProxy()
     click(dialog, "pushButtonAddProxy");
     QCOMPARE(storedProxies().size(), 2);
     QCOMPARE(rowsOf(list), (QStringList{"10.0.0.1|80|Germany||", "10.0.0.9|8080|Germany|bob|********"}));
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"Germany"});
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"Germany"});
 
     // Cancelled: nothing stored, yet the area list is read again.
     QVERIFY(addProxy(QStringLiteral("10.0.0.5"), 80, QStringLiteral("Japan")));
@@ -431,7 +417,7 @@ void TestProxyDialogs::addingStoresTheUsersOwnProxy()
     click(dialog, "pushButtonAddProxy");
     QCOMPARE(storedProxies().size(), 3);
     QVERIFY(!m_db->env().secrets().entries().contains(name(QStringLiteral("10.0.0.7"), 80)));
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"Germany", "Japan"}));
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"Germany", "Japan"}));
     QCOMPARE(answerer.dialogs(), (QStringList{"DialogAddProxy", "DialogAddProxy", "DialogAddProxy"}));
 }
 
@@ -511,7 +497,7 @@ void TestProxyDialogs::importReadsTheFile()
         expectedRows.append(stored.at(i) + QLatin1Char('|') +
                             (passwords.at(i).isEmpty() ? QString() : QStringLiteral("********")));
     }
-    QStringList shown = rowsOf(child<QTreeWidget>(dialog, "treeWidgetProxiesList"));
+    QStringList shown = rowsOf(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList"));
     shown.sort();
     expectedRows.sort();
     QCOMPARE(shown, expectedRows);
@@ -544,9 +530,9 @@ void TestProxyDialogs::importAsksForTheFileWithHelp()
     const QString filter = chooser.asked().first().at(2);
     QVERIFY2(filter.contains(QLatin1String("*.CSV")) && filter.contains(QLatin1String("(*)")), qPrintable(filter));
     // The list and the areas are read again.
-    QCOMPARE(rowsOf(child<QTreeWidget>(dialog, "treeWidgetProxiesList")),
+    QCOMPARE(rowsOf(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")),
              (QStringList{"10.0.0.1|80|USA||", "10.0.0.9|80|Japan||"}));
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"Japan", "USA"}));
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"Japan", "USA"}));
 
     // No file chosen: nothing happens after the help.
     OpenFileAnswerer cancelled{QString()};
@@ -570,7 +556,7 @@ void TestProxyDialogs::importThatCannotBeStoredStoresNothing()
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.boxes().last().text, QStringLiteral("The proxies could not be stored, so none of the file was "
                                                        "imported."));
-    QCOMPARE(child<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
+    QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
 }
 
 void TestProxyDialogs::removalsAskFirst_data()
@@ -617,9 +603,9 @@ void TestProxyDialogs::removalsAskFirst()
     const QStringList before = storedProxies();
     DialogProxyManage dialog;
     if (select)
-        child<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItem(0)->setSelected(true);
+        formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItem(0)->setSelected(true);
     ModalBoxAnswerer boxes{QMessageBox::StandardButton(answer)};
-    child<QPushButton>(dialog, qPrintable(button))->click();
+    formChild<QPushButton>(dialog, qPrintable(button))->click();
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.boxes().first().title, title);
@@ -639,7 +625,7 @@ void TestProxyDialogs::removeSelectedDeletesThoseAddressesAndPorts()
     dialog.setProfileList({profile(QStringLiteral("a.com"), {{QStringLiteral("Google_Germany_German")}})});
     QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_Germany_German")), QStringLiteral("Germany"));
 
-    QTreeWidget *list = child<QTreeWidget>(dialog, "treeWidgetProxiesList");
+    QTreeWidget *list = formChild<QTreeWidget>(dialog, "treeWidgetProxiesList");
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = list->topLevelItem(i);
         row->setSelected(row->text(1) == QLatin1String("81") || row->text(0) == QLatin1String("10.0.0.2"));
@@ -652,7 +638,7 @@ void TestProxyDialogs::removeSelectedDeletesThoseAddressesAndPorts()
     QVERIFY(!m_db->env().secrets().entries().contains(name(QStringLiteral("10.0.0.1"), 81)));
     QCOMPARE(rowsOf(list), QStringList{"10.0.0.1|80|USA|u|********"});
     // The area list is read again, and an area whose proxies are gone holds nothing.
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"USA"});
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"USA"});
     QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_Germany_German")), kNoArea);
 }
 
@@ -670,8 +656,8 @@ void TestProxyDialogs::removeAllKeepsOtherMethods()
 
     QCOMPARE(storedProxies(), (QStringList{"10.0.0.3|80|Japan||HTTP|Dead|Free", "10.0.0.4|80|France||HTTP|OK|Free"}));
     QVERIFY(m_db->env().secrets().entries().isEmpty());
-    QCOMPARE(child<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"France", "Japan"}));
+    QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"France", "Japan"}));
 
     // The free proxies that stopped working go by the slot no control runs.
     QVERIFY(QMetaObject::invokeMethod(&dialog, "slotRemoveFreeProxy"));
@@ -684,18 +670,18 @@ void TestProxyDialogs::statusCheckRowStaysHidden()
     dialog.show();
     for (const char *name :
          {"pushButtonCheckProxyStatus", "progressBarCheckProxyStatus", "pushButtonCancelCheckProxyStatus"})
-        QVERIFY2(child<QWidget>(dialog, name)->isHidden(), name);
+        QVERIFY2(formChild<QWidget>(dialog, name)->isHidden(), name);
     ModalBoxAnswerer boxes;
     QVERIFY(QMetaObject::invokeMethod(&dialog, "on_pushButtonCheckProxyStatus_clicked"));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("No Proxy"));
-    QVERIFY(child<QWidget>(dialog, "progressBarCheckProxyStatus")->isHidden());
+    QVERIFY(formChild<QWidget>(dialog, "progressBarCheckProxyStatus")->isHidden());
 
     QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 80, QStringLiteral("USA")));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "updateProxyStatus", Q_ARG(QString, QStringLiteral("10.0.0.1")),
                                       Q_ARG(int, 80), Q_ARG(QString, QStringLiteral("Dead"))));
     QCOMPARE(storedProxies(), QStringList{"10.0.0.1|80|USA||HTTP|Dead|Customize"});
-    QCOMPARE(child<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 1);
+    QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 1);
 }
 
 void TestProxyDialogs::closeAcceptsEscapeRejects()
@@ -729,9 +715,9 @@ void TestProxyDialogs::engineRowsComeFromTheFirstKeyword()
                                     {QStringLiteral("Google_Japan_Japanese")}}),
                            profile(QStringLiteral("b.com"), {}), profile(QStringLiteral("c.com"), {{}})});
 
-    QComboBox *profiles = child<QComboBox>(dialog, "comboBoxProfileList");
+    QComboBox *profiles = formChild<QComboBox>(dialog, "comboBoxProfileList");
     QCOMPARE(itemsOf(profiles), (QStringList{"a.com", "b.com", "c.com"}));
-    const QTreeWidget *tree = child<QTreeWidget>(dialog, "treeWidgetEngines");
+    const QTreeWidget *tree = formChild<QTreeWidget>(dialog, "treeWidgetEngines");
     QCOMPARE(rowsOf(tree), (QStringList{"Google(USA_English)|Germany", "Google(Germany_German)|" + kNoArea,
                                         "Yahoo(Canada_French)|" + kNoArea, "Bing(United Kingdom_English)|USA",
                                         "Ask(USA_English)|" + kNoArea, "AOL(USA_English)|" + kNoArea}));
@@ -763,7 +749,7 @@ void TestProxyDialogs::eachFillReadsTheProxiesOnceAndFreesThem()
 
     made = ProxyItem::madeCount();
     dialog.setProfileList({profile(QStringLiteral("a.com"), {searchEngineList().mid(0, 40)})});
-    QCOMPARE(child<QTreeWidget>(dialog, "treeWidgetEngines")->topLevelItemCount(), 40);
+    QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetEngines")->topLevelItemCount(), 40);
     QCOMPARE(ProxyItem::madeCount() - made, 30);
     QCOMPARE(ProxyItem::aliveCount(), alive);
 }
@@ -805,9 +791,9 @@ void TestProxyDialogs::setKeepsOneAreaPerKey()
     QCOMPARE(enginesOf(QStringLiteral("g1"), 1), QStringLiteral("a.com#Bing_USA_English"));
 
     // Read again, the rows show what is stored.
-    auto *profiles = child<QComboBox>(dialog, "comboBoxProfileList");
+    auto *profiles = formChild<QComboBox>(dialog, "comboBoxProfileList");
     QMetaObject::invokeMethod(&dialog, "slotSwitchProfileEngines", Q_ARG(QString, profiles->currentText()));
-    QCOMPARE(rowsOf(child<QTreeWidget>(dialog, "treeWidgetEngines")),
+    QCOMPARE(rowsOf(formChild<QTreeWidget>(dialog, "treeWidgetEngines")),
              (QStringList{"Google(USA_English)|France", "Bing(USA_English)|Germany"}));
 }
 
@@ -865,7 +851,7 @@ void TestProxyDialogs::areaOperationsRefuse()
                                   "No Proxy Area: Please add proxy to your customized proxy list first"}));
     // The key stays where it was; the lists show the store.
     QCOMPARE(enginesOf(QStringLiteral("g1"), 1), QStringLiteral("a.com#Google_USA_English"));
-    QCOMPARE(itemsOf(child<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"Germany"});
+    QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"Germany"});
     QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), QStringLiteral("Germany"));
 }
 
@@ -895,7 +881,7 @@ void TestProxyDialogs::setForAllProfilesUsesTheirEntryLists()
     QCOMPARE(enginesOf(QStringLiteral("f2"), 2), all);
     QCOMPARE(enginesOf(QStringLiteral("u1"), 1), QStringLiteral("z.com#Old"));
     QCOMPARE(enginesOf(QStringLiteral("g1"), 1), QStringLiteral("c.com#X"));
-    QCOMPARE(rowsOf(child<QTreeWidget>(dialog, "treeWidgetEngines")),
+    QCOMPARE(rowsOf(formChild<QTreeWidget>(dialog, "treeWidgetEngines")),
              (QStringList{"Google(USA_English)|France", "Ask(USA_English)|" + kNoArea}));
 }
 
@@ -938,7 +924,7 @@ void TestProxyDialogs::proxiesWithoutCountryFormAnArea()
                                       "('a.com', '', 'Google_USA_English')")));
     DialogProxyManage dialog;
     dialog.setProfileList({profile(QStringLiteral("a.com"), {{QStringLiteral("Google_USA_English")}})});
-    QComboBox *areas = child<QComboBox>(dialog, "comboBoxProxyAreaList");
+    QComboBox *areas = formChild<QComboBox>(dialog, "comboBoxProxyAreaList");
     QCOMPARE(itemsOf(areas), (QStringList{"", "USA"}));
     QCOMPARE(areas->currentText(), QString());
 
@@ -967,7 +953,7 @@ void TestProxyDialogs::renderBothTabs()
                            profile(QStringLiteral("shop.example.org"), {})});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *tabs = child<QTabWidget>(dialog, "tabWidget");
+    auto *tabs = formChild<QTabWidget>(dialog, "tabWidget");
     for (int tab = 0; tab < 2; ++tab) {
         tabs->setCurrentIndex(tab);
         const QImage image = dialog.grab().toImage();
@@ -977,7 +963,7 @@ void TestProxyDialogs::renderBothTabs()
     DialogAddProxy add;
     add.show();
     QVERIFY(QTest::qWaitForWindowExposed(&add));
-    child<QLineEdit>(add, "lineEditPassword")->setText(QStringLiteral("secret"));
+    formChild<QLineEdit>(add, "lineEditPassword")->setText(QStringLiteral("secret"));
     QVERIFY(add.grab().save(QDir::current().absoluteFilePath(QStringLiteral("tst_proxydialogs_add.png"))));
 }
 
@@ -1016,7 +1002,7 @@ void TestProxyDialogs::passwordsNeverInClearWithTheSystemKeychain()
     QCOMPARE(stored, secret);
     // The list again, as a new dialog reads it.
     DialogProxyManage reopened;
-    const QStringList cells = rowsOf(child<QTreeWidget>(reopened, "treeWidgetProxiesList"));
+    const QStringList cells = rowsOf(formChild<QTreeWidget>(reopened, "treeWidgetProxiesList"));
     QCOMPARE(cells, (QStringList{"192.0.2.1|8080|USA||********", "192.0.2.2|3128|Japan|user|********"}));
     QVERIFY(!logged.isEmpty());
     for (const QString &line : std::as_const(logged))

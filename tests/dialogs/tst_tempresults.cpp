@@ -3,7 +3,9 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/FakeEngineServer.h"
+#include "support/FormChild.h"
 #include "support/RankDbFixture.h"
+#include "support/WidgetTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,19 +30,6 @@ QByteArray bingPage(const QStringList &links)
     for (const QString &link : links)
         page += "<li class=\"b_algo\"><h2><a href=\"" + link.toUtf8() + "\">a result</a></h2></li>";
     return page + "</ol></body></html>";
-}
-
-template<typename T> T *child(const QObject &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
-QStringList itemsOf(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
 }
 
 // The rows as shown: "*" before a yellow row, hidden rows left out.
@@ -157,10 +146,10 @@ void TestTempResults::pickersFollowTheProfile()
     // Only the stored list counts, not the entries of the rank rows.
     QVERIFY(m_db->addRankRow(kBooks, "novel", "Google_USA_English", "2024-03-01 10:00:00", 3));
     DialogTempResults dialog;
-    auto *profiles = child<QComboBox>(dialog, "comboBoxProfile");
-    auto *keywords = child<QComboBox>(dialog, "comboBoxKeyword");
-    auto *engines = child<QComboBox>(dialog, "comboBoxSearchEngine");
-    QVERIFY(child<QProgressBar>(dialog, "progressBar")->isHidden());
+    auto *profiles = formChild<QComboBox>(dialog, "comboBoxProfile");
+    auto *keywords = formChild<QComboBox>(dialog, "comboBoxKeyword");
+    auto *engines = formChild<QComboBox>(dialog, "comboBoxSearchEngine");
+    QVERIFY(formChild<QProgressBar>(dialog, "progressBar")->isHidden());
 
     QCOMPARE(itemsOf(profiles), (QStringList{kShop, kBooks}));
     QCOMPARE(itemsOf(keywords), (QStringList{"apple", "zebra"}));
@@ -185,15 +174,15 @@ void TestTempResults::searchEndToEnd()
     m_server->serve(host, path, FakeResponse::error(404));
 
     DialogTempResults dialog;
-    auto *button = child<QPushButton>(dialog, "pushButtonGetResults");
-    auto *table = child<QTableWidget>(dialog, "tableWidgetResults");
-    auto *progress = child<QProgressBar>(dialog, "progressBar");
+    auto *button = formChild<QPushButton>(dialog, "pushButtonGetResults");
+    auto *table = formChild<QTableWidget>(dialog, "tableWidgetResults");
+    auto *progress = formChild<QProgressBar>(dialog, "progressBar");
     // While the pages are fetched, nothing can start a second search.
     QList<bool> buttonDuringSearch;
     QList<bool> pickerDuringSearch;
     connect(m_server.get(), &FakeEngineServer::requestReceived, this, [&] {
         buttonDuringSearch << button->isEnabled();
-        pickerDuringSearch << child<QComboBox>(dialog, "comboBoxKeyword")->isEnabled();
+        pickerDuringSearch << formChild<QComboBox>(dialog, "comboBoxKeyword")->isEnabled();
     });
     button->click();
 
@@ -215,7 +204,7 @@ void TestTempResults::searchEndToEnd()
     QCOMPARE(table->rowCount(), first.size());
     QVERIFY(button->isEnabled());
     QVERIFY(progress->isHidden());
-    QVERIFY(child<QComboBox>(dialog, "comboBoxProfile")->isEnabled());
+    QVERIFY(formChild<QComboBox>(dialog, "comboBoxProfile")->isEnabled());
 
     m_server->serve(host, path, QUrlQuery("first=1"), {FakeResponse::page(bingPage(second))});
     button->click();
@@ -227,9 +216,9 @@ void TestTempResults::filterAppliesAtTheNextToggle()
     QVERIFY(m_db->addProfile(kShop, {"Bing_USA_English"}, {"blue shoes"}));
     DialogTempResults dialog;
     auto *service = dialog.findChild<KeywordService *>();
-    auto *table = child<QTableWidget>(dialog, "tableWidgetResults");
-    auto *all = child<QRadioButton>(dialog, "radioButtonAllResults");
-    auto *self = child<QRadioButton>(dialog, "radioButtonSelfResults");
+    auto *table = formChild<QTableWidget>(dialog, "tableWidgetResults");
+    auto *all = formChild<QRadioButton>(dialog, "radioButtonAllResults");
+    auto *self = formChild<QRadioButton>(dialog, "radioButtonSelfResults");
 
     emit service->keywordCheckFinished({"http://a.example/", "http://shop.example/1", "http://b.example/"});
     self->setChecked(true);

@@ -11,3 +11,12 @@ template<typename T> T *formChild(const QWidget &form, const char *name)
         qFatal("no widget %s", name);
     return widget;
 }
+
+// The same, for a name held in a string.
+template<typename T> T *formChild(const QWidget &form, const QString &name)
+{
+    T *widget = form.findChild<T *>(name);
+    if (!widget)
+        qFatal("no widget %s", qPrintable(name));
+    return widget;
+}

@@ -76,5 +76,6 @@ target_sources(pollwick_testsupport_core PRIVATE support/PdfFile.cpp support/Pdf
 
 # The lines a window's rank chart shows.
 target_sources(pollwick_testsupport_gui PRIVATE support/ChartLines.cpp support/ChartLines.h)
-# Widgets of a dialog's form by object name.
-target_sources(pollwick_testsupport_gui PRIVATE support/FormChild.h)
+# Widgets of a dialog's form by object name, and the texts of trees, lists
+# and combo boxes.
+target_sources(pollwick_testsupport_gui PRIVATE support/FormChild.h support/WidgetTexts.h)
