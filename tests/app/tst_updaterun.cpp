@@ -34,7 +34,6 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
-#include <QTreeWidget>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -625,6 +624,18 @@ void TestUpdateRun::automaticExport()
 
     QCOMPARE(boxTitles(answerer), exported ? QStringList{QStringLiteral("Auto Export")} : QStringList());
     QCOMPARE(exportPauses(harness.waits()), exported ? kSize.profiles : 0);
+    // Each known format leaves one report per profile in the folder.
+    const QHash<QString, QString> suffixes{{QStringLiteral("CSV"), QStringLiteral("*.csv")},
+                                           {QStringLiteral("HTML"), QStringLiteral("*.html")},
+                                           {QStringLiteral("PDF"), QStringLiteral("*.pdf")}};
+    const int reports =
+        QDir(out)
+            .entryList({QStringLiteral("*.csv"), QStringLiteral("*.html"), QStringLiteral("*.pdf")}, QDir::Files)
+            .size();
+    const bool written = exported && suffixes.contains(format);
+    QCOMPARE(reports, written ? kSize.profiles : 0);
+    if (written)
+        QCOMPARE(QDir(out).entryList({suffixes.value(format)}, QDir::Files).size(), kSize.profiles);
 }
 
 void TestUpdateRun::automaticExportPassesOverARemovedProfile()

@@ -94,7 +94,7 @@ void TestGraphicPdf::init()
     QVERIFY(ReportFixture::addProfile(*m_db, kShop, {"gamma", "alpha", "Alpha", "beta"}));
     QVERIFY(ReportFixture::addProfile(*m_db, kOther, {"delta"}));
     const QString time = kDay.toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
-    for (const QString &keyword : {"gamma", "alpha", "Alpha", "beta"})
+    for (const char *keyword : {"gamma", "alpha", "Alpha", "beta"})
         QVERIFY(ReportFixture::addRow(*m_db, kShop, {keyword, "Google_USA_English", time, 3, 5, kShop + keyword}));
     // A week before, for the days-ago comparison.
     QVERIFY(ReportFixture::addRow(*m_db, kShop, {"beta", "Google_USA_English", "2015-04-05 10:00:00", 10, 0, kShop}));
@@ -527,7 +527,7 @@ void TestGraphicPdf::dispatch()
         for (int page = 2; page <= PdfFile::pageCount(path); ++page)
             pages += PdfFile::pageText(path, page) + QLatin1Char('\n');
         QStringList shown;
-        for (const QString &keyword : {"Alpha", "alpha", "beta", "gamma"}) {
+        for (const char *keyword : {"Alpha", "alpha", "beta", "gamma"}) {
             if (pages.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(keyword))))
                 shown << keyword;
         }
