@@ -624,18 +624,14 @@ void TestUpdateRun::automaticExport()
 
     QCOMPARE(boxTitles(answerer), exported ? QStringList{QStringLiteral("Auto Export")} : QStringList());
     QCOMPARE(exportPauses(harness.waits()), exported ? kSize.profiles : 0);
-    // Each known format leaves one report per profile in the folder.
-    const QHash<QString, QString> suffixes{{QStringLiteral("CSV"), QStringLiteral("*.csv")},
-                                           {QStringLiteral("HTML"), QStringLiteral("*.html")},
-                                           {QStringLiteral("PDF"), QStringLiteral("*.pdf")}};
-    const int reports =
-        QDir(out)
-            .entryList({QStringLiteral("*.csv"), QStringLiteral("*.html"), QStringLiteral("*.pdf")}, QDir::Files)
-            .size();
-    const bool written = exported && suffixes.contains(format);
-    QCOMPARE(reports, written ? kSize.profiles : 0);
-    if (written)
-        QCOMPARE(QDir(out).entryList({suffixes.value(format)}, QDir::Files).size(), kSize.profiles);
+    // Each known format leaves one report per profile in the folder, and nothing else.
+    const QHash<QString, QString> suffixes{{QStringLiteral("CSV"), QStringLiteral(".csv")},
+                                           {QStringLiteral("HTML"), QStringLiteral(".html")},
+                                           {QStringLiteral("PDF"), QStringLiteral(".pdf")}};
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    QCOMPARE(files.size(), exported && suffixes.contains(format) ? kSize.profiles : 0);
+    for (const QString &file : files)
+        QVERIFY2(file.endsWith(suffixes.value(format)), qPrintable(file));
 }
 
 void TestUpdateRun::automaticExportPassesOverARemovedProfile()
