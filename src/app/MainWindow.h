@@ -68,7 +68,8 @@ public:
     enum class ReloadEnd {
         Plain,
         // The closing steps of the start-up load as well: the prompt for a
-        // first profile and, 50 ms later, the version check and the scheduler.
+        // first profile (the version check and the scheduler are armed once,
+        // by the start-up load, and not again).
         LoadingStep
     };
     // The single path by which the profile lists are read again: every
@@ -340,7 +341,8 @@ private:
     // Reads the rank history; false when the window was closed meanwhile.
     // Results of a run are held back while it reads.
     bool loadHistory(bool startUp);
-    // The closing steps of the start-up load.
+    // The closing steps of the start-up load; the version check and the
+    // scheduler are armed by the first one only.
     void finishLoadingStep();
     // The owner of the current history load's records, made on first use.
     QObject *historyOwner();
@@ -381,6 +383,10 @@ private:
     void reportWriteFailure(const QString &title, const QString &what);
 
     // Rank views
+    // Empties the summary table, the chart, the detail table and their
+    // labels, and the status line when it still shows a profile's summary
+    // legend; the next draw builds the summary again.
+    void clearRankViews();
     // The keyword of the tree's current item (in group view found by its
     // text); nullptr when its index lies outside the profile's list.
     Keyword *currentTreeKeyword() const;
@@ -417,8 +423,9 @@ private:
     void updateAllWhenIdle();
     void startQueuedUpdate();
     // The effective results of the keywords, in list order; in single-engine
-    // mode only those of that engine when `engineFilter` is set.
-    QList<EngineItem *> jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const;
+    // mode only those of that engine when `engineFilter` is set. The history
+    // of their profiles not read yet is read first.
+    QList<EngineItem *> jobsOf(const QList<Keyword *> &keywords, bool engineFilter);
     // Keyword commands: adds the entries' keywords that the profile lacks
     // (with extra information: "keyword, extra") and stores every entry's
     // extra information, then reloads; the names added, in entry order.
@@ -480,6 +487,8 @@ private:
     int summaryScope = 1;
     // A summary table is being built (events run meanwhile).
     bool m_buildingSummary = false;
+    // The status line a summary wrote last: its profile's creation time.
+    QString m_summaryLegend;
     bool singleEngineMode = false;
 
     // Owners of the records of the current loads: profiles with their
@@ -489,6 +498,8 @@ private:
     QObject *m_proxyOwner = nullptr;
     QList<QPointer<QObject>> m_retiredLoads;
 
+    // The start-up hooks (version check, scheduler) run once per process.
+    bool m_startUpHooksArmed = false;
     // Rank update run: from its start until its finishing step.
     bool m_runActive = false;
     // The automatic export after a run is going; it uses the profile list.

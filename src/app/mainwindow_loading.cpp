@@ -9,6 +9,7 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "platform/Logging.h"
+#include "platform/Timer.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
 
@@ -19,7 +20,6 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -75,6 +75,9 @@ void MainWindow::loadProjectsFromDb()
 void MainWindow::clearProjects()
 {
     ui->treeWidgetKeyword->clear();
+    // The views go with the tree: none may go on showing a profile that is
+    // gone, and the next draw builds them for what is current then.
+    clearRankViews();
     projects.clear();
     retire(m_projectsOwner);
     m_projectsOwner = nullptr;
@@ -89,7 +92,16 @@ void MainWindow::slotLoadData()
 void MainWindow::finishLoadingStep()
 {
     promptNewProfileIfEmpty();
-    QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
+    // The version check and the scheduler with its start-up update belong to
+    // the start: a reload after an import or a new order asks for neither.
+    if (std::exchange(m_startUpHooksArmed, true))
+        return;
+    auto *hooks = new Timer(this);
+    hooks->setObjectName(QStringLiteral("startUpHooksTimer"));
+    hooks->setSingleShot(true);
+    connect(hooks, &Timer::timeout, this, &MainWindow::checkForUpdates);
+    connect(hooks, &Timer::timeout, hooks, &QObject::deleteLater);
+    hooks->start(50);
 }
 
 void MainWindow::refreshDataFromDb()

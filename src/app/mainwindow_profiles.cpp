@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStatusBar>
 
@@ -178,6 +179,11 @@ void MainWindow::on_actionRename_Profile_triggered()
         refuse(tr("Empty Profile Name"), tr("Please enter a new profile name first."));
         return;
     }
+    // From the rename until the lists hold the new name, results of a run
+    // wait: stored meanwhile they would go under a name no profile has. Those
+    // of the old name find no record afterwards and count as not saved.
+    holdResults();
+    const auto release = qScopeGuard([this] { releaseResults(); });
     if (!db->renameProfile(name, newName)) {
         reportWriteFailure(tr("Rename Failed"),
                            tr("Pollwick could not rename the profile <b>%1</b>.").arg(name.toHtmlEscaped()));

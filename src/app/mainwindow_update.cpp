@@ -149,8 +149,12 @@ void MainWindow::releaseResults()
         return;
     const QList<QPointer<EngineItem>> held = std::exchange(m_deferredStores, {});
     for (const QPointer<EngineItem> &job : held) {
-        if (job)
+        if (job) {
             storeFinishedJob(job);
+        } else {
+            ++m_failedSaves;
+            qCWarning(lcApp) << "Result not saved: its record went while it waited";
+        }
     }
     if (std::exchange(m_finishHeld, false))
         windUpRun();
@@ -294,10 +298,11 @@ void MainWindow::windUpRun()
     // The run's saves reach the rank file itself, not only its log.
     SqlDb::instance()->foldLog();
 
-    if (options->getShowPopupAfterProfilesAutoUpdated())
+    if (options->getShowPopupAfterProfilesAutoUpdated()) {
         popupMessage->setDisplayTime(options->getPopupMessageDisplayTime() * 1000);
-    popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"),
-                              tr("Rankings update finished!"));
+        popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"),
+                                  tr("Rankings update finished!"));
+    }
 
     ui->labelKeyCheckProcess->setText(
         tr("Last updated on %1").arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
@@ -406,8 +411,22 @@ void MainWindow::startQueuedUpdate()
     updateAllWhenIdle();
 }
 
-QList<EngineItem *> MainWindow::jobsOf(const QList<Keyword *> &keywords, bool engineFilter) const
+QList<EngineItem *> MainWindow::jobsOf(const QList<Keyword *> &keywords, bool engineFilter)
 {
+    // A profile whose history was left for later (only the last category is
+    // read at start-up) has no results to collect: it is read first, so the
+    // run checks it like any other.
+    QStringList urls;
+    QSet<QString> seen;
+    for (const Keyword *keyword : keywords) {
+        const QString url = keyword->getProfileUrl();
+        if (!seen.contains(url)) {
+            seen.insert(url);
+            urls.append(url);
+        }
+    }
+    loadMissingHistory(urls);
+
     EffectiveEntries entries(SqlDb::instance());
     QList<EngineItem *> jobs;
     for (const Keyword *keyword : keywords) {

@@ -198,7 +198,8 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
     if (c <= 0)
         return;
 
-    const QList<EngineItem *> items = keyword->getEffectiveEngineItems();
+    // Every row of the period: a later day of an entry takes the next cell.
+    const QList<EngineItem *> items = keyword->getEffectiveRankRows();
     QList<int> columns;
     for (const EngineItem *item : items)
         columns << static_cast<int>(entries.indexOf(item->engineName + QLatin1Char('_') + item->language)) + 1;

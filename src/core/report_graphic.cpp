@@ -7,7 +7,6 @@
 #include "ReportBusy.h"
 #include "ReportLayout.h"
 #include "ReportTrace.h"
-#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -16,7 +15,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QSet>
 
 bool Report::doGraphicKeywordsExport()
 {
@@ -86,18 +84,6 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
     for (Keyword *keyword : loadReportKeywords(startDate, endDate, false, &owner)) {
         m_busy->step();
         const QString name = keyword->getName();
-        // The chart reads the points itself and draws a line per result it
-        // is given: one result per entry, not one per day of the period.
-        QList<EngineItem *> perEntry;
-        QSet<QString> entries;
-        for (EngineItem *item : keyword->getEngineItems()) {
-            const QString entry = item->engineName + QLatin1Char('_') + item->language;
-            if (!entries.contains(entry)) {
-                entries.insert(entry);
-                perEntry << item;
-            }
-        }
-        keyword->setEngineItems(perEntry);
         scene.clear();
         scene.generateKeywordData(keyword, startDate, endDate, rankTop, rankBottom);
         if (hideColorBlockInGraph)

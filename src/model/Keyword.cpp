@@ -71,6 +71,16 @@ void Keyword::addEngineItem(EngineItem *item)
 
 QList<EngineItem *> Keyword::getEffectiveEngineItems(EffectiveEntries *entries) const
 {
+    return effectiveItems(entries, true);
+}
+
+QList<EngineItem *> Keyword::getEffectiveRankRows(EffectiveEntries *entries) const
+{
+    return effectiveItems(entries, false);
+}
+
+QList<EngineItem *> Keyword::effectiveItems(EffectiveEntries *entries, bool firstOfEntry) const
+{
     QStringList list;
     if (entries) {
         list = entries->of(profileUrl, name);
@@ -87,8 +97,11 @@ QList<EngineItem *> Keyword::getEffectiveEngineItems(EffectiveEntries *entries) 
     QList<EngineItem *> items;
     for (const QString &entry : std::as_const(list)) {
         for (qsizetype i = 0; i < engineItems.size(); ++i) {
-            if (itemEntries.at(i) == entry)
-                items.append(engineItems.at(i));
+            if (itemEntries.at(i) != entry)
+                continue;
+            items.append(engineItems.at(i));
+            if (firstOfEntry)
+                break;
         }
     }
     return items;

@@ -47,12 +47,20 @@ public:
     void clearEngineItems() { engineItems.clear(); }
     void addEngineItem(EngineItem *item);
     void removeEngineItem(EngineItem *item) { engineItems.removeOne(item); }
-    // The results of the keyword's effective catalogue entries, in the entry
-    // list's order, each entry once (a result checked twice at once would race
-    // with itself). Reads the rank database; `entries` shares one load's lists.
+    // One result per effective catalogue entry, in the entry list's order: of
+    // the keyword's results on an entry, the first. An entry listed twice
+    // counts once, and a keyword holding two results of one entry (a report's
+    // rows of several days) still gives one: a check job, a chart line and a
+    // table row per entry, and an engine index that leads back to the result.
+    // Reads the rank database; `entries` shares one load's lists.
     QList<EngineItem *> getEffectiveEngineItems(EffectiveEntries *entries = nullptr) const;
+    // Every result on an effective entry, in the entry list's order and, within
+    // an entry, in the keyword's own order: a report's rows of a period.
+    QList<EngineItem *> getEffectiveRankRows(EffectiveEntries *entries = nullptr) const;
 
 private:
+    QList<EngineItem *> effectiveItems(EffectiveEntries *entries, bool firstOfEntry) const;
+
     QString insertTime{QLatin1String("")};
     QString profileUrl{QLatin1String("")};
     QString name{QLatin1String("")};

@@ -104,10 +104,11 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
     const QTreeWidgetItem *currentItem = ui->treeWidgetKeyword->currentItem();
     const bool groupSummary = currentItem && currentItem->data(0, Qt::UserRole).toString() == kGroupKind;
 
-    ui->labelKeyCheckProcess->setText(
+    m_summaryLegend =
         tr("Profile created on: %1<br><img src=\"%2\"> : 1 - 10 <img src=\"%3\"> : 11 - 30 <img src=\"%4\"> : > 31")
             .arg(project->getCreateTime().toHtmlEscaped(), QStringLiteral(":greenElipse.png"),
-                 QStringLiteral(":yellowElipse.png"), QStringLiteral(":orangeElipse.png")));
+                 QStringLiteral(":yellowElipse.png"), QStringLiteral(":orangeElipse.png"));
+    ui->labelKeyCheckProcess->setText(m_summaryLegend);
     ui->graphFrame->hide();
     ui->tableWidgetDetail->hide();
 

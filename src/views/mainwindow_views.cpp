@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QHeaderView>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -90,6 +91,20 @@ void MainWindow::showKeywordsDetail()
     if (item->childCount() > 0 || kindOf(item) == kGroupKind)
         return;
     drawKeywordView();
+}
+
+void MainWindow::clearRankViews()
+{
+    lastSummaryProfileIndex = -2;
+    summaryModel->clear();
+    chartScene->clear();
+    ui->tableWidgetDetail->setRowCount(0);
+    ui->labelProKeywordInfo->clear();
+    ui->lblExtraInfo->clear();
+    currentKeywordName.clear();
+    // A run's or the version check's line stays.
+    if (ui->labelKeyCheckProcess->text() == m_summaryLegend)
+        ui->labelKeyCheckProcess->clear();
 }
 
 Keyword *MainWindow::currentTreeKeyword() const

@@ -3,6 +3,7 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "platform/Timer.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
@@ -277,11 +278,12 @@ void TestHistoryLoad::emptyDatabaseAsksForAProfile()
     QCOMPARE(answerer.dialogs(), QStringList{"DialogNewProject"});
     QVERIFY(m_window->isEnabled());
 
-    // A load run again (after a profile data import) asks and checks again.
-    label->clear();
+    // A load run again (after a profile data import) asks again; the version
+    // check and the scheduler belong to the start alone.
+    QTRY_VERIFY(!m_window->findChild<Timer *>(QStringLiteral("startUpHooksTimer")));
     QMetaObject::invokeMethod(m_window.get(), "slotLoadData");
     QCOMPARE(prompts.count(), 2);
-    QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
+    QVERIFY(!m_window->findChild<Timer *>(QStringLiteral("startUpHooksTimer")));
 }
 
 void TestHistoryLoad::reloadsFreeTheirRecords()

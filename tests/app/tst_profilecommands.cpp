@@ -1,7 +1,7 @@
 // The profile commands of the main window: a new profile (its rows, records,
 // indices and first update), rename, remove, remove all, duplicate and add
-// competitor, their refusals, a write that fails, and each of them while a
-// rank run is under way.
+// competitor, their refusals, a write that fails, each of them while a rank
+// run is under way, and the views after a removal.
 
 #include "app/MainWindow.h"
 #include "check/KeywordCheckService.h"
@@ -21,6 +21,10 @@
 #include "support/SimulatedEngines.h"
 #include "support/UpdateRunHarness.h"
 #include "support/WidgetTexts.h"
+#include "views/ChartScene.h"
+#include "views/KeywordLine.h"
+#include "views/KeywordNode.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -118,6 +125,9 @@ private slots:
     void failedWritesChangeNothing();
     void commandsDuringARun_data();
     void commandsDuringARun();
+    void resultsArrivingDuringARenameAreNeverOrphaned();
+    void removedProfilesLeaveTheViews_data();
+    void removedProfilesLeaveTheViews();
 
 private:
     MainWindow &openGenerated();
@@ -650,6 +660,109 @@ void TestProfileCommands::commandsDuringARun()
     disagreements.removeIf([](const QString &line) { return line.startsWith(QLatin1String("copy.example|")); });
     QCOMPARE(disagreements, QStringList());
     Q_UNUSED(window)
+}
+
+// The run's results and its end come while "Rename Finished" is open: none is
+// stored under the old name, and those of the renamed profile, which no
+// record holds any more, count as not saved.
+void TestProfileCommands::resultsArrivingDuringARenameAreNeverOrphaned()
+{
+    MainWindow &window = openGenerated();
+    m_harness->checker().holdAll();
+    action("actionUpdate_All_Projects")->trigger();
+    QTRY_VERIFY(m_harness->checker().started() > 0);
+    m_harness->tree()->setCurrentItem(m_harness->tree()->topLevelItem(0));
+    Answers answers;
+    answers.input = QStringLiteral("renamed.example");
+    bool endedWhileOpen = false;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        if (dialog->windowTitle() == QLatin1String("Rename Finished")) {
+            m_harness->checker().openAll();
+            endedWhileOpen = QTest::qWaitFor([&] { return m_harness->runsEnded() == 1; }, 20000);
+        }
+        return answers(dialog);
+    });
+    const int renamedResults = kSize.keywords * kSize.entries;
+    for (int i = 0; i < renamedResults; ++i)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("^Result not saved: no .* of %1 ").arg(QRegularExpression::escape(profile(0)))));
+    QTest::ignoreMessage(QtInfoMsg,
+                         qPrintable(QStringLiteral("Update run ended; %1 results not saved").arg(renamedResults)));
+    action("actionRename_Profile")->trigger();
+
+    QVERIFY(endedWhileOpen);
+    QCOMPARE(answerer.titles().constLast(), QStringLiteral("Rename Finished"));
+    QCOMPARE(rowsOf(profile(0)), QStringList());
+    QCOMPARE(m_harness->db()
+                 .value(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url NOT IN (SELECT pro_url FROM "
+                                       "projects)"))
+                 .toInt(),
+             0);
+    QStringList stored;
+    for (const QString &key : m_harness->checkedInDatabase())
+        stored.append(key.section(QLatin1Char('|'), 0, 0));
+    stored.removeDuplicates();
+    QCOMPARE(stored, QStringList{profile(1)});
+    QCOMPARE(m_harness->disagreements(), QStringList());
+    // Wound up once its results were stored.
+    QVERIFY(m_harness->progress()->isHidden());
+    Q_UNUSED(window)
+}
+
+void TestProfileCommands::removedProfilesLeaveTheViews_data()
+{
+    QTest::addColumn<int>("profiles");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shownAfter"); // the profile whose summary is shown then, if any
+
+    QTest::newRow("the only profile") << 1 << "action_Remove_Project" << QString();
+    // The reload makes the other profile current, in the removed one's place.
+    QTest::newRow("the shown profile, another left") << 2 << "action_Remove_Project" << profile(1);
+    QTest::newRow("all profiles") << 2 << "actionRemove_All_Projects" << QString();
+}
+
+// A keyword's chart was drawn, then the profile's summary shown; after the
+// removal no view shows anything of the profile.
+void TestProfileCommands::removedProfilesLeaveTheViews()
+{
+    QFETCH(int, profiles);
+    QFETCH(QString, command);
+    QFETCH(QString, shownAfter);
+
+    RankFixtureGenerator::Size size = kSize;
+    size.profiles = profiles;
+    QVERIFY(m_harness->generate(size));
+    MainWindow &window = m_harness->open();
+    QTreeWidget *tree = m_harness->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    auto *scene = window.findChild<ChartScene *>();
+    QVERIFY(!scene->lines().isEmpty());
+    tree->setCurrentItem(tree->topLevelItem(0));
+    auto *summary = qobject_cast<QStandardItemModel *>(window.findChild<KeywordsSummaryTable *>()->model());
+    QCOMPARE(summary->rowCount(), size.keywords);
+    QVERIFY(m_harness->status()->text().startsWith(QLatin1String("Profile created on: ")));
+
+    DialogAnswerer answerer(Answers{});
+    action(qPrintable(command))->trigger();
+    QVERIFY(!topItems(tree).contains(profile(0)));
+
+    QStringList rows;
+    for (int row = 0; row < summary->rowCount(); ++row)
+        rows.append(summary->index(row, 0).data().toString());
+    QStringList expected;
+    for (int k = 0; !shownAfter.isEmpty() && k < size.keywords; ++k)
+        expected.append(RankFixtureGenerator::keywordText(1, k));
+    rows.sort();
+    QCOMPARE(rows, expected);
+    for (const KeywordLine *line : scene->lines()) {
+        for (const KeywordNode *node : line->nodes())
+            QVERIFY2(node->profileUrl() != profile(0), qPrintable(node->updateTime()));
+    }
+    QCOMPARE(m_harness->status()->text().startsWith(QLatin1String("Profile created on: ")), !shownAfter.isEmpty());
+    const auto *info = window.findChild<QLabel *>(QStringLiteral("labelProKeywordInfo"));
+    QVERIFY2(!info->text().contains(profile(0)), qPrintable(info->text()));
 }
 
 QTEST_MAIN(TestProfileCommands)

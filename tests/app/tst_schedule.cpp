@@ -218,7 +218,7 @@ void TestSchedule::oneSchedulerHoweverOftenStarted()
     QTRY_COMPARE(runningSchedulers(window).size(), 1);
     ScheduleThread *first = runningSchedulers(window).constFirst();
 
-    // As after every profile data import: the start-up hooks run again.
+    // However often it is asked for, one scheduler runs.
     for (int i = 0; i < 3; ++i)
         window.startSchedule();
 

@@ -1,12 +1,16 @@
 // Rank update runs in the main window with fake checkers: storing every
 // result by its identity, the day roll, both cancels, failed saves, lists
-// read again during a run, a scheduled update during a run, and the automatic
-// export that follows an update of all profiles.
+// read again during a run, a scheduled update during a run, updates of all
+// profiles when only the last category was read, the automatic export that
+// follows an update of all profiles, the end-of-run notice, and the start-up
+// hooks that reloads do not run again.
 
 #include "app/ErrorBoxes.h"
 #include "app/MainWindow.h"
+#include "app/PopupMessage.h"
 #include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
+#include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -15,9 +19,11 @@
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
+#include "support/OpenFileAnswerer.h"
 #include "support/ReportCatcher.h"
 #include "support/ReportFixture.h"
 #include "support/SqliteFile.h"
+#include "support/TestTimers.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
@@ -134,6 +140,8 @@ private slots:
     void cancelDoesNotWaitOutTheDelays();
     void scheduledUpdateWaitsForTheRunUnderWay();
     void scheduledUpdateStartsAfterARunEndingDuringAReload();
+    void updatesOfAllProfilesReadTheHistoryLeftForLater_data();
+    void updatesOfAllProfilesReadTheHistoryLeftForLater();
     void automaticExport_data();
     void automaticExport();
     void automaticExportPassesOverARemovedProfile();
@@ -142,6 +150,10 @@ private slots:
     void automaticExportWritesAReportPerProfile();
     void rankFileAloneIsWholeAfterARunAndAtQuit();
     void startUpUpdateGoesOnWithoutTheKeyring();
+    void endOfRunNoticeFollowsItsOption_data();
+    void endOfRunNoticeFollowsItsOption();
+    void reloadsDoNotRunTheStartUpHooksAgain_data();
+    void reloadsDoNotRunTheStartUpHooksAgain();
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
@@ -554,6 +566,54 @@ void TestUpdateRun::scheduledUpdateStartsAfterARunEndingDuringAReload()
     QCOMPARE(harness.disagreements(), QStringList());
 }
 
+void TestUpdateRun::updatesOfAllProfilesReadTheHistoryLeftForLater_data()
+{
+    QTest::addColumn<QString>("start");  // how the update of all profiles comes
+    QTest::addColumn<QString>("engine"); // empty for every entry
+
+    QTest::newRow("scheduled tick") << "schedule" << QString();
+    QTest::newRow("start-up update") << "start-up" << QString();
+    QTest::newRow("single engine, all profiles") << "actionGoogle" << QStringLiteral("Google");
+    QTest::newRow("all profiles command") << "actionUpdate_All_Projects" << QString();
+}
+
+// The start-up read only the last category's history ("Clients" holds profile
+// 0); an update of all profiles checks and stores the others too.
+void TestUpdateRun::updatesOfAllProfilesReadTheHistoryLeftForLater()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, engine);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setIsLoadLastCategory(true);
+    options->setLastCategory(QStringLiteral("Clients"));
+    options->setAutoUpdateOnStartup(start == QLatin1String("start-up"));
+    options->save();
+    MainWindow &window = harness.open();
+    // Nothing of profile 1 has been read.
+    QVERIFY(window.projectList().at(1)->getKeywords().constFirst()->getEngineItems().isEmpty());
+
+    if (start == QLatin1String("schedule"))
+        QVERIFY(QMetaObject::invokeMethod(&window, "doScheduleThings", Q_ARG(QDateTime, kNextDay.addDays(1))));
+    else if (start != QLatin1String("start-up"))
+        harness.action(qPrintable(start))->trigger();
+    QTest::ignoreMessage(QtInfoMsg, "Update run ended; 0 results not saved");
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QStringList expected = everyResult(kSize, {0, 1});
+    if (!engine.isEmpty()) {
+        expected.removeIf([&](const QString &key) {
+            return !key.section(QLatin1Char('|'), 2).startsWith(engine + QLatin1Char('_'));
+        });
+    }
+    QCOMPARE(harness.checker().started(), int(expected.size()));
+    QCOMPARE(harness.checkedInDatabase(), expected);
+    QCOMPARE(harness.checkedInMemory(), expected);
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
 void TestUpdateRun::automaticExport_data()
 {
     QTest::addColumn<bool>("atStartUp");  // autoUpdateOnStartup with autoExportProfilesData
@@ -822,6 +882,98 @@ void TestUpdateRun::startUpUpdateGoesOnWithoutTheKeyring()
     QVERIFY(!notices.first()->isModal());
     QCOMPARE(boxTitles(answerer), QStringList());
     notices.first()->grab().save(QStringLiteral("keyring-notice.png"));
+}
+
+void TestUpdateRun::endOfRunNoticeFollowsItsOption_data()
+{
+    QTest::addColumn<bool>("on"); // showPopupAfterProfilesAutoUpdated
+    QTest::addColumn<int>("seconds");
+
+    QTest::newRow("on, ten seconds") << true << 10;
+    QTest::newRow("off") << false << 10;
+}
+
+void TestUpdateRun::endOfRunNoticeFollowsItsOption()
+{
+    QFETCH(bool, on);
+    QFETCH(int, seconds);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setShowPopupAfterProfilesAutoUpdated(on);
+    options->setPopupMessageDisplayTime(seconds);
+    options->save();
+    MainWindow &window = harness.open();
+    auto *notice = window.findChild<PopupMessage *>();
+    QVERIFY(notice);
+
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(notice->isVisible(), on);
+    // Off, the option changes nothing, not even the time a notice would stay.
+    QCOMPARE(notice->displayTime(), on ? seconds * 1000 : 5000);
+}
+
+void TestUpdateRun::reloadsDoNotRunTheStartUpHooksAgain_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("versionCheck"); // checkForUpdatesOnStartup
+
+    QTest::newRow("new order") << "actionManage_Profiles_and_Keywords_Order_in_List" << false;
+    QTest::newRow("new order, version check at start") << "actionManage_Profiles_and_Keywords_Order_in_List" << true;
+    QTest::newRow("profile data import") << "action_Import_Profile" << false;
+    QTest::newRow("profile data import, version check at start") << "action_Import_Profile" << true;
+}
+
+// With the update at start-up on, the start updates once; a new order or an
+// import read the lists again and start neither an update nor a version check.
+void TestUpdateRun::reloadsDoNotRunTheStartUpHooksAgain()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, versionCheck);
+
+    TestTimers timers;
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setSortProfileListBy(2);
+    options->setAutoUpdateOnStartup(true);
+    options->setCheckForUpdatesOnStartup(versionCheck);
+    options->save();
+    const QString file = harness.db().env().filePath(QStringLiteral("more.pd"));
+    {
+        QFile pd(file);
+        QVERIFY(pd.open(QIODevice::WriteOnly));
+        pd.write("BEGIN TRANSACTION;\r\ninsert or ignore into projects (\"pro_url\", \"create_time\") values "
+                 "('new.example', 't');\r\nCOMMIT;\r\n");
+    }
+    MainWindow &window = harness.open();
+    QSignalSpy updates(harness.action("actionUpdate_All_Projects"), &QAction::triggered);
+    QCOMPARE(timers.running(QStringLiteral("startUpHooksTimer")), 1);
+    timers.advance(50);
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(updates.count(), 1);
+    const QDate never(2007, 1, 1);
+    options->setLastUpdate(never);
+
+    OpenFileAnswerer files(file);
+    DialogAnswerer answerer([](QDialog *dialog) {
+        return qobject_cast<QMessageBox *>(dialog) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+    });
+    harness.action(qPrintable(command))->trigger();
+    QVERIFY(!answerer.dialogs().isEmpty());
+    if (command == QLatin1String("action_Import_Profile"))
+        QCOMPARE(window.projectList().size(), kSize.profiles + 1);
+    timers.advance(1000);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(timers.running(QStringLiteral("startUpHooksTimer")), 0);
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(harness.runsEnded(), 1);
+    QVERIFY(!harness.service()->isRunning());
+    QCOMPARE(options->getLastUpdate(), never);
 }
 
 QTEST_MAIN(TestUpdateRun)

@@ -718,15 +718,19 @@ void TstLoaders::effectiveEngineItems_data()
     QTest::addColumn<bool>("groupMode");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QList<int>>("expected"); // positions in the keyword's results
+    QTest::addColumn<QList<int>>("rankRows"); // the same, every result of an entry
 
     // Results: 0 Google_USA_English, 1 Bing with no area, 2 Bing_USA_English,
     // 3 Ask_USA_English, 4 Google_USA_English again (an older check), 5 Yahoo.
     // The profile lists Bing_USA_English, Google_USA_English, Bing_USA_English.
-    QTest::newRow("entry list order, each entry once") << false << QString() << QList<int>{2, 0, 4};
-    QTest::newRow("mode off: group not read") << false << QStringLiteral("g") << QList<int>{2, 0, 4};
-    QTest::newRow("group entries replace the profile's") << true << QStringLiteral("g") << QList<int>{5, 0, 4};
-    QTest::newRow("group with an empty list") << true << QStringLiteral("empty") << QList<int>{2, 0, 4};
-    QTest::newRow("no group") << true << QString() << QList<int>{2, 0, 4};
+    QTest::newRow("entry list order, each entry once") << false << QString() << QList<int>{2, 0} << QList<int>{2, 0, 4};
+    QTest::newRow("mode off: group not read")
+        << false << QStringLiteral("g") << QList<int>{2, 0} << QList<int>{2, 0, 4};
+    QTest::newRow("group entries replace the profile's")
+        << true << QStringLiteral("g") << QList<int>{5, 0} << QList<int>{5, 0, 4};
+    QTest::newRow("group with an empty list")
+        << true << QStringLiteral("empty") << QList<int>{2, 0} << QList<int>{2, 0, 4};
+    QTest::newRow("no group") << true << QString() << QList<int>{2, 0} << QList<int>{2, 0, 4};
 }
 
 void TstLoaders::effectiveEngineItems()
@@ -734,6 +738,7 @@ void TstLoaders::effectiveEngineItems()
     QFETCH(bool, groupMode);
     QFETCH(QString, group);
     QFETCH(QList<int>, expected);
+    QFETCH(QList<int>, rankRows);
 
     addProfile(kUrl, QStringLiteral("Bing_USA_English,Google_USA_English,Bing_USA_English"));
     QVERIFY(db()->addKeywords({QStringLiteral("k")}, kUrl));
@@ -757,10 +762,14 @@ void TstLoaders::effectiveEngineItems()
     }
     keyword->setEngineItems(results);
 
-    QList<EngineItem *> wanted;
-    for (int position : expected)
-        wanted.append(results.at(position));
-    QCOMPARE(keyword->getEffectiveEngineItems(), wanted);
+    const auto at = [&results](const QList<int> &positions) {
+        QList<EngineItem *> items;
+        for (int position : positions)
+            items.append(results.at(position));
+        return items;
+    };
+    QCOMPARE(keyword->getEffectiveEngineItems(), at(expected));
+    QCOMPARE(keyword->getEffectiveRankRows(), at(rankRows));
 
     // Nothing stored and no rank rows: no effective results at all.
     auto *bare = new Keyword(&owner);

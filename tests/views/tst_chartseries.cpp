@@ -112,6 +112,7 @@ private slots:
     void colourRule();
     void coloursPastThePaletteDiffer();
     void keywordPoints();
+    void rowsOfAPeriodDrawOneLinePerEntry();
     void averages();
     void averagesOfAProfileWithoutKeywords();
     void dailyAveragesMatchDayByDay();
@@ -304,6 +305,38 @@ void TstChartSeries::keywordPoints()
     QCOMPARE(notFound->note(), QStringLiteral("moved <b>hosting</b>"));
     QVERIFY(!google->nodes().at(2)->hasNote());
     QCOMPARE(ranksOf(lines.at(1)), QList<int>{8});
+}
+
+// A report's keyword holds a result per row of its period; its chart still
+// has one line, and one legend entry, per entry.
+void TstChartSeries::rowsOfAPeriodDrawOneLinePerEntry()
+{
+    addProfile(kUrl, {kGoogle, kBing});
+    for (int day = 1; day <= 5; ++day) {
+        const QString time = QStringLiteral("2024-06-0%1 10:00:00").arg(day);
+        addRow(kUrl, kKeyword, kGoogle, time, day);
+        addRow(kUrl, kKeyword, kBing, time, 10 + day);
+    }
+    QObject owner;
+    auto *keyword = new Keyword(&owner);
+    keyword->setProfileUrl(kUrl);
+    keyword->setName(kKeyword);
+    keyword->setEngineItems(db()->getKeywordRecordsInRange(kUrl, kKeyword, QStringLiteral("2024-06-01"),
+                                                           QStringLiteral("2024-06-08"), &owner));
+    QCOMPARE(keyword->getEngineItems().size(), 10);
+
+    ChartScene scene;
+    scene.setSceneSize(QSize(600, 300));
+    scene.setChartRange(0);
+    scene.generateKeywordData(keyword, kFirst, kLast, 0, 100);
+
+    const QList<KeywordLine *> lines = scene.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->engineKey(), kGoogle);
+    QCOMPARE(ranksOf(lines.at(0)), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(ranksOf(lines.at(1)), (QList<int>{11, 12, 13, 14, 15}));
+    QCOMPARE(legendOf(scene),
+             (QStringList{QStringLiteral("Google(USA_English)"), QStringLiteral("Bing(USA_English)")}));
 }
 
 void TstChartSeries::averages()
