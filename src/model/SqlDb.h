@@ -22,6 +22,10 @@ class Keyword;
 class KeywordProject;
 class ProfileDataSource;
 class ProxyItem;
+namespace ProxyAssignmentKey {
+struct Parts;
+}
+class QSqlError;
 class QSqlQuery;
 class RowStatement;
 
@@ -40,7 +44,13 @@ class SqlDb final : public QObject
     Q_DISABLE_COPY_MOVE(SqlDb)
 
 public:
-    // What execStatements did with the pieces of a profile data file.
+    // Why the file could not take a write at all, as opposed to one row
+    // being refused.
+    enum class StorageFailure { None, Full, DiskError, Busy, ReadOnly, Other };
+    static StorageFailure storageFailureOf(const QSqlError &error);
+
+    // What execStatements did with the pieces of a profile data file. Rows
+    // count as inserted or present only once they are committed.
     struct ImportCounts
     {
         int inserted = 0;
@@ -48,6 +58,8 @@ public:
         int skipped = 0; // not a row statement of the accepted form
         int failed = 0;  // refused by the database
         int read = 0;    // statement texts read, the frame included
+        // Set when the file could not be written: nothing of the import was kept.
+        StorageFailure stopped = StorageFailure::None;
     };
 
     // Holds the connection's read lock from one statement to the next while it
@@ -194,6 +206,9 @@ public:
     bool addKeywordsToProfiles(const QStringList &keywords, const QStringList &urls);
     // Inserts the accepted rows of a profile data file (see ProfileDataStatement);
     // false for an empty list, when the transaction fails or a row is refused.
+    // A refused row is counted and the others go on; when the file cannot be
+    // written at all (full, disk error, locked, read-only) the import stops
+    // and keeps nothing (`stopped` says why).
     bool execStatements(const QStringList &statements, ImportCounts *counts = nullptr);
     // The same, the statements read one at a time; a source that failed keeps
     // nothing (false).
