@@ -152,6 +152,8 @@ public:
     QString getProfileColors(const QString &url);
     QString getEngineColor(const QString &url, const QString &engineId);
     bool setProfileCategory(const QString &url, const QString &category);
+    // The same category (empty: none) for each of the profiles, in one transaction.
+    bool setProfilesCategory(const QStringList &urls, const QString &category);
     QString getProfileCategory(const QString &url);
     QStringList getProfilesInCategory(const QString &category);
     int countProfilesInCategory(const QString &category);
@@ -236,6 +238,8 @@ public:
     bool isCategoryExist(const QString &category);
     bool addCategory(const QString &category);
     bool removeCategory(const QString &category);
+    // Removes the category and clears it from its profiles, in one transaction.
+    bool removeCategoryFromProfiles(const QString &category);
     QStringList getCategories();
 
     // Proxies. Passwords live in the credential store, never in the file.
@@ -277,8 +281,9 @@ public:
     // whole assignments (a URL that merely ends like another does not count).
     bool areEnginesUsingProxy(const QString &url, const QStringList &engineIds);
     bool clearProxyEngines();
-    // Proxy areas, where an assignment key (profile URL, "#", catalogue
-    // entry) is held by at most one area; each writes in one transaction.
+    // Proxy areas, where an assignment key (ProxyAssignmentKey: profile URL,
+    // "#", catalogue entry) is held by at most one area; each writes in one
+    // transaction. Keys compare by URL and entry, however they were written.
     // Every copy of the keys leaves every proxy's assignments, and the keys
     // are appended to those of every proxy of the country. False, with
     // nothing changed, when no proxy has that country.
@@ -460,7 +465,8 @@ private:
     void keepProxyPassword(const QString &address, int port, const QString &password);
     // Rewrites every proxy's assignments; `map` gives a key's new text, or an
     // empty text to drop it.
-    bool rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map);
+    bool rewriteProxyAssignments(
+        const std::function<QString(const QString &key, const ProxyAssignmentKey::Parts &parts)> &map);
     bool insertEmptyRankRows(const QString &url, const QString &keyword, const QStringList &engines);
     // A list column's elements: split on the separator, empty parts dropped,
     // and for entry lists each entry once (the first stays).
