@@ -356,8 +356,16 @@ void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
         return;
     // The cell shows what is stored, not what was typed.
     summaryModel->setData(summaryModel->index(current.row(), current.column()), db->getKeywordExtra(url, keyword));
-    reportWriteFailure(tr("Set Extra Information Failed"),
-                       tr("Pollwick could not save the extra information of <b>%1</b>.").arg(keyword.toHtmlEscaped()));
+    // Once the editor has closed: a box now would take the editor's focus,
+    // and losing it commits the text a second time.
+    QMetaObject::invokeMethod(
+        this,
+        [this, keyword] {
+            reportWriteFailure(
+                tr("Set Extra Information Failed"),
+                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(keyword.toHtmlEscaped()));
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::reloadProjects(ReloadEnd end)

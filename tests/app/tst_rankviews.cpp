@@ -863,6 +863,8 @@ void TestRankViews::extraInformationNotSaved()
         editor.setText(QStringLiteral("typed"));
         emit views.table->itemDelegate()->commitData(&editor);
         QCOMPARE(views.cell(keyword(0, 1), 1), QStringLiteral("Profile 0"));
+        // The box follows once the editor is gone.
+        QTRY_COMPARE(answerer.titles().size(), 1);
     } else {
         views.harness.action("actionSet_Extra_Information")->trigger();
         QCOMPARE(views.item(where)->text(1), QStringLiteral("Profile 0"));
