@@ -54,6 +54,24 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
 
 namespace {
 
+QString storageFailureText(SqlDb::StorageFailure failure)
+{
+    switch (failure) {
+    case SqlDb::StorageFailure::Full:
+        return QCoreApplication::translate("MainWindow", "the database or the disk is full.");
+    case SqlDb::StorageFailure::DiskError:
+        return QCoreApplication::translate("MainWindow", "the database file could not be read or written.");
+    case SqlDb::StorageFailure::Busy:
+        return QCoreApplication::translate("MainWindow", "another program is using the database file.");
+    case SqlDb::StorageFailure::ReadOnly:
+        return QCoreApplication::translate("MainWindow", "the database file is read-only.");
+    case SqlDb::StorageFailure::None:
+    case SqlDb::StorageFailure::Other:
+        break;
+    }
+    return QCoreApplication::translate("MainWindow", "the database refused the change.");
+}
+
 void showInvalidDataFile(QWidget *parent)
 {
     showMessageBox(
@@ -88,11 +106,12 @@ void MainWindow::on_action_Import_Profile_triggered()
             showInvalidDataFile(this);
         return;
     }
-    if (!stored && counts.failed == 0) {
-        // No row was refused: the change as a whole could not be written.
+    if (!stored && (counts.stopped != SqlDb::StorageFailure::None || counts.failed == 0)) {
+        // The file as a whole could not be written, and nothing of it was kept.
         QGuiApplication::restoreOverrideCursor();
-        reportWriteFailure(tr("Import Failed"), tr("Pollwick could not store the rows of the file <b>%1</b>.")
-                                                    .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+        reportWriteFailure(tr("Import Failed"), tr("Pollwick could not store the rows of the file <b>%1</b>: %2")
+                                                    .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
+                                                         storageFailureText(counts.stopped)));
         return;
     }
     reloadProjects(ReloadEnd::LoadingStep);

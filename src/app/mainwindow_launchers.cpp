@@ -72,8 +72,10 @@ void MainWindow::on_actionManage_Proxy_triggered()
 {
     DialogProxyManage dialog(this);
     dialog.setProfileList(projects);
-    if (execDialog(&dialog) == QDialog::Accepted)
-        setProxyListFromDb();
+    execDialog(&dialog);
+    // The dialog stores each change at once, so however it was closed the
+    // checks get what is stored.
+    setProxyListFromDb();
 }
 
 void MainWindow::on_action_Profile_Manager_triggered()
@@ -96,7 +98,11 @@ void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
     DialogReorderManager dialog(this);
     if (execDialog(&dialog) != QDialog::Accepted)
         return;
-    ListOrder::write(SqlDb::instance(), dialog.profileOrder(), dialog.keywordOrders());
+    if (!ListOrder::write(SqlDb::instance(), dialog.profileOrder(), dialog.keywordOrders())) {
+        reportWriteFailure(tr("Save Order Failed"),
+                           tr("Pollwick could not save the new order of the profiles and keywords."));
+        return;
+    }
     // The tree shows the new order; the loading step's closing steps run
     // again as after every full load.
     if (options->getSortProfileListBy() == 2)

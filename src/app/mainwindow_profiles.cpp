@@ -11,6 +11,7 @@
 
 #include "dialogs/DialogDuplicateProfile.h"
 #include "dialogs/DialogNewProject.h"
+#include "dialogs/WriteFailureBox.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
@@ -92,11 +93,7 @@ bool MainWindow::setNewKeywordProjectToUi(KeywordProject *project, const QString
 
 void MainWindow::reportWriteFailure(const QString &title, const QString &what)
 {
-    showMessageBox(this, QMessageBox::Warning, title,
-                   tr("%1<br><br>Nothing was changed. Please make sure the database file <b>%2</b> can be written, "
-                      "then try again.")
-                       .arg(what, SqlDb::instance()->getPath().toHtmlEscaped()),
-                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+    showWriteFailure(this, title, what);
 }
 
 void MainWindow::on_action_New_Project_triggered()
@@ -332,10 +329,11 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
         return;
     // Stored as entered, blanks and all.
     const QString text = input.textValue();
-    if (keyword)
-        db->setKeywordExtra(url, name, text);
-    else
-        db->setProfileExtra(url, text);
+    if (!(keyword ? db->setKeywordExtra(url, name, text) : db->setProfileExtra(url, text))) {
+        reportWriteFailure(tr("Set Extra Information Failed"),
+                           tr("Pollwick could not save the extra information of <b>%1</b>.").arg(name.toHtmlEscaped()));
+        return;
+    }
     item->setText(1, text);
 }
 
@@ -358,7 +356,22 @@ void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
     if (!line || profileIndex < 0 || profileIndex >= projects.size() || !current.isValid())
         return;
     const QString keyword = summaryModel->index(current.row(), 0).data(Qt::DisplayRole).toString();
-    SqlDb::instance()->setKeywordExtra(projects.at(profileIndex)->getUrl(), keyword, line->text());
+    const QString url = projects.at(profileIndex)->getUrl();
+    SqlDb *db = SqlDb::instance();
+    if (db->setKeywordExtra(url, keyword, line->text()))
+        return;
+    // The cell shows what is stored, not what was typed.
+    summaryModel->setData(summaryModel->index(current.row(), current.column()), db->getKeywordExtra(url, keyword));
+    // Once the editor has closed: a box now would take the editor's focus,
+    // and losing it commits the text a second time.
+    QMetaObject::invokeMethod(
+        this,
+        [this, keyword] {
+            reportWriteFailure(
+                tr("Set Extra Information Failed"),
+                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(keyword.toHtmlEscaped()));
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::reloadProjects(ReloadEnd end)

@@ -3,6 +3,7 @@
 #include "check/CheckOptions.h"
 #include "check/CheckerRegistry.h"
 #include "check/ProxyQuestion.h"
+#include "model/ProxyAssignmentKey.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "platform/Logging.h"
@@ -87,15 +88,15 @@ int checkDelayMilliseconds()
     return int(qMin<qint64>(seconds * 1000, std::numeric_limits<int>::max()));
 }
 
-// An assignment entry is the profile URL, "#" and the catalogue entry; text
-// after a second "#" is not part of the entry.
+// Each assigned profile URL and catalogue entry as the checks look them up:
+// URL, "#", entry.
 QSet<QString> assignedKeys()
 {
     QSet<QString> keys;
     for (const QString &list : SqlDb::instance()->getProxyEngineLists()) {
-        for (const QString &entry : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            keys.insert(entry.section(QLatin1Char('#'), 0, 0) + QLatin1Char('#') +
-                        entry.section(QLatin1Char('#'), 1, 1));
+        for (const QString &key : ProxyAssignmentKey::split(list)) {
+            if (const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key))
+                keys.insert(parts->url + QLatin1Char('#') + parts->entry);
         }
     }
     return keys;

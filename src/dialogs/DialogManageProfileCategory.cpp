@@ -1,5 +1,6 @@
 #include "DialogManageProfileCategory.h"
 
+#include "WriteFailureBox.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
 #include "ui_dialogmanageprofilecategory.h"
@@ -85,8 +86,11 @@ void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
 {
     QString name;
     // Blanks alone would store a name that the list then hides.
-    if (askText(this, tr("Add Category"), tr("Please enter a category name:"), &name) && !name.trimmed().isEmpty())
-        SqlDb::instance()->addCategory(name.trimmed());
+    if (askText(this, tr("Add Category"), tr("Please enter a category name:"), &name) && !name.trimmed().isEmpty() &&
+        !SqlDb::instance()->addCategory(name.trimmed())) {
+        showWriteFailure(this, tr("Add Category Failed"),
+                         tr("Pollwick could not add the category <b>%1</b>.").arg(name.trimmed().toHtmlEscaped()));
+    }
     loadCategories();
 }
 
@@ -105,9 +109,10 @@ void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
                        tr("Do you really want to remove this category: <b>%1</b> ?").arg(name.toHtmlEscaped()),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
-    SqlDb *db = SqlDb::instance();
-    db->removeCategory(name);
-    db->clearCategoryOfProfiles(name);
+    if (!SqlDb::instance()->removeCategoryFromProfiles(name)) {
+        showWriteFailure(this, tr("Remove Category Failed"),
+                         tr("Pollwick could not remove the category <b>%1</b>.").arg(name.toHtmlEscaped()));
+    }
     loadCategories();
     loadProfiles();
 }
@@ -124,9 +129,10 @@ void DialogManageProfileCategory::on_pushButtonRemoveFromCategory_clicked()
                        tr("Do you really want to remove these profiles from category?"),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    SqlDb *db = SqlDb::instance();
-    for (const QString &url : urls)
-        db->setProfileCategory(url, QString(QLatin1String("")));
+    if (!SqlDb::instance()->setProfilesCategory(urls, QString(QLatin1String("")))) {
+        showWriteFailure(this, tr("Remove from Category Failed"),
+                         tr("Pollwick could not take the profiles out of their categories."));
+    }
     loadProfiles();
     loadCategories();
 }
@@ -146,9 +152,11 @@ void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
         return;
     }
     QString name;
-    if (askItem(this, tr("Add to Category"), tr("Choose a category:"), names, &name) && !name.isEmpty()) {
-        for (const QString &url : urls)
-            db->setProfileCategory(url, name);
+    if (askItem(this, tr("Add to Category"), tr("Choose a category:"), names, &name) && !name.isEmpty() &&
+        !db->setProfilesCategory(urls, name)) {
+        showWriteFailure(
+            this, tr("Add to Category Failed"),
+            tr("Pollwick could not put the profiles into the category <b>%1</b>.").arg(name.toHtmlEscaped()));
     }
     loadProfiles();
     loadCategories();

@@ -6,10 +6,11 @@ class Ui_DialogManageProfileCategory;
 
 // The category manager: adds and removes categories and puts profiles into
 // them. Unlike the other management dialogs it writes the rank database
-// itself, at once, on each action; closing it undoes nothing. Its only button
-// is Close, so it always ends rejected. A category name is trimmed before it
-// is stored, and a name of blanks stores nothing. Names are shown as plain
-// text and escaped in its questions.
+// itself, at once, each action in one transaction; closing it undoes nothing.
+// An action the database refuses changes nothing, and a box says so. Its only
+// button is Close, so it always ends rejected. A category name is trimmed
+// before it is stored, and a name of blanks stores nothing. Names are shown as
+// plain text and escaped in its questions.
 class DialogManageProfileCategory final : public QDialog
 {
     Q_OBJECT

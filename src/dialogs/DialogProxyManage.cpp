@@ -1,9 +1,11 @@
 #include "DialogProxyManage.h"
 
 #include "DialogAddProxy.h"
+#include "WriteFailureBox.h"
 #include "catalogue/CatalogueLookups.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/ProxyAssignmentKey.h"
 #include "model/ProxyItem.h"
 #include "model/ProxyListFile.h"
 #include "model/SqlDb.h"
@@ -149,8 +151,13 @@ void DialogProxyManage::on_pushButtonAddProxy_clicked()
     proxy.method = ProxyTexts::customize;
     // A proxy whose address and port are stored already is skipped by the
     // store; the list then shows the stored one.
-    SqlDb::instance()->addProxies({proxy});
+    const bool stored = SqlDb::instance()->addProxies({proxy});
     reloadAfterProxyChange();
+    if (!stored) {
+        showWriteFailure(
+            this, tr("Add Proxy Failed"),
+            tr("Pollwick could not store the proxy <b>%1:%2</b>.").arg(proxy.address.toHtmlEscaped()).arg(proxy.port));
+    }
 }
 
 void DialogProxyManage::on_pushButtonImportProxyFromFile_clicked()
@@ -194,7 +201,15 @@ void DialogProxyManage::removeStoredProxies(const std::function<bool(const Proxy
                 chosen.append({proxy->address, proxy->port});
         }
     }
-    SqlDb::instance()->removeProxies(chosen);
+    removeProxies(chosen);
+}
+
+void DialogProxyManage::removeProxies(const QList<SqlDb::ProxyAddress> &proxies)
+{
+    const bool removed = SqlDb::instance()->removeProxies(proxies);
+    reloadAfterProxyChange();
+    if (!removed)
+        showWriteFailure(this, tr("Remove Proxy Failed"), tr("Pollwick could not remove the proxies."));
 }
 
 void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
@@ -215,8 +230,7 @@ void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
     QList<SqlDb::ProxyAddress> chosen;
     for (const QTreeWidgetItem *row : selected)
         chosen.append({row->text(0), row->data(1, Qt::DisplayRole).toInt()});
-    SqlDb::instance()->removeProxies(chosen);
-    reloadAfterProxyChange();
+    removeProxies(chosen);
 }
 
 void DialogProxyManage::on_pushButtonRemoveAllCustomizedProxy_clicked()
@@ -231,7 +245,6 @@ void DialogProxyManage::on_pushButtonRemoveAllCustomizedProxy_clicked()
         return;
     }
     removeStoredProxies([](const ProxyItem *proxy) { return proxy->method == ProxyTexts::customize; });
-    reloadAfterProxyChange();
 }
 
 void DialogProxyManage::slotRemoveFreeProxy()
@@ -239,7 +252,6 @@ void DialogProxyManage::slotRemoveFreeProxy()
     removeStoredProxies([](const ProxyItem *proxy) {
         return proxy->method == ProxyTexts::freeMethod && proxy->status == ProxyTexts::dead;
     });
-    reloadAfterProxyChange();
 }
 
 void DialogProxyManage::slotCancelAutoDetect()
@@ -320,26 +332,26 @@ void DialogProxyManage::slotSwitchProfileEngines(const QString &url)
     QStringList entries = (*project)->getKeywords().constFirst()->getEngineIds();
     entries.removeDuplicates();
 
-    // Which area holds each key: the later proxy wins, as the checks read it.
-    QHash<QString, QString> areaOfKey;
+    // Which area holds each entry of the profile: the later proxy wins, as
+    // the checks read it.
+    QHash<QString, QString> areaOfEntry;
     {
         QObject owner;
         for (const ProxyItem *proxy : SqlDb::instance()->getProxies(&owner)) {
-            for (const QString &key : proxy->engines.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                areaOfKey.insert(key, proxy->country);
+            for (const QString &key : ProxyAssignmentKey::split(proxy->engines)) {
+                const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key);
+                if (parts && parts->url == url)
+                    areaOfEntry.insert(parts->entry, proxy->country);
+            }
         }
     }
-    // A stored key is matched up to its first "#", so a URL holding one
-    // never matches.
-    const bool matchable = !url.contains(QLatin1Char('#'));
     for (const QString &entry : std::as_const(entries)) {
         const QString engine = entry.section(QLatin1Char('_'), 0, 0);
         auto *row = new QTreeWidgetItem(tree);
         row->setText(0, tr("%1(%2)").arg(engine, entry.section(QLatin1Char('_'), 1)));
         row->setIcon(0, engineIcon(engine));
         row->setData(0, Qt::UserRole, entry);
-        const QString key = url + QLatin1Char('#') + entry;
-        row->setText(1, matchable && areaOfKey.contains(key) ? areaOfKey.value(key) : noAreaCaption());
+        row->setText(1, areaOfEntry.value(entry, noAreaCaption()));
         row->setTextAlignment(1, Qt::AlignCenter);
     }
     tree->resizeColumnToContents(0);
@@ -347,7 +359,7 @@ void DialogProxyManage::slotSwitchProfileEngines(const QString &url)
 
 QString DialogProxyManage::assignmentKey(const QString &entry) const
 {
-    return ui->comboBoxProfileList->currentText() + QLatin1Char('#') + entry;
+    return ProxyAssignmentKey::make(ui->comboBoxProfileList->currentText(), entry);
 }
 
 void DialogProxyManage::on_pushButtonAssignProxy_clicked()
@@ -369,12 +381,19 @@ void DialogProxyManage::on_pushButtonAssignProxy_clicked()
         row->setText(1, area);
         return;
     }
-    // Nothing was written: show what is stored, and say so when the area has
-    // no proxy left.
+    // Nothing was written: show what is stored, and say why.
+    const QString engine = row->text(0);
     loadProxyAreas();
     showCurrentProfileEngines();
     if (areas->findText(area, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         QMessageBox::information(this, tr("No Proxy Area"), tr("Please add proxy to your customized proxy list first"));
+    else
+        showAreaWriteFailure(tr("Pollwick could not set the proxy area of <b>%1</b>.").arg(engine.toHtmlEscaped()));
+}
+
+void DialogProxyManage::showAreaWriteFailure(const QString &what)
+{
+    showWriteFailure(this, tr("Set Proxy Area Failed"), what);
 }
 
 void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
@@ -384,10 +403,13 @@ void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
         QMessageBox::information(this, tr("No Selection"), tr("Please select a Search Engine item first"));
         return;
     }
-    if (SqlDb::instance()->removeProxyAssignments({assignmentKey(row->data(0, Qt::UserRole).toString())}))
+    if (SqlDb::instance()->removeProxyAssignments({assignmentKey(row->data(0, Qt::UserRole).toString())})) {
         row->setText(1, noAreaCaption());
-    else
-        showCurrentProfileEngines();
+        return;
+    }
+    const QString engine = row->text(0);
+    showCurrentProfileEngines();
+    showAreaWriteFailure(tr("Pollwick could not reset the proxy area of <b>%1</b>.").arg(engine.toHtmlEscaped()));
 }
 
 void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
@@ -399,19 +421,25 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
     QStringList keys;
     for (const QString &url : db->getProfileUrls()) {
         for (const QString &entry : db->getProfileEngines(url))
-            keys.append(url + QLatin1Char('#') + entry);
+            keys.append(ProxyAssignmentKey::make(url, entry));
     }
-    if (!db->replaceAreaAssignments(area, keys))
+    const bool stored = db->replaceAreaAssignments(area, keys);
+    if (!stored)
         loadProxyAreas();
     // The rows come from the first keyword, whose entries may differ from the
     // profile's entry list: show what is stored.
     showCurrentProfileEngines();
+    // An area whose proxies are gone takes nothing, as before; any other
+    // refusal is a write that failed.
+    if (!stored && ui->comboBoxProxyAreaList->findText(area, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        showAreaWriteFailure(tr("Pollwick could not set the proxy area of every profile."));
 }
 
 void DialogProxyManage::on_pushButtonResetAll_clicked()
 {
     if (!SqlDb::instance()->clearProxyEngines()) {
         showCurrentProfileEngines();
+        showAreaWriteFailure(tr("Pollwick could not reset the proxy areas."));
         return;
     }
     QTreeWidget *tree = ui->treeWidgetEngines;

@@ -10,9 +10,11 @@ class ProxyItem;
 class Ui_DialogProxyManage;
 
 // The proxy manager. Every change is stored at once through the rank
-// database; nothing waits for the dialog to close. Its Close button accepts,
-// the window's close control and Escape reject: only after Close does the
-// main window hand the checks the new proxy list.
+// database, one transaction each; nothing waits for the dialog to close. A
+// change the database refuses leaves it as it was, and a box says what was not
+// saved. Its Close button accepts, the window's close control and Escape
+// reject; however it ends, the main window then hands the checks the proxy
+// list as stored.
 //
 // "Customized Proxy List" lists the user's own proxies (method "Customize")
 // with the password masked, never in clear, and adds one (DialogAddProxy),
@@ -25,9 +27,9 @@ class Ui_DialogProxyManage;
 // "Set Proxy Area" lists the catalogue entries of the chosen profile's first
 // keyword with the area (a country of the stored proxies, whatever their
 // method) that holds each one, and sets, resets, sets for every entry of
-// every profile, or clears every assignment. An assignment key (profile URL,
-// "#", entry) is held by at most one area. A profile URL with "#" in it never
-// shows an area: a stored key is matched up to its first "#".
+// every profile, or clears every assignment. An assignment key
+// (ProxyAssignmentKey: profile URL, "#", entry) is held by at most one area;
+// any URL keeps its areas, "," and "#" in it included.
 //
 // The proxy records of each fill are read once and freed when it is done, so
 // decrypted passwords do not pile up. The profile list belongs to the caller
@@ -85,6 +87,9 @@ private:
     void showCurrentProfileEngines();
     // Removes the proxies of the stored records that `pick` chooses.
     void removeStoredProxies(const std::function<bool(const ProxyItem *)> &pick);
+    // Removes them, shows the store again and says so when that failed.
+    void removeProxies(const QList<QPair<QString, int>> &proxies);
+    void showAreaWriteFailure(const QString &what);
     QString assignmentKey(const QString &entry) const;
     QString noAreaCaption() const;
 

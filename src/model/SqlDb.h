@@ -22,6 +22,10 @@ class Keyword;
 class KeywordProject;
 class ProfileDataSource;
 class ProxyItem;
+namespace ProxyAssignmentKey {
+struct Parts;
+}
+class QSqlError;
 class QSqlQuery;
 class RowStatement;
 
@@ -40,7 +44,13 @@ class SqlDb final : public QObject
     Q_DISABLE_COPY_MOVE(SqlDb)
 
 public:
-    // What execStatements did with the pieces of a profile data file.
+    // Why the file could not take a write at all, as opposed to one row
+    // being refused.
+    enum class StorageFailure { None, Full, DiskError, Busy, ReadOnly, Other };
+    static StorageFailure storageFailureOf(const QSqlError &error);
+
+    // What execStatements did with the pieces of a profile data file. Rows
+    // count as inserted or present only once they are committed.
     struct ImportCounts
     {
         int inserted = 0;
@@ -48,6 +58,8 @@ public:
         int skipped = 0; // not a row statement of the accepted form
         int failed = 0;  // refused by the database
         int read = 0;    // statement texts read, the frame included
+        // Set when the file could not be written: nothing of the import was kept.
+        StorageFailure stopped = StorageFailure::None;
     };
 
     // Holds the connection's read lock from one statement to the next while it
@@ -140,6 +152,8 @@ public:
     QString getProfileColors(const QString &url);
     QString getEngineColor(const QString &url, const QString &engineId);
     bool setProfileCategory(const QString &url, const QString &category);
+    // The same category (empty: none) for each of the profiles, in one transaction.
+    bool setProfilesCategory(const QStringList &urls, const QString &category);
     QString getProfileCategory(const QString &url);
     QStringList getProfilesInCategory(const QString &category);
     int countProfilesInCategory(const QString &category);
@@ -194,6 +208,9 @@ public:
     bool addKeywordsToProfiles(const QStringList &keywords, const QStringList &urls);
     // Inserts the accepted rows of a profile data file (see ProfileDataStatement);
     // false for an empty list, when the transaction fails or a row is refused.
+    // A refused row is counted and the others go on; when the file cannot be
+    // written at all (full, disk error, locked, read-only) the import stops
+    // and keeps nothing (`stopped` says why).
     bool execStatements(const QStringList &statements, ImportCounts *counts = nullptr);
     // The same, the statements read one at a time; a source that failed keeps
     // nothing (false).
@@ -221,6 +238,8 @@ public:
     bool isCategoryExist(const QString &category);
     bool addCategory(const QString &category);
     bool removeCategory(const QString &category);
+    // Removes the category and clears it from its profiles, in one transaction.
+    bool removeCategoryFromProfiles(const QString &category);
     QStringList getCategories();
 
     // Proxies. Passwords live in the credential store, never in the file.
@@ -262,8 +281,9 @@ public:
     // whole assignments (a URL that merely ends like another does not count).
     bool areEnginesUsingProxy(const QString &url, const QStringList &engineIds);
     bool clearProxyEngines();
-    // Proxy areas, where an assignment key (profile URL, "#", catalogue
-    // entry) is held by at most one area; each writes in one transaction.
+    // Proxy areas, where an assignment key (ProxyAssignmentKey: profile URL,
+    // "#", catalogue entry) is held by at most one area; each writes in one
+    // transaction. Keys compare by URL and entry, however they were written.
     // Every copy of the keys leaves every proxy's assignments, and the keys
     // are appended to those of every proxy of the country. False, with
     // nothing changed, when no proxy has that country.
@@ -445,7 +465,8 @@ private:
     void keepProxyPassword(const QString &address, int port, const QString &password);
     // Rewrites every proxy's assignments; `map` gives a key's new text, or an
     // empty text to drop it.
-    bool rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map);
+    bool rewriteProxyAssignments(
+        const std::function<QString(const QString &key, const ProxyAssignmentKey::Parts &parts)> &map);
     bool insertEmptyRankRows(const QString &url, const QString &keyword, const QStringList &engines);
     // A list column's elements: split on the separator, empty parts dropped,
     // and for entry lists each entry once (the first stays).

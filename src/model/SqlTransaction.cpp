@@ -10,8 +10,10 @@ SqlTransaction::SqlTransaction(QSqlDatabase db)
     if (!m_db.isOpen())
         return;
     m_active = m_db.transaction();
-    if (!m_active)
-        qCWarning(lcDb).noquote() << "Cannot begin a transaction:" << m_db.lastError().text();
+    if (!m_active) {
+        m_error = m_db.lastError();
+        qCWarning(lcDb).noquote() << "Cannot begin a transaction:" << m_error.text();
+    }
 }
 
 SqlTransaction::~SqlTransaction()
@@ -27,7 +29,8 @@ bool SqlTransaction::commit()
     m_active = false;
     if (m_db.commit())
         return true;
-    qCWarning(lcDb).noquote() << "Commit failed:" << m_db.lastError().text();
+    m_error = m_db.lastError();
+    qCWarning(lcDb).noquote() << "Commit failed:" << m_error.text();
     m_db.rollback();
     return false;
 }

@@ -2,6 +2,7 @@
 // to several profiles and reading a profile data file.
 #include "ProfileDataStatement.h"
 #include "RankSchema.h"
+#include "RowStatement.h"
 #include "SqlDb.h"
 #include "SqlTransaction.h"
 #include "platform/Clock.h"
@@ -13,7 +14,46 @@
 #include <map>
 #include <memory>
 
+#include <sqlite3.h>
+
 using namespace RankSchema;
+
+namespace {
+
+// False once SQLite has rolled the connection's transaction back by itself.
+bool inTransaction(const QSqlDatabase &db)
+{
+    sqlite3 *handle = RowStatement::handleOf(db);
+    return handle && !sqlite3_get_autocommit(handle);
+}
+
+} // namespace
+
+SqlDb::StorageFailure SqlDb::storageFailureOf(const QSqlError &error)
+{
+    bool ok = false;
+    // The driver may hand on extended codes; the primary one is the low byte.
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return StorageFailure::None;
+    switch (code) {
+    case SQLITE_FULL:
+        return StorageFailure::Full;
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+        return StorageFailure::DiskError;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StorageFailure::Busy;
+    case SQLITE_READONLY:
+        return StorageFailure::ReadOnly;
+    default:
+        return StorageFailure::None;
+    }
+}
 
 bool SqlDb::insertEmptyRankRows(const QString &url, const QString &keyword, const QStringList &engines)
 {
@@ -118,9 +158,15 @@ bool SqlDb::execStatements(ProfileDataSource &source, ImportCounts *counts)
     if (!source.next(&text))
         return false;
 
+    // What the transaction holds until its commit.
+    ImportCounts pending;
+    const auto stop = [&count](StorageFailure failure) {
+        count.stopped = failure;
+        return false;
+    };
     SqlTransaction transaction(db);
     if (!transaction.isActive())
-        return false;
+        return stop(storageFailureOf(transaction.error()));
     // One prepared insert per table and column list; a file repeats a few.
     std::map<QString, std::unique_ptr<QSqlQuery>> inserts;
     for (bool more = true; more; more = source.next(&text)) {
@@ -157,12 +203,22 @@ bool SqlDb::execStatements(ProfileDataSource &source, ImportCounts *counts)
         for (int i = 0; i < row->values.size(); ++i)
             query.bindValue(i, row->values.at(i));
         if (!query.exec()) {
+            // A full or locked file may have ended the transaction already;
+            // going on would store the remaining rows one by one, without
+            // the profiles and keywords the file held before them.
+            const StorageFailure failure = storageFailureOf(query.lastError());
+            if (failure != StorageFailure::None || !inTransaction(db)) {
+                qCWarning(lcDb).noquote() << "profile data: the database took no more rows after" << count.read
+                                          << "statements; nothing kept:" << query.lastError().text();
+                inserts.clear();
+                return stop(failure == StorageFailure::None ? StorageFailure::Other : failure);
+            }
             qCWarning(lcDb).noquote() << "Row of" << row->table << "refused:" << query.lastError().text();
             ++count.failed;
         } else if (query.numRowsAffected() > 0) {
-            ++count.inserted;
+            ++pending.inserted;
         } else {
-            ++count.ignored;
+            ++pending.ignored;
         }
     }
     inserts.clear();
@@ -170,7 +226,13 @@ bool SqlDb::execStatements(ProfileDataSource &source, ImportCounts *counts)
         qCWarning(lcDb) << "profile data: reading stopped after" << count.read << "statements; nothing kept";
         return false;
     }
+    if (!transaction.commit()) {
+        const StorageFailure failure = storageFailureOf(transaction.error());
+        return stop(failure == StorageFailure::None ? StorageFailure::Other : failure);
+    }
+    count.inserted = pending.inserted;
+    count.ignored = pending.ignored;
     qCDebug(lcDb) << "profile data: inserted" << count.inserted << "ignored" << count.ignored << "skipped"
                   << count.skipped << "failed" << count.failed;
-    return transaction.commit() && count.failed == 0;
+    return count.failed == 0;
 }

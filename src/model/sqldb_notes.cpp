@@ -2,6 +2,7 @@
 // list of category names.
 #include "RankSchema.h"
 #include "SqlDb.h"
+#include "SqlTransaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -173,6 +174,13 @@ bool SqlDb::addCategory(const QString &category)
 bool SqlDb::removeCategory(const QString &category)
 {
     return write(QStringLiteral("DELETE FROM category WHERE category=?"), {category});
+}
+
+bool SqlDb::removeCategoryFromProfiles(const QString &category)
+{
+    SqlTransaction transaction(db);
+    return transaction.isActive() && removeCategory(category) && clearCategoryOfProfiles(category) &&
+           transaction.commit();
 }
 
 QStringList SqlDb::getCategories()

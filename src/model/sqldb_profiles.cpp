@@ -1,5 +1,6 @@
 // Profile store: the projects table and what removal and renaming touch.
 #include "KeywordProject.h"
+#include "ProxyAssignmentKey.h"
 #include "RankSchema.h"
 #include "SqlDb.h"
 #include "SqlTransaction.h"
@@ -81,8 +82,9 @@ bool SqlDb::removeProject(const KeywordProject *project)
                     exec(query, QStringLiteral("DELETE FROM engines WHERE pro_url =?"), {url}) &&
                     exec(query, QStringLiteral("DELETE FROM note WHERE pro_url=?"), {url}) &&
                     exec(query, QStringLiteral("DELETE FROM groups WHERE pro_url=?"), {url}) &&
-                    rewriteProxyAssignments(
-                        [&url](const QString &keyUrl, const QString &key) { return keyUrl == url ? QString() : key; });
+                    rewriteProxyAssignments([&url](const QString &key, const ProxyAssignmentKey::Parts &parts) {
+                        return parts.url == url ? QString() : key;
+                    });
     query = QSqlQuery();
     if (!ok || !transaction.commit())
         return false;
@@ -131,8 +133,8 @@ bool SqlDb::renameProfile(const QString &oldUrl, const QString &newUrl)
                        exec(query, QStringLiteral("UPDATE engines SET pro_url=? WHERE pro_url=?"), {newUrl, oldUrl}) &&
                        exec(query, QStringLiteral("UPDATE note SET pro_url=? WHERE pro_url=?"), {newUrl, oldUrl}) &&
                        exec(query, QStringLiteral("UPDATE groups SET pro_url=? WHERE pro_url=?"), {newUrl, oldUrl}) &&
-                       rewriteProxyAssignments([&](const QString &keyUrl, const QString &key) {
-                           return keyUrl == oldUrl ? newUrl + key.mid(oldUrl.size()) : key;
+                       rewriteProxyAssignments([&](const QString &key, const ProxyAssignmentKey::Parts &parts) {
+                           return parts.url == oldUrl ? ProxyAssignmentKey::make(newUrl, parts.entry) : key;
                        });
     query = QSqlQuery();
     return moved && transaction.commit();
@@ -267,6 +269,18 @@ QString SqlDb::getEngineColor(const QString &url, const QString &engineId)
 bool SqlDb::setProfileCategory(const QString &url, const QString &category)
 {
     return write(QStringLiteral("UPDATE projects SET category=? WHERE pro_url=?"), {category.trimmed(), url});
+}
+
+bool SqlDb::setProfilesCategory(const QStringList &urls, const QString &category)
+{
+    SqlTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    for (const QString &url : urls) {
+        if (!setProfileCategory(url, category))
+            return false;
+    }
+    return transaction.commit();
 }
 
 QString SqlDb::getProfileCategory(const QString &url)

@@ -1,5 +1,6 @@
 // Proxy store: the proxy table, the areas' assignments of profile entries, and
 // proxy passwords in the credential store.
+#include "ProxyAssignmentKey.h"
 #include "ProxyItem.h"
 #include "RankSchema.h"
 #include "SqlDb.h"
@@ -21,15 +22,12 @@ QString secretName(const QString &address, int port)
     return QLatin1String("proxy/") + address + QLatin1Char(':') + QString::number(port);
 }
 
-// An assignment key is the profile URL, "#" and the catalogue entry.
-QString keyProfile(const QString &key)
+// A key as the program writes it now, so keys stored by earlier versions
+// compare equal to the same key made today.
+QString canonicalKey(const QString &key)
 {
-    return key.section(QLatin1Char('#'), 0, 0);
-}
-
-QString keyEntry(const QString &key)
-{
-    return key.section(QLatin1Char('#'), 1, 1);
+    const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key);
+    return parts ? ProxyAssignmentKey::make(parts->url, parts->entry) : key;
 }
 
 QStringList firstOfEach(QStringList list)
@@ -277,10 +275,12 @@ QStringList SqlDb::getProxyEngineLists()
 bool SqlDb::isEngineUsingProxy(const QString &url, const QString &engineId)
 {
     qCDebug(lcDb).noquote() << "isEngineUsingProxy" << url << engineId;
+    const ProxyAssignmentKey::Parts wanted{url, engineId};
     for (const QString &list : getProxyEngineLists()) {
-        for (const QString &key : splitList(list, QLatin1Char(','))) {
-            qCDebug(lcDb).noquote() << keyProfile(key) << keyEntry(key);
-            if (keyProfile(key) == url && keyEntry(key) == engineId)
+        for (const QString &key : ProxyAssignmentKey::split(list)) {
+            const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key);
+            qCDebug(lcDb).noquote() << (parts ? parts->url : key) << (parts ? parts->entry : QString());
+            if (parts == wanted)
                 return true;
         }
     }
@@ -291,9 +291,10 @@ bool SqlDb::areEnginesUsingProxy(const QString &url, const QStringList &engineId
 {
     QSet<QString> assigned;
     for (const QString &list : getProxyEngineLists()) {
-        for (const QString &key : splitList(list, QLatin1Char(','))) {
-            if (keyProfile(key) == url)
-                assigned.insert(keyEntry(key));
+        for (const QString &key : ProxyAssignmentKey::split(list)) {
+            const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key);
+            if (parts && parts->url == url)
+                assigned.insert(parts->entry);
         }
     }
     for (const QString &engineId : engineIds) {
@@ -325,7 +326,9 @@ bool SqlDb::replaceAreaAssignments(const QString &country, const QStringList &ke
 
 bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, bool replace)
 {
-    const QSet<QString> leaving(keys.cbegin(), keys.cend());
+    QSet<QString> leaving;
+    for (const QString &key : keys)
+        leaving.insert(canonicalKey(key));
     QList<QPair<qint64, QString>> rows; // id, new assignments
     QList<qint64> areaIds;
     QString areaList;
@@ -344,8 +347,8 @@ bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, b
         while (query.next()) {
             QStringList kept;
             bool changed = false;
-            for (const QString &key : splitList(query.value(enginesIndex).toString(), QLatin1Char(','))) {
-                if (leaving.contains(key))
+            for (const QString &key : ProxyAssignmentKey::split(query.value(enginesIndex).toString())) {
+                if (leaving.contains(canonicalKey(key)))
                     changed = true;
                 else
                     kept.append(key);
@@ -356,20 +359,20 @@ bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, b
             if (country && query.value(countryIndex).toString() == *country) {
                 // The area's list as its first proxy holds it.
                 if (areaIds.isEmpty())
-                    areaList = kept.join(QLatin1Char(','));
+                    areaList = ProxyAssignmentKey::join(kept);
                 areaIds.append(id);
                 continue;
             }
             if (changed)
-                rows.append({id, kept.join(QLatin1Char(','))});
+                rows.append({id, ProxyAssignmentKey::join(kept)});
         }
     }
     if (country && areaIds.isEmpty())
         return false;
     if (country) {
-        QStringList list = replace ? QStringList() : splitList(areaList, QLatin1Char(','));
+        QStringList list = replace ? QStringList() : ProxyAssignmentKey::split(areaList);
         list += keys;
-        const QString text = list.join(QLatin1Char(','));
+        const QString text = ProxyAssignmentKey::join(list);
         for (qint64 id : std::as_const(areaIds))
             rows.append({id, text});
     }
@@ -380,7 +383,8 @@ bool SqlDb::reassignProxyKeys(const QStringList &keys, const QString *country, b
     return transaction.commit();
 }
 
-bool SqlDb::rewriteProxyAssignments(const std::function<QString(const QString &url, const QString &key)> &map)
+bool SqlDb::rewriteProxyAssignments(
+    const std::function<QString(const QString &key, const ProxyAssignmentKey::Parts &parts)> &map)
 {
     QList<QPair<qint64, QString>> changed;
     {
@@ -393,15 +397,16 @@ bool SqlDb::rewriteProxyAssignments(const std::function<QString(const QString &u
             const QString list = query.value(enginesIndex).toString();
             QStringList keys;
             bool touched = false;
-            for (const QString &key : splitList(list, QLatin1Char(','))) {
+            for (const QString &key : ProxyAssignmentKey::split(list)) {
                 // A part without "#" assigns nothing; leave it as it is.
-                const QString mapped = key.contains(QLatin1Char('#')) ? map(keyProfile(key), key) : key;
+                const std::optional<ProxyAssignmentKey::Parts> parts = ProxyAssignmentKey::parse(key);
+                const QString mapped = parts ? map(key, *parts) : key;
                 touched = touched || mapped != key;
                 if (!mapped.isEmpty())
                     keys.append(mapped);
             }
             if (touched)
-                changed.append({query.value(idIndex).toLongLong(), keys.join(QLatin1Char(','))});
+                changed.append({query.value(idIndex).toLongLong(), ProxyAssignmentKey::join(keys)});
         }
     }
     for (const auto &row : changed) {

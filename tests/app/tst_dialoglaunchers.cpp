@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +93,8 @@ private slots:
     void profileManagerAcceptReloadsTheTree_data();
     void profileManagerAcceptReloadsTheTree();
     void listOrderKeepsNothingOfAFailedWrite();
+    void orderThatCannotBeSavedSaysSo_data();
+    void orderThatCannotBeSavedSaysSo();
 
 private:
     std::unique_ptr<RankDbFixture> m_db;
@@ -387,24 +390,24 @@ void TestDialogLaunchers::onlyWebAddressesAreOpened()
 
 void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses_data()
 {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("ending");
     QTest::addColumn<bool>("duringARun");
-    QTest::addColumn<QStringList>("listed");
     QTest::addColumn<int>("recordsWhileRunning");
 
-    const QStringList both{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
-    QTest::newRow("closed") << int(QDialog::Accepted) << false << both << 2;
-    QTest::newRow("window closed") << int(QDialog::Rejected) << false << QStringList{QStringLiteral("10.0.0.1")} << 1;
+    QTest::newRow("Close button") << "Close button" << false << 2;
+    QTest::newRow("Escape") << "Escape" << false << 2;
+    QTest::newRow("window's close button") << "window's close button" << false << 2;
     // The run's checks may hold the old records until it ends.
-    QTest::newRow("closed during a run") << int(QDialog::Accepted) << true << both << 3;
+    QTest::newRow("closed during a run") << "Close button" << true << 3;
 }
 
+// However the manager ends, the checks get the proxies it stored.
 void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
 {
-    QFETCH(int, result);
+    QFETCH(QString, ending);
     QFETCH(bool, duringARun);
-    QFETCH(QStringList, listed);
     QFETCH(int, recordsWhileRunning);
+    const QStringList listed{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
 
     SqlDb *db = m_db->db();
     QVERIFY(db->addProxy(QStringLiteral("10.0.0.1"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
@@ -414,11 +417,18 @@ void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
     if (duringARun)
         progress->show();
 
-    DialogAnswerer answerer([&](QDialog *) {
+    DialogAnswerer answerer([&](QDialog *dialog) {
         // The manager stores what the user adds itself.
         db->addProxy(QStringLiteral("10.0.0.2"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
                      QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize"));
-        return result;
+        dialog->show();
+        if (ending == QLatin1String("Escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (ending == QLatin1String("window's close button"))
+            dialog->close();
+        else
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
+        return dialog->result();
     });
     press(*m_window, QStringLiteral("actionManage_Proxy"));
     QCOMPARE(m_window->findChildren<ProxyItem *>().size(), recordsWhileRunning);
@@ -477,6 +487,40 @@ void TestDialogLaunchers::listOrderKeepsNothingOfAFailedWrite()
     keywords.insert(0, {QStringLiteral("k")});
     QVERIFY(!ListOrder::write(db, {QStringLiteral("a")}, keywords));
     QCOMPARE(m_db->value(QStringLiteral("SELECT sort_id FROM projects WHERE pro_url = 'a'")).toInt(), 5);
+}
+
+void TestDialogLaunchers::orderThatCannotBeSavedSaysSo_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("read-only") << "read-only";
+    QTest::newRow("locked") << "locked";
+}
+
+void TestDialogLaunchers::orderThatCannotBeSavedSaysSo()
+{
+    QFETCH(QString, failure);
+
+    for (const char *url : {"a.example", "b.example"}) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO projects (pro_url, create_time) VALUES (?, '')"),
+                           {QLatin1String(url)}));
+        QVERIFY(m_db->db()->addKeywords({QStringLiteral("one"), QStringLiteral("two")}, QLatin1String(url)));
+    }
+    ProgramOptions::instance()->setSortProfileListBy(2);
+    ProgramOptions::instance()->save();
+    m_window = std::make_unique<MainWindow>();
+    const QStringList before = m_db->snapshot();
+
+    DbSeams::BlockedWrites blocked(m_db->db()->database(), m_db->path(), failure);
+    QVERIFY(blocked.isBlocked());
+    DialogAnswerer answerer([](QDialog *dialog) {
+        return qobject_cast<QMessageBox *>(dialog) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+    });
+    press(*m_window, QStringLiteral("actionManage_Profiles_and_Keywords_Order_in_List"));
+    QCOMPARE(answerer.dialogs(), (QStringList{"DialogReorderManager", "QMessageBox"}));
+    QCOMPARE(answerer.titles(), QStringList{"Save Order Failed"});
+    QVERIFY2(answerer.texts().constFirst().contains(QLatin1String("could not save the new order")),
+             qPrintable(answerer.texts().constFirst()));
+    QCOMPARE(m_db->snapshot(), before);
 }
 
 void TestDialogLaunchers::historyOpensOnEveryProfile()

@@ -9,6 +9,8 @@
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/SqlDb.h"
+#include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
 #include "support/OpenFileAnswerer.h"
@@ -67,6 +69,27 @@ QStringList urlsOf(const QList<KeywordProject *> &projects)
     return urls;
 }
 
+// A new profile with enough keywords and rank rows to need many pages.
+QByteArray largeProfileData()
+{
+    QByteArray text = "BEGIN TRANSACTION;\r\ninsert or ignore into projects (\"pro_url\", \"create_time\") values "
+                      "('big.example', '2024-01-01(10:00:00)');\r\n";
+    const QByteArray page = "http://big.example/" + QByteArray(200, 'p');
+    for (int k = 0; k < 60; ++k) {
+        const QByteArray keyword = "keyword " + QByteArray::number(k);
+        text += "insert or ignore into keywords (\"pro_id\", \"create_time\", \"keyword_name\") values "
+                "('big.example', '2024-01-01 10:00:00', '" +
+                keyword + "');\r\n";
+        for (int day = 1; day <= 4; ++day) {
+            text += "insert or ignore into engines (\"keyword_id\", \"engine_name\", \"language\", \"nup_rank\", "
+                    "\"nup_url\", \"nup_time\", \"pro_url\") values ('" +
+                    keyword + "', 'Google', 'USA_English', '3', '" + page + "', '2024-01-0" + QByteArray::number(day) +
+                    " 10:00:00', 'big.example');\r\n";
+        }
+    }
+    return text + "COMMIT;\r\n";
+}
+
 // Boxes are answered with `button`; any other dialog is rejected.
 DialogAnswerer::Answer boxesAnswered(QMessageBox::StandardButton button = QMessageBox::Ok)
 {
@@ -98,6 +121,8 @@ private slots:
     void profileDataRoundTrip();
     void profileDataImportMessages_data();
     void profileDataImportMessages();
+    void profileDataImportFailsWhole_data();
+    void profileDataImportFailsWhole();
     void csvExport();
     void csvImport();
     void csvImportChangesNothing_data();
@@ -230,6 +255,51 @@ void TestImportExportCommands::profileDataImportMessages()
     QCOMPARE(urlsOf(window.projectList()), QStringList({profile(0), profile(1)}) + added);
     if (added.isEmpty())
         QCOMPARE(db.travellingRows(), before);
+}
+
+void TestImportExportCommands::profileDataImportFailsWhole_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("database full") << "full"
+                                   << "the database or the disk is full.";
+    QTest::newRow("read-only") << "read-only"
+                               << "the database file is read-only.";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "another program is using the database file.";
+}
+
+// A file the database cannot take to its end leaves nothing behind, and the
+// box says so.
+void TestImportExportCommands::profileDataImportFailsWhole()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+
+    MainWindow &window = openGenerated();
+    RankDbFixture &db = m_harness->db();
+    const QString path = answerPath(db.env(), QStringLiteral("big.pd"), largeProfileData());
+    const QStringList before = db.snapshot();
+    std::unique_ptr<DbSeams::BlockedWrites> blocked;
+    if (failure == QLatin1String("full")) {
+        // Room for a few pages more: the file runs out part-way.
+        const int pages = db.value(QStringLiteral("PRAGMA page_count")).toInt();
+        QVERIFY(pages > 0);
+        QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4)));
+    } else {
+        blocked = std::make_unique<DbSeams::BlockedWrites>(db.db()->database(), db.path(), failure);
+        QVERIFY(blocked->isBlocked());
+    }
+
+    OpenFileAnswerer files(path);
+    DialogAnswerer answerer(boxesAnswered());
+    trigger("action_Import_Profile");
+    QCOMPARE(answerer.titles(), QStringList({"Import Profiles From PD File", "Import Failed"}));
+    QVERIFY2(answerer.texts().last().contains(reason), qPrintable(answerer.texts().last()));
+    blocked.reset();
+    QCOMPARE(db.snapshot(), before);
+    QCOMPARE(urlsOf(window.projectList()), QStringList({profile(0), profile(1)}));
 }
 
 void TestImportExportCommands::csvExport()

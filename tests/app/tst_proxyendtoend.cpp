@@ -1,9 +1,9 @@
 // Proxies from the proxy manager to the checks: a proxy list file imported,
 // an area set for a profile's Google entry and a proxy removed in the dialog,
-// then the next update of that profile in proxy mode. After Close its Google
-// checks go through a real proxy (tinyproxy with basic authentication in front
-// of the simulated engines) with the stored credentials, and never through
-// the removed proxy; after Escape the checks keep the list they had.
+// then the next update of that profile in proxy mode. However the dialog
+// ends (Close or Escape), its Google checks go through a real proxy (tinyproxy
+// with basic authentication in front of the simulated engines) with the stored
+// credentials, and never through the removed proxy.
 
 #include "app/MainWindow.h"
 #include "check/ProxyQuestion.h"
@@ -142,19 +142,12 @@ void TestProxyEndToEnd::proxiesFromTheManagerServeTheNextUpdate()
     for (const FakeRequest &request : server.requests())
         (request.absoluteForm ? proxied : direct).append(request.host);
     QVERIFY(!direct.isEmpty());
-    if (close) {
-        QCOMPARE(asked, 0);
-        QVERIFY(!proxied.isEmpty());
-        for (const QString &host : std::as_const(proxied))
-            QVERIFY2(host.contains(QLatin1String("google")), qPrintable(host));
-        for (const QString &host : std::as_const(direct))
-            QVERIFY2(!host.contains(QLatin1String("google")), qPrintable(host));
-    } else {
-        // The checks still hold the list read when the window opened, which
-        // has no proxy: the user is asked, and the checks go direct.
-        QCOMPARE(asked, 1);
-        QCOMPARE(proxied, QStringList());
-    }
+    QCOMPARE(asked, 0);
+    QVERIFY(!proxied.isEmpty());
+    for (const QString &host : std::as_const(proxied))
+        QVERIFY2(host.contains(QLatin1String("google")), qPrintable(host));
+    for (const QString &host : std::as_const(direct))
+        QVERIFY2(!host.contains(QLatin1String("google")), qPrintable(host));
     for (int k = 0; k < size.keywords; ++k) {
         for (const char *engine : {"Google", "Bing"}) {
             const QVariant rank = harness.db().value(

@@ -9,6 +9,7 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
@@ -26,6 +27,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -206,6 +208,8 @@ private slots:
     void extraInformation_data();
     void extraInformation();
     void extraInfoDoubleClicks();
+    void extraInformationNotSaved_data();
+    void extraInformationNotSaved();
     void summaryEditor_data();
     void summaryEditor();
     void badTexts();
@@ -814,6 +818,61 @@ void TestRankViews::extraInfoDoubleClicks()
     doubleClick(QStringLiteral("0/Brand/0"), 1);
     doubleClick(QStringLiteral("0"), 1);
     QCOMPARE(answerer.dialogs().size(), 2);
+}
+
+void TestRankViews::extraInformationNotSaved_data()
+{
+    QTest::addColumn<QString>("where"); // a tree path, or "summary" for the summary's cell
+    QTest::addColumn<QString>("failure");
+
+    for (const char *failure : {"read-only", "locked"}) {
+        QTest::addRow("keyword, %s", failure) << "0/1" << failure;
+        QTest::addRow("profile, %s", failure) << "0" << failure;
+        QTest::addRow("summary cell, %s", failure) << "summary" << failure;
+    }
+}
+
+// A text the database refuses: the box says what was not saved, and the tree
+// or the summary shows what is stored.
+void TestRankViews::extraInformationNotSaved()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, failure);
+
+    Views views({QStringLiteral("UPDATE keywords SET extra = 'Profile 0' WHERE keyword_name = 'keyword 0-1'")});
+    const bool summary = where == QLatin1String("summary");
+    if (summary)
+        views.harness.action("actionShow_Hide_extra_info_column")->setChecked(true);
+    views.select(summary ? QStringLiteral("0") : where);
+    RankDbFixture &db = views.harness.db();
+    const QStringList before = db.snapshot();
+    DbSeams::BlockedWrites blocked(db.db()->database(), db.path(), failure);
+    QVERIFY(blocked.isBlocked());
+    DialogAnswerer answerer([](QDialog *dialog) {
+        if (auto *input = qobject_cast<QInputDialog *>(dialog))
+            input->setTextValue(QStringLiteral("typed"));
+        return qobject_cast<QMessageBox *>(dialog) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+    });
+
+    if (summary) {
+        const QModelIndex cell = views.model->index(views.row(keyword(0, 1)), 1);
+        views.table->setCurrentIndex(cell);
+        // The view's own commit has put the typed text into the cell.
+        views.model->setData(cell, QStringLiteral("typed"));
+        QLineEdit editor;
+        editor.setText(QStringLiteral("typed"));
+        emit views.table->itemDelegate()->commitData(&editor);
+        QCOMPARE(views.cell(keyword(0, 1), 1), QStringLiteral("Profile 0"));
+        // The box follows once the editor is gone.
+        QTRY_COMPARE(answerer.titles().size(), 1);
+    } else {
+        views.harness.action("actionSet_Extra_Information")->trigger();
+        QCOMPARE(views.item(where)->text(1), QStringLiteral("Profile 0"));
+    }
+    QCOMPARE(answerer.titles().constLast(), QStringLiteral("Set Extra Information Failed"));
+    QVERIFY2(answerer.texts().constLast().contains(QLatin1String("could not save the extra information")),
+             qPrintable(answerer.texts().constLast()));
+    QCOMPARE(db.snapshot(), before);
 }
 
 void TestRankViews::summaryEditor_data()

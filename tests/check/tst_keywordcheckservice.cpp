@@ -5,6 +5,7 @@
 #include "check/KeywordCheckService.h"
 #include "check/KeywordCycle.h"
 #include "model/EngineItem.h"
+#include "model/ProxyAssignmentKey.h"
 #include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -626,8 +627,12 @@ void TstKeywordCheckService::snapshot()
                          QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
     QVERIFY(db->addProxy(QStringLiteral("10.0.0.2"), 8080, QStringLiteral("United Kingdom"), QStringLiteral("HTTP"),
                          QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize")));
+    // A URL holding "#" as earlier versions stored it, and one holding "," and
+    // "#" as stored now.
+    const QString c = QStringLiteral("http://c.example/?q=1,2#x");
     QVERIFY(db->setCountryProxyEngines(a + QLatin1String("#Google_USA_English,") + b + QLatin1String("#Yahoo_,,") + a +
-                                           QLatin1String("#Ask_USA_English#note"),
+                                           QLatin1String("#top#Ask_USA_English,") +
+                                           ProxyAssignmentKey::make(c, QStringLiteral("AOL_USA_English")),
                                        QStringLiteral("USA")));
     QVERIFY(db->setCountryProxyEngines(b + QLatin1String("#Bing_United Kingdom_English"),
                                        QStringLiteral("United Kingdom")));
@@ -647,8 +652,10 @@ void TstKeywordCheckService::snapshot()
         {b, QStringLiteral("Google"), QStringLiteral("USA_English"), false},
         {b, QStringLiteral("Bing"), QStringLiteral("United Kingdom_English"), true},
         {b, QStringLiteral("Yahoo"), QString(), true},
-        {a, QStringLiteral("Ask"), QStringLiteral("USA_English"), true},
-        {a, QStringLiteral("Ask"), QStringLiteral("USA_English#note"), false},
+        {a + QLatin1String("#top"), QStringLiteral("Ask"), QStringLiteral("USA_English"), true},
+        {a, QStringLiteral("Ask"), QStringLiteral("USA_English"), false},
+        {c, QStringLiteral("AOL"), QStringLiteral("USA_English"), true},
+        {QStringLiteral("http://c.example/?q=1"), QStringLiteral("AOL"), QStringLiteral("USA_English"), false},
         {QStringLiteral("http://a.example"), QStringLiteral("Google"), QStringLiteral("USA_English"), false},
     };
     QObject owner;

@@ -5,6 +5,7 @@
 #include "dialogs/DialogReorderManager.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
+#include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/WidgetTexts.h"
@@ -65,6 +66,8 @@ private slots:
     void removeCategoryClearsItsProfiles();
     void addAndRemoveProfiles();
     void refusals();
+    void writesThatFailChangeNothing_data();
+    void writesThatFailChangeNothing();
     void orderAfterDraggingProfiles();
     void keywordOrdersFollowTheirProfiles();
     void storedOrderAndNote_data();
@@ -233,6 +236,69 @@ void TestCategoryOrder::refusals()
     dialog.show();
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestCategoryOrder::writesThatFailChangeNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("failure"); // a seam, or "part-way": b.com's row is refused
+    QTest::addColumn<QString>("title");
+
+    const struct
+    {
+        const char *button;
+        const char *title;
+    } commands[] = {{"toolButtonAddCategory", "Add Category Failed"},
+                    {"toolButtonRemoveCategory", "Remove Category Failed"},
+                    {"pushButtonAddToCategory", "Add to Category Failed"},
+                    {"pushButtonRemoveFromCategory", "Remove from Category Failed"}};
+    for (const auto &command : commands) {
+        for (const char *failure : {"read-only", "locked", "part-way"}) {
+            // Adding a category writes one row only.
+            if (qstrcmp(failure, "part-way") == 0 && qstrcmp(command.button, "toolButtonAddCategory") == 0)
+                continue;
+            QTest::addRow("%s, %s", command.button, failure) << command.button << failure << command.title;
+        }
+    }
+}
+
+void TestCategoryOrder::writesThatFailChangeNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, failure);
+    QFETCH(QString, title);
+
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO category(category) VALUES('News'), ('Shops')")));
+    addProfile(QStringLiteral("a.com"), QStringLiteral("Shops"));
+    addProfile(QStringLiteral("b.com"), QStringLiteral("Shops"));
+    addProfile(QStringLiteral("c.com"), QString());
+    DialogManageProfileCategory dialog;
+    profiles(&dialog)->selectRow(0);
+    profiles(&dialog)->setCurrentCell(1, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    categories(&dialog)->setCurrentCell(1, 0);
+    QCOMPARE(categories(&dialog)->item(1, 0)->text(), QStringLiteral("Shops"));
+
+    const QStringList before = m_db->snapshot();
+    std::unique_ptr<DbSeams::BlockedWrites> blocked;
+    if (failure == QLatin1String("part-way")) {
+        QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF category ON projects WHEN "
+                                          "NEW.pro_url = 'b.com' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    } else {
+        blocked = std::make_unique<DbSeams::BlockedWrites>(m_db->db()->database(), m_db->path(), failure);
+        QVERIFY(blocked->isBlocked());
+    }
+    DialogAnswerer answerer(
+        answering(button == QLatin1String("toolButtonAddCategory") ? QStringLiteral("Toys") : QStringLiteral("News")));
+    click(&dialog, qPrintable(button));
+    QCOMPARE(answerer.titles().constLast(), title);
+    QVERIFY2(answerer.texts().constLast().contains(QLatin1String("Nothing was changed")),
+             qPrintable(answerer.texts().constLast()));
+    blocked.reset();
+    QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse")));
+    QCOMPARE(m_db->snapshot(), before);
+    // The tables show what is stored.
+    QCOMPARE(column(categories(&dialog), 0), (QStringList{"News", "Shops"}));
+    QCOMPARE(column(profiles(&dialog), 1), (QStringList{"Shops", "Shops", ""}));
 }
 
 void TestCategoryOrder::orderAfterDraggingProfiles()

@@ -7,8 +7,10 @@
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/ProxyAssignmentKey.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
+#include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/FormChild.h"
 #include "support/ModalBoxAnswerer.h"
@@ -97,8 +99,11 @@ private slots:
     void areaOperationsRefuse();
     void setForAllProfilesUsesTheirEntryLists();
     void resetAllClearsFreeProxiesToo();
-    void urlWithHashNeverShowsAnArea();
+    void anyProfileUrlKeepsItsArea_data();
+    void anyProfileUrlKeepsItsArea();
     void proxiesWithoutCountryFormAnArea();
+    void writesThatFailChangeNothing_data();
+    void writesThatFailChangeNothing();
 
     void renderBothTabs();
     void passwordsNeverInClearWithTheSystemKeychain();
@@ -897,23 +902,46 @@ void TestProxyDialogs::resetAllClearsFreeProxiesToo()
     QCOMPARE(db()->getAllProxyEngines(), QString());
 }
 
-void TestProxyDialogs::urlWithHashNeverShowsAnArea()
+void TestProxyDialogs::anyProfileUrlKeepsItsArea_data()
 {
-    const QString url = QStringLiteral("http://a.com/#top");
-    QVERIFY(addProxy(QStringLiteral("u1"), 1, QStringLiteral("USA"), url + QStringLiteral("#Google_USA_English")));
-    DialogProxyManage dialog;
-    dialog.setProfileList({profile(url, {{QStringLiteral("Google_USA_English")}})});
-    QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), kNoArea);
+    QTest::addColumn<QString>("url");
+    QTest::newRow("fragment") << "http://a.com/#top";
+    QTest::newRow("comma") << "http://a.com/?q=1,2";
+    QTest::newRow("comma and hash") << "a.com/x,y#z";
+    QTest::newRow("backslash") << "a.com\\x";
+    QTest::newRow("backslash before hash and comma") << "a.com\\#\\,\\";
+}
 
+// A URL holding the characters that join keys keeps its area through set,
+// another profile's set, a new dialog, and reset.
+void TestProxyDialogs::anyProfileUrlKeepsItsArea()
+{
+    QFETCH(QString, url);
+
+    QVERIFY(addProxy(QStringLiteral("u1"), 1, QStringLiteral("USA")));
+    QVERIFY(addProxy(QStringLiteral("g1"), 1, QStringLiteral("Germany")));
+    const QList<KeywordProject *> profiles{profile(url, {{QStringLiteral("Google_USA_English")}}),
+                                           profile(QStringLiteral("b.com"), {{QStringLiteral("Google_USA_English")}})};
+    {
+        DialogProxyManage dialog;
+        dialog.setProfileList(profiles);
+        choose(dialog, QStringLiteral("Google_USA_English"), QStringLiteral("USA"));
+        click(dialog, "pushButtonAssignProxy");
+        formChild<QComboBox>(dialog, "comboBoxProfileList")->setCurrentIndex(1);
+        choose(dialog, QStringLiteral("Google_USA_English"), QStringLiteral("Germany"));
+        click(dialog, "pushButtonAssignProxy");
+    }
+    QVERIFY(db()->isEngineUsingProxy(url, QStringLiteral("Google_USA_English")));
+    QVERIFY(db()->areEnginesUsingProxy(url, {QStringLiteral("Google_USA_English")}));
+    QCOMPARE(ProxyAssignmentKey::split(enginesOf(QStringLiteral("u1"), 1)).size(), 1);
+
+    DialogProxyManage dialog;
+    dialog.setProfileList(profiles);
+    QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), QStringLiteral("USA"));
     choose(dialog, QStringLiteral("Google_USA_English"));
     click(dialog, "pushButtonClearAssignedProxy");
     QCOMPARE(enginesOf(QStringLiteral("u1"), 1), QString());
-    choose(dialog, QStringLiteral("Google_USA_English"), QStringLiteral("USA"));
-    click(dialog, "pushButtonAssignProxy");
-    QCOMPARE(enginesOf(QStringLiteral("u1"), 1), url + QStringLiteral("#Google_USA_English"));
-    QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), QStringLiteral("USA"));
-    QMetaObject::invokeMethod(&dialog, "slotSwitchProfileEngines", Q_ARG(QString, url));
-    QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), kNoArea);
+    QCOMPARE(enginesOf(QStringLiteral("g1"), 1), QStringLiteral("b.com#Google_USA_English"));
 }
 
 void TestProxyDialogs::proxiesWithoutCountryFormAnArea()
@@ -935,6 +963,74 @@ void TestProxyDialogs::proxiesWithoutCountryFormAnArea()
     click(dialog, "pushButtonAssignProxy");
     QCOMPARE(enginesOf(QStringLiteral("n1"), 1), QStringLiteral("a.com#Google_USA_English"));
     QCOMPARE(enginesOf(QStringLiteral("u1"), 1), QString());
+}
+
+void TestProxyDialogs::writesThatFailChangeNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("title");
+
+    const struct
+    {
+        const char *button;
+        const char *title;
+    } commands[] = {{"pushButtonAddProxy", "Add Proxy Failed"},
+                    {"pushButtonRemoveProxy", "Remove Proxy Failed"},
+                    {"pushButtonRemoveAllCustomizedProxy", "Remove Proxy Failed"},
+                    {"pushButtonAssignProxy", "Set Proxy Area Failed"},
+                    {"pushButtonClearAssignedProxy", "Set Proxy Area Failed"},
+                    {"pushButtonSetProxyAreaForAll", "Set Proxy Area Failed"},
+                    {"pushButtonResetAll", "Set Proxy Area Failed"}};
+    for (const auto &command : commands) {
+        for (const char *failure : {"read-only", "locked"})
+            QTest::addRow("%s, %s", command.button, failure) << command.button << failure << command.title;
+    }
+}
+
+// A change the database refuses: a box says what was not saved, and the
+// lists show what is stored.
+void TestProxyDialogs::writesThatFailChangeNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, failure);
+    QFETCH(QString, title);
+
+    QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 80, QStringLiteral("USA"), QStringLiteral("a.com#Google_USA_English"),
+                     QStringLiteral("Customize"), QStringLiteral("OK"), QStringLiteral("u"), QStringLiteral("p")));
+    QVERIFY(addProxy(QStringLiteral("10.0.0.2"), 80, QStringLiteral("Germany")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO projects (pro_url, create_time, engines) VALUES "
+                                      "('a.com', '', 'Google_USA_English')")));
+    DialogProxyManage dialog;
+    dialog.setProfileList({profile(QStringLiteral("a.com"), {{QStringLiteral("Google_USA_English")}})});
+    choose(dialog, QStringLiteral("Google_USA_English"), QStringLiteral("Germany"));
+    QTreeWidget *list = formChild<QTreeWidget>(dialog, "treeWidgetProxiesList");
+    list->topLevelItem(0)->setSelected(true);
+    const QStringList before = m_db->snapshot();
+    const QMap<QString, QString> secrets = m_db->env().secrets().entries();
+
+    DbSeams::BlockedWrites blocked(m_db->db()->database(), m_db->path(), failure);
+    QVERIFY(blocked.isBlocked());
+    // Questions are static boxes; the new proxy's form and the failure's box
+    // run through the dialog seam.
+    ModalBoxAnswerer questions(QMessageBox::Yes);
+    DialogAnswerer answerer([](QDialog *dialog) {
+        auto *add = qobject_cast<DialogAddProxy *>(dialog);
+        if (!add)
+            return int(QMessageBox::Ok);
+        formChild<QLineEdit>(*add, "lineEditAddress")->setText(QStringLiteral("10.0.0.9"));
+        click(*add, "pushButtonAdd");
+        return add->result();
+    });
+    click(dialog, qPrintable(button));
+
+    QCOMPARE(answerer.titles(), QStringList{title});
+    QVERIFY2(answerer.texts().constFirst().contains(QLatin1String("Nothing was changed")),
+             qPrintable(answerer.texts().constFirst()));
+    QCOMPARE(m_db->snapshot(), before);
+    QCOMPARE(m_db->env().secrets().entries(), secrets);
+    QCOMPARE(rowsOf(list), (QStringList{"10.0.0.1|80|USA|u|********", "10.0.0.2|80|Germany||"}));
+    QCOMPARE(areaOfRow(dialog, QStringLiteral("Google_USA_English")), QStringLiteral("USA"));
 }
 
 void TestProxyDialogs::renderBothTabs()

@@ -1,3 +1,5 @@
+#include "model/KeywordProject.h"
+#include "model/ProxyAssignmentKey.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "support/RankDbFixture.h"
@@ -21,6 +23,10 @@ private slots:
     void engineUsingProxy();
     void everyEngineAssigned_data();
     void everyEngineAssigned();
+    void anyUrlRoundTrips_data();
+    void anyUrlRoundTrips();
+    void assignmentTextOfEarlierVersions_data();
+    void assignmentTextOfEarlierVersions();
     void passwordsLiveInTheCredentialStore();
     void passwordKeptForTheRunWhenTheStoreFails();
     void olderClearPassword_data();
@@ -125,9 +131,12 @@ void TstProxyStore::engineUsingProxy_data()
     QTest::newRow("stray separators between keys")
         << QStringLiteral(",,x.com#Ask_UK_English,,P.com#Bing_USA_English,") << QStringLiteral("P.com")
         << QStringLiteral("Bing_USA_English") << true;
-    QTest::newRow("URL holding # never matches")
+    QTest::newRow("URL holding #, as earlier versions wrote it")
         << QStringLiteral("P.com/#top#Bing_USA_English") << QStringLiteral("P.com/#top")
-        << QStringLiteral("Bing_USA_English") << false;
+        << QStringLiteral("Bing_USA_English") << true;
+    QTest::newRow("URL holding \",\" and \"#\", escaped")
+        << QStringLiteral("P.com/?a=1\\,2\\#x#Bing_USA_English") << QStringLiteral("P.com/?a=1,2#x")
+        << QStringLiteral("Bing_USA_English") << true;
     QTest::newRow("URL that only ends like it") << QStringLiteral("myP.com#Bing_USA_English") << QStringLiteral("P.com")
                                                 << QStringLiteral("Bing_USA_English") << false;
 }
@@ -173,6 +182,92 @@ void TstProxyStore::everyEngineAssigned()
     QCOMPARE(db()->areEnginesUsingProxy(QStringLiteral("example.com"),
                                         {QStringLiteral("Google_USA_English"), QStringLiteral("Bing_USA_English")}),
              assigned);
+}
+
+void TstProxyStore::anyUrlRoundTrips_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain") << "a.com";
+    QTest::newRow("comma") << "http://a.com/?q=1,2";
+    QTest::newRow("hash") << "http://a.com/#top";
+    QTest::newRow("backslash") << "a.com\\x";
+    QTest::newRow("escaped-looking text") << "a.com\\,\\#\\\\";
+    QTest::newRow("ends in a backslash") << "a.com\\";
+    QTest::newRow("only the joining characters") << ",#,";
+}
+
+// A key made for any URL names that URL alone, however it is stored, moved,
+// renamed and removed.
+void TstProxyStore::anyUrlRoundTrips()
+{
+    QFETCH(QString, url);
+    const QString entry = QStringLiteral("Google_USA_English");
+    const QString key = ProxyAssignmentKey::make(url, entry);
+    const QString other = ProxyAssignmentKey::make(QStringLiteral("b.com"), entry);
+    QCOMPARE(ProxyAssignmentKey::split(ProxyAssignmentKey::join({key, other})), (QStringList{key, other}));
+    QVERIFY(ProxyAssignmentKey::parse(key) == (ProxyAssignmentKey::Parts{url, entry}));
+
+    for (const QString &profile : {url, QStringLiteral("b.com")})
+        QVERIFY(
+            m_fixture->exec(QStringLiteral("INSERT INTO projects (pro_url, create_time) VALUES (?, '')"), {profile}));
+    QVERIFY(addProxy(QStringLiteral("u1"), 1, QStringLiteral("USA")));
+    QVERIFY(addProxy(QStringLiteral("g1"), 1, QStringLiteral("Germany")));
+    QVERIFY(db()->moveProxyAssignments({key}, QStringLiteral("Germany")));
+    QVERIFY(db()->moveProxyAssignments({key, other}, QStringLiteral("USA")));
+    QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("Germany")), QString());
+    QVERIFY(db()->isEngineUsingProxy(url, entry));
+    QVERIFY(db()->areEnginesUsingProxy(url, {entry}));
+
+    const QString renamed = url + QStringLiteral("/new");
+    QVERIFY(db()->renameProfile(url, renamed));
+    QVERIFY(!db()->isEngineUsingProxy(url, entry));
+    QVERIFY(db()->isEngineUsingProxy(renamed, entry));
+    QVERIFY(db()->isEngineUsingProxy(QStringLiteral("b.com"), entry));
+
+    KeywordProject project;
+    project.setUrl(renamed);
+    QVERIFY(db()->removeProject(&project));
+    QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("USA")), other);
+}
+
+void TstProxyStore::assignmentTextOfEarlierVersions_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("plain") << "b.com"
+                           << "Bing_USA_English";
+    QTest::newRow("hash in the URL") << "a.com/#top"
+                                     << "Google_USA_English";
+    QTest::newRow("backslash in the URL") << "c.com\\path"
+                                          << "Bing_USA_English";
+    QTest::newRow("percent escape in the URL") << "d.com/x%2Cy"
+                                               << "Yahoo_USA_English";
+}
+
+// An assignment text as earlier versions wrote it (no escapes) reads as they
+// meant it, and a key of it moves to another area like one made now.
+void TstProxyStore::assignmentTextOfEarlierVersions()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, entry);
+    const QString stored =
+        QStringLiteral("a.com/#top#Google_USA_English,b.com#Bing_USA_English,c.com\\path#Bing_USA_English,"
+                       "d.com/x%2Cy#Yahoo_USA_English");
+    QVERIFY(addProxy(QStringLiteral("u1"), 1, QStringLiteral("USA")));
+    QVERIFY(addProxy(QStringLiteral("g1"), 1, QStringLiteral("Germany")));
+    QVERIFY(db()->setCountryProxyEngines(stored, QStringLiteral("USA")));
+    QVERIFY(db()->isEngineUsingProxy(url, entry));
+
+    const QString key = ProxyAssignmentKey::make(url, entry);
+    QVERIFY(db()->moveProxyAssignments({key}, QStringLiteral("Germany")));
+    QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("Germany")), key);
+    QStringList rest = ProxyAssignmentKey::split(stored);
+    QCOMPARE(rest.size(), 4);
+    rest.removeIf([&](const QString &k) {
+        return ProxyAssignmentKey::parse(k) == ProxyAssignmentKey::Parts{url, entry};
+    });
+    QCOMPARE(rest.size(), 3);
+    QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("USA")), ProxyAssignmentKey::join(rest));
 }
 
 void TstProxyStore::passwordsLiveInTheCredentialStore()

@@ -210,6 +210,9 @@ void TestLegacySettings::olderFileKeptExceptMovedKey_data()
     QTest::newRow("another value running on over a line like the key's")
         << QByteArray("[configuration]\ngoogleApiKey=old-key\ncompanyName=Acme\\\ngoogleApiKey=not-a-key\n") << false
         << "old-key" << QByteArray("[configuration]\ncompanyName=Acme\\\ngoogleApiKey=not-a-key\n");
+    QTest::newRow("another name running on over a line like the key's")
+        << QByteArray("[configuration]\ncompany\\\ngoogleApiKey=Acme\ngoogleApiKey=old-key\n") << false << "old-key"
+        << QByteArray("[configuration]\ncompany\\\ngoogleApiKey=Acme\n");
     QTest::newRow("header that is only [")
         << QByteArray("[configuration]\ngoogleApiKey=old-key\n[\nconfiguration\\googleApiKey=not-ours\n") << false
         << "old-key" << QByteArray("[configuration]\n[\nconfiguration\\googleApiKey=not-ours\n");

@@ -50,3 +50,23 @@ DbSeams::ExclusiveLock::~ExclusiveLock()
     }
     QSqlDatabase::removeDatabase(m_connection);
 }
+
+DbSeams::BlockedWrites::BlockedWrites(QSqlDatabase db, const QString &file, const QString &kind)
+    : m_db(db)
+{
+    if (kind == QLatin1String("read-only")) {
+        m_blocked = makeReadOnly(db);
+    } else if (kind == QLatin1String("locked")) {
+        m_lock = std::make_unique<ExclusiveLock>(file);
+        m_blocked = m_lock->isLocked() && setBusyTimeout(db, 1);
+    }
+}
+
+DbSeams::BlockedWrites::~BlockedWrites()
+{
+    m_lock.reset();
+    QSqlQuery query(m_db);
+    query.exec(QStringLiteral("PRAGMA query_only=OFF"));
+    // The driver's own wait.
+    setBusyTimeout(m_db, 5000);
+}

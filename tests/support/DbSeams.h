@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 // Ways to make a database misbehave that work for root too (CI runs as root, so
 // file modes stop nothing).
 namespace DbSeams {
@@ -28,6 +30,24 @@ public:
 private:
     QString m_connection;
     bool m_locked = false;
+};
+
+// Every write on the connection fails while it lives, the way `kind` names:
+// "read-only" (query_only) or "locked" (another connection holds BEGIN
+// EXCLUSIVE on the file, and this one waits 1 ms for it). Reads still work.
+class BlockedWrites
+{
+public:
+    BlockedWrites(QSqlDatabase db, const QString &file, const QString &kind);
+    ~BlockedWrites();
+    BlockedWrites(const BlockedWrites &) = delete;
+    BlockedWrites &operator=(const BlockedWrites &) = delete;
+    bool isBlocked() const { return m_blocked; }
+
+private:
+    QSqlDatabase m_db;
+    std::unique_ptr<ExclusiveLock> m_lock;
+    bool m_blocked = false;
 };
 
 } // namespace DbSeams
