@@ -1,13 +1,15 @@
 #pragma once
 
+#include "TestPublisherKey.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <sodium.h>
 
-// A publisher's Ed25519 key pair made for one test: the public key in the
-// form of the setting updatePublicKey and signatures in the form of a ".sig"
-// file.
+// A publisher's Ed25519 key pair made for one test: the public key in base64
+// and signatures in the form of a ".sig" file. trust() makes it the key the
+// program verifies updates with.
 class UpdateSigning
 {
 public:
@@ -21,6 +23,7 @@ public:
     }
 
     QString publicKey() const { return QString::fromLatin1(m_publicKey.toBase64()); }
+    void trust() const { TestPublisherKey::set(publicKey()); }
 
     // The ".sig" file's text for the data, ended by a line break.
     QByteArray sign(const QByteArray &data) const
