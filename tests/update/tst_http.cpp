@@ -207,8 +207,7 @@ void TestHttp::pageLimit_data()
 
     const QByteArray limit(bodyOf(1000));
     const QByteArray over(bodyOf(1001));
-    QTest::newRow("at the limit, bytes as they came")
-        << FakeResponse::page(QByteArray("\0", 1) + limit.mid(1)) << true;
+    QTest::newRow("at the limit, bytes as they came") << FakeResponse::page(QByteArray("\0", 1) + limit.mid(1)) << true;
     QTest::newRow("at the limit without length") << FakeResponse::withoutLength(FakeResponse::page(limit)) << true;
     QTest::newRow("over it") << FakeResponse::page(over) << false;
     QTest::newRow("over it without length") << FakeResponse::withoutLength(FakeResponse::page(over)) << false;
