@@ -147,8 +147,7 @@ void TestVersionCheck::storeSettings(bool checkOnStartup)
 
 void TestVersionCheck::serveUpdateFile(const FakeResponse &response)
 {
-    m_server->serve(kHost, kUpdatePath, response);
-    m_server->serve(kHost, kUpdatePath + ".sig", FakeResponse::page(m_publisher.sign(response.body), "text/plain"));
+    m_publisher.serveSigned(*m_server, kHost, kUpdatePath, response);
 }
 
 void TestVersionCheck::startUpCheck_data()

@@ -322,9 +322,14 @@ void FakeEngineServer::routeCheckTraffic()
 void FakeEngineServer::routeDownloaderTraffic()
 {
     routeCheckTraffic();
+    setDownloaderManager(&FakeEngineServer::routedManager);
+}
+
+void FakeEngineServer::setDownloaderManager(Http::ManagerFactory factory)
+{
     if (!m_routingDownloads)
         m_previousFactory = Http::managerFactory();
-    Http::setManagerFactory(&FakeEngineServer::routedManager);
+    Http::setManagerFactory(factory);
     m_routingDownloads = true;
 }
 
@@ -335,10 +340,7 @@ QNetworkAccessManager *FakeEngineServer::routedManager(QObject *parent)
 
 void FakeEngineServer::trustDownloaderTraffic()
 {
-    if (!m_routingDownloads)
-        m_previousFactory = Http::managerFactory();
-    Http::setManagerFactory(&FakeEngineServer::trustingManager);
-    m_routingDownloads = true;
+    setDownloaderManager(&FakeEngineServer::trustingManager);
 }
 
 QNetworkAccessManager *FakeEngineServer::trustingManager(QObject *parent)

@@ -170,6 +170,8 @@ private:
     FakeResponse responseFor(const FakeRequest &request);
     void answer(QTcpSocket *socket, const FakeResponse &response);
     void stream(QTcpSocket *socket, qint64 bytes);
+    // Sets the downloaders' network seam until this server goes away.
+    void setDownloaderManager(Http::ManagerFactory factory);
 
     QTcpServer *m_server;
     QList<Route> m_routes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeEngineServer.h"
 #include "TestPublisherKey.h"
 
 #include <QByteArray>
@@ -33,6 +34,15 @@ public:
                              static_cast<unsigned long long>(data.size()),
                              reinterpret_cast<const unsigned char *>(m_secretKey.constData()));
         return signature.toBase64() + '\n';
+    }
+
+    // Serves the file at the path of the host, and its signature at the path
+    // plus ".sig".
+    void serveSigned(FakeEngineServer &server, const QString &host, const QString &path,
+                     const FakeResponse &file) const
+    {
+        server.serve(host, path, file);
+        server.serve(host, path + QStringLiteral(".sig"), FakeResponse::page(sign(file.body), "text/plain"));
     }
 
 private:

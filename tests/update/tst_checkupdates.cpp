@@ -140,8 +140,7 @@ void TestCheckUpdates::answerBoxes(const QString &press)
 
 void TestCheckUpdates::serveSigned(const FakeResponse &file)
 {
-    m_server->serve(kHost, kPath, file);
-    m_server->serve(kHost, kPath + ".sig", FakeResponse::page(m_publisher.sign(file.body), "text/plain"));
+    m_publisher.serveSigned(*m_server, kHost, kPath, file);
 }
 
 void TestCheckUpdates::startUpCheck()

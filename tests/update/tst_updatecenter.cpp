@@ -279,9 +279,8 @@ void TestUpdateCenter::offerAcceptedInTheWorker()
                                                  "minVersion=\"99.1\" minVersionUrl=\"%1\" #END:0\n}\n")
                                       .arg(kInstallerUrl)
                                       .toUtf8();
-    m_server->serve(kHost, QStringLiteral("/updates/Pollwick.update"), FakeResponse::page(updateFile, "text/plain"));
-    m_server->serve(kHost, QStringLiteral("/updates/Pollwick.update.sig"),
-                    FakeResponse::page(m_publisher.sign(updateFile), "text/plain"));
+    m_publisher.serveSigned(*m_server, kHost, QStringLiteral("/updates/Pollwick.update"),
+                            FakeResponse::page(updateFile, "text/plain"));
     QWidget window;
     auto *label = new QLabel(&window);
     auto *button = new QPushButton(&window);

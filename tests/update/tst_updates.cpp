@@ -587,8 +587,7 @@ void TestUpdates::cancelBeforeRun()
 
 void TestUpdates::serveSigned(const FakeResponse &file)
 {
-    m_server->serve(kUpdateHost, kUpdatePath, file);
-    m_server->serve(kUpdateHost, kUpdatePath + ".sig", FakeResponse::page(m_publisher.sign(file.body), "text/plain"));
+    m_publisher.serveSigned(*m_server, kUpdateHost, kUpdatePath, file);
 }
 
 void TestUpdates::updateFileTrust_data()
