@@ -38,8 +38,7 @@ public:
 
     // Serves the file at the path of the host, and its signature at the path
     // plus ".sig".
-    void serveSigned(FakeEngineServer &server, const QString &host, const QString &path,
-                     const FakeResponse &file) const
+    void serveSigned(FakeEngineServer &server, const QString &host, const QString &path, const FakeResponse &file) const
     {
         server.serve(host, path, file);
         server.serve(host, path + QStringLiteral(".sig"), FakeResponse::page(sign(file.body), "text/plain"));
