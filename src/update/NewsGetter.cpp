@@ -40,7 +40,7 @@ void NewsGetter::fetchNews(const QUrl &url)
     qCDebug(lcUpdate).noquote() << "News from" << url.toString();
     // The address is a setting: checked as every redirect is.
     if (!isWeb(url)) {
-        qCWarning(lcUpdate).noquote() << "News not fetched: its address is not http or https:" << url.toString();
+        qCDebug(lcUpdate).noquote() << "News not fetched: its address is not http or https:" << url.toString();
         return;
     }
     if (!m_manager) {
