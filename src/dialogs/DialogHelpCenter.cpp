@@ -18,7 +18,9 @@ DialogHelpCenter::DialogHelpCenter(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    ui->textBrowser->setHtml(ui->textBrowser->toHtml().arg(ProgramOptions::instance()->getUpdateFailedHelpUrl()));
+    // The address is a setting: it goes into the page as text, never as markup.
+    ui->textBrowser->setHtml(
+        ui->textBrowser->toHtml().arg(ProgramOptions::instance()->getUpdateFailedHelpUrl().toHtmlEscaped()));
     ui->textBrowser_2->setHtml(ui->textBrowser_2->toHtml().arg(kPlacesArticle, kCheckingArticle));
     for (QTextBrowser *browser : {ui->textBrowser, ui->textBrowser_2})
         connect(browser, &QTextBrowser::anchorClicked, this, [](const QUrl &url) { openUrl(url.toString()); });

@@ -111,8 +111,6 @@
     X(QString, defaultApiKeyList, DefaultApiKeyList, QString(), Supplied) \
     X(QString, updateServerHost, UpdateServerHost, POLLWICK_TEXT("pollwick.example.org"), Supplied) \
     X(QString, newsUrl, NewsUrl, POLLWICK_TEXT("https://pollwick.example.org/product/news.txt"), Supplied) \
-    /* Base64 of the Ed25519 key that signs installers; empty verifies nothing. */ \
-    X(QString, updatePublicKey, UpdatePublicKey, QString(), Supplied) \
     X(QString, supportEmail, SupportEmail, POLLWICK_TEXT("support@pollwick.example.org"), Supplied) \
     X(QString, websiteUrl, WebsiteUrl, POLLWICK_TEXT("https://pollwick.example.org/"), Supplied) \
     X(QString, blogUrl, BlogUrl, POLLWICK_TEXT("https://pollwick.example.org/blog"), Supplied) \

@@ -24,7 +24,7 @@ namespace {
 
 // An installer is some megabytes; anything far larger is not one.
 constexpr qint64 kMaxInstallerBytes = qint64(512) * 1024 * 1024;
-// A signature file is one line of base64.
+// A signature file is one line of base64; a longer answer is cut off there.
 constexpr qint64 kMaxSignatureBytes = 4096;
 constexpr int kPauseBeforeClosingMs = 1000;
 
@@ -95,9 +95,24 @@ void DialogUpdateCenter::get(const QUrl &url)
     // A redirect counts as a failed download.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_manager->get(request);
-    if (!m_fetchingSignature) {
-        connect(m_reply, &QNetworkReply::downloadProgress, this, &DialogUpdateCenter::handleProgress);
-        connect(m_reply, &QNetworkReply::readyRead, this, &DialogUpdateCenter::saveData);
+    if (m_fetchingSignature) {
+        connect(m_reply, &QNetworkReply::readyRead, this, &DialogUpdateCenter::takeSignature);
+        return;
+    }
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &DialogUpdateCenter::handleProgress);
+    connect(m_reply, &QNetworkReply::readyRead, this, &DialogUpdateCenter::saveData);
+}
+
+void DialogUpdateCenter::takeSignature()
+{
+    if (!m_reply)
+        return;
+    m_signature += m_reply->readAll();
+    // Taken as it comes, so an endless answer cannot fill the memory.
+    if (m_signature.size() > kMaxSignatureBytes) {
+        qCWarning(lcUpdate) << "Installer signature refused: larger than" << kMaxSignatureBytes << "bytes";
+        m_signature.clear();
+        m_reply->abort();
     }
 }
 
@@ -176,17 +191,20 @@ void DialogUpdateCenter::handleReply(QNetworkReply *reply)
         }
         m_file.reset();
         m_fetchingSignature = true;
-        QUrl signatureUrl = m_downloadUrl;
-        signatureUrl.setPath(m_downloadUrl.path() + QStringLiteral(".sig"));
-        get(signatureUrl);
+        get(UpdateSignature::signatureUrl(m_downloadUrl));
         return;
     }
 
-    const QByteArray signature = answered ? reply->read(kMaxSignatureBytes) : QByteArray();
+    if (answered) {
+        m_reply = reply;
+        takeSignature();
+        m_reply = nullptr;
+    }
+    const QByteArray signature = answered ? m_signature : QByteArray();
     if (!answered)
         qCWarning(lcUpdate).noquote() << "Installer signature not downloaded - status" << statusOf(reply)
                                       << reply->errorString();
-    if (!UpdateSignature::verifyFile(installerPath(), signature, ProgramOptions::instance()->getUpdatePublicKey())) {
+    if (!UpdateSignature::verifyFile(installerPath(), signature, UpdateSignature::publisherKey())) {
         QFile::remove(installerPath());
         verificationFailed();
         return;

@@ -29,8 +29,8 @@ public:
 
 // Downloads the installer of a new release over https into "update.exe" in
 // the private temporary folder, with its signature (the same address plus
-// ".sig"), and starts it only once the signature verifies under the setting
-// updatePublicKey: made executable for its owner and started detached with
+// ".sig"), and starts it only once the signature verifies under the
+// publisher's key: made executable for its owner and started detached with
 // "/D=<application folder>" in the application folder. The program then
 // closes all its windows, so the main window's close handling runs. Any
 // failure starts nothing and tells the user; a cancel writes nothing.
@@ -61,6 +61,7 @@ private slots:
 private:
     void get(const QUrl &url);
     void saveData();
+    void takeSignature();
     void downloadFailed();
     void writeFailed();
     void verificationFailed();
@@ -70,6 +71,7 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QFile> m_file;
+    QByteArray m_signature;
     bool m_writeFailed = false;
     bool m_fetchingSignature = false;
     bool m_cancelled = false;

@@ -237,6 +237,21 @@ HttpResponseHeader Http::head(const QUrl &url, FetchOutcome *outcome)
     return result.header;
 }
 
+QByteArray Http::downloadPageBytes(const QUrl &url, FetchOutcome *outcome)
+{
+    const PageResult result = fetchPage(Get, url, QString(), false);
+    if (outcome)
+        *outcome = result.outcome;
+    return result.bytes;
+}
+
+QString Http::pageText(const QByteArray &body, bool utf8)
+{
+    const qsizetype nul = body.indexOf('\0');
+    const QByteArray text = nul < 0 ? body : body.left(nul);
+    return utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
+}
+
 Http::PageResult Http::fetchPage(Method method, const QUrl &url, const QString &body, bool utf8)
 {
     PageResult refused;
@@ -336,9 +351,8 @@ void Http::completePageFetch()
     result.outcome.stopReason = m_stopReason;
     result.outcome.ok = m_error == 0;
     if (m_error == 0 && m_method != Head) {
-        const qsizetype nul = m_pageBody.indexOf('\0');
-        const QByteArray text = nul < 0 ? m_pageBody : m_pageBody.left(nul);
-        result.text = m_fetch.utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
+        result.bytes = m_pageBody;
+        result.text = pageText(m_pageBody, m_fetch.utf8);
     }
     result.header = m_lastResponse;
     m_pageBody.clear();
@@ -567,10 +581,9 @@ void Http::jumpToURL(const QUrl &url)
         break;
     }
     // The network thread stops reading from the server while this much waits
-    // here, so a large body never piles up in memory twice. A page is kept
-    // whole anyway.
-    if (m_file)
-        reply->setReadBufferSize(kReadBufferBytes);
+    // here, so a large body never piles up in memory twice, and a page over
+    // its limit is cut off before much more than the limit has come.
+    reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     m_requestUrl = url;
     m_headerSeen = false;
@@ -628,6 +641,11 @@ void Http::responseHeaderReceived()
         if (followRedirect(reply->rawHeader("Location")))
             return;
     } else if ((status == 200 && !m_resuming) || status == 206) {
+        if (!m_file && !m_lengthMissing && m_contentLength > m_maxPageBytes) {
+            m_stopReason = TooLarge;
+            abortRequest(Aborted);
+            return;
+        }
         if (m_file)
             m_file->seek(m_resuming ? m_resumeOffset : 0);
         m_progressActive = true;
@@ -691,6 +709,11 @@ void Http::takeData(QNetworkReply *reply)
     rearmTimeOut();
     m_received += data.size();
     if (!m_file) {
+        if (m_pageBody.size() + data.size() > m_maxPageBytes) {
+            m_stopReason = TooLarge;
+            abortRequest(Aborted);
+            return;
+        }
         m_pageBody += data;
     } else if (m_file->write(data) != data.size()) {
         // A full disk must not end as a finished download.

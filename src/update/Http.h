@@ -30,10 +30,13 @@ class Timer;
 // started on the downloader's thread and the caller sleeps until that thread
 // reports the end; the downloader's thread must be running its event loop.
 // The result is the body of a 200 or 206 answer (after redirects), cut at its
-// first NUL byte and read as Latin-1, or as UTF-8 when asked. Every failure
-// (busy downloader, invalid URL, network error, time-out, any other status,
-// redirect limit or refused redirect, cancel, pause) gives an empty text, or
-// for head an invalid header; the optional FetchOutcome tells them apart.
+// first NUL byte and read as Latin-1, or as UTF-8 when asked. A body larger
+// than the page limit (setMaxPageBytes, 16 MiB unless set) is refused: by its
+// Content-Length before it comes, and by the bytes received as it comes, the
+// transfer ended at once (stop reason 106). Every failure (busy downloader,
+// invalid URL, network error, time-out, any other status, redirect limit or
+// refused redirect, page limit, cancel, pause) gives an empty text, or for
+// head an invalid header; the optional FetchOutcome tells them apart.
 // Page fetches emit only downloadStarted() and downloadEvent(int,int).
 //
 // File downloads (download, resume) return at once with a code and go on in
@@ -84,7 +87,14 @@ class Http final : public QObject
 public:
     enum Method { Get = 0, Post = 1, Head = 2 };
     // Why a transfer was aborted (getStopReason).
-    enum StopReason { NotStopped = 100, Cancelled = 102, Paused = 103, TimedOut = 104, RedirectLimit = 105 };
+    enum StopReason {
+        NotStopped = 100,
+        Cancelled = 102,
+        Paused = 103,
+        TimedOut = 104,
+        RedirectLimit = 105,
+        TooLarge = 106,
+    };
     // The codes of download, resume and downloadError(int), as listed above.
     enum Code {
         Started = 0,
@@ -109,7 +119,7 @@ public:
     // How a page fetch ended. ok: a 200 or 206 answer arrived whole; status:
     // the last HTTP status received (0 when none); error: the code 1 to 9 (0
     // when none); stopReason: as getStopReason (102 cancelled, 103 paused, 104
-    // time-out, 105 redirect limit). A fetch refused at once (busy downloader,
+    // time-out, 105 redirect limit, 106 page limit). A fetch refused at once (busy downloader,
     // invalid URL) has ok false and everything else at its default.
     struct FetchOutcome
     {
@@ -144,6 +154,8 @@ public:
     // download reports an existing target as finished without a transfer.
     void setSkipExisting(bool skip) { m_skipExisting = skip; }
     void setPauseOnDestroy(bool pause) { m_pauseOnDestroy = pause; }
+    // The largest body a page fetch keeps, in bytes.
+    void setMaxPageBytes(qint64 bytes) { m_maxPageBytes = bytes; }
 
     // Custom headers, sent with every request after the fixed ones; one of the
     // same name replaces a fixed header. A value holding "|" is cut there.
@@ -163,6 +175,11 @@ public:
     QString downloadWebpage(const QUrl &url, bool utf8 = false, FetchOutcome *outcome = nullptr);
     QString sendPOST(const QUrl &url, const QString &body, bool utf8 = false, FetchOutcome *outcome = nullptr);
     HttpResponseHeader head(const QUrl &url, FetchOutcome *outcome = nullptr);
+    // A page fetch with GET whose result is the body's bytes as they came.
+    QByteArray downloadPageBytes(const QUrl &url, FetchOutcome *outcome = nullptr);
+    // A page body as downloadWebpage gives it: cut at its first NUL byte, read
+    // as UTF-8 or Latin-1.
+    static QString pageText(const QByteArray &body, bool utf8);
 
     // Downloads the URL into the folder (made when missing) under the file
     // name: "download.file" when empty, only its last path component, with
@@ -234,6 +251,7 @@ private:
     struct PageResult
     {
         QString text;
+        QByteArray bytes;
         HttpResponseHeader header;
         FetchOutcome outcome;
     };
@@ -275,6 +293,7 @@ private:
     int m_maxRedirects = 5;
     bool m_skipExisting = false;
     bool m_pauseOnDestroy = false;
+    qint64 m_maxPageBytes = 16 * 1024 * 1024;
     QString m_userAgent;
     QStringList m_headers; // "name|value"
     int m_attempts = 0;

@@ -9,9 +9,10 @@ class QNetworkReply;
 
 // Fetches the news line: the last title and link pair of the small news file
 // whose address is the setting newsUrl, reported once by newsGotFinished. A
-// fetch that fails reports nothing. Redirects are followed up to five in a
-// row, http and https only and never from https down to http; a link that is
-// not a web address is reported empty.
+// fetch that fails reports nothing. The address must be http or https, as
+// must every redirect, which is followed up to five in a row and never from
+// https down to http; an answer larger than 64 KiB is cut off and reports
+// nothing; a link that is not a web address is reported empty.
 class NewsGetter final : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ signals:
 
 private slots:
     void handleReplyData(QNetworkReply *reply);
+    void takeBody();
 
 private:
     void request(const QUrl &url);
@@ -47,4 +49,8 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QUrl m_currentUrl;
     int m_redirects = 0;
+    // The request under way and what has come of its body.
+    QNetworkReply *m_reply = nullptr;
+    QByteArray m_body;
+    bool m_tooLarge = false;
 };

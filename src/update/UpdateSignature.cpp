@@ -27,7 +27,7 @@ bool UpdateSignature::verify(const QByteArray &data, const QByteArray &signature
     }
     const QByteArray key = decodeExactly(publicKey.toLatin1(), crypto_sign_PUBLICKEYBYTES);
     if (key.isEmpty()) {
-        qCWarning(lcUpdate) << "No valid key to verify updates with (setting updatePublicKey)";
+        qCWarning(lcUpdate) << "No valid key to verify updates with: this build carries none";
         return false;
     }
     const QByteArray sig = decodeExactly(signature, crypto_sign_BYTES);
@@ -50,4 +50,11 @@ bool UpdateSignature::verifyFile(const QString &path, const QByteArray &signatur
     if (data.size() != file.size())
         return false;
     return verify(data, signature, publicKey);
+}
+
+QUrl UpdateSignature::signatureUrl(const QUrl &url)
+{
+    QUrl signature = url;
+    signature.setPath(url.path() + QStringLiteral(".sig"));
+    return signature;
 }

@@ -10,7 +10,6 @@
 #include "platform/Waits.h"
 #include "settings/Language.h"
 #include "settings/LanguageManager.h"
-#include "settings/ProgramOptions.h"
 #include "settings/Utilities.h"
 
 #include <QCoreApplication>
@@ -25,6 +24,8 @@ constexpr int kCheckPauseMs = 650;
 // Between two looks of the download action at its progress (it is also
 // woken when the last transfer ends).
 constexpr int kDownloadPollMs = 100;
+// The update file and its signature are small; it is fetched at every start.
+constexpr qint64 kMaxUpdateFileBytes = 1024 * 1024;
 
 // The text after `name="` up to the next double quote; empty when the
 // attribute is missing or has no closing quote. An empty value reads empty.
@@ -72,14 +73,35 @@ bool namesProgram(const QString &installTo)
     return installTo.toLower() == QLatin1String("this");
 }
 
-// An install target joined to the application folder must stay inside it.
+// An install target joined to the application folder must name a file inside
+// it, on every system: it begins with "/", holds no backslash, drive colon or
+// control character (the install script has one command per line), and keeps
+// no ".." once normalised.
 bool staysInside(const QString &applicationFolder, const QString &installTo)
 {
     if (namesProgram(installTo))
         return true;
+    if (!installTo.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar ch : installTo) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.category() == QChar::Other_Control)
+            return false;
+    }
+    const QString relative = QDir::cleanPath(installTo.mid(1));
+    if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1Char('/')) ||
+        relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+        return false;
     const QString folder = QDir::cleanPath(applicationFolder);
-    const QString target = QDir::cleanPath(applicationFolder + installTo);
-    return target == folder || target.startsWith(folder + QLatin1Char('/'));
+    return QDir::cleanPath(applicationFolder + installTo).startsWith(folder + QLatin1Char('/'));
+}
+
+// An address an entry names must be https; an empty one names nothing.
+bool isSafeAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return true;
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 } // namespace
@@ -89,8 +111,8 @@ Updates::Updates(const QString &applicationFolder)
     , m_downloader(new Http(true))
     , m_waitCancel(new WaitCancel)
     , m_downloadWake(new WaitCancel)
-    , m_publicKey(ProgramOptions::instance()->getUpdatePublicKey())
 {
+    m_downloader->setMaxPageBytes(kMaxUpdateFileBytes);
     connect(m_downloader, &Http::downloadEvent, this, &Updates::downloadEvent);
     connect(m_downloader, &Http::downloadFinished, this, &Updates::downloadFinished);
     connect(m_downloader, &Http::downloadError, this, &Updates::downloadError);
@@ -165,15 +187,49 @@ void Updates::run()
     }
 }
 
-void Updates::runCheck()
+QByteArray Updates::fetch(const QUrl &url, bool *ok)
 {
     Http::FetchOutcome outcome;
-    const QString text = m_downloader->downloadWebpage(QUrl(m_updateFileUrl), true, &outcome);
-    m_checkFailed = !outcome.ok && !isCancelRequested();
-    if (m_checkFailed)
-        qCWarning(lcUpdate).noquote() << "Update file not fetched from" << m_updateFileUrl << "- status"
-                                      << outcome.status << "error" << outcome.error;
-    parseUpdateFile(text);
+    const QByteArray bytes = m_downloader->downloadPageBytes(url, &outcome);
+    *ok = outcome.ok;
+    if (outcome.ok || isCancelRequested())
+        return bytes;
+    if (outcome.stopReason == Http::TooLarge)
+        qCWarning(lcUpdate).noquote() << "Update check: refused" << url.toString() << "- larger than"
+                                      << kMaxUpdateFileBytes << "bytes";
+    else
+        qCWarning(lcUpdate).noquote() << "Update check: not fetched" << url.toString() << "- status" << outcome.status
+                                      << "error" << outcome.error;
+    return QByteArray();
+}
+
+void Updates::runCheck()
+{
+    // Nothing the update server says is read before its signature verifies:
+    // a check without it has no answer, whatever the file says.
+    const QString key = UpdateSignature::publisherKey();
+    const QUrl fileUrl(m_updateFileUrl);
+    bool verified = false;
+    QByteArray file;
+    if (key.isEmpty()) {
+        qCWarning(lcUpdate) << "Update check skipped: this build carries no key to verify updates with";
+    } else {
+        // The signature first: the progress shown is the update file's, and
+        // its end is the end of the fetches.
+        bool ok = false;
+        m_checkingSignature = true;
+        const QByteArray signature = fetch(UpdateSignature::signatureUrl(fileUrl), &ok);
+        m_checkingSignature = false;
+        if (ok)
+            file = fetch(fileUrl, &ok);
+        verified = ok && UpdateSignature::verify(file, signature, key);
+        if (ok && !verified)
+            qCWarning(lcUpdate).noquote() << "Update check: the update file" << m_updateFileUrl
+                                          << "does not carry a valid signature of the publisher";
+    }
+    m_checkFailed = !verified && !isCancelRequested();
+    if (verified)
+        parseUpdateFile(Http::pageText(file, true));
     if (isCancelRequested()) {
         emit updatesCancelled();
         return;
@@ -190,8 +246,11 @@ void Updates::runCheck()
         return;
     }
     for (const Update *entry : std::as_const(m_entries)) {
+        // Only the program's own entry, newer than the one running, offers an
+        // installer: an old installer must never come back as an update.
         const QString minVersion = entry->getMinVersion();
-        if (!minVersion.isEmpty() && compareVersions(programVersion(), minVersion) == 1 &&
+        if (namesProgram(entry->getInstallTo()) && compareVersions(programVersion(), entry->getVersion()) == 1 &&
+            !minVersion.isEmpty() && compareVersions(programVersion(), minVersion) == 1 &&
             !entry->getMinVersionUrl().isEmpty()) {
             emit updateMessage(entry->getVersion(), entry->getMinVersionUrl());
             return;
@@ -254,12 +313,12 @@ void Updates::startTransfer(int index, bool signature)
     const QString path = downloadPath(index) + (signature ? QStringLiteral(".sig") : QString());
     // Made anew in the private folder, never through a file already there.
     QFile::remove(path);
-    QString url = m_entries.at(index)->getUrl();
+    QUrl url(m_entries.at(index)->getUrl());
     if (signature)
-        url += QStringLiteral(".sig");
-    const int code = m_downloader->download(QUrl(url), updateFolder(), QFileInfo(path).fileName(), false);
+        url = UpdateSignature::signatureUrl(url);
+    const int code = m_downloader->download(url, updateFolder(), QFileInfo(path).fileName(), false);
     if (code != Http::Started) {
-        qCWarning(lcUpdate).noquote() << "Update download not started:" << url << "code" << code;
+        qCWarning(lcUpdate).noquote() << "Update download not started:" << url.toString() << "code" << code;
         downloadError(code);
     }
 }
@@ -278,7 +337,7 @@ void Updates::downloadFinished(const QFileInfo &file)
     const QByteArray signature = signatureFile.open(QIODevice::ReadOnly) ? signatureFile.read(4096) : QByteArray();
     signatureFile.close();
     signatureFile.remove();
-    if (!UpdateSignature::verifyFile(downloadPath(current), signature, m_publicKey)) {
+    if (!UpdateSignature::verifyFile(downloadPath(current), signature, UpdateSignature::publisherKey())) {
         qCWarning(lcUpdate).noquote() << "Update download" << m_entries.at(current)->getUrl()
                                       << "dropped: its signature does not verify";
         QFile::remove(downloadPath(current));
@@ -338,7 +397,8 @@ void Updates::runInstall()
 void Updates::downloadEvent(int done, int total)
 {
     if (m_action == Check) {
-        emit progressCheckUpdate(int(calculatePercent(float(done), float(total))));
+        if (!m_checkingSignature)
+            emit progressCheckUpdate(int(calculatePercent(float(done), float(total))));
         return;
     }
     // A signature file is no part of the entry's size.
@@ -397,17 +457,23 @@ void Updates::parseUpdateItems(const QString &block)
                 << "Update entry" << n << "dropped: its target" << installTo << "leaves the application folder";
             continue;
         }
+        const QString url = attribute(item, QStringLiteral("url"));
+        const QString minVersionUrl = attribute(item, QStringLiteral("minVersionUrl"));
+        if (!isSafeAddress(url) || !isSafeAddress(minVersionUrl)) {
+            qCWarning(lcUpdate).noquote() << "Update entry" << n << "dropped: its address is not https";
+            continue;
+        }
         auto *entry = new Update;
         m_entries.append(entry);
         entry->setCaption(attribute(item, QStringLiteral("caption")));
         entry->setVersion(attribute(item, QStringLiteral("version")));
         entry->setSize(attribute(item, QStringLiteral("size")).toInt(nullptr, 10));
         entry->setInstallTo(installTo, true);
-        entry->setUrl(attribute(item, QStringLiteral("url")));
+        entry->setUrl(url);
         entry->setPacked(isTrue(attribute(item, QStringLiteral("packed"))));
         entry->setObligatory(isTrue(attribute(item, QStringLiteral("obligatory"))));
         entry->setMinVersion(attribute(item, QStringLiteral("minVersion")));
-        entry->setMinVersionUrl(attribute(item, QStringLiteral("minVersionUrl")));
+        entry->setMinVersionUrl(minVersionUrl);
         entry->setChecked(true);
         entry->setError(false);
     }

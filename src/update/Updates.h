@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QThread>
+#include <QUrl>
 
 #include <atomic>
 
@@ -20,7 +22,11 @@ class WaitCancel;
 // The update file: a platform block "#LINUX_DYNAMIC{ ... }" and a common block
 // "#COMMON{ ... }", each holding items "#FILE:n ... #END:n" numbered from 0,
 // whose attributes are written name="value". A "}" ends a block wherever it
-// stands, so no value may hold one.
+// stands, so no value may hold one. It is read only once its signature (its
+// address plus ".sig") verifies under the publisher's key. An entry whose
+// address is not https, or whose install target could leave the program's
+// folder, is dropped; an installer is offered only for a version of the
+// program newer than the running one.
 class Updates final : public QThread
 {
     Q_OBJECT
@@ -37,9 +43,8 @@ public:
     // Downloads the chosen entries into the update folder, each with its
     // signature (its address plus ".sig"), then writes the install script.
     // An entry counts as downloaded only once its signature verifies under
-    // the key (by default the setting updatePublicKey).
+    // the publisher's key.
     void downloadUpdates();
-    void setPublicKey(const QString &publicKey) { m_publicKey = publicKey; }
     // Sets the action to none and the cancel request, and aborts the running
     // fetch. The running action ends with updatesCancelled().
     void cancel();
@@ -49,8 +54,10 @@ public:
 
     // Drops the entries that offer nothing new; true when any remain.
     bool hasUpdates();
-    // Whether the last check's fetch of the update file failed (not counting
-    // a cancel): "nothing found" is then no answer at all.
+    // Whether the last check got no update file it can trust (not counting a
+    // cancel): fetching it or its signature failed, either was larger than
+    // 1 MiB, or the signature does not verify under the publisher's key.
+    // "Nothing found" is then no answer at all.
     bool checkFailed() const { return m_checkFailed.load(); }
 
     int getUpdatesCount() const { return int(m_entries.size()); }
@@ -95,6 +102,8 @@ private slots:
 
 private:
     void runCheck();
+    // A page fetch for the check; empty, with ok false, when it failed.
+    QByteArray fetch(const QUrl &url, bool *ok);
     void runDownload();
     void runInstall();
     void advance();
@@ -113,7 +122,8 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     std::atomic<bool> m_checkFailed{false};
     std::atomic<int> m_currentEntry{-1};
-    QString m_publicKey;
+    // The check is fetching the update file's signature: no progress to show.
+    std::atomic<bool> m_checkingSignature{false};
     // The download action is fetching the current entry's signature.
     bool m_fetchingSignature = false;
     int m_totalSize = 0;

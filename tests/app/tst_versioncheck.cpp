@@ -10,6 +10,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/FakeEngineServer.h"
 #include "support/RankDbFixture.h"
+#include "support/TestPublisherKey.h"
 #include "support/TestWaits.h"
 #include "support/UpdateSigning.h"
 #include "update/DialogUpdateCenter.h"
@@ -78,6 +79,8 @@ private:
     // Settings as the options dialog leaves them; the window reads them.
     void storeSettings(bool checkOnStartup);
     QString markerPath() const { return m_db->env().filePath(QStringLiteral("started.txt")); }
+    // Serves the update file with the publisher's signature beside it.
+    void serveUpdateFile(const FakeResponse &response);
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<FakeEngineServer> m_server;
@@ -123,6 +126,7 @@ void TestVersionCheck::init()
 
 void TestVersionCheck::cleanup()
 {
+    TestPublisherKey::set(QString());
     m_answerer.reset();
     m_waits.reset();
     m_server.reset();
@@ -135,10 +139,15 @@ void TestVersionCheck::storeSettings(bool checkOnStartup)
     options->load();
     options->setCheckForUpdatesOnStartup(checkOnStartup);
     options->setUpdateServerHost(kHost);
-    options->setUpdatePublicKey(m_publisher.publicKey());
+    m_publisher.trust();
     options->setScheduleEnabled(true);
     options->setLastScheduleTime(QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate));
     options->save();
+}
+
+void TestVersionCheck::serveUpdateFile(const FakeResponse &response)
+{
+    m_publisher.serveSigned(*m_server, kHost, kUpdatePath, response);
 }
 
 void TestVersionCheck::startUpCheck_data()
@@ -163,7 +172,7 @@ void TestVersionCheck::startUpCheck()
     QFETCH(QStringList, boxes);
     QFETCH(bool, installerStarted);
 
-    m_server->serve(kHost, kUpdatePath, response);
+    serveUpdateFile(response);
     m_press = press;
     storeSettings(true);
     MainWindow window;
@@ -206,7 +215,7 @@ void TestVersionCheck::checkUpdatesCommand()
     QFETCH(FakeResponse, response);
     QFETCH(QString, text);
 
-    m_server->serve(kHost, kUpdatePath, response);
+    serveUpdateFile(response);
     storeSettings(false);
     MainWindow window;
     window.show();
@@ -219,6 +228,7 @@ void TestVersionCheck::checkUpdatesCommand()
 void TestVersionCheck::closedWhileChecking()
 {
     m_server->serve(kHost, kUpdatePath, FakeResponse::noAnswer());
+    m_server->serve(kHost, kUpdatePath + ".sig", FakeResponse::noAnswer());
     storeSettings(true);
     auto window = std::make_unique<MainWindow>();
     window->show();

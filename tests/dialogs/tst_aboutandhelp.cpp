@@ -124,6 +124,7 @@ private slots:
     void helpPagesInOrder();
     void helpLinksOpenInTheBrowser_data();
     void helpLinksOpenInTheBrowser();
+    void helpAddressIsTextNotMarkup();
     void helpRunEnds_data();
     void helpRunEnds();
 
@@ -325,6 +326,28 @@ void TestAboutAndHelp::helpLinksOpenInTheBrowser()
         // The page stays as it was, and so does the window.
         QVERIFY(help.isVisible());
         QVERIFY(text->source().isEmpty());
+        help.reject();
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl(address)});
+}
+
+void TestAboutAndHelp::helpAddressIsTextNotMarkup()
+{
+    // The address comes from the settings file: its quote, angle brackets and
+    // ampersand stay in the link and add nothing to the page.
+    const QString address = QStringLiteral("https://pollwick.example.org/help?a=\"b\"&c=<i>d</i>&amp;");
+    ProgramOptions::instance()->setUpdateFailedHelpUrl(address);
+    DialogHelpCenter help;
+    help.resize(700, 602);
+    auto *text = formChild<QTextBrowser>(help, QStringLiteral("textBrowser"));
+    QCOMPARE(links(text), QStringList{address});
+    const QString plain = text->toPlainText();
+    QVERIFY(plain.contains(QLatin1String("How to fix:")));
+    QVERIFY2(!plain.contains(QLatin1String("b\"")) && !plain.contains(QLatin1String("d&")), qPrintable(plain));
+
+    const int result = runModal(help, [&] {
+        clickLink(text, QStringLiteral("How to fix:"));
         help.reject();
     });
     QCOMPARE(result, int(QDialog::Rejected));

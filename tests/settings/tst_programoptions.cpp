@@ -147,7 +147,6 @@ QList<QPair<QString, QVariant>> expectedDefaults()
         {"defaultApiKeyList", text("")},
         {"updateServerHost", text("pollwick.example.org")},
         {"newsUrl", text("https://pollwick.example.org/product/news.txt")},
-        {"updatePublicKey", text("")},
         {"supportEmail", text("support@pollwick.example.org")},
         {"websiteUrl", text("https://pollwick.example.org/")},
         {"blogUrl", text("https://pollwick.example.org/blog")},

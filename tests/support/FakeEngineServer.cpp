@@ -3,8 +3,14 @@
 #include "Fixtures.h"
 #include "check/CheckNetworkAccessManager.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -60,6 +66,37 @@ QByteArray contentTypeFor(const QString &name)
     // The page says its charset itself, as real pages in legacy charsets do.
     return "text/html";
 }
+
+QByteArray tlsFile(const QString &name)
+{
+    QFile file(QStringLiteral(":/tests/tls/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("test certificate file %s cannot be read", qPrintable(name));
+    return file.readAll();
+}
+
+const QSslCertificate &testCertificate()
+{
+    static const QSslCertificate certificate(tlsFile(QStringLiteral("server.crt")), QSsl::Pem);
+    return certificate;
+}
+
+// A manager that trusts the test certificate for the requests it makes.
+class TrustingManager final : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        QNetworkRequest trusted(request);
+        QSslConfiguration configuration = trusted.sslConfiguration();
+        configuration.addCaCertificate(testCertificate());
+        trusted.setSslConfiguration(configuration);
+        return QNetworkAccessManager::createRequest(op, trusted, outgoingData);
+    }
+};
 
 QString withoutPort(const QByteArray &hostHeader)
 {
@@ -234,6 +271,22 @@ bool FakeEngineServer::listen()
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
+bool FakeEngineServer::listenTls()
+{
+    auto *server = new QSslServer(this);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(testCertificate());
+    configuration.setPrivateKey(QSslKey(tlsFile(QStringLiteral("server.key")), QSsl::Ec, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    // A connection is ready once its handshake is through.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &FakeEngineServer::onNewConnection);
+    delete m_server;
+    m_server = server;
+    m_tls = true;
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
 quint16 FakeEngineServer::port() const
 {
     return m_server->serverPort();
@@ -241,7 +294,10 @@ quint16 FakeEngineServer::port() const
 
 QUrl FakeEngineServer::url(const QString &pathAndQuery) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(port())
+                    .arg(pathAndQuery));
 }
 
 void FakeEngineServer::serve(const QString &host, const QString &path, const QUrlQuery &query,
@@ -266,15 +322,30 @@ void FakeEngineServer::routeCheckTraffic()
 void FakeEngineServer::routeDownloaderTraffic()
 {
     routeCheckTraffic();
+    setDownloaderManager(&FakeEngineServer::routedManager);
+}
+
+void FakeEngineServer::setDownloaderManager(Http::ManagerFactory factory)
+{
     if (!m_routingDownloads)
         m_previousFactory = Http::managerFactory();
-    Http::setManagerFactory(&FakeEngineServer::routedManager);
+    Http::setManagerFactory(factory);
     m_routingDownloads = true;
 }
 
 QNetworkAccessManager *FakeEngineServer::routedManager(QObject *parent)
 {
     return new CheckNetworkAccessManager(parent);
+}
+
+void FakeEngineServer::trustDownloaderTraffic()
+{
+    setDownloaderManager(&FakeEngineServer::trustingManager);
+}
+
+QNetworkAccessManager *FakeEngineServer::trustingManager(QObject *parent)
+{
+    return new TrustingManager(parent);
 }
 
 int FakeEngineServer::sendPaced(int bytes)
@@ -367,7 +438,9 @@ bool FakeEngineServer::parseRequest(QByteArray &buffer, FakeRequest *request) co
     if (!routedScheme.isEmpty())
         request->scheme = QString::fromLatin1(routedScheme);
     else
-        request->scheme = request->absoluteForm ? target.scheme() : QStringLiteral("http");
+        request->scheme = request->absoluteForm ? target.scheme()
+                          : m_tls               ? QStringLiteral("https")
+                                                : QStringLiteral("http");
     return true;
 }
 

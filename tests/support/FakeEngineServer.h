@@ -106,8 +106,12 @@ public:
     ~FakeEngineServer() override;
 
     bool listen();
+    // Listens for https instead, with the throw-away certificate of 127.0.0.1
+    // in tests/support/tls, which only managers made by trustingManager trust.
+    bool listenTls();
     quint16 port() const;
-    // http://127.0.0.1:<port> with the given path and query.
+    // http://127.0.0.1:<port> (https:// once listening for it) with the given
+    // path and query.
     QUrl url(const QString &pathAndQuery) const;
 
     // Answers requests for the host ("*": any host) and path whose query holds
@@ -129,6 +133,13 @@ public:
     // The network seam of downloaders that routes their requests as the
     // check managers' are routed.
     static QNetworkAccessManager *routedManager(QObject *parent);
+    // Makes the downloaders (Http) and news getters made from now on trust the
+    // certificate of listenTls, until this server goes away. Their requests go
+    // to the hosts they name: give them this server's address.
+    void trustDownloaderTraffic();
+    // The network seam of a manager that trusts that certificate besides the
+    // system's.
+    static QNetworkAccessManager *trustingManager(QObject *parent);
 
     // Sends up to `bytes` more of every paced answer under way (all that is
     // left with -1), closing those that are complete; returns how many
@@ -159,6 +170,8 @@ private:
     FakeResponse responseFor(const FakeRequest &request);
     void answer(QTcpSocket *socket, const FakeResponse &response);
     void stream(QTcpSocket *socket, qint64 bytes);
+    // Sets the downloaders' network seam until this server goes away.
+    void setDownloaderManager(Http::ManagerFactory factory);
 
     QTcpServer *m_server;
     QList<Route> m_routes;
@@ -166,6 +179,7 @@ private:
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_paced;
+    bool m_tls = false;
     bool m_routing = false;
     bool m_routingDownloads = false;
     Http::ManagerFactory m_previousFactory = nullptr;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "FakeEngineServer.h"
+#include "TestPublisherKey.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <sodium.h>
 
-// A publisher's Ed25519 key pair made for one test: the public key in the
-// form of the setting updatePublicKey and signatures in the form of a ".sig"
-// file.
+// A publisher's Ed25519 key pair made for one test: the public key in base64
+// and signatures in the form of a ".sig" file. trust() makes it the key the
+// program verifies updates with.
 class UpdateSigning
 {
 public:
@@ -21,6 +24,7 @@ public:
     }
 
     QString publicKey() const { return QString::fromLatin1(m_publicKey.toBase64()); }
+    void trust() const { TestPublisherKey::set(publicKey()); }
 
     // The ".sig" file's text for the data, ended by a line break.
     QByteArray sign(const QByteArray &data) const
@@ -30,6 +34,14 @@ public:
                              static_cast<unsigned long long>(data.size()),
                              reinterpret_cast<const unsigned char *>(m_secretKey.constData()));
         return signature.toBase64() + '\n';
+    }
+
+    // Serves the file at the path of the host, and its signature at the path
+    // plus ".sig".
+    void serveSigned(FakeEngineServer &server, const QString &host, const QString &path, const FakeResponse &file) const
+    {
+        server.serve(host, path, file);
+        server.serve(host, path + QStringLiteral(".sig"), FakeResponse::page(sign(file.body), "text/plain"));
     }
 
 private:

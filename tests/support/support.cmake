@@ -79,3 +79,10 @@ target_sources(pollwick_testsupport_gui PRIVATE support/ChartLines.cpp support/C
 # Widgets of a dialog's form by object name, and the texts of trees, lists
 # and combo boxes.
 target_sources(pollwick_testsupport_gui PRIVATE support/FormChild.h support/WidgetTexts.h)
+
+# The throw-away certificate of the fake server's https mode (127.0.0.1 and
+# localhost, valid to 2126), made with
+#   openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 36500
+#     -subj "/CN=127.0.0.1/O=Pollwick tests" -addext "subjectAltName=IP:127.0.0.1,DNS:localhost"
+qt_add_resources(pollwick_testsupport_core pollwick_test_tls
+  PREFIX /tests/tls BASE support/tls FILES support/tls/server.crt support/tls/server.key)

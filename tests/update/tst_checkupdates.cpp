@@ -1,14 +1,17 @@
 // The version check as the user sees it: the worker's texts, boxes, button
-// and end signal, and the check dialog, against update files served by the
-// fake server on 127.0.0.1.
+// and end signal, and the check dialog, against signed update files served by
+// the fake server on 127.0.0.1, also over https with a throw-away certificate.
 
 #include "catalogue/ProgramConstants.h"
 #include "platform/Clock.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
+#include "settings/SettingsDatabase.h"
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPublisherKey.h"
 #include "support/TestWaits.h"
+#include "support/UpdateSigning.h"
 #include "update/CheckUpdatesImpl.h"
 #include "update/CheckUpdatesWorker.h"
 
@@ -27,6 +30,9 @@ constexpr int kWait = 20000;
 
 const QString kHost = QStringLiteral("updates.example.org");
 const QString kPath = QStringLiteral("/updates/Pollwick.update");
+const QString kCouldNotCheck =
+    QStringLiteral("Pollwick could not check for updates. Please make sure your network connection is OK.");
+const QString kNewest = QStringLiteral("You are using the newest version of Pollwick.");
 
 QByteArray updateFile(const QString &attributes)
 {
@@ -64,11 +70,16 @@ private slots:
     void cancelButton();
     void destroyedMidFetch();
     void dialog();
+    void signedUpdateFileOverHttps_data();
+    void signedUpdateFileOverHttps();
+    void keyInTheSettingsIsIgnored();
 
 private:
     // Boxes run through execDialog are recorded and answered with the button
     // of that text (the first button when there is none).
     void answerBoxes(const QString &press);
+    // Serves the update file with the test publisher's signature beside it.
+    void serveSigned(const FakeResponse &file);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<FakeEngineServer> m_server;
@@ -77,6 +88,7 @@ private:
     QWidget m_owner;
     QLabel *m_label = nullptr;
     QPushButton *m_cancel = nullptr;
+    UpdateSigning m_publisher;
 };
 
 void TestCheckUpdates::init()
@@ -90,6 +102,7 @@ void TestCheckUpdates::init()
     options->load();
     options->setUpdateServerHost(kHost);
     options->setLastUpdate(QDate(2020, 1, 1));
+    m_publisher.trust();
     m_boxes.clear();
     m_label = new QLabel(QStringLiteral("idle"), &m_owner);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), &m_owner);
@@ -98,6 +111,7 @@ void TestCheckUpdates::init()
 
 void TestCheckUpdates::cleanup()
 {
+    TestPublisherKey::set(QString());
     setDialogRunner({});
     delete m_label;
     delete m_cancel;
@@ -124,9 +138,14 @@ void TestCheckUpdates::answerBoxes(const QString &press)
     });
 }
 
+void TestCheckUpdates::serveSigned(const FakeResponse &file)
+{
+    m_publisher.serveSigned(*m_server, kHost, kPath, file);
+}
+
 void TestCheckUpdates::startUpCheck()
 {
-    m_server->serve(kHost, kPath, programAt(programVersion()));
+    serveSigned(programAt(programVersion()));
     CheckUpdatesWorker worker(ProgramOptions::instance(), &m_owner, m_label, m_cancel, false);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
     worker.check();
@@ -170,7 +189,7 @@ void TestCheckUpdates::askedByUser()
     QFETCH(QString, text);
     QFETCH(bool, handOver);
 
-    m_server->serve(kHost, kPath, response);
+    serveSigned(response);
     QWidget window;
     window.show();
     CheckUpdatesWorker worker(ProgramOptions::instance(), &m_owner, m_label, m_cancel, true);
@@ -190,10 +209,9 @@ void TestCheckUpdates::askedByUser()
 
 void TestCheckUpdates::installerOffer()
 {
-    m_server->serve(kHost, kPath,
-                    FakeResponse::page(updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
-                                                  "minVersionUrl=\"https://updates.example.org/setup.sh\""),
-                                       "text/plain"));
+    serveSigned(FakeResponse::page(updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
+                                              "minVersionUrl=\"https://updates.example.org/setup.sh\""),
+                                   "text/plain"));
     answerBoxes(QStringLiteral("Cancel"));
     CheckUpdatesWorker worker(ProgramOptions::instance(), &m_owner, m_label, m_cancel, false);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
@@ -203,8 +221,8 @@ void TestCheckUpdates::installerOffer()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Pollwick Update Center"));
     QCOMPARE(m_boxes.first().text, QStringLiteral("There is new version <b>(99.1)</b> available, Download now?"));
-    // Only the update file was asked for.
-    QCOMPARE(m_server->requests().size(), 1);
+    // Only the update file and its signature were asked for.
+    QCOMPARE(m_server->requests().size(), 2);
 }
 
 void TestCheckUpdates::cancelButton()
@@ -244,7 +262,7 @@ void TestCheckUpdates::destroyedMidFetch()
 
 void TestCheckUpdates::dialog()
 {
-    m_server->serve(kHost, kPath, programAt(programVersion()));
+    serveSigned(programAt(programVersion()));
     CheckUpdatesImpl dialog(ProgramOptions::instance(), nullptr, Qt::Sheet);
     QSignalSpy finished(&dialog, &QDialog::finished);
     auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblUpdating"));
@@ -260,6 +278,91 @@ void TestCheckUpdates::dialog()
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text, QStringLiteral("You are using the newest version of Pollwick."));
+}
+
+void TestCheckUpdates::signedUpdateFileOverHttps_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // The signature file's text; empty: none on the server.
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray offer = updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
+                                        "minVersionUrl=\"https://127.0.0.1/setup.sh\"");
+    const QString updates = QStringLiteral("Updates");
+    const UpdateSigning stranger;
+    QTest::newRow("signed") << offer << m_publisher.sign(offer) << true << "Pollwick Update Center"
+                            << "There is new version <b>(99.1)</b> available, Download now?";
+    QTest::newRow("no signature") << offer << QByteArray() << true << updates << kCouldNotCheck;
+    QTest::newRow("signed by another key") << offer << stranger.sign(offer) << true << updates << kCouldNotCheck;
+    QTest::newRow("signature of another file")
+        << offer << m_publisher.sign(offer + ' ') << true << updates << kCouldNotCheck;
+    for (const QString &version : {programVersion(), QStringLiteral("0.1")}) {
+        const QByteArray old = updateFile("installTo=\"this\" version=\"" + version +
+                                          "\" minVersion=\"99.1\" minVersionUrl=\"https://127.0.0.1/setup.sh\"");
+        QTest::addRow("signed, version %s", qPrintable(version))
+            << old << m_publisher.sign(old) << true << updates << kNewest;
+    }
+    QTest::newRow("certificate not trusted") << offer << m_publisher.sign(offer) << false << updates << kCouldNotCheck;
+}
+
+void TestCheckUpdates::signedUpdateFileOverHttps()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, signature);
+    QFETCH(bool, trusted);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    FakeEngineServer server;
+    QVERIFY(server.listenTls());
+    // Only this test's network path trusts the server's certificate.
+    if (trusted)
+        server.trustDownloaderTraffic();
+    else
+        Http::setManagerFactory(nullptr);
+    server.serve("127.0.0.1", kPath, FakeResponse::page(file, "text/plain"));
+    if (!signature.isEmpty())
+        server.serve("127.0.0.1", kPath + ".sig", FakeResponse::page(signature, "text/plain"));
+    ProgramOptions::instance()->setUpdateServerHost(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    answerBoxes(QStringLiteral("Cancel"));
+
+    CheckUpdatesWorker worker(ProgramOptions::instance(), &m_owner, m_label, m_cancel, true);
+    QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
+    worker.check();
+    QVERIFY(finished.wait(kWait));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().title, title);
+    QCOMPARE(m_boxes.first().text, text);
+    if (trusted) {
+        QVERIFY(!server.requests().isEmpty());
+        for (const FakeRequest &request : server.requests())
+            QCOMPARE(request.scheme, QStringLiteral("https"));
+    }
+}
+
+void TestCheckUpdates::keyInTheSettingsIsIgnored()
+{
+    // A key in the per-user settings file, as older versions read it, and
+    // none in the program: nothing is trusted, and nothing is fetched.
+    TestPublisherKey::set(QString());
+    ProgramOptions *options = ProgramOptions::instance();
+    QVERIFY(options->getSettingsDatabase()->setValue(QStringLiteral("configuration/updatePublicKey"),
+                                                     m_publisher.publicKey()));
+    options->load();
+    options->setUpdateServerHost(kHost);
+    serveSigned(FakeResponse::page(updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
+                                              "minVersionUrl=\"https://updates.example.org/setup.sh\""),
+                                   "text/plain"));
+    CheckUpdatesWorker worker(options, &m_owner, m_label, m_cancel, true);
+    QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
+    worker.check();
+    QVERIFY(finished.wait(kWait));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, kCouldNotCheck);
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 QTEST_MAIN(TestCheckUpdates)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <limits>
 
@@ -79,6 +80,8 @@ private slots:
     // Page fetches
     void pageTexts_data();
     void pageTexts();
+    void pageLimit_data();
+    void pageLimit();
     void redirects_data();
     void redirects();
     void postIsFollowedWithGetAndItsCookies();
@@ -194,6 +197,43 @@ void TestHttp::pageTexts()
     QTEST(outcome.status, "status");
     QTEST(outcome.error, "error");
     QCOMPARE(outcome.stopReason, int(Http::NotStopped));
+    QVERIFY(!http.isDownloading());
+}
+
+void TestHttp::pageLimit_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<bool>("ok");
+
+    const QByteArray limit(bodyOf(1000));
+    const QByteArray over(bodyOf(1001));
+    QTest::newRow("at the limit, bytes as they came") << FakeResponse::page(QByteArray("\0", 1) + limit.mid(1)) << true;
+    QTest::newRow("at the limit without length") << FakeResponse::withoutLength(FakeResponse::page(limit)) << true;
+    QTest::newRow("over it") << FakeResponse::page(over) << false;
+    QTest::newRow("over it without length") << FakeResponse::withoutLength(FakeResponse::page(over)) << false;
+    // Refused as it comes, without waiting for the rest.
+    QTest::newRow("announced over it, nothing sent")
+        << FakeResponse::paced(FakeResponse::page(bodyOf(5000)), 0) << false;
+    QTest::newRow("over it so far, no length, the rest held back")
+        << FakeResponse::paced(FakeResponse::withoutLength(FakeResponse::page(bodyOf(5000))), 1001) << false;
+    QTest::newRow("endless") << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40)) << false;
+}
+
+void TestHttp::pageLimit()
+{
+    QFETCH(FakeResponse, response);
+    QFETCH(bool, ok);
+    serve(QStringLiteral("/page"), response);
+
+    Http http;
+    http.setMaxPageBytes(1000);
+    // Ends a fetch that would wait for ever, so a fault fails instead of hanging.
+    QTimer::singleShot(kWait, &http, [&http] { http.cancel(); });
+    Http::FetchOutcome outcome;
+    const QByteArray bytes = http.downloadPageBytes(local(QStringLiteral("/page")), &outcome);
+    QCOMPARE(outcome.ok, ok);
+    QCOMPARE(outcome.stopReason, int(ok ? Http::NotStopped : Http::TooLarge));
+    QCOMPARE(bytes, ok ? response.body : QByteArray());
     QVERIFY(!http.isDownloading());
 }
 

@@ -1,10 +1,13 @@
 // The news line: the pair taken from the news file, and the fetch with its
-// redirects and failures against the fake server on 127.0.0.1.
+// redirects, failures, address check and size limit against the fake server
+// on 127.0.0.1.
 
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 #include "update/NewsGetter.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,6 +16,35 @@ namespace {
 constexpr int kWait = 20000;
 const QString kHost = QStringLiteral("news.example.org");
 const QString kNewsUrl = QStringLiteral("https://news.example.org/product/news.txt");
+constexpr int kLimit = 64 * 1024;
+
+// A manager that counts the requests it is asked to make.
+int g_requestsMade = 0;
+
+class CountingManager final : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        ++g_requestsMade;
+        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    }
+};
+
+QNetworkAccessManager *countingManager(QObject *parent)
+{
+    return new CountingManager(parent);
+}
+
+// A news file of exactly `size` bytes whose pair stands at its end.
+QByteArray newsOfSize(int size)
+{
+    const QByteArray pair = "<title>Late</title><link>https://news.example.org/late</link>";
+    return QByteArray(size - pair.size(), ' ') + pair;
+}
 
 } // namespace
 
@@ -32,6 +64,10 @@ private slots:
     void fetch_data();
     void fetch();
     void legacyCharset();
+    void addressMustBeWeb_data();
+    void addressMustBeWeb();
+    void sizeLimit_data();
+    void sizeLimit();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -164,6 +200,72 @@ void TestNews::legacyCharset()
     getter.fetchNews(QUrl(kNewsUrl));
     QVERIFY(news.wait(kWait));
     QCOMPARE(news.first().first().toString(), title);
+}
+
+void TestNews::addressMustBeWeb_data()
+{
+    QTest::addColumn<QString>("address"); // "local": the fake server's
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("http") << "local" << 1;
+    QTest::newRow("file") << "file:///etc/passwd" << 0;
+    QTest::newRow("javascript") << "javascript:alert(1)" << 0;
+    QTest::newRow("ftp") << "ftp://news.example.org/product/news.txt" << 0;
+    QTest::newRow("no scheme") << "news.example.org/product/news.txt" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestNews::addressMustBeWeb()
+{
+    QFETCH(QString, address);
+    QFETCH(int, requests);
+
+    g_requestsMade = 0;
+    const Http::ManagerFactory previous = Http::managerFactory();
+    Http::setManagerFactory(&countingManager);
+    NewsGetter getter;
+    getter.fetchNews(address == QLatin1String("local") ? m_server->url(QStringLiteral("/product/news.txt"))
+                                                       : QUrl(address));
+    Http::setManagerFactory(previous);
+    QCOMPARE(g_requestsMade, requests);
+}
+
+void TestNews::sizeLimit_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("64 KiB") << FakeResponse::page(newsOfSize(kLimit), "text/plain") << true;
+    QTest::newRow("64 KiB without length")
+        << FakeResponse::withoutLength(FakeResponse::page(newsOfSize(kLimit), "text/plain")) << true;
+    QTest::newRow("one byte over") << FakeResponse::page(newsOfSize(kLimit + 1), "text/plain") << false;
+    QTest::newRow("one byte over without length")
+        << FakeResponse::withoutLength(FakeResponse::page(newsOfSize(kLimit + 1), "text/plain")) << false;
+    // Ended as soon as the limit is passed, without waiting for the rest.
+    QTest::newRow("announced over, nothing sent")
+        << FakeResponse::paced(FakeResponse::page(newsOfSize(kLimit + 1), "text/plain"), 0) << false;
+    QTest::newRow("over so far without length, the rest held back")
+        << FakeResponse::paced(FakeResponse::withoutLength(FakeResponse::page(newsOfSize(2 * kLimit), "text/plain")),
+                               kLimit + 1)
+        << false;
+    QTest::newRow("endless") << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40)) << false;
+}
+
+void TestNews::sizeLimit()
+{
+    QFETCH(FakeResponse, response);
+    QFETCH(bool, told);
+
+    m_server->serve(kHost, QStringLiteral("/product/news.txt"), response);
+    NewsGetter getter;
+    QSignalSpy news(&getter, &NewsGetter::newsGotFinished);
+    getter.fetchNews(QUrl(kNewsUrl));
+    // The transfer ends, whatever the server would still send.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty() && getter.findChildren<QNetworkReply *>().isEmpty(),
+                             kWait);
+    QCOMPARE(news.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(news.first(), (QVariantList{QStringLiteral("Late"), QStringLiteral("https://news.example.org/late")}));
 }
 
 QTEST_GUILESS_MAIN(TestNews)

@@ -5,8 +5,10 @@
 #include "platform/Platform.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
+#include "settings/SettingsDatabase.h"
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPublisherKey.h"
 #include "support/TestWaits.h"
 #include "support/UpdateSigning.h"
 #include "update/CheckUpdatesWorker.h"
@@ -55,6 +57,7 @@ private slots:
     void writeFailure();
     void form();
     void offerAcceptedInTheWorker();
+    void keyInTheSettingsIsIgnored();
 
 private:
     // The installer: a shell script that writes its argument and working
@@ -81,7 +84,7 @@ void TestUpdateCenter::init()
     m_waits = std::make_unique<TestWaits>();
     ProgramOptions *options = ProgramOptions::instance();
     options->load();
-    options->setUpdatePublicKey(m_publisher.publicKey());
+    m_publisher.trust();
     options->setUpdateServerHost(kHost);
     QFile::remove(DialogUpdateCenter::installerPath());
     QFile::remove(markerPath());
@@ -105,6 +108,7 @@ void TestUpdateCenter::init()
 
 void TestUpdateCenter::cleanup()
 {
+    TestPublisherKey::set(QString());
     setDialogRunner({});
     ProgramOptions::destroyInstance();
     m_waits.reset();
@@ -148,6 +152,9 @@ void TestUpdateCenter::outcomes_data()
                                     << "Download Error";
     QTest::newRow("no signature file") << kInstallerUrl << file << FakeResponse::error(404) << key
                                        << "Verification Error";
+    QTest::newRow("signature without end")
+        << kInstallerUrl << file << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40)) << key
+        << "Verification Error";
     QTest::newRow("signature not base64")
         << kInstallerUrl << file << FakeResponse::page("not a signature", "text/plain") << key << "Verification Error";
     QTest::newRow("no key set") << kInstallerUrl << file << signature << QString() << "Verification Error";
@@ -170,7 +177,7 @@ void TestUpdateCenter::outcomes()
     QFETCH(QString, box);
 
     serveInstaller(file, signature);
-    ProgramOptions::instance()->setUpdatePublicKey(key);
+    TestPublisherKey::set(key);
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -268,12 +275,12 @@ void TestUpdateCenter::offerAcceptedInTheWorker()
     const QByteArray script = installer();
     serveInstaller(FakeResponse::page(script, "application/octet-stream"),
                    FakeResponse::page(m_publisher.sign(script), "text/plain"));
-    m_server->serve(kHost, QStringLiteral("/updates/Pollwick.update"),
-                    FakeResponse::page(QStringLiteral("#LINUX_DYNAMIC{\n#FILE:0 installTo=\"this\" version=\"99.1\" "
-                                                      "minVersion=\"99.1\" minVersionUrl=\"%1\" #END:0\n}\n")
-                                           .arg(kInstallerUrl)
-                                           .toUtf8(),
-                                       "text/plain"));
+    const QByteArray updateFile = QStringLiteral("#LINUX_DYNAMIC{\n#FILE:0 installTo=\"this\" version=\"99.1\" "
+                                                 "minVersion=\"99.1\" minVersionUrl=\"%1\" #END:0\n}\n")
+                                      .arg(kInstallerUrl)
+                                      .toUtf8();
+    m_publisher.serveSigned(*m_server, kHost, QStringLiteral("/updates/Pollwick.update"),
+                            FakeResponse::page(updateFile, "text/plain"));
     QWidget window;
     auto *label = new QLabel(&window);
     auto *button = new QPushButton(&window);
@@ -287,6 +294,27 @@ void TestUpdateCenter::offerAcceptedInTheWorker()
     QCOMPARE(m_boxes.first().text, QStringLiteral("There is new version <b>(99.1)</b> available, Download now?"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(markerPath()).size() > 0, kWait);
     QVERIFY(!window.isVisible());
+}
+
+void TestUpdateCenter::keyInTheSettingsIsIgnored()
+{
+    // The key in the per-user settings file, as older versions read it, and
+    // none in the program: the signed installer is not started.
+    const QByteArray script = installer();
+    serveInstaller(FakeResponse::page(script, "application/octet-stream"),
+                   FakeResponse::page(m_publisher.sign(script), "text/plain"));
+    TestPublisherKey::set(QString());
+    ProgramOptions *options = ProgramOptions::instance();
+    QVERIFY(options->getSettingsDatabase()->setValue(QStringLiteral("configuration/updatePublicKey"),
+                                                     m_publisher.publicKey()));
+    options->load();
+    DialogUpdateCenter center;
+    center.startDownload(QUrl(kInstallerUrl));
+    QCOMPARE(execDialog(&center), int(QDialog::Rejected));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().title, QStringLiteral("Verification Error"));
+    QVERIFY(!QFile::exists(DialogUpdateCenter::installerPath()));
+    QVERIFY(!QFile::exists(markerPath()));
 }
 
 QTEST_MAIN(TestUpdateCenter)

@@ -1,10 +1,12 @@
 // The update file reader, the install script, the filter against what is
 // installed, and the check's end signals against the fake server on
-// 127.0.0.1, cancelled at each stage.
+// 127.0.0.1, cancelled at each stage; the update file read only under a valid
+// signature and within its size limit.
 
 #include "catalogue/ProgramConstants.h"
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPublisherKey.h"
 #include "support/TestWaits.h"
 #include "support/UpdateSigning.h"
 #include "update/Update.h"
@@ -69,7 +71,7 @@ QList<Entry> entriesOf(const Updates &updates)
     return entries;
 }
 
-Entry named(const QString &caption, const QString &installTo = QString())
+Entry named(const QString &caption, const QString &installTo = QStringLiteral("/f"))
 {
     Entry e;
     e.caption = caption;
@@ -124,6 +126,8 @@ private slots:
     void reader_data();
     void reader();
     void readerTargetsLeavingTheFolder();
+    void readerRefusesUnsafeEntries_data();
+    void readerRefusesUnsafeEntries();
 
     void script_data();
     void script();
@@ -138,6 +142,8 @@ private slots:
     void cancelDuringFetch();
     void cancelDuringPause();
     void cancelBeforeRun();
+    void updateFileTrust_data();
+    void updateFileTrust();
 
     void downloadRun();
     void downloadRunEnds_data();
@@ -151,11 +157,14 @@ private:
     // Runs one check against the fake server's update file and waits for the
     // thread to end; the names of the end signals, in order.
     QStringList runCheck(Updates &updates);
+    // Serves the update file with the test publisher's signature beside it.
+    void serveSigned(const FakeResponse &file);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<FakeEngineServer> m_server;
     std::unique_ptr<TestWaits> m_waits;
     std::unique_ptr<QTemporaryDir> m_appFolder;
+    UpdateSigning m_publisher;
 };
 
 void TestUpdates::init()
@@ -167,6 +176,7 @@ void TestUpdates::init()
     m_waits = std::make_unique<TestWaits>();
     m_appFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appFolder->isValid());
+    m_publisher.trust();
     // The update folder lives as long as the process: each test starts it empty.
     const QDir updateFolder(Updates::updateFolder());
     for (const QString &name : updateFolder.entryList(QDir::Files))
@@ -175,6 +185,7 @@ void TestUpdates::init()
 
 void TestUpdates::cleanup()
 {
+    TestPublisherKey::set(QString());
     m_waits.reset();
     m_server.reset();
     m_appFolder.reset();
@@ -185,6 +196,9 @@ void TestUpdates::reader_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<Entry>>("expected");
+    // An entry without an install target is refused (see below): items that
+    // are about other attributes name one.
+    const auto it = [](int n, const QString &attributes) { return item(n, attributes + " installTo=\"/f\""); };
 
     Entry full;
     full.caption = "Pollwick";
@@ -203,37 +217,37 @@ void TestUpdates::reader_data()
                               "url=\"https://updates.example.org/german.language\""))
         << QList<Entry>{full};
     QTest::newRow("platform block first whatever the order")
-        << commonBlock(item(0, "caption=\"c0\"") + item(1, "caption=\"c1\"")) + linuxBlock(item(0, "caption=\"p0\""))
+        << commonBlock(it(0, "caption=\"c0\"") + it(1, "caption=\"c1\"")) + linuxBlock(it(0, "caption=\"p0\""))
         << QList<Entry>{named("p0"), named("c0"), named("c1")};
-    QTest::newRow("only the common block") << commonBlock(item(0, "caption=\"c0\"")) << QList<Entry>{named("c0")};
+    QTest::newRow("only the common block") << commonBlock(it(0, "caption=\"c0\"")) << QList<Entry>{named("c0")};
     QTest::newRow("other platforms are not read")
         << "#MSWINDOWS_DYNAMIC{" + item(0, "caption=\"w\"") + "}" + "#LINUX_STATIC{" + item(0, "caption=\"s\"") + "}"
         << QList<Entry>{};
     QTest::newRow("block without its brace") << "#COMMON{" + item(0, "caption=\"c0\"") << QList<Entry>{};
     QTest::newRow("reading stops at the first missing number")
-        << commonBlock(item(0, "caption=\"a\"") + item(1, "caption=\"b\"") + item(3, "caption=\"d\""))
+        << commonBlock(it(0, "caption=\"a\"") + it(1, "caption=\"b\"") + it(3, "caption=\"d\""))
         << QList<Entry>{named("a"), named("b")};
     QTest::newRow("item 1's marker does not match item 10")
-        << commonBlock(item(0, "caption=\"a\"") + item(10, "caption=\"k\"")) << QList<Entry>{named("a")};
+        << commonBlock(it(0, "caption=\"a\"") + it(10, "caption=\"k\"")) << QList<Entry>{named("a")};
     QTest::newRow("items 1 and 10 are told apart")
-        << commonBlock(item(0, "caption=\"a\"") + item(10, "caption=\"k\"") + item(1, "caption=\"b\""))
+        << commonBlock(it(0, "caption=\"a\"") + it(10, "caption=\"k\"") + it(1, "caption=\"b\""))
         << QList<Entry>{named("a"), named("b")};
     QTest::newRow("an empty item ends the block")
         << commonBlock("#FILE:0#END:0" + item(1, "caption=\"b\"")) << QList<Entry>{};
-    QTest::newRow("no attributes") << commonBlock(item(0, "nothing here")) << QList<Entry>{Entry()};
+    QTest::newRow("no attributes: no target") << commonBlock(item(0, "nothing here")) << QList<Entry>{};
     Entry emptyVersion = named("x");
     QTest::newRow("an empty value reads empty")
-        << commonBlock(item(0, "version=\"\" caption=\"x\"")) << QList<Entry>{emptyVersion};
-    Entry casing;
+        << commonBlock(it(0, "version=\"\" caption=\"x\"")) << QList<Entry>{emptyVersion};
+    Entry casing = named(QString());
     casing.minVersion = "4.0";
     casing.minVersionUrl = "https://x/setup";
     QTest::newRow("names are case-sensitive")
-        << commonBlock(item(0, "Version=\"9\" URL=\"https://x\" minVersion=\"4.0\" minVersionUrl=\"https://x/setup\""))
+        << commonBlock(it(0, "Version=\"9\" URL=\"https://x\" minVersion=\"4.0\" minVersionUrl=\"https://x/setup\""))
         << QList<Entry>{casing};
     Entry flags = named("f");
     flags.size = 0;
     QTest::newRow("yes and 1 are not true; a size that is no number is 0")
-        << commonBlock(item(0, "caption=\"f\" packed=\"yes\" obligatory=\"1\" size=\"12k\"")) << QList<Entry>{flags};
+        << commonBlock(it(0, "caption=\"f\" packed=\"yes\" obligatory=\"1\" size=\"12k\"")) << QList<Entry>{flags};
     QTest::newRow("a brace inside a value ends the block")
         << linuxBlock(item(0, "caption=\"a}b\"") + item(1, "caption=\"lost\"")) << QList<Entry>{};
     QTest::newRow("nothing fetched") << QString() << QList<Entry>{};
@@ -268,6 +282,61 @@ void TestUpdates::readerTargetsLeavingTheFolder()
     updates.cancel();
     updates.parseUpdateFile(commonBlock(item(0, "caption=\"late\"")));
     QCOMPARE(updates.getUpdatesCount(), 2);
+}
+
+void TestUpdates::readerRefusesUnsafeEntries_data()
+{
+    QTest::addColumn<QString>("installTo");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("minVersionUrl");
+    QTest::addColumn<bool>("kept");
+
+    const QString https = QStringLiteral("https://updates.example.org/a.bin");
+    QTest::newRow("a file in a folder") << "/lang/de.language" << https << https << true;
+    QTest::newRow("the program, no addresses") << "this" << QString() << QString() << true;
+    QTest::newRow("empty target") << "" << https << QString() << false;
+    QTest::newRow("the folder itself") << "/" << https << QString() << false;
+    QTest::newRow("the folder through a dot") << "/lang/.." << https << QString() << false;
+    QTest::newRow("no leading slash") << "lang/de.language" << https << QString() << false;
+    QTest::newRow("backslashes climbing out") << "/\\..\\..\\..\\etc\\x" << https << QString() << false;
+    QTest::newRow("one backslash") << "/lang\\de.language" << https << QString() << false;
+    QTest::newRow("drive colon") << "/C:/Windows/x.dll" << https << QString() << false;
+    QTest::newRow("line break") << "/a.txt\ndel \"C:\\x\"" << https << QString() << false;
+    QTest::newRow("carriage return") << "/a.txt\r" << https << QString() << false;
+    QTest::newRow("tab") << "/a\tb.txt" << https << QString() << false;
+    QTest::newRow("NUL") << QStringLiteral("/a") + QChar(0) + QStringLiteral("b") << https << QString() << false;
+    QTest::newRow("C1 control") << QStringLiteral("/a") + QChar(0x85) + QStringLiteral("b") << https << QString()
+                                << false;
+    QTest::newRow("double slash") << "//etc/x" << https << QString() << false;
+    QTest::newRow("dot dot after normalising") << "/lang/../../x" << https << QString() << false;
+    QTest::newRow("plain http file") << "/a.bin"
+                                     << "http://updates.example.org/a.bin" << QString() << false;
+    QTest::newRow("plain http installer") << "this" << QString() << "http://updates.example.org/setup.sh" << false;
+    QTest::newRow("file address") << "/a.bin"
+                                  << "file:///etc/passwd" << QString() << false;
+    QTest::newRow("https without host") << "/a.bin"
+                                        << "https:///a.bin" << QString() << false;
+    QTest::newRow("scheme in capitals") << "/a.bin"
+                                        << "HTTPS://updates.example.org/a.bin" << QString() << true;
+}
+
+void TestUpdates::readerRefusesUnsafeEntries()
+{
+    QFETCH(QString, installTo);
+    QFETCH(QString, url);
+    QFETCH(QString, minVersionUrl);
+    QFETCH(bool, kept);
+
+    Updates updates(m_appFolder->path());
+    updates.parseUpdateFile(commonBlock(item(0, QStringLiteral("caption=\"x\" installTo=\"%1\" url=\"%2\" "
+                                                               "minVersionUrl=\"%3\"")
+                                                    .arg(installTo, url, minVersionUrl)) +
+                                        item(1, "caption=\"next\" installTo=\"/b.txt\"")));
+    QStringList captions;
+    for (int i = 0; i < updates.getUpdatesCount(); ++i)
+        captions << updates.getUpdate(i)->getCaption();
+    // A refused entry does not end the block.
+    QCOMPARE(captions, kept ? QStringList({"x", "next"}) : QStringList{"next"});
 }
 
 void TestUpdates::script_data()
@@ -439,7 +508,7 @@ void TestUpdates::checkEnds()
     QFETCH(QString, expected);
     QFETCH(bool, failed);
 
-    m_server->serve(kUpdateHost, kUpdatePath, response);
+    serveSigned(response);
     Updates updates(m_appFolder->path());
     QCOMPARE(runCheck(updates), QStringList{expected});
     QCOMPARE(updates.checkFailed(), failed);
@@ -463,7 +532,7 @@ void TestUpdates::checkProgress()
         FakeResponse response = FakeResponse::drip(FakeResponse::page(text, "text/plain"), 8, 0);
         if (percents == &withoutLength)
             response = FakeResponse::withoutLength(response);
-        m_server->serve(kUpdateHost, kUpdatePath, response);
+        serveSigned(response);
         Updates updates(m_appFolder->path());
         connect(&updates, &Updates::progressCheckUpdate, this, [percents](int percent) { percents->append(percent); });
         QCOMPARE(runCheck(updates), QStringList{"checked true"});
@@ -492,8 +561,7 @@ void TestUpdates::cancelDuringFetch()
 
 void TestUpdates::cancelDuringPause()
 {
-    m_server->serve(kUpdateHost, kUpdatePath,
-                    FakeResponse::page(commonBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")).toUtf8()));
+    serveSigned(FakeResponse::page(commonBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")).toUtf8()));
     m_waits->hold(Waits::Kind::UpdatePause);
     Updates updates(m_appFolder->path());
     QTimer poll;
@@ -515,6 +583,82 @@ void TestUpdates::cancelBeforeRun()
     QVERIFY(m_server->requests().isEmpty());
     // There is no updater here: nothing is started.
     QVERIFY(!updates.runUpdater());
+}
+
+void TestUpdates::serveSigned(const FakeResponse &file)
+{
+    m_publisher.serveSigned(*m_server, kUpdateHost, kUpdatePath, file);
+}
+
+void TestUpdates::updateFileTrust_data()
+{
+    QTest::addColumn<FakeResponse>("file");
+    QTest::addColumn<FakeResponse>("signature");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("failed");
+
+    const auto page = [](const QByteArray &body) { return FakeResponse::page(body, "text/plain"); };
+    const QString installer = QStringLiteral("https://updates.example.org/setup.sh");
+    const QByteArray offer = linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
+                                                    "\" minVersionUrl=\"" + installer + "\""))
+                                 .toUtf8();
+    const FakeResponse signature = page(m_publisher.sign(offer));
+    const UpdateSigning stranger;
+    constexpr int limit = 1024 * 1024;
+
+    QTest::newRow("signed") << page(offer) << signature << "message " + kNewer + " " + installer << false;
+    QTest::newRow("no signature file") << page(offer) << FakeResponse::error(404) << "checked false" << true;
+    QTest::newRow("signed by another key") << page(offer) << page(stranger.sign(offer)) << "checked false" << true;
+    QTest::newRow("signature of another file") << page(offer + "\n") << signature << "checked false" << true;
+    QTest::newRow("signature not base64") << page(offer) << page("not a signature") << "checked false" << true;
+    QTest::newRow("signature cut off") << page(offer) << FakeResponse::truncate(signature, 20) << "checked false"
+                                       << true;
+
+    // Signed, and still no installer: an update file of an older release
+    // must not bring that release back.
+    const auto signedRow = [&](const char *name, const QString &version, const QString &installTo,
+                               const QString &expected) {
+        const QByteArray body = linuxBlock(item(0, QStringLiteral("installTo=\"%1\" obligatory=\"true\" version=\"%2\" "
+                                                                  "minVersion=\"%3\" minVersionUrl=\"%4\"")
+                                                       .arg(installTo, version, kNewer, installer)))
+                                    .toUtf8();
+        QTest::newRow(name) << page(body) << page(m_publisher.sign(body)) << expected << false;
+    };
+    signedRow("installer of the running version", programVersion(), "this", "checked false");
+    signedRow("installer of an older version", kOlder, "this", "checked false");
+    signedRow("installer named by a newer language pack", "2.0", "/lang/de.language", "checked true");
+
+    // Size limits: 1 MiB for the file and for its signature.
+    const QByteArray padded = offer + QByteArray(limit - offer.size(), ' ');
+    QTest::newRow("file of 1 MiB") << page(padded) << page(m_publisher.sign(padded))
+                                   << "message " + kNewer + " " + installer << false;
+    const QByteArray over = padded + ' ';
+    QTest::newRow("file over 1 MiB") << page(over) << page(m_publisher.sign(over)) << "checked false" << true;
+    QTest::newRow("file over 1 MiB, no length")
+        << FakeResponse::withoutLength(page(over)) << page(m_publisher.sign(over)) << "checked false" << true;
+    QTest::newRow("endless file") << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40)) << signature
+                                  << "checked false" << true;
+    QTest::newRow("signature over 1 MiB")
+        << page(offer) << page(m_publisher.sign(offer) + QByteArray(limit, ' ')) << "checked false" << true;
+    QTest::newRow("endless signature") << page(offer)
+                                       << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40))
+                                       << "checked false" << true;
+}
+
+void TestUpdates::updateFileTrust()
+{
+    QFETCH(FakeResponse, file);
+    QFETCH(FakeResponse, signature);
+    QFETCH(QString, expected);
+    QFETCH(bool, failed);
+
+    m_server->serve(kUpdateHost, kUpdatePath, file);
+    m_server->serve(kUpdateHost, kUpdatePath + ".sig", signature);
+    Updates updates(m_appFolder->path());
+    QCOMPARE(runCheck(updates), QStringList{expected});
+    QCOMPARE(updates.checkFailed(), failed);
+    if (failed)
+        QCOMPARE(updates.getUpdatesCount(), 0);
 }
 
 QStringList TestUpdates::runDownload(Updates &updates, const QString &text)
@@ -557,7 +701,7 @@ void TestUpdates::downloadRun()
             QStringLiteral("installTo=\"/%1\" size=\"%2\" url=\"https://%3/%1\"").arg(name).arg(size).arg(kUpdateHost));
     };
     Updates updates(m_appFolder->path());
-    updates.setPublicKey(publisher.publicKey());
+    publisher.trust();
     const QString text = commonBlock(entry(0, "a.bin", 10) + entry(1, "b.bin", 20) + entry(2, "c.bin", 30) +
                                      entry(3, "d.bin", 40) + entry(4, "e.bin", 50));
     updates.parseUpdateFile(text);
