@@ -225,7 +225,7 @@ void TestReport::csvTextCellsAreNoFormulas()
     QFETCH(QString, title);
     QVERIFY(ReportFixture::addProfile(*m_db, text, {text}));
     QVERIFY(m_db->db()->setKeywordExtra(text, text, text));
-    QVERIFY(ReportFixture::addRow(*m_db, text, Row{text, "Google_USA_English", "2015-04-12 10:00:00", 3, 5, text}));
+    QVERIFY(ReportFixture::addRow(*m_db, text, Row{text, "Google_USA_English", "2015-04-12 10:00:00", 5, 3, text}));
     QVERIFY(ReportFixture::addRow(*m_db, text, Row{text, "Google_USA_English", "2015-03-25 10:00:00", 1, 1, text}));
     ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
 
@@ -238,11 +238,11 @@ void TestReport::csvTextCellsAreNoFormulas()
     QString error;
     QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
     QCOMPARE(records.value(0).value(0), title);
-    QCOMPARE(records.value(2), (QStringList{cell, "Google", "USA_English", "3", "-2", "-2", "N", cell, cell, ""}));
+    QCOMPARE(records.value(2), (QStringList{cell, "Google", "USA_English", "5", "-2", "-4", "N", cell, cell, ""}));
 
     QVERIFY(report.exportRankHistoryCsv());
     QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
-    QCOMPARE(records.value(1), (QStringList{"2015-04-12", cell, cell, "Google", "USA_English", "3", cell, ""}));
+    QCOMPARE(records.value(1), (QStringList{"2015-04-12", cell, cell, "Google", "USA_English", "5", cell, ""}));
     QCOMPARE(answerer.count(), 0);
 }
 

@@ -39,6 +39,12 @@ QByteArray exportBytes(SqlDb *db, const ProfileDataWriter::Request &r, QStringLi
     return written ? buffer.data() : QByteArray("<failed>");
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TstProfileDataExport : public QObject
@@ -374,10 +380,7 @@ void TstProfileDataExport::overlongStatementStopsTheRead()
     QFETCH(QByteArray, bytes);
     RankDbFixture fixture;
     const QString path = fixture.env().filePath(QStringLiteral("long.pd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(writeFile(path, bytes));
 
     QStringList statements{"untouched"};
     QVERIFY(!ProfileDataStatement::readFile(path, &statements));

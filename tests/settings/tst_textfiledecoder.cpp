@@ -18,6 +18,30 @@ QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, boo
     return encoder.encode(text);
 }
 
+// The text FileReader gives of a file of these bytes, piece by piece.
+QString readInPieces(const TestEnvironment &env, const QByteArray &bytes, int *pieces = nullptr)
+{
+    const QString path = env.filePath(QStringLiteral("large.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+
+    TextFileDecoder::FileReader reader(path);
+    if (!reader.open())
+        return QStringLiteral("<not opened>");
+    QString text;
+    QString piece;
+    int count = 0;
+    while (reader.next(&piece)) {
+        text += piece;
+        ++count;
+    }
+    if (pieces)
+        *pieces = count;
+    return reader.failed() ? QStringLiteral("<failed>") : text;
+}
+
 } // namespace
 
 class TestTextFileDecoder : public QObject
@@ -155,23 +179,8 @@ void TestTextFileDecoder::fileReaderDecodesAsTheWhole()
 {
     QFETCH(QByteArray, bytes);
     TestEnvironment env;
-    const QString path = env.filePath(QStringLiteral("large.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-
-    TextFileDecoder::FileReader reader(path);
-    QVERIFY(reader.open());
-    QString text;
-    QString piece;
     int pieces = 0;
-    while (reader.next(&piece)) {
-        text += piece;
-        ++pieces;
-    }
-    QVERIFY(!reader.failed());
-    QCOMPARE(text, TextFileDecoder::decode(bytes));
+    QCOMPARE(readInPieces(env, bytes, &pieces), TextFileDecoder::decode(bytes));
     // Never the whole of a large file at once.
     QVERIFY(pieces >= bytes.size() / (1024 * 1024));
 
@@ -207,20 +216,7 @@ void TestTextFileDecoder::fileReaderKeepsEveryCharacter()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     TestEnvironment env;
-    const QString path = env.filePath(QStringLiteral("text.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-
-    TextFileDecoder::FileReader reader(path);
-    QVERIFY(reader.open());
-    QString read;
-    QString piece;
-    while (reader.next(&piece))
-        read += piece;
-    QVERIFY(!reader.failed());
-    QCOMPARE(read, text);
+    QCOMPARE(readInPieces(env, bytes), text);
     QCOMPARE(TextFileDecoder::decode(bytes), text);
 }
 
