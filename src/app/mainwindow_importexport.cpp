@@ -16,7 +16,6 @@
 #include "ui_mainwindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -139,15 +138,23 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
                                         tr("CSV Files (*.csv *.CSV);;Text Files (*.txt *.TXT)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (TextFileDecoder::readBytes(path, TextFileDecoder::kMaxListFileBytes, &bytes)) {
+    case TextFileDecoder::ReadResult::Read:
+        break;
+    case TextFileDecoder::ReadResult::TooLarge:
+        showMessageBox(this, QMessageBox::Critical, tr("Invalid File"),
+                       tr("The file <b>%1</b> is too large for a profile list (more than %2 MB).")
+                           .arg(QDir::toNativeSeparators(path).toHtmlEscaped())
+                           .arg(TextFileDecoder::kMaxListFileBytes / (1024 * 1024)));
+        return;
+    default:
         showMessageBox(this, QMessageBox::Critical, tr("Invalid File"),
                        tr("This file is invalid, please select a valid file!"));
         return;
     }
     DialogImportProfileFromFile dialog(this);
-    dialog.setFileContent(TextFileDecoder::decode(file.readAll()));
-    file.close();
+    dialog.setFileContent(TextFileDecoder::decode(bytes));
     if (execDialog(&dialog) != QDialog::Accepted)
         return;
 

@@ -31,7 +31,8 @@ class RankReferences;
 // - A report path whose folder is not the export folder is refused (a group
 //   or keyword name holding "/" cannot move a report elsewhere).
 // - Texts from the data and the settings are HTML-escaped before they go into
-//   markup; CSV fields are quoted as RFC 4180 says. Nothing read from the
+//   markup; CSV fields are quoted as RFC 4180 says, and a text cell that a
+//   spreadsheet would take for a formula starts with "'". Nothing read from the
 //   database is executed or used as a path beyond the cleaned site and label
 //   texts.
 // - Ranks: a position, 0 for not found, -1 for a failed check.
@@ -220,6 +221,8 @@ private:
     // The rows of the period (all profiles' or the profile's), children of `owner`.
     QList<EngineItem *> csvRows(QObject *owner);
     QString buildFileName(const QString &kind, const QString &label, bool groupLabel);
+    // The file's own name around the given site text.
+    QString buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site);
     void appendRankTable(int fromRank, int toRank, bool full);
     void appendRows(const HtmlParts &parts, int fromRank, int toRank, bool full);
     QString referenceChange(const EngineItem *item, bool week);

@@ -27,9 +27,21 @@ public:
         : m_sink(std::move(sink))
     {}
 
+    // A text cell. Keywords, extra texts, profile and result URLs come from
+    // other people's files and from engine pages; a spreadsheet would run one
+    // that starts like a formula, so such a text gets a leading "'".
+    void field(const QString &text)
+    {
+        if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()))
+            value(QLatin1Char('\'') + text);
+        else
+            value(text);
+    }
+    // A number or a change ("-3", "N") as it is.
+    void number(int value) { this->value(QString::number(value)); }
     // Quoted as RFC 4180 says: a field holding a comma, a quote or a line
     // break is enclosed in quotes, its own quotes doubled.
-    void field(const QString &text)
+    void value(const QString &text)
     {
         if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
             text.contains(QLatin1Char('\r'))) {
@@ -41,7 +53,6 @@ public:
         }
         m_line += QLatin1Char(',');
     }
-    void number(int value) { field(QString::number(value)); }
     void endLine()
     {
         m_line += QLatin1Char('\n');
@@ -126,8 +137,8 @@ bool ReportCore::writeBasicCsv(QIODevice *out)
         csv.number(item->nupRank);
         csv.number(computeChange(item->nupRank, item->lupRank));
         if (weekMonth) {
-            csv.field(changeSince(item->nupRank, references.weekAgo(item)));
-            csv.field(changeSince(item->nupRank, references.monthAgo(item)));
+            csv.value(changeSince(item->nupRank, references.weekAgo(item)));
+            csv.value(changeSince(item->nupRank, references.monthAgo(item)));
         }
         if (exportExtraInfo)
             csv.field(references.extra(item->profileUrl, item->keyword));

@@ -4,6 +4,7 @@
 
 #include "ReportTrace.h"
 #include "model/KeywordProject.h"
+#include "settings/FileNameFit.h"
 #include "settings/ProgramOptions.h"
 #include "settings/Utilities.h"
 
@@ -57,7 +58,9 @@ void ReportCore::setReportExportDir(const QString &folder)
     exportDir = folder;
     // The site keeps its dots here: only its slashes would make sub-folders.
     const QString site = slashesToUnderscores(urlWithoutHttp(profile ? profile->getUrl() : QString()));
-    htmlResourceDir = folder + QLatin1Char('/') + tr("%1(%2)").arg(site, periodText(kDayFormat));
+    const QString period = periodText(kDayFormat);
+    htmlResourceDir = folder + QLatin1Char('/') +
+                      FileNameFit::fitSite(site, [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
 }
 
 QString ReportCore::getReportFileName(const QString &kind, const QString &label)
@@ -76,14 +79,19 @@ QString ReportCore::getGroupReportFileName(GroupReport report, const QString &gr
 
 QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
 {
-    const QString folder = exportDir;
     const QString site = cleanedForFileName(urlWithoutHttp(profile ? profile->getUrl() : QString()));
+    return exportDir + QLatin1Char('/') +
+           FileNameFit::fitSite(site, [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
+}
+
+QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site)
+{
     const QString labelText = label.isEmpty() ? QString() : tr("(%1)").arg(label);
 
     if (ProgramOptions::instance()->getIsUseSimpleNameForAutoReport()) {
         // A group's label stays, or each group would replace the one before.
         const QString simple = tr("%1%2.%3").arg(site, startDate.toString(QStringLiteral("MMdd")), exportFormat);
-        return folder + QLatin1Char('/') + (groupLabel ? labelText : QString()) + simple;
+        return (groupLabel ? labelText : QString()) + simple;
     }
 
     const QString period = periodText(kDayFormat);
@@ -104,7 +112,7 @@ QString ReportCore::buildFileName(const QString &kind, const QString &label, boo
     // CSV files are named after the site or "All profiles", whatever the label.
     if (kind == QLatin1String("CSV"))
         name = tr("%1(%3).%2").arg(allProfiles ? tr("All profiles") : site, exportFormat, period);
-    return folder + QLatin1Char('/') + name;
+    return name;
 }
 
 void ReportCore::setExportFile(const QString &path)

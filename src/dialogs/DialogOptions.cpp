@@ -433,8 +433,16 @@ void DialogOptions::on_pushButtonOk_clicked()
 {
     saveOptions();
     QString error;
-    if (!Platform::setStartWithSystem(checkBoxRunAppOnStartup->isChecked(), &error))
+    QString started;
+    if (!Platform::setStartWithSystem(checkBoxRunAppOnStartup->isChecked(), &error, &started)) {
         qCWarning(lcSettings) << "Cannot change the start with the system:" << error;
+    } else if (checkBoxRunAppOnStartup->isChecked() && !Platform::desktopCanStart(started)) {
+        showMessageBox(this, QMessageBox::Warning, tr("Start with the System"),
+                       tr("The desktop will not start Pollwick with the system from <b>%1</b>: it does not start "
+                          "programs whose path holds \"%\". Move Pollwick to a folder whose path has no \"%\", "
+                          "then turn this option on again.")
+                           .arg(QDir::toNativeSeparators(started).toHtmlEscaped()));
+    }
     done(QDialog::Accepted);
 }
 

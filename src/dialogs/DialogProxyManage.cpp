@@ -10,10 +10,10 @@
 #include "model/ProxyListFile.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/TextFileDecoder.h"
 #include "ui_dialogproxymanage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -172,11 +172,22 @@ void DialogProxyManage::on_pushButtonImportProxyFromFile_clicked()
     // case-sensitive here, so both spellings of the extension.
     const QString path =
         chooseOpenFile(this, tr("Choose a CSV File"), QDir::homePath(), tr("CSV File(*.csv *.CSV);; All Files(*)"));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return;
-    const ProxyListFile::Contents contents = ProxyListFile::parse(file.readAll());
-    file.close();
+    QByteArray bytes;
+    switch (TextFileDecoder::readBytes(path, TextFileDecoder::kMaxListFileBytes, &bytes)) {
+    case TextFileDecoder::ReadResult::Read:
+        break;
+    case TextFileDecoder::ReadResult::TooLarge:
+        QMessageBox::warning(this, tr("Import Proxy from File"),
+                             tr("The file <b>%1</b> is too large for a proxy list (more than %2 MB).")
+                                 .arg(QDir::toNativeSeparators(path).toHtmlEscaped())
+                                 .arg(TextFileDecoder::kMaxListFileBytes / (1024 * 1024)));
+        return;
+    default:
+        return;
+    }
+    const ProxyListFile::Contents contents = ProxyListFile::parse(bytes);
 
     const bool stored = SqlDb::instance()->addProxies(contents.proxies);
     reloadAfterProxyChange();

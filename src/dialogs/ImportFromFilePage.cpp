@@ -11,14 +11,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// Far above any real keyword list; a larger file would stall the text box for
-// minutes.
-constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-
-} // namespace
-
 ImportFromFilePage::ImportFromFilePage(QWidget *parent)
     : QWizardPage(parent)
     , m_extraInfo(new QCheckBox(tr("Also import extra info for keywords."), this))
@@ -57,7 +49,7 @@ void ImportFromFilePage::importKeywords()
     if (path.isEmpty())
         return;
     QStringList lines;
-    switch (TextFileDecoder::readLines(path, kMaxFileBytes, &lines)) {
+    switch (TextFileDecoder::readLines(path, TextFileDecoder::kMaxListFileBytes, &lines)) {
     case TextFileDecoder::ReadResult::Read:
         break;
     case TextFileDecoder::ReadResult::Unreadable:
@@ -66,7 +58,7 @@ void ImportFromFilePage::importKeywords()
         showMessageBox(this, QMessageBox::Information, tr("Import Keywords From File"),
                        tr("The file <b>%1</b> is too large for a keyword list (more than %2 MB).")
                            .arg(QDir::toNativeSeparators(path).toHtmlEscaped())
-                           .arg(kMaxFileBytes / (1024 * 1024)));
+                           .arg(TextFileDecoder::kMaxListFileBytes / (1024 * 1024)));
         return;
     case TextFileDecoder::ReadResult::NotText:
         showMessageBox(

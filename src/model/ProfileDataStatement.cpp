@@ -135,8 +135,20 @@ void ProfileDataStatement::Splitter::add(QStringList *statements)
     m_pending.clear();
 }
 
+void ProfileDataStatement::Splitter::keep(QStringView text)
+{
+    if (m_pending.size() + text.size() > kMaxStatementChars) {
+        m_overlong = true;
+        m_pending.clear();
+        return;
+    }
+    m_pending += text;
+}
+
 void ProfileDataStatement::Splitter::feed(QStringView piece, QStringList *statements)
 {
+    if (m_overlong)
+        return;
     qsizetype start = 0;
     for (qsizetype i = 0; i < piece.size(); ++i) {
         const QChar c = piece.at(i);
@@ -154,17 +166,20 @@ void ProfileDataStatement::Splitter::feed(QStringView piece, QStringList *statem
         } else if (c == QLatin1Char('\'')) {
             m_state = State::Quoted;
         } else if (c == QLatin1Char(';')) {
-            m_pending += piece.mid(start, i - start);
+            keep(piece.mid(start, i - start));
+            if (m_overlong)
+                return;
             add(statements);
             start = i + 1;
         }
     }
-    m_pending += piece.mid(start);
+    keep(piece.mid(start));
 }
 
 void ProfileDataStatement::Splitter::finish(QStringList *statements)
 {
-    add(statements);
+    if (!m_overlong)
+        add(statements);
     m_state = State::Outside;
 }
 
@@ -260,6 +275,10 @@ bool ProfileDataFile::next(QString *statement)
         QString text;
         if (m_reader->next(&text)) {
             m_splitter.feed(text, &m_ready);
+            if (m_splitter.overlong()) {
+                m_finished = true;
+                return false;
+            }
         } else {
             m_finished = true;
             if (m_reader->failed())
@@ -273,5 +292,5 @@ bool ProfileDataFile::next(QString *statement)
 
 bool ProfileDataFile::failed() const
 {
-    return m_reader->failed();
+    return m_reader->failed() || m_splitter.overlong();
 }

@@ -28,21 +28,31 @@ public:
     // so values holding ";" survive. Pieces are trimmed; empty ones dropped.
     static QStringList split(const QString &text);
 
+    // The longest statement a file may hold, in characters: far above any
+    // row the program writes, while a quote that never closes would otherwise
+    // hold the rest of the file in memory.
+    static constexpr qsizetype kMaxStatementChars = 1024 * 1024;
+
     // The same cut made on text that comes piece by piece.
     class Splitter
     {
     public:
-        // Appends the statements this piece completes.
+        // Appends the statements this piece completes. Once a statement runs
+        // past kMaxStatementChars the splitter is overlong and takes nothing
+        // more.
         void feed(QStringView piece, QStringList *statements);
         // Appends what follows the last ";", if anything.
         void finish(QStringList *statements);
+        bool overlong() const { return m_overlong; }
 
     private:
         enum class State { Outside, Quoted, QuoteInQuoted };
         void add(QStringList *statements);
+        void keep(QStringView text);
 
         State m_state = State::Outside;
         QString m_pending;
+        bool m_overlong = false;
     };
 
     // The row statement in the text, or nothing when the text has any other
@@ -98,6 +108,7 @@ public:
     // False when the file cannot be opened or read.
     bool open();
     bool next(QString *statement) override;
+    // Reading failed, or a statement ran past kMaxStatementChars.
     bool failed() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "RowStatement.h"
 #include "SqlDb.h"
 #include "platform/Logging.h"
+#include "settings/FileNameFit.h"
 #include "settings/Utilities.h"
 
 #include <QIODevice>
@@ -122,9 +123,11 @@ QString ProfileDataWriter::filePath() const
                                                  QRegularExpression::CaseInsensitiveOption);
         base = slashesToUnderscores(QString(m_request.selected).remove(prefixes));
     }
-    base += QLatin1Char('[') + m_request.start.toString(kDayFormat) + QLatin1String("]-[") +
-            m_request.end.toString(kDayFormat) + QLatin1Char(']');
-    return QStringLiteral("%1/%2.pd").arg(m_request.folder, base);
+    const QString period = QLatin1Char('[') + m_request.start.toString(kDayFormat) + QLatin1String("]-[") +
+                           m_request.end.toString(kDayFormat) + QLatin1Char(']');
+    const QString name = FileNameFit::fitSite(
+        base, [&](const QString &site) -> QString { return site + period + QLatin1String(".pd"); });
+    return m_request.folder + QLatin1Char('/') + name;
 }
 
 QStringList ProfileDataWriter::profilesToWrite() const

@@ -9,7 +9,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// A field simplified, without the U+FEFF marks (and blanks) it starts with.
+QString fieldText(const QString &piece)
+{
+    QString field = piece.simplified();
+    while (field.startsWith(QChar(QChar::ByteOrderMark)))
+        field = field.mid(1).simplified();
+    return field;
+}
+
+} // namespace
+
 namespace ProfileListFile {
+
+QString listUrl(const QString &url)
+{
+    QString text = fieldText(url);
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == QLatin1Char('/') || text.at(end - 1) == QLatin1Char(' ')))
+        --end;
+    text.truncate(end);
+    return text;
+}
 
 QList<Entry> parse(const QString &text)
 {
@@ -19,15 +42,13 @@ QList<Entry> parse(const QString &text)
     for (const QString &line : lines) {
         QStringList fields;
         for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString field = piece.simplified();
+            const QString field = fieldText(piece);
             if (!field.isEmpty())
                 fields.append(field);
         }
         if (fields.isEmpty())
             continue;
-        QString url = fields.takeFirst();
-        if (url.endsWith(QLatin1Char('/')))
-            url.chop(1);
+        const QString url = listUrl(fields.takeFirst());
         if (url.isEmpty())
             continue;
 
@@ -50,12 +71,18 @@ bool write(SqlDb *db, QIODevice *device)
     QTextStream out(device);
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(false);
-    QStringList urls = db->getProfileUrls();
+    // (URL as written, URL as stored), in the order of the written URLs.
+    QList<QPair<QString, QString>> urls;
+    for (const QString &url : db->getProfileUrls()) {
+        const QString written = listUrl(url);
+        if (!written.isEmpty())
+            urls.append({written, url});
+    }
     std::sort(urls.begin(), urls.end());
-    for (const QString &url : std::as_const(urls)) {
-        QStringList keywords = db->getKeywordNames(url);
+    for (const auto &[written, stored] : std::as_const(urls)) {
+        QStringList keywords = db->getKeywordNames(stored);
         std::sort(keywords.begin(), keywords.end());
-        out << url << QLatin1Char(',') << keywords.join(QLatin1Char(',')) << QLatin1Char('\n');
+        out << written << QLatin1Char(',') << keywords.join(QLatin1Char(',')) << QLatin1Char('\n');
     }
     out.flush();
     if (out.status() != QTextStream::Ok) {

@@ -14,19 +14,28 @@ class SqlDb;
 // separates fields.
 //
 // Lines end at LF (a CR before it is white space); white space runs inside a
-// field become one blank and blank fields are dropped. The URL is trimmed and
-// loses one trailing "/". Lines naming a URL already listed add their keywords
-// to that first entry, so nothing of the file is lost; a keyword already in an
-// entry is not added again.
+// field become one blank and blank fields are dropped. A U+FEFF that starts a
+// line or field (files saved with a mark and joined) is dropped, as the
+// database would drop it on storing. The URL is normalised by listUrl. Lines
+// naming a URL already listed add their keywords to that first entry, so
+// nothing of the file is lost; a keyword already in an entry is not added
+// again.
 namespace ProfileListFile {
 
 using Entry = QPair<QString, QStringList>; // URL, keywords
 
+// The URL as a list holds it, the same on reading and writing: blanks
+// simplified, then every trailing "/" and blank removed, so reading what was
+// written gives the same URL again.
+QString listUrl(const QString &url);
+
 QList<Entry> parse(const QString &text);
 
-// Writes every profile of the database in the form parse reads, URLs and each
-// profile's keywords sorted by code units, lines ended by LF, UTF-8 without a
-// byte-order mark. False when writing failed.
+// Writes every profile of the database in the form parse reads, URLs (as
+// listUrl gives them) and each profile's keywords sorted by code units, lines
+// ended by LF, UTF-8 without a byte-order mark. A profile whose URL is nothing
+// but slashes and blanks cannot be read back and is left out. False when
+// writing failed.
 bool write(SqlDb *db, QIODevice *device);
 
 } // namespace ProfileListFile

@@ -12,7 +12,12 @@ Contents parse(const QByteArray &bytes)
     const qsizetype end = bytes.indexOf('\0');
     const QString text = QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
     static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
-    for (const QString &line : text.split(lineEnd, Qt::SkipEmptyParts)) {
+    // A UTF-8 byte-order mark, as Latin-1, where a line starts: files saved
+    // with a mark and joined.
+    static const QString mark = QString::fromLatin1("\xEF\xBB\xBF");
+    for (QString line : text.split(lineEnd, Qt::SkipEmptyParts)) {
+        while (line.startsWith(mark))
+            line.remove(0, mark.size());
         const QStringList fields = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
         const auto field = [&fields](int i) { return fields.value(i).trimmed(); };
         bool isNumber = false;

@@ -8,7 +8,8 @@
 // The proxy list file the proxy manager imports: one proxy per line, fields
 // separated by commas in the order address, port, country, user name,
 // password. The bytes are read as Latin-1 up to the first zero byte; lines end
-// at LF, CR LF or a lone CR, and empty lines are dropped.
+// at LF, CR LF or a lone CR, and empty lines are dropped. A UTF-8 byte-order
+// mark that starts a line is dropped.
 //
 // Empty fields keep their places, so "1.2.3.4,8080,USA,,secret" carries the
 // password "secret" and no user name: a password never slides into the user

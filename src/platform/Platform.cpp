@@ -155,9 +155,18 @@ QString Platform::desktopExecArgument(const QString &argument)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool Platform::setStartWithSystem(bool enabled, QString *error)
+bool Platform::desktopCanStart(const QString &program)
+{
+    return !program.contains(QLatin1Char('%'));
+}
+
+bool Platform::setStartWithSystem(bool enabled, QString *error, QString *started)
 {
     const QString path = autostartEntryPath();
+    // Only a link this program made is ever replaced or removed.
+    const QString link = perUserFolder() + QStringLiteral("/autostart-pollwick");
+    if (QFileInfo(link).isSymLink())
+        QFile::remove(link);
     if (!enabled) {
         if (QFile::exists(path) && !QFile::remove(path)) {
             if (error)
@@ -168,8 +177,16 @@ bool Platform::setStartWithSystem(bool enabled, QString *error)
     }
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString program =
+    QString program =
         startWithSystemProgram().isEmpty() ? QCoreApplication::applicationFilePath() : startWithSystemProgram();
+    if (!desktopCanStart(program) && desktopCanStart(link) && !QFileInfo::exists(link)) {
+        if (QFile::link(program, link))
+            program = link;
+        else
+            qCWarning(lcPlatform) << "Cannot link" << link << "to the program";
+    }
+    if (started)
+        *started = program;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Pollwick\n"

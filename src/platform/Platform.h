@@ -59,9 +59,16 @@ QString autostartEntryPath();
 // One argument of a desktop entry's Exec line, quoted and escaped so that the
 // desktop hands it to the program unchanged.
 QString desktopExecArgument(const QString &argument);
+// Whether the desktop starts a program from an entry naming this path. GLib
+// takes the path from Exec before it expands "%%" and then finds no such file,
+// so an entry for a path that holds "%" never starts.
+bool desktopCanStart(const QString &program);
 // Writes the entry for the program (see setStartWithSystemProgram), or
-// removes it; false with the reason when the file could not be changed.
-bool setStartWithSystem(bool enabled, QString *error = nullptr);
+// removes it; false with the reason when the file could not be changed. For a
+// program the desktop cannot start, the entry names a symbolic link to it in
+// the per-user folder instead, when that path can be started; `started` gets
+// the path the entry names, which the caller checks with desktopCanStart.
+bool setStartWithSystem(bool enabled, QString *error = nullptr, QString *started = nullptr);
 bool startsWithSystem();
 // The program the entry starts: this program's file, unless another path was
 // set here (tests use a path with blanks and quotes); empty goes back to it.

@@ -31,6 +31,20 @@ qsizetype completeUtf8(const QByteArray &bytes)
 
 constexpr qint64 kChunkBytes = 1 << 20;
 
+// The decoder keeps a mark as U+FEFF, and the caller drops the one at the
+// start of the file: Qt would drop one at the start of every decode call of a
+// stateless decoder, and a second one after the mark is text.
+constexpr QStringConverter::Flags kMarkedFlags{QStringConverter::Flag::ConvertInvalidToNull |
+                                               QStringConverter::Flag::ConvertInitialBom};
+
+QString withoutLeadingMarks(QString line)
+{
+    qsizetype marks = 0;
+    while (marks < line.size() && line.at(marks) == QChar(QChar::ByteOrderMark))
+        ++marks;
+    return marks == 0 ? line : line.mid(marks);
+}
+
 } // namespace
 
 namespace TextFileDecoder {
@@ -39,10 +53,9 @@ QString decode(const QByteArray &bytes)
 {
     const std::optional<QStringConverter::Encoding> marked = markedEncoding(bytes);
     if (marked) {
-        QStringDecoder decoder(*marked, QStringConverter::Flag::ConvertInvalidToNull);
+        QStringDecoder decoder(*marked, kMarkedFlags);
         QString text = decoder.decode(bytes);
-        if (text.startsWith(QChar(QChar::ByteOrderMark)))
-            text.remove(0, 1);
+        text.remove(0, 1); // the mark; a U+FEFF after it is text
         return text;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -65,11 +78,12 @@ QStringList lines(const QByteArray &bytes)
     for (QString &line : result) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        line = withoutLeadingMarks(line);
     }
     return result;
 }
 
-ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *result)
+ReadResult readBytes(const QString &path, qint64 maxBytes, QByteArray *result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,17 +91,27 @@ ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *result)
     // Checked before reading, so a huge file is never held in memory.
     if (file.size() > maxBytes)
         return ReadResult::TooLarge;
-    const QByteArray bytes = file.read(maxBytes + 1);
+    QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return ReadResult::Unreadable;
     if (bytes.size() > maxBytes)
         return ReadResult::TooLarge;
-    QStringList read = lines(bytes);
-    for (const QString &line : std::as_const(read)) {
+    *result = std::move(bytes);
+    return ReadResult::Read;
+}
+
+ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *result)
+{
+    QByteArray bytes;
+    const ReadResult read = readBytes(path, maxBytes, &bytes);
+    if (read != ReadResult::Read)
+        return read;
+    QStringList text = lines(bytes);
+    for (const QString &line : std::as_const(text)) {
         if (line.contains(QChar(0)))
             return ReadResult::NotText;
     }
-    *result = std::move(read);
+    *result = std::move(text);
     return ReadResult::Read;
 }
 
@@ -117,7 +141,7 @@ bool FileReader::open()
     const std::optional<QStringConverter::Encoding> marked = markedEncoding(m_file.peek(4));
     if (marked) {
         m_mode = Mode::Marked;
-        m_decoder = std::make_unique<QStringDecoder>(*marked, QStringConverter::Flag::ConvertInvalidToNull);
+        m_decoder = std::make_unique<QStringDecoder>(*marked, kMarkedFlags);
         return true;
     }
 
@@ -137,8 +161,10 @@ bool FileReader::open()
         m_mode = Mode::Windows1252;
         m_codec = QTextCodec::codecForName("windows-1252");
     } else {
+        // Kept across pieces; all of it is valid, so nothing is left over at
+        // the end. No mark here, so a U+FEFF at the start is text.
         m_mode = Mode::Utf8;
-        m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     }
     return true;
 }
@@ -151,15 +177,12 @@ bool FileReader::next(QString *text)
     switch (m_mode) {
     case Mode::Marked:
         *text = m_decoder->decode(chunk);
-        if (m_first && text->startsWith(QChar(QChar::ByteOrderMark)))
-            text->remove(0, 1);
+        if (m_first)
+            text->remove(0, 1); // the mark
         break;
-    case Mode::Utf8: {
-        const qsizetype cut = m_file.atEnd() ? chunk.size() : completeUtf8(chunk);
-        m_carry = chunk.mid(cut);
-        *text = m_decoder->decode(QByteArrayView(chunk).first(cut));
+    case Mode::Utf8:
+        *text = m_decoder->decode(chunk);
         break;
-    }
     case Mode::Windows1252:
         *text = m_codec ? m_codec->toUnicode(chunk) : QString::fromLatin1(chunk);
         break;

@@ -22,10 +22,21 @@ QString decode(const QByteArray &bytes);
 
 // The decoded text split into lines at line feeds, a carriage return before a
 // feed (or a lone one at the end) removed. A final line feed ends the last
-// line and adds no empty line.
+// line and adds no empty line. A U+FEFF that starts a line (files saved with
+// a mark and joined) is dropped: the database would drop it on storing, and a
+// line must compare as it will be stored.
 QStringList lines(const QByteArray &bytes);
 
+// The most a list file (keywords, profiles, proxies) may hold: far above any
+// real list, while a larger file would take the memory and stall the window.
+constexpr qint64 kMaxListFileBytes = 16 * 1024 * 1024;
+
 enum class ReadResult { Read, Unreadable, TooLarge, NotText };
+
+// Reads a whole file of at most `maxBytes` bytes; its size is checked before
+// reading, so a huge file is never held in memory. `bytes` is set only when
+// the answer is Read (never NotText).
+ReadResult readBytes(const QString &path, qint64 maxBytes, QByteArray *bytes);
 
 // Reads a whole file of at most `maxBytes` bytes as lines. A file that holds a
 // NUL character once decoded is a binary file, not text. `lines` is set only
@@ -35,6 +46,9 @@ ReadResult readLines(const QString &path, qint64 maxBytes, QStringList *lines);
 // Reads a file piece by piece and decodes it as decode() decodes the whole of
 // it, so a large file is never held in memory. Without a byte-order mark the
 // file is read twice: first only to learn whether all of it is valid UTF-8.
+// One decoder runs across all pieces, so a character cut at a piece's end and
+// a U+FEFF that starts a piece come out as in the whole; only the mark at the
+// start of the file is dropped.
 class FileReader
 {
 public:

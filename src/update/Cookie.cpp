@@ -11,4 +11,8 @@ Cookie::Cookie(const QString &setCookieText)
     m_expires = copyBetween(work, QStringLiteral("expires="), semicolon);
     m_domain = copyBetween(work, QStringLiteral("domain="), semicolon);
     m_path = copyBetween(work, QStringLiteral("path="), semicolon);
+
+    const QList<QStringView> attributes = QStringView(setCookieText).split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < attributes.size() && !m_secure; ++i)
+        m_secure = attributes.at(i).trimmed().compare(QLatin1String("secure"), Qt::CaseInsensitive) == 0;
 }

@@ -5,6 +5,8 @@
 // One cookie as a server sent it in a Set-Cookie header. The attributes are
 // found by their lower-case names anywhere in the text ("Path=" is not a path),
 // and the expiry is kept as text only: a cookie lives as long as its store.
+// The Secure flag alone is read in any case, as browsers do, so that a cookie
+// meant for https only is never sent in the clear.
 class Cookie
 {
 public:
@@ -15,9 +17,12 @@ public:
     QString getNameValue() const { return m_nameValue; }
     QString getExpires() const { return m_expires; }
     // The Domain attribute, or, for a cookie without one that came from a
-    // server, the host key of that server (CookieController).
+    // server, that server's host (CookieController).
     QString getDomain() const { return m_domain; }
     QString getPath() const { return m_path; }
+    bool isSecure() const { return m_secure; }
+    // Sent to the host that set it and to no other (no Domain attribute).
+    bool isHostOnly() const { return m_hostOnly; }
 
 private:
     friend class CookieController;
@@ -27,4 +32,6 @@ private:
     QString m_expires;
     QString m_domain;
     QString m_path;
+    bool m_secure = false;
+    bool m_hostOnly = false;
 };

@@ -1,14 +1,70 @@
 #include "CookieController.h"
 
 #include <QHostAddress>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+
+namespace {
+
+// Qt keeps the public-suffix list for its own cookie jar and answers from it
+// only through the jar's validation: a cookie for ".<domain>" sent by a host
+// below that domain is refused exactly when the domain is a public suffix.
+class PublicSuffixCheck final : public QNetworkCookieJar
+{
+public:
+    bool isPublicSuffix(const QString &domain) const
+    {
+        QNetworkCookie probe;
+        probe.setDomain(QLatin1Char('.') + domain);
+        return !validateCookie(probe, QUrl(QStringLiteral("http://x.") + domain));
+    }
+};
+
+QString bareDomain(const QString &domain)
+{
+    QString bare = domain.trimmed().toLower();
+    if (bare.startsWith(QLatin1Char('.')))
+        bare.remove(0, 1);
+    return bare;
+}
+
+// The domain-match of RFC 6265 on a bare lower-case domain and host; an
+// address is matched only by itself, so "0.1" never reaches 10.0.0.1.
+bool bareDomainMatches(const QString &domain, const QString &host, bool hostIsAddress)
+{
+    if (domain.isEmpty())
+        return false;
+    if (domain == host)
+        return true;
+    return !hostIsAddress && host.endsWith(domain) && host.at(host.size() - domain.size() - 1) == QLatin1Char('.');
+}
+
+bool isAddress(const QString &host)
+{
+    return !QHostAddress(host).isNull();
+}
+
+} // namespace
 
 bool CookieController::addCookie(const QString &setCookieText, const QString &originHost)
 {
     Cookie cookie(setCookieText);
-    if (cookie.m_domain.isEmpty()) {
-        cookie.m_domain = originHost.isEmpty() ? QString() : hostKey(originHost);
-    } else if (!originHost.isEmpty() && !domainMatches(cookie.m_domain, originHost)) {
-        return false;
+    if (!originHost.isEmpty()) {
+        const QString host = originHost.toLower();
+        if (cookie.m_domain.isEmpty()) {
+            cookie.m_domain = host;
+            cookie.m_hostOnly = true;
+        } else {
+            if (!domainMatches(cookie.m_domain, host))
+                return false;
+            const QString domain = bareDomain(cookie.m_domain);
+            if (PublicSuffixCheck().isPublicSuffix(domain)) {
+                if (domain != host)
+                    return false;
+                cookie.m_domain = host;
+                cookie.m_hostOnly = true;
+            }
+        }
     }
     m_cookies.append(cookie);
     return true;
@@ -33,16 +89,16 @@ QString CookieController::getCookies(bool fullTexts, const QString &separator) c
 
 QString CookieController::getCookiesForUrl(const QUrl &url) const
 {
-    const QString key = hostKey(url.host());
+    const QString host = url.host().toLower();
+    const bool hostIsAddress = isAddress(host);
     const QString path = url.path();
+    const bool https = url.scheme() == QLatin1String("https");
     QString result;
     for (const Cookie &cookie : m_cookies) {
-        QString domain = cookie.getDomain();
-        if (domain.isEmpty())
+        if (cookie.isSecure() && !https)
             continue;
-        if (!domain.startsWith(QLatin1Char('.')))
-            domain.prepend(QLatin1Char('.'));
-        if (!key.endsWith(domain))
+        if (cookie.isHostOnly() ? cookie.getDomain() != host
+                                : !bareDomainMatches(bareDomain(cookie.getDomain()), host, hostIsAddress))
             continue;
         if (cookie.getPath() != QLatin1String("/") && cookie.getPath() != path)
             continue;
@@ -51,27 +107,8 @@ QString CookieController::getCookiesForUrl(const QUrl &url) const
     return result;
 }
 
-QString CookieController::hostKey(const QString &host)
-{
-    if (host.startsWith(QLatin1String("www.")))
-        return host.mid(3);
-    if (host.endsWith(QLatin1Char('.')))
-        return host;
-    return QLatin1Char('.') + host;
-}
-
 bool CookieController::domainMatches(const QString &domain, const QString &host)
 {
-    QString wanted = domain.trimmed().toLower();
-    if (wanted.startsWith(QLatin1Char('.')))
-        wanted.remove(0, 1);
     const QString sender = host.toLower();
-    if (wanted.isEmpty())
-        return false;
-    if (wanted == sender)
-        return true;
-    // An address is matched only by itself: "0.1" must not reach 10.0.0.1.
-    if (!QHostAddress(sender).isNull())
-        return false;
-    return sender.endsWith(QLatin1Char('.') + wanted);
+    return bareDomainMatches(bareDomain(domain), sender, isAddress(sender));
 }

@@ -9,16 +9,18 @@
 // The in-memory cookie store of one downloader, in the order the cookies came.
 // A cookie never replaces an earlier one of the same name: both are sent.
 //
-// Cookies from servers are checked against the host that sent them: a Domain
-// attribute that does not domain-match that host (RFC 6265: the host itself,
-// or a host that ends with a dot and the domain, never for an IP address) is
-// dropped, so no server sets cookies for another site. A cookie without a
-// Domain belongs to the host key of its sender: "www.example.org" gives
-// ".example.org", any other host a dot in front of it.
+// Cookies from servers stay with their site. A cookie without a Domain
+// attribute is host-only: it goes back to the exact host that set it. A Domain
+// attribute must domain-match the sender (RFC 6265: the host itself, or a host
+// that ends with a dot and the domain, never for an IP address) and must not
+// be a public suffix such as "org" or "co.uk" (the list Qt's cookie jar
+// carries); a public suffix that is the sender itself makes the cookie
+// host-only. Anything else is dropped, so no server sets cookies for another
+// site.
 //
-// Sending follows the store's own rules: the cookie's domain, with a dot in
-// front, must end the host key of the request's host (case-sensitive), and its
-// path must be "/" or equal the request's path exactly.
+// Sending: a domain cookie goes to its domain and the hosts below it, a
+// host-only cookie to its host; the path must be "/" or equal the request's
+// path exactly; a Secure cookie goes over https only.
 class CookieController
 {
 public:
@@ -41,7 +43,6 @@ public:
 
     QList<Cookie> cookies() const { return m_cookies; }
 
-    static QString hostKey(const QString &host);
     // RFC 6265 domain-match of a Domain attribute (a leading dot ignored)
     // against a host, without regard to case.
     static bool domainMatches(const QString &domain, const QString &host);

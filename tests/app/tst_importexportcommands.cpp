@@ -10,6 +10,7 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "settings/TextFileDecoder.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
@@ -48,16 +49,20 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// What the file dialog answers: "" cancels, "<missing>" names no file, any
-// other name a file of these bytes.
+// What the file dialog answers: "" cancels, "<missing>" names no file,
+// "<large>" a file one byte over the list imports' cap (sparse: no memory),
+// any other name a file of these bytes.
 QString answerPath(const TestEnvironment &env, const QString &file, const QByteArray &bytes)
 {
     if (file.isEmpty())
         return QString();
     const bool missing = file == QLatin1String("<missing>");
-    const QString path = env.filePath(missing ? QStringLiteral("none") : file);
+    const bool large = file == QLatin1String("<large>");
+    const QString path = env.filePath(missing ? QStringLiteral("none") : large ? QStringLiteral("large.csv") : file);
     if (!missing && !writeBytes(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
+    if (large && !QFile::resize(path, TextFileDecoder::kMaxListFileBytes + 1))
+        qFatal("cannot grow %s", qPrintable(path));
     return path;
 }
 
@@ -230,6 +235,15 @@ void TestImportExportCommands::profileDataImportMessages_data()
                profile(0).toUtf8() + "');\r\nCOMMIT;\r\n"
         << QStringList({info, "Import Finished"})
         << "1 row(s) stored, 1 already present; 1 statement(s) skipped and 0 row(s) refused." << QStringList{"new.com"};
+    // A quote that never closes: reading stops at the statement cap and the
+    // rows before it are not kept either.
+    QTest::newRow("unclosed quote")
+        << "unclosed.pd"
+        << QByteArray("insert or ignore into projects (\"pro_url\", \"create_time\") values ('new.com', 't');\r\n"
+                      "insert or ignore into projects (\"pro_url\") values ('other.com);\r\n") +
+               QByteArray(2 * 1024 * 1024, 'x')
+        << QStringList({info, "Invalid Data File"}) << "Import data error, please choose a valid profile data file!"
+        << QStringList();
 }
 
 void TestImportExportCommands::profileDataImportMessages()
@@ -409,6 +423,8 @@ void TestImportExportCommands::csvImportChangesNothing_data()
     const QStringList usa{"Google_USA_English"};
     QTest::newRow("cancelled") << "" << QByteArray() << usa << QStringList{info};
     QTest::newRow("missing file") << "<missing>" << QByteArray() << usa << QStringList({info, "Invalid File"});
+    QTest::newRow("over the cap") << "<large>" << QByteArray("good.com,k\n") << usa
+                                  << QStringList({info, "Invalid File"});
     QTest::newRow("no engine") << "list.csv" << QByteArray("good.com,k") << QStringList()
                                << QStringList({info, "Selection Error"});
     // One known profile refuses the whole list.
@@ -438,6 +454,11 @@ void TestImportExportCommands::csvImportChangesNothing()
     DialogAnswerer answerer(importWith(entries));
     trigger("actionImport_Profile_From_File");
     QCOMPARE(answerer.titles(), titles);
+    if (file == QLatin1String("<large>")) {
+        QCOMPARE(answerer.texts().last(),
+                 QStringLiteral("The file <b>%1</b> is too large for a profile list (more than 16 MB).")
+                     .arg(path.toHtmlEscaped()));
+    }
     QCOMPARE(db.travellingRows(), before);
     QCOMPARE(urlsOf(window.projectList()), QStringList({profile(0), profile(1)}));
     QCOMPARE(topItems(m_harness->tree()), QStringList({profile(0), profile(1)}));

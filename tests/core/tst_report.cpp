@@ -57,6 +57,10 @@ private slots:
 
     void csvFilesReadBack();
     void allProfilesCsv();
+    void csvTextCellsAreNoFormulas_data();
+    void csvTextCellsAreNoFormulas();
+    void longSitesStillMakeReports_data();
+    void longSitesStillMakeReports();
     void htmlFileAndItsPictures();
     void basicHtmlFile();
     void unwritableTargets_data();
@@ -174,6 +178,132 @@ void TestReport::allProfilesCsv()
     QVERIFY(report.exportAllProfilesToCsv());
     QCOMPARE(report.getExportFile(), file);
     QCOMPARE(answerer.count(), 0);
+}
+
+void TestReport::csvTextCellsAreNoFormulas_data()
+{
+    QTest::addColumn<QString>("text"); // the keyword, its extra text, the result URL and the profile URL
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("title"); // the basic report's first cell
+
+    QTest::newRow("equals") << "=HYPERLINK(\"https://evil.test\",\"x\")"
+                            << "'=HYPERLINK(\"https://evil.test\",\"x\")"
+                            << "'=HYPERLINK(\"https://evil.test\",\"x\")(2015-04-01)";
+    QTest::newRow("plus") << "+1+cmd|' /C calc'!A0"
+                          << "'+1+cmd|' /C calc'!A0"
+                          << "'+1+cmd|' /C calc'!A0(2015-04-01)";
+    QTest::newRow("minus") << "-2+3"
+                           << "'-2+3"
+                           << "'-2+3(2015-04-01)";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)"
+                        << "'@SUM(A1)(2015-04-01)";
+    // The site text of the title is trimmed, so there "=" comes first.
+    QTest::newRow("tab") << "\t=1"
+                         << "'\t=1"
+                         << "'=1(2015-04-01)";
+    QTest::newRow("carriage return") << "\r=1"
+                                     << "'\r=1"
+                                     << "'=1(2015-04-01)";
+    QTest::newRow("a formula sign later on") << "shop=1+2"
+                                             << "shop=1+2"
+                                             << "shop=1+2(2015-04-01)";
+    QTest::newRow("a blank first") << " =1"
+                                   << " =1"
+                                   << "'=1(2015-04-01)";
+    QTest::newRow("already quoted") << "'=1"
+                                    << "'=1"
+                                    << "'=1(2015-04-01)";
+}
+
+// Texts of other people's files and of engine pages reach a spreadsheet as
+// text; the rank and change columns keep their signs.
+void TestReport::csvTextCellsAreNoFormulas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    QFETCH(QString, title);
+    QVERIFY(ReportFixture::addProfile(*m_db, text, {text}));
+    QVERIFY(m_db->db()->setKeywordExtra(text, text, text));
+    QVERIFY(ReportFixture::addRow(*m_db, text, Row{text, "Google_USA_English", "2015-04-12 10:00:00", 5, 3, text}));
+    QVERIFY(ReportFixture::addRow(*m_db, text, Row{text, "Google_USA_English", "2015-03-25 10:00:00", 1, 1, text}));
+    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, text, QStringLiteral("csv"));
+    report.exportExtraInfo = true;
+    QVERIFY(report.doExportBasicCSV());
+    QList<QStringList> records;
+    QString error;
+    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    QCOMPARE(records.value(0).value(0), title);
+    QCOMPARE(records.value(2), (QStringList{cell, "Google", "USA_English", "5", "-2", "-4", "N", cell, cell, ""}));
+
+    QVERIFY(report.exportRankHistoryCsv());
+    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    QCOMPARE(records.value(1), (QStringList{"2015-04-12", cell, cell, "Google", "USA_English", "5", cell, ""}));
+    QCOMPARE(answerer.count(), 0);
+}
+
+void TestReport::longSitesStillMakeReports_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("html"); // the HTML report's name when it is not shortened
+
+    QTest::newRow("an ordinary site") << kOther << "other_test_(2015-04-01 To 2015-04-12).html";
+    QTest::newRow("300 letters") << QStringLiteral("http://%1.test/").arg(QString(300, QLatin1Char('a'))) << "";
+    QTest::newRow("300 two-byte letters") << QStringLiteral("http://%1.test/").arg(QString(300, QChar(0xE9))) << "";
+    QTest::newRow("300 three-byte letters") << QStringLiteral("http://%1.test/").arg(QString(300, QChar(0x6771))) << "";
+    QString emoji;
+    for (int i = 0; i < 100; ++i)
+        emoji += QStringLiteral("\U0001F600");
+    QTest::newRow("100 four-byte letters") << QStringLiteral("http://x%1.test/").arg(emoji) << "";
+}
+
+// The site part of a name is cut to fit 255 bytes and ends in a hash of the
+// whole site, so two long sites that differ only at the end keep their own
+// files; the file system takes every name.
+void TestReport::longSitesStillMakeReports()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, html);
+    if (url != kOther)
+        QVERIFY(ReportFixture::addProfile(*m_db, url, {QStringLiteral("k")}));
+    const QString sibling = QString(url).replace(QStringLiteral(".test/"), QStringLiteral("b.test/"));
+    QVERIFY(ReportFixture::addProfile(*m_db, sibling, {QStringLiteral("k")}));
+
+    ModalBoxAnswerer answerer;
+    QStringList names;
+    for (const QString &site : {url, sibling}) {
+        Report report;
+        configure(report, site, QStringLiteral("html"));
+        QVERIFY(report.exportHtmlReport());
+        const QFileInfo file(report.getExportFile());
+        QVERIFY(file.isFile());
+        QCOMPARE(file.path(), folder());
+        QVERIFY(QFile::encodeName(file.fileName()).size() <= 255);
+        const QFileInfo pictures(report.getHtmlResourceDir());
+        QVERIFY(pictures.isDir());
+        QVERIFY(QFile::encodeName(pictures.fileName()).size() <= 255);
+        QVERIFY(ReportFixture::missingPictures(file.filePath(), pictures.filePath()).isEmpty());
+        names << file.fileName() << pictures.fileName();
+
+        report.setExportFormat(QStringLiteral("csv"));
+        QVERIFY(report.exportRankHistoryCsv());
+        QVERIFY(QFileInfo(report.getExportFile()).isFile());
+        QVERIFY(QFile::encodeName(QFileInfo(report.getExportFile()).fileName()).size() <= 255);
+        names << QFileInfo(report.getExportFile()).fileName();
+    }
+    QCOMPARE(answerer.count(), 0);
+    if (!html.isEmpty()) {
+        QCOMPARE(names.at(0), html);
+    } else {
+        QVERIFY(names.at(0).contains(QRegularExpression(QStringLiteral("~[0-9a-f]{8}\\(2015-04-01 To 2015-04-12\\)"))));
+        QVERIFY(names.at(0) != names.at(3));
+        QVERIFY(names.at(1) != names.at(4));
+        QVERIFY(names.at(2) != names.at(5));
+    }
 }
 
 // The report of an https site whose URL holds "?" and "#": every picture the

@@ -292,6 +292,8 @@ private slots:
     void cancelAfterChangingEveryControlChangesNothing_data();
     void cancelAfterChangingEveryControlChangesNothing();
     void startWithTheSystem();
+    void startWithTheSystemSaysWhenItWouldNotStart_data();
+    void startWithTheSystemSaysWhenItWouldNotStart();
 
     // The main window's OK path
     void okFromTheMainWindowIsSavedAndUsed();
@@ -1099,6 +1101,52 @@ void TestOptionsDialog::startWithTheSystem()
     QVERIFY(!options()->getRunOnWindowsStartup());
     run(false, "pushButtonCancel");
     QVERIFY(!QFile::exists(entry));
+}
+
+void TestOptionsDialog::startWithTheSystemSaysWhenItWouldNotStart_data()
+{
+    QTest::addColumn<QString>("appData"); // below HOME
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("a link without % starts it") << "/data" << false;
+    QTest::newRow("no link without % can be made") << "/data 50%" << true;
+}
+
+// A program path holding "%" is one the desktop never starts: the entry names
+// a link instead, and when that cannot help either the user is told.
+void TestOptionsDialog::startWithTheSystemSaysWhenItWouldNotStart()
+{
+    QFETCH(QString, appData);
+    QFETCH(bool, warned);
+
+    const QString home = m_db->env().homeFolder();
+    QVERIFY(QDir().mkpath(home + appData));
+    const QByteArray appDataBefore = qgetenv("APPDATA");
+    qputenv("APPDATA", QFile::encodeName(home + appData));
+    const QString program = home + QStringLiteral("/100% apps/pollwick");
+    Platform::setStartWithSystemProgram(program);
+    const auto restore = qScopeGuard([&appDataBefore] {
+        Platform::setStartWithSystem(false);
+        Platform::setStartWithSystemProgram(QString());
+        qputenv("APPDATA", appDataBefore);
+    });
+
+    ModalBoxAnswerer boxes;
+    {
+        DialogOptions dialog(options(), 0);
+        formChild<QCheckBox>(dialog, QStringLiteral("checkBoxRunAppOnStartup"))->setChecked(true);
+        formChild<QPushButton>(dialog, QStringLiteral("pushButtonOk"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    const QString started = execArguments(execValue(Platform::autostartEntryPath())).value(0);
+    QCOMPARE(started.contains(QLatin1Char('%')), warned);
+    QCOMPARE(boxes.count(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Start with the System"));
+        QVERIFY(boxes.boxes().at(0).text.contains(QStringLiteral("<b>%1</b>").arg(program.toHtmlEscaped())));
+    } else {
+        QCOMPARE(QFileInfo(started).symLinkTarget(), program);
+    }
 }
 
 void TestOptionsDialog::okFromTheMainWindowIsSavedAndUsed()

@@ -10,6 +10,7 @@
 #include "model/ProxyAssignmentKey.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
+#include "settings/TextFileDecoder.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/FormChild.h"
@@ -84,6 +85,7 @@ private slots:
     void importReadsTheFile();
     void importAsksForTheFileWithHelp();
     void importThatCannotBeStoredStoresNothing();
+    void importRefusesAFileOverTheCap();
     void removalsAskFirst_data();
     void removalsAskFirst();
     void removeSelectedDeletesThoseAddressesAndPorts();
@@ -466,6 +468,12 @@ void TestProxyDialogs::importReadsTheFile_data()
     QTest::newRow("fields trimmed, sixth ignored")
         << QByteArray(" 10.0.0.1 ,\t8080 , United Kingdom , bob , pw , more\n")
         << QStringList{"10.0.0.1|8080|United Kingdom|bob"} << QStringList{"pw"} << 0;
+    // Two files saved with a mark and joined.
+    QTest::newRow("marks that start lines")
+        << QByteArray("\xEF\xBB\xBF"
+                      "10.0.0.1,80,USA\n\xEF\xBB\xBF"
+                      "10.0.0.2,81,USA\n")
+        << QStringList{"10.0.0.1|80|USA|", "10.0.0.2|81|USA|"} << QStringList{"", ""} << 0;
     QTest::newRow("zero byte ends the text")
         << QByteArray("10.0.0.1,80,USA\n") + QByteArray(1, '\0') + QByteArray("10.0.0.2,81,USA\n")
         << QStringList{"10.0.0.1|80|USA|"} << QStringList{""} << 0;
@@ -562,6 +570,24 @@ void TestProxyDialogs::importThatCannotBeStoredStoresNothing()
     QCOMPARE(boxes.boxes().last().text, QStringLiteral("The proxies could not be stored, so none of the file was "
                                                        "imported."));
     QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
+}
+
+// The keyword import's cap: a larger file is not read at all.
+void TestProxyDialogs::importRefusesAFileOverTheCap()
+{
+    const QString path = writeFile(QStringLiteral("huge.csv"), "10.0.0.1,80,USA\n");
+    QVERIFY(QFile(path).resize(TextFileDecoder::kMaxListFileBytes + 1));
+    DialogProxyManage dialog;
+    OpenFileAnswerer chooser(path);
+    ModalBoxAnswerer boxes;
+    click(dialog, "pushButtonImportProxyFromFile");
+
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes().last().title, QStringLiteral("Import Proxy from File"));
+    QCOMPARE(boxes.boxes().last().text, QStringLiteral("The file <b>%1</b> is too large for a proxy list (more than "
+                                                       "16 MB).")
+                                            .arg(path.toHtmlEscaped()));
+    QCOMPARE(storedProxies(), QStringList());
 }
 
 void TestProxyDialogs::removalsAskFirst_data()

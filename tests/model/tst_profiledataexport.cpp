@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -38,6 +39,12 @@ QByteArray exportBytes(SqlDb *db, const ProfileDataWriter::Request &r, QStringLi
     return written ? buffer.data() : QByteArray("<failed>");
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TstProfileDataExport : public QObject
@@ -47,12 +54,16 @@ class TstProfileDataExport : public QObject
 private slots:
     void fileName_data();
     void fileName();
+    void longNamesFit_data();
+    void longNamesFit();
     void writtenForm();
     void dateWindow();
     void roundTrip();
     void readFile_data();
     void readFile();
     void splitAcrossPieces();
+    void overlongStatementStopsTheRead_data();
+    void overlongStatementStopsTheRead();
     void largeFileReadPieceByPiece();
 };
 
@@ -83,6 +94,41 @@ void TstProfileDataExport::fileName()
     QFETCH(bool, all);
     QFETCH(QString, path);
     QCOMPARE(ProfileDataWriter(request(url, QDate(2024, 3, 1), QDate(2024, 3, 31), all)).filePath(), path);
+}
+
+void TstProfileDataExport::longNamesFit_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name"); // when it is not shortened
+
+    QTest::newRow("ordinary") << QStringLiteral("http://www.example.com/")
+                              << QStringLiteral("example.com_[2024-03-01]-[2024-03-31].pd");
+    QTest::newRow("300 letters") << QStringLiteral("http://%1.com/").arg(QString(300, QLatin1Char('a'))) << QString();
+    QTest::newRow("300 two-byte letters")
+        << QStringLiteral("http://%1.com/").arg(QString(300, QChar(0xE9))) << QString();
+}
+
+// Cut to 255 bytes with a hash of the whole site: the file can be written,
+// and a site that differs only at its end keeps its own file.
+void TstProfileDataExport::longNamesFit()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    RankDbFixture fixture;
+    const auto pathOf = [&fixture](const QString &site) {
+        ProfileDataWriter::Request r = request(site, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        r.folder = fixture.env().path();
+        return ProfileDataWriter(r).filePath();
+    };
+    const QString path = pathOf(url);
+    QCOMPARE(QFileInfo(path).path(), fixture.env().path());
+    if (!name.isEmpty())
+        QCOMPARE(QFileInfo(path).fileName(), name);
+    QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= 255);
+    QVERIFY(path.endsWith(QLatin1String("[2024-03-01]-[2024-03-31].pd")));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QVERIFY(pathOf(QString(url).replace(QStringLiteral(".com/"), QStringLiteral("b.com/"))) != path);
 }
 
 // The exact text: statements, quoting, NULL, CR LF, UTF-8 without a mark,
@@ -263,9 +309,10 @@ void TstProfileDataExport::readFile_data()
                                   << QStringList{QStringLiteral("café.com")} << QList<int>{1, 0, 0, 0};
     QTest::newRow("binary bytes") << QByteArray("\x00\x01\xFF\xFE;\x00;", 7) + row << QStringList{"a.com"}
                                   << QList<int>{1, 0, 2, 0};
-    QTest::newRow("5 MB value") << "insert or ignore into projects (\"pro_url\", \"extra\") values ('big.com', '" +
-                                       QByteArray(5 * 1024 * 1024, 'v') + "');"
-                                << QStringList{"big.com"} << QList<int>{1, 0, 0, 0};
+    QTest::newRow("a value just under the statement cap")
+        << "insert or ignore into projects (\"pro_url\", \"extra\") values ('big.com', '" +
+               QByteArray(ProfileDataStatement::kMaxStatementChars - 100, 'v') + "');"
+        << QStringList{"big.com"} << QList<int>{1, 0, 0, 0};
 }
 
 void TstProfileDataExport::readFile()
@@ -310,6 +357,41 @@ void TstProfileDataExport::splitAcrossPieces()
             QCOMPARE(pieces, whole);
         }
     }
+}
+
+void TstProfileDataExport::overlongStatementStopsTheRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray row = "insert or ignore into projects (\"pro_url\") values ('a.com');\r\n";
+    const int cap = int(ProfileDataStatement::kMaxStatementChars);
+    // A quote that never closes would take the rest of the file.
+    QTest::newRow("unclosed quote") << row + "insert or ignore into projects (\"pro_url\") values ('b.com);\r\n" +
+                                           QByteArray(3 * cap, 'x') + "\r\n" + row;
+    QTest::newRow("a value past the cap")
+        << row + "insert or ignore into projects (\"pro_url\", \"extra\") values ('big.com', '" + QByteArray(cap, 'v') +
+               "');\r\n";
+    QTest::newRow("text without any ; past the cap") << QByteArray(cap + 1, 'x');
+}
+
+// The reader's usual error: reading stops, and the import keeps nothing.
+void TstProfileDataExport::overlongStatementStopsTheRead()
+{
+    QFETCH(QByteArray, bytes);
+    RankDbFixture fixture;
+    const QString path = fixture.env().filePath(QStringLiteral("long.pd"));
+    QVERIFY(writeFile(path, bytes));
+
+    QStringList statements{"untouched"};
+    QVERIFY(!ProfileDataStatement::readFile(path, &statements));
+    QCOMPARE(statements, QStringList{"untouched"});
+
+    ProfileDataFile source(path);
+    QVERIFY(source.open());
+    SqlDb::ImportCounts counts;
+    QVERIFY(!fixture.db()->execStatements(source, &counts));
+    QVERIFY(source.failed());
+    QCOMPARE(fixture.value(QStringLiteral("SELECT COUNT(*) FROM projects")).toInt(), 0);
 }
 
 // A file of several megabytes, values holding ";" and quotes on the piece

@@ -18,6 +18,8 @@ private slots:
     void parse_data();
     void parse();
     void write();
+    void writtenUrlsReadBackAlike_data();
+    void writtenUrlsReadBackAlike();
 };
 
 void TstProfileListFile::parse_data()
@@ -39,8 +41,17 @@ void TstProfileListFile::parse_data()
     QTest::newRow("tabs and blanks") << QStringLiteral("  a.com\t,  red \t shoes ,\tblue\t\n")
                                      << Entries{e("a.com", {"red shoes", "blue"})};
     QTest::newRow("blank before the comma") << QStringLiteral("example.com ,kw") << Entries{e("example.com", {"kw"})};
-    QTest::newRow("one slash removed after trimming")
-        << QStringLiteral("a.com/ ,k\nb.com//,k") << Entries{e("a.com", {"k"}), e("b.com/", {"k"})};
+    QTest::newRow("slashes removed after trimming")
+        << QStringLiteral("a.com/ ,k\nb.com//,k") << Entries{e("a.com", {"k"}), e("b.com", {"k"})};
+    QTest::newRow("slashes and blanks end no url")
+        << QStringLiteral("example.com /,k1\nexample.com/ /,k2\nexample.com,k3")
+        << Entries{e("example.com", {"k1", "k2", "k3"})};
+    // Two lists saved with a mark and joined: the database would store the
+    // second URL without its mark, so it is the first one.
+    QTest::newRow("marks that start lines") << QStringLiteral("\uFEFFa.com,k1\n\uFEFFa.com,k2\n\uFEFF \uFEFFb.com")
+                                            << Entries{e("a.com", {"k1", "k2"}), e("b.com", {})};
+    QTest::newRow("marks that start fields") << QStringLiteral("a.com,\uFEFFk1, \uFEFFk2,\uFEFF,k\uFEFF3")
+                                             << Entries{e("a.com", {"k1", "k2", QStringLiteral("k\uFEFF3")})};
     QTest::newRow("leading comma") << QStringLiteral(",a.com,k") << Entries{e("a.com", {"k"})};
     QTest::newRow("blank field first") << QStringLiteral(" , ,a.com,k") << Entries{e("a.com", {"k"})};
     QTest::newRow("slash alone") << QStringLiteral("/,k") << Entries{};
@@ -81,6 +92,45 @@ void TstProfileListFile::write()
     FailingDevice full(10);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot write")));
     QVERIFY(!ProfileListFile::write(fixture.db(), &full));
+}
+
+void TstProfileListFile::writtenUrlsReadBackAlike_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written"); // "" leaves the profile out
+
+    QTest::newRow("plain") << "a.com"
+                           << "a.com";
+    QTest::newRow("one slash") << "a.com/"
+                               << "a.com";
+    QTest::newRow("two slashes") << "http://a.com/x//"
+                                 << "http://a.com/x";
+    QTest::newRow("a blank and a slash") << "a.com /"
+                                         << "a.com";
+    QTest::newRow("blanks inside and around") << "\ta.com  x "
+                                              << "a.com x";
+    QTest::newRow("nothing but a slash") << "/"
+                                         << "";
+}
+
+// A list written and read gives the URLs it was written with, and writing
+// those again gives the same file: export then import keeps the profiles.
+void TstProfileListFile::writtenUrlsReadBackAlike()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES(?, 't')"), {stored}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, 't', 'k')"),
+                         {stored}));
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(ProfileListFile::write(fixture.db(), &buffer));
+    QCOMPARE(buffer.data(), written.isEmpty() ? QByteArray() : (written + QStringLiteral(",k\n")).toUtf8());
+    const Entries read = ProfileListFile::parse(QString::fromUtf8(buffer.data()));
+    QCOMPARE(read, written.isEmpty() ? Entries{} : Entries{ProfileListFile::Entry(written, {"k"})});
+    QCOMPARE(ProfileListFile::listUrl(written), written);
 }
 
 QTEST_GUILESS_MAIN(TstProfileListFile)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -49,6 +50,8 @@ private slots:
     void defaultFolders();
     void startWithSystem();
     void startWithSystemFails();
+    void startWithSystemAvoidsPercent_data();
+    void startWithSystemAvoidsPercent();
     void desktopExecArgument_data();
     void desktopExecArgument();
     void privateTempFolder();
@@ -191,6 +194,55 @@ void TestPlatform::startWithSystemFails()
     QString error;
     QVERIFY(!Platform::setStartWithSystem(true, &error));
     QVERIFY(!error.isEmpty());
+    QVERIFY(!Platform::startsWithSystem());
+}
+
+void TestPlatform::startWithSystemAvoidsPercent_data()
+{
+    QTest::addColumn<QString>("program");  // below HOME
+    QTest::addColumn<QString>("appData");  // below HOME; the per-user folder is its "/Pollwick"
+    QTest::addColumn<bool>("throughLink"); // the entry names the link in the per-user folder
+    QTest::addColumn<bool>("willStart");
+
+    QTest::newRow("an ordinary path") << "/apps/pollwick"
+                                      << "/data" << false << true;
+    QTest::newRow("a path with %") << "/100% apps/poll%wick"
+                                   << "/data" << true << true;
+    QTest::newRow("a path with %, the per-user folder too") << "/100% apps/pollwick"
+                                                            << "/data 50%" << false << false;
+}
+
+// GLib finds no program for an entry whose path holds "%" (it looks for the
+// path before expanding "%%"): the entry names a link without one.
+void TestPlatform::startWithSystemAvoidsPercent()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, appData);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, willStart);
+
+    const QString home = m_env->homeFolder();
+    QVERIFY(QDir().mkpath(home + appData));
+    qputenv("APPDATA", QFile::encodeName(home + appData));
+    Platform::setStartWithSystemProgram(home + program);
+    const auto restore = qScopeGuard([] { Platform::setStartWithSystemProgram(QString()); });
+    const QString link = Platform::perUserFolder() + QStringLiteral("/autostart-pollwick");
+
+    QString started;
+    QVERIFY(Platform::setStartWithSystem(true, nullptr, &started));
+    QCOMPARE(started, throughLink ? link : home + program);
+    QCOMPARE(Platform::desktopCanStart(started), willStart);
+    QFile file(Platform::autostartEntryPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString exec = QStringLiteral("Exec=") + Platform::desktopExecArgument(started) + QStringLiteral(" -db");
+    QVERIFY(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(exec));
+    QCOMPARE(QFileInfo(link).isSymLink(), throughLink);
+    if (throughLink)
+        QCOMPARE(QFileInfo(link).symLinkTarget(), home + program);
+
+    // Turned off, the link goes with the entry.
+    QVERIFY(Platform::setStartWithSystem(false));
+    QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(!Platform::startsWithSystem());
 }
 

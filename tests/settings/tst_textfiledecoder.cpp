@@ -18,6 +18,30 @@ QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, boo
     return encoder.encode(text);
 }
 
+// The text FileReader gives of a file of these bytes, piece by piece.
+QString readInPieces(const TestEnvironment &env, const QByteArray &bytes, int *pieces = nullptr)
+{
+    const QString path = env.filePath(QStringLiteral("large.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+
+    TextFileDecoder::FileReader reader(path);
+    if (!reader.open())
+        return QStringLiteral("<not opened>");
+    QString text;
+    QString piece;
+    int count = 0;
+    while (reader.next(&piece)) {
+        text += piece;
+        ++count;
+    }
+    if (pieces)
+        *pieces = count;
+    return reader.failed() ? QStringLiteral("<failed>") : text;
+}
+
 } // namespace
 
 class TestTextFileDecoder : public QObject
@@ -32,6 +56,9 @@ private slots:
     void readLinesFromFiles();
     void fileReaderDecodesAsTheWhole_data();
     void fileReaderDecodesAsTheWhole();
+    void fileReaderKeepsEveryCharacter_data();
+    void fileReaderKeepsEveryCharacter();
+    void readBytesHasACap();
 };
 
 void TestTextFileDecoder::lines_data()
@@ -60,6 +87,12 @@ void TestTextFileDecoder::lines_data()
         << QByteArray("<html><b>x</b>\nplain") << QStringList{"<html><b>x</b>", "plain"};
     QTest::newRow("empty") << QByteArray() << QStringList();
     QTest::newRow("a mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList();
+    // Two lists saved with a mark and joined: the database would drop the
+    // second mark on storing, so the line must not keep it either.
+    QTest::newRow("marks that start lines")
+        << QByteArray("\xEF\xBB\xBFred\n\xEF\xBB\xBF\xEF\xBB\xBF blue\ngr\xEF\xBB\xBF"
+                      "ey")
+        << QStringList{"red", " blue", QStringLiteral("gr\uFEFFey")};
     // Zero bytes without a mark do not make a UTF-16 file.
     QTest::newRow("zero bytes without a mark") << QByteArray("a\0b\n", 4) << QStringList{QString("a") + QChar(0) + "b"};
 }
@@ -146,27 +179,72 @@ void TestTextFileDecoder::fileReaderDecodesAsTheWhole()
 {
     QFETCH(QByteArray, bytes);
     TestEnvironment env;
-    const QString path = env.filePath(QStringLiteral("large.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-
-    TextFileDecoder::FileReader reader(path);
-    QVERIFY(reader.open());
-    QString text;
-    QString piece;
     int pieces = 0;
-    while (reader.next(&piece)) {
-        text += piece;
-        ++pieces;
-    }
-    QVERIFY(!reader.failed());
-    QCOMPARE(text, TextFileDecoder::decode(bytes));
+    QCOMPARE(readInPieces(env, bytes, &pieces), TextFileDecoder::decode(bytes));
     // Never the whole of a large file at once.
     QVERIFY(pieces >= bytes.size() / (1024 * 1024));
 
     QVERIFY(!TextFileDecoder::FileReader(env.filePath(QStringLiteral("none.txt"))).open());
+}
+
+void TestTextFileDecoder::fileReaderKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // The reader's pieces are a megabyte of the file.
+    constexpr int piece = 1024 * 1024;
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray as(piece, 'a');
+    const QString aText(piece, QLatin1Char('a'));
+    QTest::newRow("U+FEFF starts the second piece") << as + mark + "b" << aText + QStringLiteral("\uFEFFb");
+    QTest::newRow("U+FEFF starts the second piece of a marked file")
+        << mark + as.left(piece - 3) + mark + "b" << aText.left(piece - 3) + QStringLiteral("\uFEFFb");
+    QTest::newRow("U+FEFF right after the mark") << mark + mark + "x" << QStringLiteral("\uFEFFx");
+    QTest::newRow("two bytes across pieces") << as.left(piece - 1) + "\xC3\xA9" << aText.left(piece - 1) + QChar(0xE9);
+    QTest::newRow("four bytes across pieces")
+        << as.left(piece - 2) + "\xF0\x9F\x98\x80" << aText.left(piece - 2) + QStringLiteral("\U0001F600");
+    QTest::newRow("U+FEFF starts the second piece of UTF-16")
+        << encoded(QStringConverter::Utf16LE, QString(piece / 2 - 1, QLatin1Char('a')) + QStringLiteral("\uFEFFb"),
+                   true)
+        << QString(piece / 2 - 1, QLatin1Char('a')) + QStringLiteral("\uFEFFb");
+}
+
+// The text of the file, character for character, wherever its pieces end.
+void TestTextFileDecoder::fileReaderKeepsEveryCharacter()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    TestEnvironment env;
+    QCOMPARE(readInPieces(env, bytes), text);
+    QCOMPARE(TextFileDecoder::decode(bytes), text);
+}
+
+// The list imports' cap, checked before anything is read: a sparse file
+// holds no memory.
+void TestTextFileDecoder::readBytesHasACap()
+{
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("list.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(TextFileDecoder::kMaxListFileBytes + 1));
+    file.close();
+
+    QByteArray bytes("untouched");
+    QCOMPARE(TextFileDecoder::readBytes(path, TextFileDecoder::kMaxListFileBytes, &bytes),
+             TextFileDecoder::ReadResult::TooLarge);
+    QCOMPARE(bytes, QByteArray("untouched"));
+    QStringList lines;
+    QCOMPARE(TextFileDecoder::readLines(path, TextFileDecoder::kMaxListFileBytes, &lines),
+             TextFileDecoder::ReadResult::TooLarge);
+
+    QVERIFY(QFile::resize(path, TextFileDecoder::kMaxListFileBytes));
+    QCOMPARE(TextFileDecoder::readBytes(path, TextFileDecoder::kMaxListFileBytes, &bytes),
+             TextFileDecoder::ReadResult::Read);
+    QCOMPARE(bytes.size(), TextFileDecoder::kMaxListFileBytes);
+    QCOMPARE(TextFileDecoder::readBytes(env.filePath(QStringLiteral("none.csv")), 10, &bytes),
+             TextFileDecoder::ReadResult::Unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestTextFileDecoder)

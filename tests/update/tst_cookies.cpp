@@ -19,6 +19,8 @@ private slots:
     void sendsCookiesByDomainAndPath();
     void dropsCookiesForForeignDomains_data();
     void dropsCookiesForForeignDomains();
+    void keepsCookiesWithTheirSite_data();
+    void keepsCookiesWithTheirSite();
     void keepsOrderAndDuplicates();
     void listsAndCopies();
 };
@@ -144,16 +146,18 @@ void TestCookies::sendsCookiesByDomainAndPath_data()
     const QString hostCookie = QStringLiteral("h=1; path=/");
     QTest::newRow("origin: its own host") << hostCookie << "update.example.org"
                                           << "http://update.example.org/a" << true;
-    QTest::newRow("origin: below its host") << hostCookie << "update.example.org"
-                                            << "http://a.update.example.org/a" << true;
+    QTest::newRow("origin: not below its host") << hostCookie << "update.example.org"
+                                                << "http://a.update.example.org/a" << false;
     QTest::newRow("origin: not the parent") << hostCookie << "update.example.org"
                                             << "http://example.org/a" << false;
     QTest::newRow("origin: not a sibling") << hostCookie << "update.example.org"
                                            << "http://news.example.org/a" << false;
-    QTest::newRow("origin www: the site") << hostCookie << "www.example.org"
-                                          << "http://example.org/a" << true;
-    QTest::newRow("origin www: any host of it") << hostCookie << "www.example.org"
-                                                << "http://news.example.org/a" << true;
+    QTest::newRow("origin www: its own host") << hostCookie << "www.example.org"
+                                              << "http://www.example.org/a" << true;
+    QTest::newRow("origin www: not the site behind it") << hostCookie << "www.example.org"
+                                                        << "http://example.org/a" << false;
+    QTest::newRow("origin www: not another host of it") << hostCookie << "www.example.org"
+                                                        << "http://evil.example.org/a" << false;
 }
 
 void TestCookies::sendsCookiesByDomainAndPath()
@@ -204,6 +208,78 @@ void TestCookies::dropsCookiesForForeignDomains()
     CookieController store;
     QCOMPARE(store.addCookie(setCookie, origin), kept);
     QCOMPARE(store.cookies().size(), kept ? 1 : 0);
+}
+
+void TestCookies::keepsCookiesWithTheirSite_data()
+{
+    QTest::addColumn<QString>("setCookie");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("public suffix .org") << "a=1; path=/; domain=.org"
+                                        << "www.example.org"
+                                        << "http://other.org/" << false << false;
+    QTest::newRow("public suffix org, no dot") << "a=1; path=/; domain=org"
+                                               << "www.example.org"
+                                               << "http://other.org/" << false << false;
+    QTest::newRow("public suffix .co.uk") << "a=1; path=/; domain=.co.uk"
+                                          << "www.example.co.uk"
+                                          << "http://shop.co.uk/" << false << false;
+    QTest::newRow("private suffix github.io") << "a=1; path=/; domain=github.io"
+                                              << "one.github.io"
+                                              << "http://two.github.io/" << false << false;
+    QTest::newRow("a site under co.uk") << "a=1; path=/; domain=.example.co.uk"
+                                        << "www.example.co.uk"
+                                        << "http://shop.example.co.uk/" << true << true;
+    QTest::newRow("a suffix that is the sender: its host") << "a=1; path=/; domain=github.io"
+                                                           << "github.io"
+                                                           << "http://github.io/" << true << true;
+    QTest::newRow("a suffix that is the sender: not below") << "a=1; path=/; domain=github.io"
+                                                            << "github.io"
+                                                            << "http://one.github.io/" << true << false;
+
+    QTest::newRow("host-only: its host") << "a=1; path=/"
+                                         << "www.example.org"
+                                         << "http://www.example.org/" << true << true;
+    QTest::newRow("host-only: not a sibling") << "a=1; path=/"
+                                              << "www.example.org"
+                                              << "http://evil.example.org/" << true << false;
+    QTest::newRow("host-only: an address") << "a=1; path=/"
+                                           << "127.0.0.1"
+                                           << "http://127.0.0.1:8080/" << true << true;
+
+    QTest::newRow("secure: not over http") << "s=1; path=/; Secure"
+                                           << "example.org"
+                                           << "http://example.org/" << true << false;
+    QTest::newRow("secure: over https") << "s=1; path=/; Secure"
+                                        << "example.org"
+                                        << "https://example.org/" << true << true;
+    QTest::newRow("secure domain cookie: not over http") << "s=1; path=/; domain=.example.org; secure"
+                                                         << "www.example.org"
+                                                         << "http://news.example.org/" << true << false;
+    QTest::newRow("secure domain cookie: over https") << "s=1; path=/; domain=.example.org; secure"
+                                                      << "www.example.org"
+                                                      << "https://news.example.org/" << true << true;
+    QTest::newRow("a cookie named secure is no flag") << "secure=1; path=/"
+                                                      << "example.org"
+                                                      << "http://example.org/" << true << true;
+}
+
+void TestCookies::keepsCookiesWithTheirSite()
+{
+    QFETCH(QString, setCookie);
+    QFETCH(QString, origin);
+    QFETCH(QString, url);
+    QFETCH(bool, stored);
+    QFETCH(bool, sent);
+
+    CookieController store;
+    store.addCookie(setCookie, origin);
+    const QString nameValue = Cookie(setCookie).getNameValue() + QLatin1Char(';');
+    QCOMPARE(store.cookies().size(), stored ? 1 : 0);
+    QCOMPARE(store.getCookiesForUrl(QUrl(url)), sent ? nameValue : QString());
 }
 
 void TestCookies::keepsOrderAndDuplicates()
