@@ -175,11 +175,16 @@ void ChartScene::placeRankNumbers()
     };
 
     // The points stay clear: a number must not hide another line's point.
+    // (A point off the scene, of a layout without room, gets no number.)
     QList<KeywordNode *> nodes;
     for (KeywordLine *line : all) {
         if (!line->isVisible())
             continue;
         for (KeywordNode *node : line->nodes()) {
+            if (!m_sceneBounds.contains(node->pos())) {
+                node->setRankLabel(QRectF());
+                continue;
+            }
             nodes.append(node);
             take(QRectF(node->pos() - QPointF(4, 4), QSizeF(8, 8)));
         }

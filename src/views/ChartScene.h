@@ -186,7 +186,7 @@ private:
     void adjustLine(KeywordLine *line) const;
     void placeDecorations();
     QColor engineColor(const QString &engineName, const QString &entry);
-    QColor storedColor(const QString &profileUrl, const QString &entry) const;
+    QColor storedColor(const QString &profileUrl, const QString &entry);
     void reserveStoredColors(const QString &profileUrl, const QStringList &entries);
     QColor lineColor(const QString &engineName, const QString &entry, const QString &profileUrl);
     void initPalettes();
@@ -231,4 +231,6 @@ private:
     // The colours of the current chart, and whether it compares profiles.
     ChartColors::Chooser m_colors;
     bool m_compareProfiles = false;
+    // The profiles' stored colours by profile URL and entry, for this chart.
+    QHash<QPair<QString, QString>, QColor> m_storedColors;
 };

@@ -130,11 +130,17 @@ QColor ChartScene::engineColor(const QString &engineName, const QString &entry)
     return color;
 }
 
-QColor ChartScene::storedColor(const QString &profileUrl, const QString &entry) const
+QColor ChartScene::storedColor(const QString &profileUrl, const QString &entry)
 {
-    // A stored text that names no colour counts as none.
+    // Read once per chart. A stored text that names no colour counts as none.
+    const QPair<QString, QString> key{profileUrl, entry};
+    const auto known = m_storedColors.constFind(key);
+    if (known != m_storedColors.constEnd())
+        return known.value();
     const QString stored = SqlDb::instance()->getEngineColor(profileUrl, entry);
-    return stored.isEmpty() ? QColor() : QColor::fromString(stored);
+    const QColor color = stored.isEmpty() ? QColor() : QColor::fromString(stored);
+    m_storedColors.insert(key, color);
+    return color;
 }
 
 void ChartScene::reserveStoredColors(const QString &profileUrl, const QStringList &entries)
@@ -177,6 +183,7 @@ void ChartScene::startChart(const QDate &from, const QDate &to, int lowest, int 
 {
     m_paletteNext.fill(0);
     m_colors.clear();
+    m_storedColors.clear();
     m_compareProfiles = false;
     setDateRange(from, to);
     m_lineFrom = from;
