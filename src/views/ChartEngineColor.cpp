@@ -164,7 +164,7 @@ int ChartEngineColor::shownRowCount() const
 {
     if (!m_anyListed)
         return 0;
-    return m_maxRows >= 0 ? qMin(m_rowCount, qMax(1, m_maxRows)) : m_rowCount;
+    return m_maxRows >= 0 ? qMin(m_rowCount, m_maxRows) : m_rowCount;
 }
 
 QRect ChartEngineColor::swatchRect(int entry) const

@@ -51,7 +51,7 @@ public:
     QRect swatchRect(int entry) const;
     // Only the entries of these names are listed; all of them for an empty list.
     void showOnly(const QStringList &names);
-    // Rows past this many are left out (-1: no limit).
+    // Rows past this many are left out (-1: no limit; 0 leaves all out).
     void setMaxRows(int rows);
 
     QRectF boundingRect() const override;

@@ -31,8 +31,10 @@ constexpr int kDayInset = 20; // day 0 lies this far right of the left band
 constexpr QSize kDateLabelSize(70, 15);
 constexpr QSize kRankLabelSize(20, 15);
 constexpr int kLegendGap = 4; // below the legend's last row
-// Room for the legend's rows: this share of the height above the date band.
+// Room for the legend's rows: this share of the height above the date band,
+// and never so much that the plot keeps less than kMinPlot pixels.
 constexpr int kLegendShare = 3;
+constexpr int kMinPlot = 40;
 
 } // namespace
 
@@ -131,8 +133,11 @@ void ChartScene::runLayout(bool inset)
     const double w = m_sceneBounds.width();
     const double h = m_sceneBounds.height();
     m_rankSpan = m_maxRank - m_minRank;
-    if (m_legend)
-        m_legend->setMaxRows(qMax(1, truncated((h - kBottomBand) / kLegendShare) / m_legend->rowHeight()));
+    if (m_legend) {
+        const double room =
+            qMin((h - kBottomBand) / kLegendShare, h - kBottomBand - kTopMargin - kTopMargin - kMinPlot - kLegendGap);
+        m_legend->setMaxRows(qMax(0, truncated(room) / m_legend->rowHeight()));
+    }
     const int bottomBand = kBottomBand + legendBand();
     m_plotTopLeft = QPoint(nearest(x) + (inset ? kLeftBand : 0), nearest(y) + kTopMargin);
     m_origin = QPoint(truncated(x + kLeftBand + kDayInset), truncated(h - bottomBand));

@@ -537,6 +537,11 @@ void TstChartScene::legendBelowTheDateAxis()
     QVERIFY(scene.plotTopLeft().y() + 101 * scene.yStep() < scene.origin().y());
     // The plot keeps most of the height, and takes it all back without legend.
     QVERIFY(scene.origin().y() > 150);
+    // A low chart keeps its plot before the legend's rows.
+    scene.setSceneSize(QSize(300, 120));
+    QVERIFY2(100 * scene.yStep() >= 40, qPrintable(QString::number(scene.yStep())));
+    QCOMPARE(scene.legend()->shownRowCount(), 0);
+    scene.setSceneSize(QSize(300, 300));
     scene.hideLegend();
     QCOMPARE(scene.origin(), QPoint(60, 260));
     QCOMPARE(scene.yStep(), 2.2);
