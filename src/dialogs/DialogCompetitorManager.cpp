@@ -327,10 +327,10 @@ void DialogCompetitorManager::loadCompetitorData()
 
     summaryTable->resizeColumnToContents(0);
     for (int column = 1; column < model->columnCount(); ++column) {
-        const bool compe = model->horizontalHeaderItem(column)->text() == QLatin1String("compe");
-        // An entry's name with its icon may need more than the usual width.
-        const int width = compe ? 80 : qMax(105, summaryTable->horizontalHeader()->sectionSizeHint(column));
-        summaryTable->setColumnWidth(column, width);
+        if (model->horizontalHeaderItem(column)->text() == QLatin1String("compe"))
+            summaryTable->setColumnWidth(column, 80);
+        else
+            summaryTable->fitColumnToHeader(column, 105);
     }
     summaryTable->setSortingEnabled(true);
 }

@@ -2,8 +2,6 @@
 
 #include "Clock.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -16,18 +14,6 @@ std::atomic<RandomSource *> g_source{&g_secondsSeeded};
 quint32 RandomSource::next()
 {
     return g_source.load()->draw();
-}
-
-quint32 RandomSource::nextIndependent()
-{
-    RandomSource *installed = g_source.load();
-    if (installed != &g_secondsSeeded)
-        return installed->draw();
-    // Seeded from the system's entropy once, on first use.
-    static QRandomGenerator generator(QRandomGenerator::system()->generate());
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    return generator.generate() >> 1;
 }
 
 void RandomSource::setInstance(RandomSource *source)

@@ -15,11 +15,6 @@ public:
 
     // A draw of the installed source.
     static quint32 next();
-    // A draw that differs from the ones before it even within one second: from
-    // a generator seeded once per process, or from the installed source while a
-    // test has installed one. Chart colours past a palette come from here, so
-    // the lines of one chart do not all get the same colour.
-    static quint32 nextIndependent();
 
     // Installs a source (not owned); nullptr goes back to the real one.
     static void setInstance(RandomSource *source);

@@ -4,17 +4,20 @@
 #include <QGraphicsObject>
 #include <QList>
 #include <QSize>
+#include <QStringList>
 
 class ColorItem;
+class QFontMetrics;
 
 // The chart's colour legend: a strip naming every line of the chart beside a
 // swatch of its colour, in the order the lines were added. A name is listed
 // once: adding it again (even in another colour) changes nothing.
 //
-// Entries that would run past the right edge of the scene (as wide as the
-// legend) wrap into further rows, which stack upwards from the legend's own
-// strip near the bottom of the scene, first row on top: every entry stays
-// readable. A single entry wider than the room runs on.
+// The chart places it below its date axis, outside the plot. Entries that
+// would run past the right edge of the scene (as wide as the legend) wrap
+// into further rows below the first; a single entry wider than the room runs
+// on. The chart gives it the rows it has room for; entries past them are left
+// out and counted ("+3 more") at the end of the last row.
 class ChartEngineColor final : public QGraphicsObject
 {
     Q_OBJECT
@@ -37,10 +40,19 @@ public:
     // Moves the item to (x + 20, y - 40).
     void placeAt(qreal x, qreal y);
 
-    // Rows the entries take (1 without entries), and where an entry's swatch
-    // lies in item coordinates.
+    // Rows the entries take (1 without entries), how far apart rows lie, and
+    // where an entry's swatch lies in item coordinates (a null rectangle for
+    // an entry left out).
     int rowCount() const { return m_rowCount; }
+    int rowHeight() const { return m_rowHeight; }
+    // Rows painted: rowCount() up to the limit of setMaxRows, 0 while no
+    // entry is listed.
+    int shownRowCount() const;
     QRect swatchRect(int entry) const;
+    // Only the entries of these names are listed; all of them for an empty list.
+    void showOnly(const QStringList &names);
+    // Rows past this many are left out (-1: no limit; 0 leaves all out).
+    void setMaxRows(int rows);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -50,13 +62,21 @@ protected:
 
 private:
     void arrange();
+    void markLeftOut(int room, const QFontMetrics &metrics);
 
     QList<ColorItem *> m_entries; // children of this object
     QSize m_size{600, 15};
     QSize m_swatchSize{10, 10};
     QFont m_font;
-    // Top left of each entry's swatch row and its x, from arrange().
-    QList<QPoint> m_places;
+    // Each entry's swatch, from arrange(); null for an entry left out.
+    QList<QRect> m_swatches;
+    QStringList m_shownNames;
+    int m_maxRows = -1;
     int m_rowCount = 1;
+    bool m_anyListed = false;
+    int m_rowHeight = 15;
     int m_extent = 0; // right end of the widest row
+    // The count of entries left out, and where it stands.
+    QString m_more;
+    QRect m_moreRect;
 };

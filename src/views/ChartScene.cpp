@@ -6,12 +6,17 @@
 #include "ChartEngineSign.h"
 #include "ChartSupport.h"
 #include "KeywordLine.h"
+#include "KeywordNode.h"
 #include "catalogue/ChartRange.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
+#include "settings/ProgramOptions.h"
 
+#include <QFontMetrics>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QPainter>
+
+#include <cmath>
 
 using ChartSupport::nearest;
 using ChartSupport::truncated;
@@ -25,6 +30,11 @@ constexpr int kRightMargin = 20;
 constexpr int kDayInset = 20; // day 0 lies this far right of the left band
 constexpr QSize kDateLabelSize(70, 15);
 constexpr QSize kRankLabelSize(20, 15);
+constexpr int kLegendGap = 4; // below the legend's last row
+// Room for the legend's rows: this share of the height above the date band,
+// and never so much that the plot keeps less than kMinPlot pixels.
+constexpr int kLegendShare = 3;
+constexpr int kMinPlot = 40;
 
 } // namespace
 
@@ -82,24 +92,38 @@ void ChartScene::setSceneSize(const QSize &size)
     m_sceneSize = size;
     m_sceneBounds = QRectF(0, 0, size.width(), size.height());
     setSceneRect(m_sceneBounds);
-    placeDecorations();
     if (m_legend)
         m_legend->setWidth(size.width());
+    relayout();
+}
+
+void ChartScene::relayout()
+{
     runLayout();
-    for (const QPointer<KeywordLine> &line : std::as_const(m_lines)) {
-        if (line)
-            adjustLine(line);
-    }
+    placeDecorations();
+    for (KeywordLine *line : lines())
+        adjustLine(line);
+    placeRankNumbers();
+    update();
 }
 
 void ChartScene::placeDecorations()
 {
+    // The watermark stands on the plot just above the date axis, the legend
+    // below the date labels and the caption.
     const qreal left = m_sceneBounds.x() + 45;
-    const qreal bottom = m_sceneBounds.y() + m_sceneBounds.height();
     if (m_watermark)
-        m_watermark->setPos(left, bottom - 60);
+        m_watermark->setPos(left, m_origin.y() - 20);
     if (m_legend)
-        m_legend->setPos(left, bottom - 55);
+        m_legend->setPos(left, m_origin.y() + kBottomBand);
+}
+
+int ChartScene::legendBand() const
+{
+    if (!m_legend || !m_legend->isVisible())
+        return 0;
+    const int rows = m_legend->shownRowCount();
+    return rows > 0 ? rows * m_legend->rowHeight() + kLegendGap : 0;
 }
 
 void ChartScene::runLayout(bool inset)
@@ -109,12 +133,90 @@ void ChartScene::runLayout(bool inset)
     const double w = m_sceneBounds.width();
     const double h = m_sceneBounds.height();
     m_rankSpan = m_maxRank - m_minRank;
+    if (m_legend) {
+        const double room =
+            qMin((h - kBottomBand) / kLegendShare, h - kBottomBand - kTopMargin - kTopMargin - kMinPlot - kLegendGap);
+        m_legend->setMaxRows(qMax(0, truncated(room) / m_legend->rowHeight()));
+    }
+    const int bottomBand = kBottomBand + legendBand();
     m_plotTopLeft = QPoint(nearest(x) + (inset ? kLeftBand : 0), nearest(y) + kTopMargin);
-    m_origin = QPoint(truncated(x + kLeftBand + kDayInset), truncated(h - kBottomBand));
+    m_origin = QPoint(truncated(x + kLeftBand + kDayInset), truncated(h - bottomBand));
     // An empty period or scale has no step: no division by zero, no infinite
     // coordinate.
-    m_yStep = m_rankSpan > 0 ? (h - kBottomBand - kTopMargin - kTopMargin) / m_rankSpan : 0.0;
+    m_yStep = m_rankSpan > 0 ? (h - bottomBand - kTopMargin - kTopMargin) / m_rankSpan : 0.0;
     m_xStep = m_dayCount > 0 ? (w - kLeftBand - kDayInset - kRightMargin) / double(m_dayCount) : 0.0;
+}
+
+void ChartScene::placeRankNumbers()
+{
+    const QList<KeywordLine *> all = lines();
+    if (!ProgramOptions::instance()->getIsShowRankNumberInGraph()) {
+        for (KeywordLine *line : all) {
+            for (KeywordNode *node : line->nodes())
+                node->clearRankLabel();
+        }
+        return;
+    }
+    // Taken places by cells of a grid, so each number looks only at its
+    // neighbours.
+    constexpr qreal kCell = 32;
+    QHash<QPair<int, int>, QList<QRectF>> taken;
+    const auto cells = [](const QRectF &rect, const auto &visit) {
+        for (int cx = int(std::floor(rect.left() / kCell)); cx <= int(std::floor(rect.right() / kCell)); ++cx) {
+            for (int cy = int(std::floor(rect.top() / kCell)); cy <= int(std::floor(rect.bottom() / kCell)); ++cy)
+                visit(QPair<int, int>(cx, cy));
+        }
+    };
+    const auto isFree = [&](const QRectF &rect) {
+        bool free = true;
+        cells(rect, [&](const QPair<int, int> &cell) {
+            for (const QRectF &other : taken.value(cell))
+                free = free && !other.intersects(rect);
+        });
+        return free;
+    };
+    const auto take = [&](const QRectF &rect) {
+        cells(rect, [&](const QPair<int, int> &cell) { taken[cell].append(rect); });
+    };
+
+    // The points stay clear: a number must not hide another line's point.
+    // (A point off the scene, of a layout without room, gets no number.)
+    QList<KeywordNode *> nodes;
+    for (KeywordLine *line : all) {
+        if (!line->isVisible())
+            continue;
+        for (KeywordNode *node : line->nodes()) {
+            if (!m_sceneBounds.contains(node->pos())) {
+                node->setRankLabel(QRectF());
+                continue;
+            }
+            nodes.append(node);
+            take(QRectF(node->pos() - QPointF(4, 4), QSizeF(8, 8)));
+        }
+    }
+    const QFontMetrics metrics(font());
+    const QRectF plot(m_plotTopLeft.x(), 0, m_sceneBounds.width() - m_plotTopLeft.x(), m_origin.y());
+    for (KeywordNode *node : std::as_const(nodes)) {
+        if (node->rank() == 0) {
+            node->setRankLabel(QRectF());
+            continue;
+        }
+        const qreal w = metrics.horizontalAdvance(QString::number(node->rank()));
+        const qreal h = metrics.height();
+        // Above the point, below it, right of it, left of it.
+        const std::array<QRectF, 4> places{QRectF(-w / 2, -4 - h, w, h), QRectF(-w / 2, 4, w, h),
+                                           QRectF(5, -h / 2, w, h), QRectF(-5 - w, -h / 2, w, h)};
+        QRectF chosen;
+        for (const QRectF &place : places) {
+            const QRectF inScene = place.translated(node->pos());
+            if (plot.contains(inScene) && isFree(inScene)) {
+                take(inScene);
+                chosen = place;
+                break;
+            }
+        }
+        node->setRankLabel(chosen);
+    }
 }
 
 bool ChartScene::layoutUsable() const
@@ -163,18 +265,26 @@ void ChartScene::hideLegend()
 {
     if (m_legend)
         m_legend->hide();
-    update();
+    relayout();
 }
 
 void ChartScene::showEngineLine(const QString &entry)
 {
-    for (KeywordLine *line : lines())
+    QStringList shown;
+    for (KeywordLine *line : lines()) {
         line->setVisible(line->engineKey() == entry);
+        if (line->isVisible())
+            shown.append(m_legendNames.value(line));
+    }
     if (m_watermark)
         m_watermark->setText(entry.section(QLatin1Char('_'), 0, 0));
-    if (m_legend)
-        m_legend->hide();
-    update();
+    // One line needs no legend; the lines of several profiles on the entry
+    // keep theirs, or they could not be told apart.
+    if (m_legend) {
+        m_legend->showOnly(shown);
+        m_legend->setVisible(shown.size() > 1);
+    }
+    relayout();
 }
 
 void ChartScene::showAllEngineLines()
@@ -183,9 +293,11 @@ void ChartScene::showAllEngineLines()
         line->setVisible(true);
     if (m_watermark)
         m_watermark->setText(QString(QLatin1String("")));
-    if (m_legend)
+    if (m_legend) {
+        m_legend->showOnly({});
         m_legend->show();
-    update();
+    }
+    relayout();
 }
 
 bool ChartScene::isDayMarked(const QDate &day) const
@@ -247,6 +359,27 @@ QList<int> ChartScene::rankLabels() const
     return ranks;
 }
 
+QList<int> ChartScene::rankNumbers() const
+{
+    const QList<int> labelled = rankLabels();
+    const int height = QFontMetrics(font()).height() + 1;
+    QList<int> kept;
+    // Round tens first, then the fives between them where there is room.
+    for (const bool tens : {true, false}) {
+        for (int r : labelled) {
+            if ((r % 10 == 0) != tens)
+                continue;
+            bool room = true;
+            for (int other : std::as_const(kept))
+                room = room && std::abs(r - other) * m_yStep >= height;
+            if (room)
+                kept.append(r);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
 QList<int> ChartScene::dashedGridRanks() const
 {
     QList<int> ranks;
@@ -272,6 +405,8 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
     painter->save();
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The scale's numbers are measured in the scene's font.
+    painter->setFont(font());
     const double x = m_sceneBounds.x();
     const double y = m_sceneBounds.y();
     const double w = m_sceneBounds.width();
@@ -283,9 +418,9 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
     painter->setBrush(QBrush(m_bandColor, Qt::SolidPattern));
     painter->drawRect(QRect(0, 0, kLeftBand, m_sceneSize.height()));
 
-    // "Rank" reads upwards along the left band.
+    // "Rank" reads upwards along the left band, beside the plot's middle.
     painter->setPen(Qt::black);
-    const int c = (m_sceneSize.height() - kBottomBand) / 2;
+    const int c = m_origin.y() / 2;
     painter->save();
     painter->translate(12, c);
     painter->rotate(-90);
@@ -295,9 +430,9 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
 
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(m_bandColor, Qt::SolidPattern));
-    painter->drawRect(QRect(nearest(x), nearest(y + h) - kBottomBand, m_sceneSize.width(), kBottomBand));
+    painter->drawRect(QRect(nearest(x), m_origin.y(), m_sceneSize.width(), nearest(y + h) - m_origin.y()));
     painter->setPen(Qt::black);
-    painter->drawText(QPoint((m_sceneSize.width() - kBottomBand) / 2, m_sceneSize.height() - 5), tr("Date"));
+    painter->drawText(QPoint((m_sceneSize.width() - kBottomBand) / 2, m_origin.y() + kBottomBand - 5), tr("Date"));
     painter->setBrush(Qt::NoBrush);
 
     // Date scale.
@@ -315,6 +450,8 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
     for (int r : rankLabels()) {
         const int at = truncated(r * m_yStep + kTopMargin);
         painter->drawLine(35, at, kLeftBand, at);
+    }
+    for (int r : rankNumbers()) {
         painter->drawText(QRect(35 - kRankLabelSize.width(), truncated(r * m_yStep + kTopMargin - 7),
                                 kRankLabelSize.width(), kRankLabelSize.height()),
                           Qt::AlignRight | Qt::AlignVCenter, QString::number(r));

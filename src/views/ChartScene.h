@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChartColors.h"
+
 #include <QColor>
 #include <QDate>
 #include <QGraphicsScene>
@@ -37,6 +39,19 @@ class QWidget;
 // (0 and the result depth); afterwards they may call showEngineLine,
 // showAllEngineLines, hideLegend or toImage. A view (ChartView) keeps the
 // scene as large as itself; the report generator sets the size itself.
+//
+// The legend lies below the date axis, outside the plot, and takes the rows
+// its entries need (up to a third of the chart's height): the plot shrinks to
+// make room for it and grows back while it is hidden. Rank numbers of the
+// scale that would touch one another are left out (ticks stay), round tens
+// first kept; rank numbers beside the points (setting isShowRankNumberInGraph)
+// are placed where they cover no other number and no other point, or left out.
+//
+// Default line colours keep apart (ChartColors): a palette colour too close
+// to one already in the chart is passed over. One profile's charts use its
+// engines' palettes and its stored colours; the chart of one keyword across
+// several profiles gives every line its own colour of a palette of distinct
+// hues, keeping a profile's stored colour only where it stands apart.
 //
 // The scene holds guarded references to its watermark, legend and lines, so
 // calls between an owner's clear and the next generation leave the missing
@@ -105,6 +120,9 @@ public:
     QList<int> dateLabelDays() const;
     QList<int> verticalGridDays() const;
     QList<int> rankLabels() const;
+    // The labelled ranks whose numbers are written: those that keep a line's
+    // height apart in the scene's font.
+    QList<int> rankNumbers() const;
     QList<int> dashedGridRanks() const;
     bool hasGreenLine() const;
 
@@ -152,6 +170,10 @@ private:
     using EntryLines = QHash<QPair<QString, QString>, QList<KeywordLine *>>;
 
     void runLayout(bool inset = true);
+    // The layout again for a legend that changed, with everything on it.
+    void relayout();
+    int legendBand() const;
+    void placeRankNumbers();
     bool layoutUsable() const;
     bool isDayMarked(const QDate &day) const;
     bool isRankLabelled(int rank) const;
@@ -159,11 +181,13 @@ private:
     void clearLines();
     void startChart(const QDate &from, const QDate &to, int lowest, int highest);
     void endChart();
-    KeywordLine *makeLine(const QString &entry, const QColor &color);
+    KeywordLine *makeLine(const QString &entry, const QColor &color, const QString &legendName);
     void finishLine(KeywordLine *line);
     void adjustLine(KeywordLine *line) const;
     void placeDecorations();
-    QColor engineColor(const QString &engineName);
+    QColor engineColor(const QString &engineName, const QString &entry);
+    QColor storedColor(const QString &profileUrl, const QString &entry);
+    void reserveStoredColors(const QString &profileUrl, const QStringList &entries);
     QColor lineColor(const QString &engineName, const QString &entry, const QString &profileUrl);
     void initPalettes();
     bool prepareCheckQuery(QSqlQuery &query) const;
@@ -174,6 +198,8 @@ private:
     QWidget *parentWidget() const;
 
     QList<QPointer<KeywordLine>> m_lines;
+    // Each line's name in the legend.
+    QHash<const KeywordLine *, QString> m_legendNames;
     QPointer<ChartEngineSign> m_watermark;
     QPointer<ChartEngineColor> m_legend;
     int m_chartRange = 1;
@@ -202,4 +228,9 @@ private:
     // Google, Yahoo, Bing, Ask, AOL.
     std::array<QList<QColor>, 5> m_palettes;
     std::array<int, 5> m_paletteNext{};
+    // The colours of the current chart, and whether it compares profiles.
+    ChartColors::Chooser m_colors;
+    bool m_compareProfiles = false;
+    // The profiles' stored colours by profile URL and entry, for this chart.
+    QHash<QPair<QString, QString>, QColor> m_storedColors;
 };

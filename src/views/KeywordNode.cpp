@@ -1,5 +1,6 @@
 #include "KeywordNode.h"
 
+#include "ChartColors.h"
 #include "ChartSupport.h"
 #include "dialogs/DialogManageNote.h"
 #include "platform/Clock.h"
@@ -7,6 +8,8 @@
 #include "settings/ProgramOptions.h"
 
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +60,42 @@ void KeywordNode::setColor(const QColor &color)
     update();
 }
 
+void KeywordNode::setRankLabel(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_labelPlaced = true;
+    m_labelRect = rect;
+    update();
+}
+
+void KeywordNode::clearRankLabel()
+{
+    if (!m_labelPlaced)
+        return;
+    prepareGeometryChange();
+    m_labelPlaced = false;
+    m_labelRect = QRectF();
+}
+
+QRectF KeywordNode::rankLabel() const
+{
+    if (m_rank == 0)
+        return QRectF();
+    if (m_labelPlaced)
+        return m_labelRect;
+    // Alone, the number's baseline starts at the disc's upper left.
+    const QFontMetrics metrics(scene() ? scene()->font() : QFont());
+    const int x0 = -(m_size.width() / 2);
+    const int baseline = -(m_size.height() / 2) / 2 - 1;
+    return QRectF(x0, baseline - metrics.ascent(), metrics.horizontalAdvance(QString::number(m_rank)),
+                  metrics.height());
+}
+
+QColor KeywordNode::rankLabelColor() const
+{
+    return ChartColors::readableOn(m_color);
+}
+
 void KeywordNode::adjustPosition(const QDate &from, int originX, int top, qreal xStep, qreal yStep)
 {
     setPos(ChartSupport::truncated(double(from.daysTo(m_date)) * xStep + originX),
@@ -70,7 +109,9 @@ QRectF KeywordNode::boundingRect() const
     // A note square reaches 3 pixels further right and down than a disc; it
     // belongs to the point, so it is repainted with it.
     const int extra = m_hasNote ? 3 : 0;
-    return QRectF(-(w / 2), -(h / 2), w + extra, h + extra);
+    const QRectF point(-(w / 2), -(h / 2), w + extra, h + extra);
+    // A placed rank number is part of the point's picture.
+    return m_labelPlaced && !m_labelRect.isNull() ? point.united(m_labelRect) : point;
 }
 
 QPainterPath KeywordNode::shape() const
@@ -128,8 +169,15 @@ void KeywordNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         painter->drawEllipse(QRect(xi, yi, w - 2, h - 2));
     }
     if (m_rank != 0 && ProgramOptions::instance()->getIsShowRankNumberInGraph()) {
-        painter->setPen(m_color);
-        painter->drawText(QPoint(x0, y0 / 2 - 1), QString::number(m_rank));
+        painter->setPen(rankLabelColor());
+        if (!m_labelPlaced) {
+            painter->drawText(QPoint(x0, y0 / 2 - 1), QString::number(m_rank));
+        } else if (!m_labelRect.isNull()) {
+            // Placed in the scene's font, so drawn in it.
+            if (scene())
+                painter->setFont(scene()->font());
+            painter->drawText(m_labelRect, Qt::AlignCenter, QString::number(m_rank));
+        }
     }
 }
 

@@ -16,7 +16,8 @@ class DialogManageNote;
 // paint, so the "Not in %1" text follows the result depth of that moment),
 // grows under the mouse, is a square instead of a disc when its day has a note
 // and, while the setting isShowRankNumberInGraph is on, draws its rank number
-// (never for rank 0, not found).
+// (never for rank 0, not found) where its chart placed it, in its own colour
+// darkened until it reads on the white plot.
 //
 // Its mouse menu offers, on an average point, "Refresh Keywords By Rank Range"
 // (emits showTopKeywordsData), and otherwise the profile note of the point's
@@ -68,6 +69,16 @@ public:
     QSize pointSize() const { return m_size; }
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+
+    // The chart's place for the rank number, in item coordinates; a null
+    // rectangle leaves the number out (no room). A number never placed, or
+    // placed again after clearRankLabel, stands at the point's upper left.
+    void setRankLabel(const QRectF &rect);
+    void clearRankLabel();
+    // Where the number is drawn while rank numbers are on (a null rectangle
+    // when none is), and in which colour.
+    QRectF rankLabel() const;
+    QColor rankLabelColor() const;
 
     // Places the point by the x rule of KeywordLine::adjustNodes and at
     // top + rank * yStep, with no place of its own for rank 0.
@@ -124,6 +135,8 @@ private:
     QString m_updateTime;
     QSize m_size{7, 7};
     QColor m_color{Qt::blue};
+    bool m_labelPlaced = false;
+    QRectF m_labelRect;
     // The zoom animation's timer; nothing starts it.
     int m_zoomTimer = 0;
 };

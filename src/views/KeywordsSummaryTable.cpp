@@ -80,6 +80,18 @@ void KeywordsSummaryTable::setFrozenExtraInfoColumnWidth(int width)
     frozenView->setColumnWidth(1, width);
 }
 
+void KeywordsSummaryTable::fitColumnToHeader(int column, int atLeast)
+{
+    // Measured with the arrow shown: sorting comes on once the rows are in,
+    // and the arrow must not push the text under the logo or past the edge.
+    QHeaderView *header = horizontalHeader();
+    const bool arrow = header->isSortIndicatorShown();
+    header->setSortIndicatorShown(true);
+    const int needed = header->sectionSizeHint(column);
+    header->setSortIndicatorShown(arrow);
+    setColumnWidth(column, qMax(atLeast, needed));
+}
+
 void KeywordsSummaryTable::onHeaderClicked(int column)
 {
     Q_UNUSED(column)

@@ -24,6 +24,9 @@ public:
     // Set the frozen view's column 0 or 1 alone; they report nothing.
     void setFrozenKeywordColumnWidth(int width);
     void setFrozenExtraInfoColumnWidth(int width);
+    // Gives a column the width its header needs to show its logo beside its
+    // whole text with room for the sort arrow, or `atLeast` when that is more.
+    void fitColumnToHeader(int column, int atLeast);
 
     // The keyword column's view; its owner connects its clicks.
     QTableView *frozenView = nullptr;

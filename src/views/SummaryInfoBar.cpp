@@ -46,6 +46,8 @@ SummaryInfoBar::SummaryInfoBar(QWidget *parent)
 
     ui->btnNews->setStyleSheet(tr("QPushButton {font: bold; color: blue}"));
     ui->btnNews->setFocusPolicy(Qt::ClickFocus);
+    // A lone "News" reads as a placeholder: the headline shows once there is one.
+    ui->btnNews->hide();
 }
 
 SummaryInfoBar::~SummaryInfoBar()
@@ -84,6 +86,7 @@ void SummaryInfoBar::slotSetDifDays()
 void SummaryInfoBar::slotShowNews(const QString &title, const QString &link)
 {
     ui->btnNews->setText(title);
+    ui->btnNews->setVisible(!title.trimmed().isEmpty());
     // The link comes from a fetched file: only a web address is kept.
     const QUrl url = strictWebLink(link);
     ui->btnNews->setProperty(kLinkProperty, url.isEmpty() ? QString() : url.toString());

@@ -12,7 +12,6 @@
 #include "model/RankSchema.h"
 #include "model/SqlDb.h"
 #include "platform/Logging.h"
-#include "platform/RandomSource.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -22,11 +21,24 @@
 #include <QSqlRecord>
 #include <QWidget>
 
+#include <algorithm>
+
 using ChartSupport::truncated;
 
 namespace {
 
 const QString kGoogleUsa = QStringLiteral("Google_USA_English");
+const QColor kGoogleUsaColor(0, 148, 56);
+
+// The lines of profiles compared on one keyword: hues far apart, each dark
+// enough for the white plot.
+const QList<QColor> &profileColors()
+{
+    static const QList<QColor> colors{
+        QColor(31, 119, 180), QColor(255, 127, 14),  QColor(44, 160, 44),   QColor(214, 39, 40),  QColor(148, 103, 189),
+        QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34), QColor(23, 190, 207)};
+    return colors;
+}
 
 // The palettes' engines, in the order of ChartScene::m_palettes.
 int paletteOf(const QString &engineName)
@@ -92,37 +104,63 @@ void ChartScene::initPalettes()
                      QColor(135, 206, 235), QColor(72, 51, 139)};
 }
 
-QColor ChartScene::engineColor(const QString &engineName)
+QColor ChartScene::engineColor(const QString &engineName, const QString &entry)
 {
-    // A random colour first, from a source seeded once per process, so lines
-    // past a palette differ from one another; each channel 50 to 254.
-    const int red = int(RandomSource::nextIndependent() % 205) + 50;
-    const int green = int(RandomSource::nextIndependent() % 205) + 50;
-    const int blue = int(RandomSource::nextIndependent() % 205) + 50;
-    QColor color(red, green, blue);
+    // Google USA first tries its own green; then the engine's palette from its
+    // counter on, passing over colours too close to the chart's; past the
+    // palette (or for another engine) a colour made up to stand apart.
+    const bool fixed = entry == kGoogleUsa;
     const int palette = paletteOf(engineName);
+    QList<QColor> candidates;
+    if (fixed)
+        candidates.append(kGoogleUsaColor);
+    if (palette >= 0)
+        candidates += m_palettes[palette].mid(m_paletteNext[palette]);
+    int chosen = -1;
+    const QColor color = m_colors.choose(candidates, &chosen);
     if (palette >= 0) {
         int &next = m_paletteNext[palette];
-        if (next < m_palettes[palette].size())
-            color = m_palettes[palette].at(next);
-        ++next;
+        if (chosen < 0)
+            next = int(m_palettes[palette].size());
+        else if (fixed && chosen == 0)
+            ++next; // the green takes the place of the palette's first colour
+        else
+            next += chosen - (fixed ? 1 : 0) + 1;
     }
     return color;
 }
 
+QColor ChartScene::storedColor(const QString &profileUrl, const QString &entry)
+{
+    // Read once per chart. A stored text that names no colour counts as none.
+    const QPair<QString, QString> key{profileUrl, entry};
+    const auto known = m_storedColors.constFind(key);
+    if (known != m_storedColors.constEnd())
+        return known.value();
+    const QString stored = SqlDb::instance()->getEngineColor(profileUrl, entry);
+    const QColor color = stored.isEmpty() ? QColor() : QColor::fromString(stored);
+    m_storedColors.insert(key, color);
+    return color;
+}
+
+void ChartScene::reserveStoredColors(const QString &profileUrl, const QStringList &entries)
+{
+    for (const QString &entry : entries)
+        m_colors.reserve(storedColor(profileUrl, entry));
+}
+
 QColor ChartScene::lineColor(const QString &engineName, const QString &entry, const QString &profileUrl)
 {
-    QColor color = engineColor(engineName);
-    if (entry == kGoogleUsa)
-        color = QColor(0, 148, 56);
-    const QString stored = SqlDb::instance()->getEngineColor(profileUrl, entry);
-    if (!stored.isEmpty()) {
-        // A stored text that names no colour leaves the line its own colour.
-        const QColor chosen = QColor::fromString(stored);
-        if (chosen.isValid())
-            color = chosen;
+    const QColor stored = storedColor(profileUrl, entry);
+    if (!m_compareProfiles)
+        return stored.isValid() ? stored : engineColor(engineName, entry);
+    // Profiles compared: a stored colour only where it stands apart from the
+    // other profiles' lines.
+    if (stored.isValid() && m_colors.isDistinct(stored)) {
+        m_colors.reserve(stored);
+        return stored;
     }
-    return color;
+    return m_colors.choose(profileColors());
 }
 
 QWidget *ChartScene::parentWidget() const
@@ -134,6 +172,7 @@ void ChartScene::clearLines()
 {
     // The owner's clear has deleted the items; the guarded references know.
     m_lines.clear();
+    m_legendNames.clear();
     auto *watermark = new ChartEngineSign;
     addItem(watermark);
     m_watermark = watermark;
@@ -143,6 +182,9 @@ void ChartScene::clearLines()
 void ChartScene::startChart(const QDate &from, const QDate &to, int lowest, int highest)
 {
     m_paletteNext.fill(0);
+    m_colors.clear();
+    m_storedColors.clear();
+    m_compareProfiles = false;
     setDateRange(from, to);
     m_lineFrom = from;
     m_lineTo = to;
@@ -159,14 +201,16 @@ void ChartScene::startChart(const QDate &from, const QDate &to, int lowest, int 
 
 void ChartScene::endChart()
 {
-    for (KeywordLine *line : lines())
-        adjustLine(line);
-    update();
+    // The legend's rows are known now: the plot makes room for them.
+    relayout();
 }
 
-KeywordLine *ChartScene::makeLine(const QString &entry, const QColor &color)
+KeywordLine *ChartScene::makeLine(const QString &entry, const QColor &color, const QString &legendName)
 {
+    if (m_legend)
+        m_legend->addColorItem(legendName, color);
     auto *line = new KeywordLine;
+    m_legendNames.insert(line, legendName);
     line->setColor(color);
     line->setEngineKey(entry);
     line->setDateRange(m_lineFrom, m_lineTo);
@@ -274,12 +318,17 @@ void ChartScene::generateKeywordData(Keyword *keyword, const QDate &from, const 
     QList<KeywordLine *> made;
     QList<QPair<QString, QString>> sources;
     QList<EntryLines> linesOfSource;
-    for (const EngineItem *item : keyword->getEffectiveEngineItems()) {
-        const QString entry = item->engineName + QLatin1Char('_') + item->language;
+    const QList<EngineItem *> items = keyword->getEffectiveEngineItems();
+    QStringList entries;
+    for (const EngineItem *item : items)
+        entries.append(item->engineName + QLatin1Char('_') + item->language);
+    // The user's colours first, so the defaults keep away from all of them.
+    reserveStoredColors(profileUrl, entries);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const EngineItem *item = items.at(i);
+        const QString &entry = entries.at(i);
         const QColor color = lineColor(item->engineName, entry, profileUrl);
-        if (m_legend)
-            m_legend->addColorItem(tr("%1(%2)").arg(item->engineName, item->language), color);
-        KeywordLine *line = makeLine(entry, color);
+        KeywordLine *line = makeLine(entry, color, tr("%1(%2)").arg(item->engineName, item->language));
         line->setKeyword(keyword);
         made.append(line);
         const QPair<QString, QString> source{item->profileUrl, item->keyword};
@@ -310,6 +359,7 @@ void ChartScene::drawAverageLines(const QString &profileUrl, const QStringList &
                                   QProgressDialog *progress)
 {
     SqlDb *db = SqlDb::instance();
+    reserveStoredColors(profileUrl, entries);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (progress) {
             progress->setValue(int(i));
@@ -322,8 +372,7 @@ void ChartScene::drawAverageLines(const QString &profileUrl, const QStringList &
         const QString engineName = entry.section(QLatin1Char('_'), 0, 0);
         const QString area = entry.section(QLatin1Char('_'), 1);
         const QColor color = lineColor(engineName, entry, profileUrl);
-        m_legend->addColorItem(tr("%1(%2)").arg(engineName, area), color);
-        KeywordLine *line = makeLine(entry, color);
+        KeywordLine *line = makeLine(entry, color, tr("%1(%2)").arg(engineName, area));
         if (layoutUsable()) {
             // One statement per entry gives every day's average, as asking
             // getAverageRankInRange day by day would.
@@ -416,29 +465,46 @@ void ChartScene::generateProfilesForSameKeyword(const QStringList &profileUrls, 
     const QString fromText = from.toString(RankSchema::dayFormat);
     const QString lastDay = to.toString(RankSchema::dayFormat);
     const QString toText = to.addDays(1).toString(RankSchema::dayFormat);
+    // Each profile's chosen entries with checks in the period, in the order
+    // they first appear in its rows.
+    QList<QList<QPair<QString, QString>>> shown;
     int rows = 0;
     for (const QString &profileUrl : profileUrls) {
-        // The profile's lines, in the order their entries first appear in
-        // its rows; then their points.
         QObject records;
-        QList<KeywordLine *> made;
-        EntryLines lines;
+        QList<QPair<QString, QString>> keys;
         for (const EngineItem *row : db->getKeywordRecordsInRange(profileUrl, keyword, fromText, toText, &records)) {
             if (rows++ % kRowsPerEventRound == 0) {
                 QCoreApplication::processEvents();
                 // The owner cleared the scene meanwhile: this chart is gone.
-                if (!m_legend) {
-                    qDeleteAll(made);
+                if (!m_legend)
                     return;
-                }
             }
-            const QString entry = row->engineName + QLatin1Char('_') + row->language;
             const QPair<QString, QString> key{row->engineName, row->language};
-            if (!entries.contains(entry) || lines.contains(key))
-                continue;
-            const QColor color = lineColor(row->engineName, entry, profileUrl);
-            m_legend->addColorItem(tr("%1(%2_%3)").arg(profileUrl, row->engineName, row->language), color);
-            KeywordLine *line = makeLine(entry, color);
+            if (entries.contains(row->engineName + QLatin1Char('_') + row->language) && !keys.contains(key))
+                keys.append(key);
+        }
+        shown.append(keys);
+    }
+    // Lines of one profile keep its engines' colours; lines of several get a
+    // colour each, so the profiles can be told apart.
+    m_compareProfiles =
+        std::count_if(shown.cbegin(), shown.cend(), [](const auto &keys) { return !keys.isEmpty(); }) > 1;
+    if (!m_compareProfiles) {
+        for (qsizetype p = 0; p < shown.size(); ++p) {
+            QStringList chosen;
+            for (const QPair<QString, QString> &key : shown.at(p))
+                chosen.append(key.first + QLatin1Char('_') + key.second);
+            reserveStoredColors(profileUrls.at(p), chosen);
+        }
+    }
+    for (qsizetype p = 0; p < shown.size(); ++p) {
+        const QString &profileUrl = profileUrls.at(p);
+        QList<KeywordLine *> made;
+        EntryLines lines;
+        for (const QPair<QString, QString> &key : shown.at(p)) {
+            const QString entry = key.first + QLatin1Char('_') + key.second;
+            const QColor color = lineColor(key.first, entry, profileUrl);
+            KeywordLine *line = makeLine(entry, color, tr("%1(%2_%3)").arg(profileUrl, key.first, key.second));
             made.append(line);
             lines[key].append(line);
         }

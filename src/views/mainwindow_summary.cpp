@@ -276,12 +276,12 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
                 summaryTable->resizeColumnToContents(1);
             if (column > 0) {
                 const QString text = headers.at(column);
-                int width = metrics.horizontalAdvance(text) + 20;
                 if (text == QLatin1String("dif") || text == QLatin1String("Best"))
-                    width = 35;
+                    summaryTable->setColumnWidth(column, 35);
                 else if (extraInfo && column == 1)
-                    width = extraInfoColumnWidth;
-                summaryTable->setColumnWidth(column, width);
+                    summaryTable->setColumnWidth(column, extraInfoColumnWidth);
+                else
+                    summaryTable->fitColumnToHeader(column, metrics.horizontalAdvance(text) + 20);
             }
         }
         if (keywordColumnWidth != 0) {

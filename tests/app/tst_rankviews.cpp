@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -248,11 +249,20 @@ void TestRankViews::summaryColumns()
     QVERIFY(views.summaryShown());
     QCOMPARE(views.headers(), headers);
     QCOMPARE(views.keywordColumn(), (QStringList{keyword(0, 0), keyword(0, 1), keyword(0, 2)}));
-    // Engine headers carry their engine's icon; dif and Best columns are narrow.
+    // Engine headers carry their engine's icon and are wide enough for it
+    // beside their whole text; dif and Best columns are narrow.
     QVERIFY(!views.model->horizontalHeaderItem(extra ? 2 : 1)->icon().isNull());
+    const QHeaderView *header = views.table->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int icon = header->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, header);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = 1; column < headers.size(); ++column) {
-        if (headers.at(column) == QLatin1String("dif") || headers.at(column) == QLatin1String("Best"))
+        const QString text = headers.at(column);
+        if (text == QLatin1String("dif") || text == QLatin1String("Best"))
             QCOMPARE(views.table->columnWidth(column), 35);
+        else if (text != QLatin1String("Extra Info"))
+            QVERIFY2(header->sectionSize(column) >= margin + icon + margin + metrics.horizontalAdvance(text) + margin,
+                     qPrintable(text));
     }
     QVERIFY(views.table->isSortingEnabled());
     QCOMPARE(views.label("labelProKeywordInfo"), QStringLiteral("(<b>%1</b>-3) Profile Average Trends").arg(url(0)));

@@ -7,6 +7,7 @@
 #include "support/MenuAnswerer.h"
 #include "support/TestClock.h"
 #include "support/TestEnvironment.h"
+#include "views/ChartColors.h"
 #include "views/ChartEngineColor.h"
 #include "views/ChartEngineSign.h"
 #include "views/ChartScene.h"
@@ -149,6 +150,10 @@ private slots:
     void decorationsAcrossAnOwnersClear();
     void viewKeepsTheSceneItsSize();
     void legendEntries();
+    void legendBelowTheDateAxis();
+    void rankNumbersKeepApart_data();
+    void rankNumbersKeepApart();
+    void colourMeasures();
 
     void pointToolTip_data();
     void pointToolTip();
@@ -319,6 +324,69 @@ void TstChartScene::rankLabels()
     QCOMPARE(scene.hasGreenLine(), green);
 }
 
+void TstChartScene::rankNumbersKeepApart_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maxRank");
+    QTest::addColumn<bool>("every"); // every labelled rank has its number
+
+    QTest::newRow("tall: all") << QSize(600, 900) << 100 << true;
+    QTest::newRow("300 high: 0 and 5 would touch") << QSize(600, 300) << 100 << false;
+    QTest::newRow("150 high: tens thinned") << QSize(600, 150) << 100 << false;
+    QTest::newRow("largest rank 50, 300 high: all") << QSize(600, 300) << 50 << true;
+    QTest::newRow("largest rank 50, 150 high") << QSize(600, 150) << 50 << false;
+}
+
+void TstChartScene::rankNumbersKeepApart()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, maxRank);
+    QFETCH(bool, every);
+
+    ChartScene scene;
+    scene.setSceneSize(size);
+    scene.setDateRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    scene.setMaxRank(maxRank);
+    const QList<int> labelled = scene.rankLabels();
+    const QList<int> numbers = scene.rankNumbers();
+    QCOMPARE(numbers == labelled, every);
+    QVERIFY(numbers.contains(0));
+    const int line = QFontMetrics(scene.font()).height();
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        QVERIFY(labelled.contains(numbers.at(i)));
+        if (i > 0)
+            QVERIFY2((numbers.at(i) - numbers.at(i - 1)) * scene.yStep() >= line,
+                     qPrintable(QStringLiteral("%1 and %2").arg(numbers.at(i - 1)).arg(numbers.at(i))));
+    }
+    // A round ten is never dropped for a five beside it.
+    for (int r : numbers) {
+        if (r % 10 == 5) {
+            for (int ten : {r - 5, r + 5})
+                QVERIFY(!labelled.contains(ten) || numbers.contains(ten));
+        }
+    }
+}
+
+void TstChartScene::colourMeasures()
+{
+    // Known values of the two measures.
+    QVERIFY(qAbs(ChartColors::distance(Qt::black, Qt::white) - 100) < 0.5);
+    QCOMPARE(ChartColors::distance(QColor(108, 2, 108), QColor(108, 2, 108)), 0.0);
+    QVERIFY(qAbs(ChartColors::contrast(Qt::black, Qt::white) - 21) < 0.01);
+    QVERIFY(qAbs(ChartColors::contrast(Qt::white, Qt::black) - 21) < 0.01);
+    QCOMPARE(ChartColors::contrast(QColor(255, 166, 21), QColor(255, 166, 21)), 1.0);
+
+    // Bing's palette: readable as text once darkened, of the same hue.
+    for (const QColor &color : {QColor(255, 166, 21), QColor(255, 236, 139), QColor(124, 252, 0)}) {
+        const QColor text = ChartColors::readableOn(color);
+        QVERIFY2(ChartColors::contrast(text, Qt::white) >= ChartColors::kMinTextContrast, qPrintable(text.name()));
+        QVERIFY(qAbs(text.hslHue() - color.hslHue()) <= 3);
+    }
+    // Dark enough already: kept; on black, lightened.
+    QCOMPARE(ChartColors::readableOn(QColor(0, 0, 87)), QColor(0, 0, 87));
+    QVERIFY(ChartColors::contrast(ChartColors::readableOn(QColor(0, 0, 87), Qt::black), Qt::black) >= 4.5);
+}
+
 void TstChartScene::frameImage()
 {
     ChartScene scene;
@@ -366,7 +434,7 @@ void TstChartScene::decorationsAcrossAnOwnersClear()
     QVERIFY(scene.watermark());
     QVERIFY(scene.legend());
     QCOMPARE(scene.watermark()->pos(), QPointF(45, 240));
-    QCOMPARE(scene.legend()->pos(), QPointF(45, 245));
+    QCOMPARE(scene.legend()->pos(), QPointF(45, 300)); // below the date band, empty
     QCOMPARE(scene.watermark()->text(), QString());
 }
 
@@ -385,7 +453,7 @@ void TstChartScene::viewKeepsTheSceneItsSize()
     QCOMPARE(scene.sceneSize(), shown);
     QCOMPARE(scene.sceneRect(), QRectF(QPointF(0, 0), shown));
     QCOMPARE(scene.watermark()->pos(), QPointF(45, shown.height() - 60));
-    QCOMPARE(scene.legend()->pos(), QPointF(45, shown.height() - 55));
+    QCOMPARE(scene.legend()->pos(), QPointF(45, shown.height()));
     QCOMPARE(scene.legend()->size(), QSize(shown.width(), 15));
     QCOMPARE(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -418,21 +486,65 @@ void TstChartScene::legendEntries()
     QCOMPARE(legend->rowCount(), 1);
     QCOMPARE(legend->swatchRect(0), QRect(0, 2, 10, 10));
 
-    // Entries that would run past the scene's right edge wrap into rows that
-    // stack upwards, the first row on top.
+    // Entries that would run past the scene's right edge wrap into rows
+    // below, a text line apart.
     legend->setPos(45, 245);
     legend->setWidth(300);
     for (int i = 0; i < 6; ++i)
         legend->addColorItem(QStringLiteral("www.site%1.example.com(Google_USA_English)").arg(i), Qt::blue);
-    QVERIFY(legend->rowCount() > 2);
+    const int rows = legend->rowCount();
+    QVERIFY(rows > 2);
+    QVERIFY(legend->rowHeight() >= QFontMetrics(legend->font()).height());
     for (int i = 0; i < legend->count(); ++i) {
         const QRect swatch = legend->swatchRect(i);
         QVERIFY(swatch.x() == 0 || swatch.x() < 300 - 45 - 20);
-        QCOMPARE((2 - swatch.y()) % 15, 0);
+        QCOMPARE((swatch.y() - 2) % legend->rowHeight(), 0);
     }
-    QCOMPARE(legend->swatchRect(0).y(), 2 - 15 * (legend->rowCount() - 1));
-    QCOMPARE(legend->swatchRect(legend->count() - 1).y(), 2);
-    QVERIFY(legend->boundingRect().top() < 0);
+    QCOMPARE(legend->swatchRect(legend->count() - 1).y(), 2 + legend->rowHeight() * (rows - 1));
+    QCOMPARE(legend->boundingRect().top(), 0.0);
+    QCOMPARE(legend->shownRowCount(), rows);
+
+    // Rows past the limit are left out, and counted at the end of the last.
+    legend->setMaxRows(2);
+    QCOMPARE(legend->shownRowCount(), 2);
+    QVERIFY(legend->swatchRect(legend->count() - 1).isNull());
+    QCOMPARE(legend->boundingRect().height(), 15.0 + legend->rowHeight());
+    // Only some names: the others leave no gap.
+    legend->setMaxRows(-1);
+    legend->showOnly({QStringLiteral("www.site4.example.com(Google_USA_English)")});
+    QCOMPARE(legend->shownRowCount(), 1);
+    QCOMPARE(legend->swatchRect(6), QRect(0, 2, 10, 10));
+    QVERIFY(legend->swatchRect(0).isNull());
+}
+
+void TstChartScene::legendBelowTheDateAxis()
+{
+    ChartScene scene;
+    scene.setDateRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    for (const QString &name : {QStringLiteral("Google(USA_English)"), QStringLiteral("Bing(USA_English)"),
+                                QStringLiteral("Yahoo(Japan_Japanese)"), QStringLiteral("Google(Germany_German)")})
+        scene.legend()->addColorItem(name, Qt::red);
+    scene.setSceneSize(QSize(300, 300));
+    ChartEngineColor *legend = scene.legend();
+    QVERIFY(legend->shownRowCount() > 1);
+
+    // Below the date labels and the caption, inside the scene: the plot,
+    // down to the points of "not found" (one step past the last rank), is
+    // left clear.
+    const QRectF area = legend->mapRectToScene(legend->boundingRect());
+    QVERIFY2(area.top() >= scene.origin().y() + 35, qPrintable(QString::number(area.top())));
+    QVERIFY(area.bottom() <= 300);
+    QVERIFY(scene.plotTopLeft().y() + 101 * scene.yStep() < scene.origin().y());
+    // The plot keeps most of the height, and takes it all back without legend.
+    QVERIFY(scene.origin().y() > 150);
+    // A low chart keeps its plot before the legend's rows.
+    scene.setSceneSize(QSize(300, 120));
+    QVERIFY2(100 * scene.yStep() >= 40, qPrintable(QString::number(scene.yStep())));
+    QCOMPARE(scene.legend()->shownRowCount(), 0);
+    scene.setSceneSize(QSize(300, 300));
+    scene.hideLegend();
+    QCOMPARE(scene.origin(), QPoint(60, 260));
+    QCOMPARE(scene.yStep(), 2.2);
 }
 
 void TstChartScene::pointToolTip_data()

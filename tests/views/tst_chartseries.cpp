@@ -12,7 +12,7 @@
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/TestClock.h"
-#include "support/TestRandom.h"
+#include "views/ChartColors.h"
 #include "views/ChartEngineColor.h"
 #include "views/ChartEngineSign.h"
 #include "views/ChartScene.h"
@@ -110,7 +110,11 @@ private slots:
 
     void colourRule_data();
     void colourRule();
-    void coloursPastThePaletteDiffer();
+    void defaultColoursStandApart_data();
+    void defaultColoursStandApart();
+    void profilesComparedGetTheirOwnColours_data();
+    void profilesComparedGetTheirOwnColours();
+    void rankNumbersOfClosePoints();
     void keywordPoints();
     void rowsOfAPeriodDrawOneLinePerEntry();
     void averages();
@@ -132,21 +136,18 @@ private:
 
     std::unique_ptr<RankDbFixture> m_fixture;
     std::unique_ptr<TestClock> m_clock;
-    std::unique_ptr<TestRandom> m_random;
 };
 
 void TstChartSeries::init()
 {
     m_fixture = std::make_unique<RankDbFixture>();
     m_clock = std::make_unique<TestClock>(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    m_random = std::make_unique<TestRandom>(QList<quint32>{0});
     ProgramOptions::instance()->setDefault();
 }
 
 void TstChartSeries::cleanup()
 {
     KeywordNode::setNoteDialogFactory({});
-    m_random.reset();
     m_clock.reset();
     m_fixture.reset();
 }
@@ -171,40 +172,28 @@ void TstChartSeries::colourRule_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("colors"); // the profile's stored colour text
-    QTest::addColumn<QList<quint32>>("draws");
     QTest::addColumn<QList<QColor>>("expected");
 
-    QTest::newRow("Google USA fixed, the next Google line the second palette colour, Bing its first")
+    // The palette's second green is too close to Google USA's to tell apart.
+    QTest::newRow("Google USA fixed, the next Google line a green that stands apart, Bing its first")
         << QStringList{kGoogle, QStringLiteral("Google_United Kingdom_English"), kBing} << QString()
-        << QList<quint32>{0} << QList<QColor>{QColor(0, 148, 56), QColor(60, 179, 113), QColor(255, 166, 21)};
+        << QList<QColor>{QColor(0, 148, 56), QColor(50, 205, 50), QColor(255, 166, 21)};
     QTest::newRow("a stored colour wins") << QStringList{kGoogle, kBing} << QStringLiteral("Bing_USA_English:#ff0000")
-                                          << QList<quint32>{0} << QList<QColor>{QColor(0, 148, 56), QColor(255, 0, 0)};
+                                          << QList<QColor>{QColor(0, 148, 56), QColor(255, 0, 0)};
     QTest::newRow("junk pairs and a name that is no colour")
         << QStringList{kBing, kGoogle} << QStringLiteral(",,junk,:#00ff00,Bing_USA_English:notacolour,Google")
-        << QList<quint32>{0} << QList<QColor>{QColor(255, 166, 21), QColor(0, 148, 56)};
-    QTest::newRow("an engine without palette draws at random")
-        << QStringList{QStringLiteral("Seek_USA_English")} << QString() << QList<quint32>{10, 215, 204}
-        << QList<QColor>{QColor(60, 60, 254)};
-    QStringList tenGoogle;
-    QList<QColor> tenColours{QColor(0, 0, 87),    QColor(60, 179, 113), QColor(50, 205, 50),  QColor(34, 139, 34),
-                             QColor(124, 252, 0), QColor(0, 128, 0),    QColor(32, 178, 170), QColor(144, 238, 144),
-                             QColor(0, 255, 0),   QColor(60, 70, 80)};
-    for (int i = 1; i <= 10; ++i)
-        tenGoogle.append(QStringLiteral("Google_Area%1_English").arg(i));
-    QList<quint32> draws(27, 0);
-    draws << 10 << 20 << 30;
-    QTest::newRow("the tenth Google line is past the palette") << tenGoogle << QString() << draws << tenColours;
+        << QList<QColor>{QColor(255, 166, 21), QColor(0, 148, 56)};
+    QTest::newRow("a default keeps away from a stored colour")
+        << QStringList{kGoogle, kBing} << QStringLiteral("Bing_USA_English:#00963a")
+        << QList<QColor>{QColor(0, 0, 87), QColor(0, 150, 58)};
 }
 
 void TstChartSeries::colourRule()
 {
     QFETCH(QStringList, entries);
     QFETCH(QString, colors);
-    QFETCH(QList<quint32>, draws);
     QFETCH(QList<QColor>, expected);
 
-    m_random.reset(); // its destructor uninstalls it
-    m_random = std::make_unique<TestRandom>(draws);
     addProfile(kUrl, entries, colors);
     for (const QString &entry : entries)
         addRow(kUrl, kKeyword, entry, QStringLiteral("2024-06-02 10:00:00"), 5);
@@ -226,28 +215,73 @@ void TstChartSeries::colourRule()
         QCOMPARE(legend.at(i)->color(), expected.at(i));
 }
 
-void TstChartSeries::coloursPastThePaletteDiffer()
+void TstChartSeries::defaultColoursStandApart_data()
 {
-    // The program's own random source: lines past a palette drawn in one
-    // second must not share one colour.
-    m_random.reset();
-    QStringList entries;
-    for (int i = 1; i <= 12; ++i)
-        entries.append(QStringLiteral("Google_Area%1_English").arg(i));
-    addProfile(kUrl, entries);
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("colors");
+
+    QStringList tenGoogle;
+    for (int i = 1; i <= 10; ++i)
+        tenGoogle.append(QStringLiteral("Google_Area%1_English").arg(i));
+    QTest::newRow("Yahoo USA and Yahoo Japan")
+        << QStringList{QStringLiteral("Yahoo_USA_English"), QStringLiteral("Yahoo_Japan_Japanese")} << QString();
+    QTest::newRow("ten Google lines, past the palette") << tenGoogle << QString();
+    QTest::newRow("every engine and one without palette") << QStringList{kGoogle,
+                                                                         kBing,
+                                                                         QStringLiteral("Yahoo_USA_English"),
+                                                                         QStringLiteral("Ask_USA_English"),
+                                                                         QStringLiteral("AOL_United Kingdom_English"),
+                                                                         QStringLiteral("Bing_United Kingdom_English"),
+                                                                         QStringLiteral("Bing_Germany_German"),
+                                                                         QStringLiteral("Yahoo_Japan_Japanese"),
+                                                                         QStringLiteral("Seek_USA_English"),
+                                                                         QStringLiteral("Seek_Japan_Japanese")}
+                                                          << QString();
+    QTest::newRow("beside stored colours")
+        << QStringList{kGoogle, QStringLiteral("Google_United Kingdom_English"), kBing,
+                       QStringLiteral("Bing_United Kingdom_English")}
+        << QStringLiteral("Google_United Kingdom_English:#009438,Bing_United Kingdom_English:#ffa615");
+}
+
+void TstChartSeries::defaultColoursStandApart()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, colors);
+
+    addProfile(kUrl, entries, colors);
     QObject owner;
     ChartScene scene;
     scene.generateKeywordData(keywordOf(kUrl, kKeyword, entries, &owner), kFirst, kLast, 0, 100);
     const QList<KeywordLine *> lines = scene.lines();
-    QCOMPARE(lines.size(), 12);
-    QSet<QRgb> past;
-    for (qsizetype i = 9; i < lines.size(); ++i) {
+    QCOMPARE(lines.size(), entries.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QColor colour = lines.at(i)->color();
-        for (int channel : {colour.red(), colour.green(), colour.blue()})
-            QVERIFY(channel >= 50 && channel <= 254);
-        past.insert(colour.rgb());
+        const QString stored = db()->getEngineColor(kUrl, lines.at(i)->engineKey());
+        if (!stored.isEmpty()) {
+            QCOMPARE(colour, QColor::fromString(stored)); // the user's choice stays
+            continue;
+        }
+        // A default shows on the white plot and stands apart from every
+        // other line's colour, defaults and stored ones alike.
+        QVERIFY2(ChartColors::contrast(colour, Qt::white) >= ChartColors::kMinLineContrast, qPrintable(colour.name()));
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            if (j != i)
+                QVERIFY2(ChartColors::distance(colour, lines.at(j)->color()) >= ChartColors::kMinDistance,
+                         qPrintable(QStringLiteral("%1 %2 and %3 %4")
+                                        .arg(lines.at(i)->engineKey(), colour.name(), lines.at(j)->engineKey(),
+                                             lines.at(j)->color().name())));
+        }
     }
-    QCOMPARE(past.size(), 3);
+    // The same chart drawn again has the same colours.
+    QList<QColor> first;
+    for (const KeywordLine *line : lines)
+        first.append(line->color());
+    scene.clear();
+    scene.generateKeywordData(keywordOf(kUrl, kKeyword, entries, &owner), kFirst, kLast, 0, 100);
+    QList<QColor> again;
+    for (const KeywordLine *line : scene.lines())
+        again.append(line->color());
+    QCOMPARE(again, first);
 }
 
 void TstChartSeries::keywordPoints()
@@ -287,7 +321,8 @@ void TstChartSeries::keywordPoints()
     const KeywordLine *google = lines.at(0);
     QCOMPARE(datesOf(google), (QList<QDate>{kFirst, QDate(2024, 6, 3), kLast}));
     QCOMPARE(ranksOf(google), (QList<int>{3, 0, 9}));
-    // Day 2, not found: one step (2.2) below rank 100.
+    // Day 2, not found: one step (2.2 without the legend's rows) below rank 100.
+    scene.hideLegend();
     const KeywordNode *notFound = google->nodes().at(1);
     QCOMPARE(notFound->pos(), QPointF(60 + int(2 * 520.0 / 7), int(20 + 101 * 2.2)));
     QCOMPARE(google->nodes().at(0)->pos(), QPointF(60, int(20 + 3 * 2.2)));
@@ -363,6 +398,7 @@ void TstChartSeries::averages()
     ChartScene scene;
     scene.setSceneSize(QSize(600, 300));
     for (const bool withProgress : {false, true}) {
+        ProgramOptions::instance()->setIsShowRankNumberInGraph(withProgress);
         scene.clear();
         if (withProgress)
             scene.generateProfileAverageData(kUrl, kFirst, kLast, 0, 100);
@@ -378,6 +414,7 @@ void TstChartSeries::averages()
                  (QStringList{QStringLiteral("Google(USA_English)"), QStringLiteral("Bing(USA_English)")}));
         const KeywordNode *point = lines.at(0)->nodes().at(1);
         QVERIFY(point->isAverage());
+        scene.hideLegend();
         QCOMPARE(point->pos().y(), int(20 + 151 * 2.2));
         // Only the average chart's points know where they come from.
         QCOMPARE(point->profileUrl(), withProgress ? kUrl : QString());
@@ -458,8 +495,9 @@ void TstChartSeries::crossProfileChart()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(legendOf(scene), (QStringList{QStringLiteral("www.b.com(Google_USA_English)"),
                                            QStringLiteral("www.a.com(Google_USA_English)")}));
+    // b's stored colour stands apart; a's line gets a colour of its own.
     QCOMPARE(lines.at(0)->color(), QColor(255, 0, 255));
-    QCOMPARE(lines.at(1)->color(), QColor(0, 148, 56));
+    QVERIFY(ChartColors::distance(lines.at(1)->color(), lines.at(0)->color()) >= ChartColors::kMinDistance);
     QCOMPARE(ranksOf(lines.at(1)), (QList<int>{0, 2}));
     const KeywordNode *point = lines.at(0)->nodes().first();
     QVERIFY(point->showProfile());
@@ -467,10 +505,110 @@ void TstChartSeries::crossProfileChart()
     QCOMPARE(point->note(), QStringLiteral("b's note"));
     QCOMPARE(point->profileUrl(), kOther);
 
-    // One entry names a line per profile: all stay.
+    // One entry names a line per profile: all stay, and so does the legend
+    // that tells them apart.
     scene.showEngineLine(kGoogle);
     QVERIFY(lines.at(0)->isVisible() && lines.at(1)->isVisible());
+    QVERIFY(scene.legend()->isVisible());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TstChartSeries::profilesComparedGetTheirOwnColours_data()
+{
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("colors"); // every profile's stored colours
+    QTest::addColumn<bool>("engineColours");
+
+    QTest::newRow("two profiles on one engine")
+        << QStringList{kUrl, kOther} << QStringList{kGoogle} << QString() << false;
+    QTest::newRow("two profiles on two engines")
+        << QStringList{kUrl, kOther} << QStringList{kGoogle, kBing} << QString() << false;
+    QTest::newRow("the same stored colour in both")
+        << QStringList{kUrl, kOther} << QStringList{kGoogle} << QStringLiteral("Google_USA_English:#ff0000") << false;
+    QTest::newRow("one profile keeps its engines' colours")
+        << QStringList{kUrl} << QStringList{kGoogle, kBing} << QString() << true;
+    QTest::newRow("one of two with checks keeps its engines' colours")
+        << QStringList{kUrl, QStringLiteral("www.quiet.com")} << QStringList{kGoogle, kBing} << QString() << true;
+}
+
+void TstChartSeries::profilesComparedGetTheirOwnColours()
+{
+    QFETCH(QStringList, profiles);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, colors);
+    QFETCH(bool, engineColours);
+
+    for (const QString &url : profiles) {
+        addProfile(url, entries, colors);
+        if (url == QLatin1String("www.quiet.com"))
+            continue;
+        for (const QString &entry : entries)
+            addRow(url, kKeyword, entry, QStringLiteral("2024-06-02 10:00:00"), 5);
+    }
+    ChartScene scene;
+    scene.setSceneSize(QSize(600, 300));
+    scene.generateProfilesForSameKeyword(profiles, entries, kKeyword, kFirst, kLast, 0, 100);
+    const QList<KeywordLine *> lines = scene.lines();
+    const QList<ColorItem *> legend = scene.legend()->colorItems();
+    QCOMPARE(legend.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(legend.at(i)->color(), lines.at(i)->color());
+        for (qsizetype j = i + 1; j < lines.size(); ++j)
+            QVERIFY2(ChartColors::distance(lines.at(i)->color(), lines.at(j)->color()) >= ChartColors::kMinDistance,
+                     qPrintable(legend.at(i)->name() + QLatin1Char(' ') + legend.at(j)->name()));
+    }
+    if (engineColours) {
+        QCOMPARE(lines.size(), entries.size());
+        QCOMPARE(lines.at(0)->color(), QColor(0, 148, 56));
+        QCOMPARE(lines.at(1)->color(), QColor(255, 166, 21));
+    } else {
+        QCOMPARE(lines.size(), profiles.size() * entries.size());
+    }
+}
+
+void TstChartSeries::rankNumbersOfClosePoints()
+{
+    // Two lines a rank apart every day, and Bing's pale orange.
+    ProgramOptions::instance()->setIsShowRankNumberInGraph(true);
+    addProfile(kUrl, {kGoogle, kBing});
+    for (QDate day = kFirst; day <= kLast; day = day.addDays(1)) {
+        const QString time = day.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+        addRow(kUrl, kKeyword, kGoogle, time, 10 + day.day() % 2);
+        addRow(kUrl, kKeyword, kBing, time, 11 - day.day() % 2);
+    }
+    QObject owner;
+    ChartScene scene;
+    scene.setSceneSize(QSize(600, 300));
+    scene.setChartRange(0);
+    scene.generateKeywordData(keywordOf(kUrl, kKeyword, {kGoogle, kBing}, &owner), kFirst, kLast, 0, 100);
+
+    QList<QRectF> numbers;
+    QList<QRectF> points;
+    for (const KeywordLine *line : scene.lines()) {
+        for (const KeywordNode *node : line->nodes()) {
+            points.append(QRectF(node->pos() - QPointF(3, 3), QSizeF(7, 7)));
+            const QRectF number = node->rankLabel();
+            if (!number.isNull())
+                numbers.append(number.translated(node->pos()));
+            QVERIFY2(ChartColors::contrast(node->rankLabelColor(), Qt::white) >= ChartColors::kMinTextContrast,
+                     qPrintable(node->rankLabelColor().name()));
+        }
+    }
+    // Numbers where there is room: none over another, none over a point.
+    QVERIFY(numbers.size() >= 7);
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        for (qsizetype j = i + 1; j < numbers.size(); ++j)
+            QVERIFY(!numbers.at(i).intersects(numbers.at(j)));
+        for (const QRectF &point : std::as_const(points))
+            QVERIFY(!numbers.at(i).intersects(point));
+    }
+    // Resized, they are placed anew.
+    scene.setSceneSize(QSize(900, 300));
+    const KeywordNode *first = scene.lines().first()->nodes().first();
+    QVERIFY(!first->rankLabel().isNull());
+    const QImage image = scene.toImage();
+    QCOMPARE(image.size(), QSize(900, 300));
 }
 
 void TstChartSeries::oneEntryShown()
@@ -571,7 +709,10 @@ void TstChartSeries::resizeBetweenClearAndGeneration()
     QTRY_COMPARE(scene.sceneSize(), view.viewport()->size());
     const QSize second = scene.sceneSize();
     QCOMPARE(point->pos().x(), int(60 + 3 * (second.width() - 80) / 7.0));
-    QCOMPARE(point->pos().y(), int(20 + 10 * (second.height() - 80) / 100.0));
+    // (The legend's row below the date axis takes its share of the height.)
+    QCOMPARE(point->pos().y(), int(20 + 10 * scene.yStep()));
+    QCOMPARE(scene.yStep(), (scene.origin().y() - 40) / 100.0);
+    QVERIFY(scene.origin().y() < second.height() - 40);
 
     // The owner's clear, a resize, then the next chart.
     scene.clear();

@@ -78,6 +78,8 @@ private slots:
     void customPeriod();
     void newsLink_data();
     void newsLink();
+    void newsShownOnlyWithNews_data();
+    void newsShownOnlyWithNews();
     void buttonsOnlyReport();
     void picture();
 
@@ -254,10 +256,38 @@ void TestSummaryInfoBar::newsLink()
         bar.slotShowNews(QStringLiteral("<b>Pollwick 4</b> is out"), link);
         QCOMPARE(news->text(), QStringLiteral("<b>Pollwick 4</b> is out"));
     }
-    QTest::mouseClick(news, Qt::LeftButton);
+    // Before any news the button is hidden; a click from code opens nothing.
+    if (arrived)
+        QTest::mouseClick(news, Qt::LeftButton);
+    else
+        news->click();
     QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty())
         QCOMPARE(catcher.opened.constFirst(), QUrl(opened));
+}
+
+void TestSummaryInfoBar::newsShownOnlyWithNews_data()
+{
+    QTest::addColumn<QStringList>("titles"); // headlines that arrive, in turn
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("no news yet") << QStringList{} << false;
+    QTest::newRow("a headline") << QStringList{QStringLiteral("Pollwick 4 is out")} << true;
+    QTest::newRow("an empty headline") << QStringList{QStringLiteral(" ")} << false;
+    QTest::newRow("a headline, then an empty one")
+        << QStringList{QStringLiteral("Pollwick 4 is out"), QString()} << false;
+}
+
+void TestSummaryInfoBar::newsShownOnlyWithNews()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(bool, shown);
+
+    SummaryInfoBar bar;
+    bar.show();
+    for (const QString &title : titles)
+        bar.slotShowNews(title, QStringLiteral("https://pollwick.example.org/"));
+    QCOMPARE(bar.findChild<QPushButton *>(QStringLiteral("btnNews"))->isVisible(), shown);
 }
 
 void TestSummaryInfoBar::buttonsOnlyReport()
