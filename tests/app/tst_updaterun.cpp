@@ -19,6 +19,7 @@
 #include "support/ReportFixture.h"
 #include "support/SqliteFile.h"
 #include "support/UpdateRunHarness.h"
+#include "support/Watchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -129,6 +131,8 @@ private slots:
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
     void cancelReachesOnlyTheRunShownAtThePress();
+    void resultsAreNotHandledInsideOneAnother();
+    void windowPaintsWhileEveryCheckIsInItsDelay();
     void cancelFromTheProxyQuestionEndsTheRunWithoutExport();
     void cancelDoesNotWaitOutTheDelays_data();
     void cancelDoesNotWaitOutTheDelays();
@@ -154,7 +158,7 @@ private:
 bool TestUpdateRun::queueEveryResult(UpdateRunHarness &harness)
 {
     harness.checker().openAll();
-    return QThreadPool::globalInstance()->waitForDone(30000);
+    return KeywordCheckService::threadPool()->waitForDone(30000);
 }
 
 void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
@@ -372,30 +376,90 @@ void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
     QVERIFY(harness.generate(kSize));
     MainWindow &window = harness.open();
     QTreeWidget *tree = harness.tree();
+    KeywordCheckService *service = harness.service();
 
     harness.checker().holdAll();
     tree->setCurrentItem(tree->topLevelItem(0));
     harness.action("action_Update_Project")->trigger();
     QTRY_VERIFY(harness.checker().started() >= 1);
-    // Chosen before the press: drawing its summary serves events, and the
-    // cancel could arrive before the second run starts.
-    tree->setCurrentItem(tree->topLevelItem(1));
+    const int first = service->activeRunNumber();
     clickCancel(harness);
-
-    // Before the cancel arrives, the user starts another run; the first one's
-    // checks in flight end as it is replaced.
+    // At once the user clicks another profile and updates it. Drawing that
+    // profile serves events, so the cancel may reach the first run before the
+    // second starts, or come after it; either way it is the first run's.
     for (int k = 0; k < kSize.keywords; ++k)
         harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
+    tree->setCurrentItem(tree->topLevelItem(1));
+    const int endedBefore = harness.runsEnded();
     harness.action("action_Update_Project")->trigger();
+    const int second = service->activeRunNumber();
+    QVERIFY(second > first);
     auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
     QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(service->activeRunNumber(), second);
 
     harness.checker().openAll();
-    QVERIFY(harness.waitForRunsEnded(1));
-    const QStringList second = everyResult(kSize, {1});
-    for (const QString &key : second)
-        QVERIFY2(harness.checkedInDatabase().contains(key), qPrintable(key));
+    QVERIFY(harness.waitForRunsEnded(endedBefore + 1));
+    QCOMPARE(service->activeRunNumber(), 0);
+    const QStringList checked = harness.checkedInDatabase();
+    for (const QString &key : everyResult(kSize, {1}))
+        QVERIFY2(checked.contains(key), qPrintable(key));
     QCOMPARE(harness.disagreements(), QStringList());
+}
+
+// Each result is handled to its end before the next: showing its progress
+// runs no event loop, in which the next result would be handled, and the next
+// inside that one, as deep as results come in.
+void TestUpdateRun::resultsAreNotHandledInsideOneAnother()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    harness.open();
+    KeywordCheckService *service = harness.service();
+    int depth = 0;
+    int deepest = 0;
+    connect(service, &KeywordCheckService::engineItemChanged, this, [&] { deepest = qMax(deepest, ++depth); });
+    // After the window's own slot, so a result's handling ends here.
+    connect(service, &KeywordCheckService::progressValueChanged, this, [&] { --depth; });
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    // Every result waits in the queue at once, as on a busy window.
+    QVERIFY(queueEveryResult(harness));
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(deepest, 1);
+    QCOMPARE(depth, 0);
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+// The checks sit in their delays on the threads the run owns; the window
+// paints meanwhile, though Qt paints on threads of its own global pool.
+void TestUpdateRun::windowPaintsWhileEveryCheckIsInItsDelay()
+{
+    const int threads = KeywordCheckService::threadPool()->maxThreadCount();
+    UpdateRunHarness harness(kNextDay);
+    // A check for every thread, and more waiting.
+    QVERIFY(harness.generate({1, threads + 2, 1, 1, 0, 0}));
+    MainWindow &window = harness.open();
+    window.resize(1024, 768);
+    window.show();
+    harness.waits().hold(Waits::Kind::CheckDelay);
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QTRY_COMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
+
+    QPixmap picture;
+    {
+        const Watchdog watchdog("a picture of the main window while every check sits in its delay", 120);
+        picture = window.grab();
+    }
+    QCOMPARE(picture.size(), window.size() * picture.devicePixelRatio());
+    QCOMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
+
+    clickCancel(harness);
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), 0);
 }
 
 // The user answers Cancel when no proxy of a check works: the run ends as
