@@ -408,8 +408,8 @@ void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
 }
 
 // Each result is handled to its end before the next: showing its progress
-// runs no event loop, in which the next result would be handled, and the next
-// inside that one, as deep as results come in.
+// runs no event loop, in which the results that came in meanwhile would be
+// handled, each inside the one before, as deep as results come in.
 void TestUpdateRun::resultsAreNotHandledInsideOneAnother()
 {
     UpdateRunHarness harness(kNextDay);
@@ -418,16 +418,23 @@ void TestUpdateRun::resultsAreNotHandledInsideOneAnother()
     KeywordCheckService *service = harness.service();
     int depth = 0;
     int deepest = 0;
-    connect(service, &KeywordCheckService::engineItemChanged, this, [&] { deepest = qMax(deepest, ++depth); });
+    bool othersIn = false;
+    connect(service, &KeywordCheckService::engineItemChanged, this, [&] {
+        deepest = qMax(deepest, ++depth);
+        // The other checks end while the first result is handled, as on a
+        // busy window: their results wait in the queue.
+        if (!std::exchange(othersIn, true))
+            QVERIFY(queueEveryResult(harness));
+    });
     // After the window's own slot, so a result's handling ends here.
     connect(service, &KeywordCheckService::progressValueChanged, this, [&] { --depth; });
 
     harness.checker().holdAll();
     harness.action("actionUpdate_All_Projects")->trigger();
-    // Every result waits in the queue at once, as on a busy window.
-    QVERIFY(queueEveryResult(harness));
+    harness.checker().letThrough(RankFixtureGenerator::keywordText(0, 0));
     QVERIFY(harness.waitForRunsEnded(1));
 
+    QVERIFY(othersIn);
     QCOMPARE(deepest, 1);
     QCOMPARE(depth, 0);
     QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
@@ -446,14 +453,11 @@ void TestUpdateRun::windowPaintsWhileEveryCheckIsInItsDelay()
     window.resize(1024, 768);
     window.show();
     harness.waits().hold(Waits::Kind::CheckDelay);
+    const Watchdog watchdog("the main window painting while every check sits in its delay", 120);
     harness.action("actionUpdate_All_Projects")->trigger();
     QTRY_COMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
 
-    QPixmap picture;
-    {
-        const Watchdog watchdog("a picture of the main window while every check sits in its delay", 120);
-        picture = window.grab();
-    }
+    const QPixmap picture = window.grab();
     QCOMPARE(picture.size(), window.size() * picture.devicePixelRatio());
     QCOMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
 
