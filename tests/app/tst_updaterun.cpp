@@ -130,6 +130,7 @@ private slots:
     void resultsOfARemovedProfileCountAsNotSaved();
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
+    void cancelReachesOnlyTheRunShownAtThePress_data();
     void cancelReachesOnlyTheRunShownAtThePress();
     void resultsAreNotHandledInsideOneAnother();
     void windowPaintsWhileEveryCheckIsInItsDelay();
@@ -370,8 +371,16 @@ void TestUpdateRun::cancelHalfwayLeavesMemoryAndDatabaseAgreeing()
     QCOMPARE(harness.disagreements(), QStringList());
 }
 
+void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress_data()
+{
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::newRow("the other profile updated at once") << false;
+    QTest::newRow("the other profile updated once the cancel has come") << true;
+}
+
 void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
 {
+    QFETCH(bool, cancelFirst);
     UpdateRunHarness harness(kNextDay);
     QVERIFY(harness.generate(kSize));
     MainWindow &window = harness.open();
@@ -390,15 +399,19 @@ void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
     for (int k = 0; k < kSize.keywords; ++k)
         harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
     tree->setCurrentItem(tree->topLevelItem(1));
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
+    if (cancelFirst)
+        QTRY_VERIFY(!timer->isActive());
     const int endedBefore = harness.runsEnded();
     harness.action("action_Update_Project")->trigger();
     const int second = service->activeRunNumber();
     QVERIFY(second > first);
-    auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
     QTRY_VERIFY(!timer->isActive());
     QCOMPARE(service->activeRunNumber(), second);
 
     harness.checker().openAll();
+    // The first run's end, when the cancel came before the second started,
+    // is not the second's.
     QVERIFY(harness.waitForRunsEnded(endedBefore + 1));
     QCOMPARE(service->activeRunNumber(), 0);
     const QStringList checked = harness.checkedInDatabase();
