@@ -159,6 +159,7 @@ bool SqlDb::readProxySecrets()
     QString text;
     QHash<QString, QString> stored;
     QStringList older;
+    bool missing = false;
     switch (store->read(kProxySecrets, &text)) {
     case SecretStore::Status::Ok:
         if (!decodeSecrets(text, &stored)) {
@@ -172,6 +173,7 @@ bool SqlDb::readProxySecrets()
     case SecretStore::Status::NotFound: {
         // None stored in one entry yet: gather the entries an older version
         // kept, one per proxy of this file.
+        missing = true;
         QSqlQuery query(db);
         if (!exec(query, QStringLiteral("SELECT address, port FROM proxy ORDER BY id")))
             return false;
@@ -206,7 +208,8 @@ bool SqlDb::readProxySecrets()
             m_proxyPasswords.insert(it.key(), it.value());
     }
     m_proxySecrets = ProxySecrets::Read;
-    if (!older.isEmpty() && writeProxySecrets()) {
+    // Written, even empty, so the next start finds it and asks for no other.
+    if (missing && writeProxySecrets()) {
         for (const QString &name : std::as_const(older)) {
             if (store->remove(name) == SecretStore::Status::Failed)
                 qCWarning(lcDb).noquote() << "The older stored password of" << name << "could not be removed";

@@ -222,25 +222,27 @@ void TstProxyStore::passwordKeptForTheRunWhenTheStoreFails()
 
 void TstProxyStore::aStartReadsTheStoreOnce_data()
 {
-    QTest::addColumn<bool>("olderEntries");
+    QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("firstReads");
-    QTest::newRow("passwords kept by this version") << false << 1;
-    // The first start gathers them into one entry.
-    QTest::newRow("an entry per proxy, as an older version kept them") << true << 6;
+    QTest::newRow("passwords kept by this version") << "this" << 1;
+    // The first start gathers them into one entry, or finds there are none.
+    QTest::newRow("an entry per proxy, as an older version kept them") << "older" << 6;
+    QTest::newRow("an older version's proxies without passwords") << "none" << 6;
 }
 
 // However many proxies there are, a start asks the credential store once for
 // their passwords, and later reads of the list not at all.
 void TstProxyStore::aStartReadsTheStoreOnce()
 {
-    QFETCH(bool, olderEntries);
+    QFETCH(QString, kept);
     QFETCH(int, firstReads);
     QHash<QString, QString> expected;
     for (int i = 1; i <= 5; ++i) {
         const QString address = QStringLiteral("10.0.0.%1").arg(i);
-        const QString password = QStringLiteral("secret%1").arg(i);
-        expected.insert(StoredProxyPasswords::name(address, 3128), password);
-        if (!olderEntries) {
+        const QString password = kept == QLatin1String("none") ? QString() : QStringLiteral("secret%1").arg(i);
+        if (!password.isEmpty())
+            expected.insert(StoredProxyPasswords::name(address, 3128), password);
+        if (kept == QLatin1String("this")) {
             QVERIFY(addProxy(address, 3128, QStringLiteral("Germany"), password, QStringLiteral("user")));
             continue;
         }
@@ -248,7 +250,8 @@ void TstProxyStore::aStartReadsTheStoreOnce()
                                                "username, password, engines) VALUES(?, 3128, 'Germany', 'OK', "
                                                "'HTTP', 'Customize', 'user', '', '')"),
                                 {address}));
-        secrets().store(StoredProxyPasswords::name(address, 3128), password);
+        if (!password.isEmpty())
+            secrets().store(StoredProxyPasswords::name(address, 3128), password);
     }
 
     for (const int reads : {firstReads, 1}) {
