@@ -657,7 +657,7 @@ void TestProxyDialogs::removeAllKeepsOtherMethods()
     click(dialog, "pushButtonRemoveAllCustomizedProxy");
 
     QCOMPARE(storedProxies(), (QStringList{"10.0.0.3|80|Japan||HTTP|Dead|Free", "10.0.0.4|80|France||HTTP|OK|Free"}));
-    QVERIFY(m_db->env().secrets().entries().isEmpty());
+    QVERIFY(StoredProxyPasswords::held(m_db->env().secrets()).isEmpty());
     QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
     QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"France", "Japan"}));
 
