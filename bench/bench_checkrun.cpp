@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const int connections = QThreadPool::globalInstance()->maxThreadCount();
+    const int connections = KeywordCheckService::threadPool()->maxThreadCount();
     // Each side runs three times, in turn, and keeps its best time: the
     // machine's other work adds to a time, it never takes away.
     double runMs = 0;

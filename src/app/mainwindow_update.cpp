@@ -244,10 +244,12 @@ void MainWindow::storeFinishedJob(EngineItem *job)
 void MainWindow::setProgressValue()
 {
     QProgressBar *bar = ui->progressBarKeyCheck;
-    // A reset bar stands below its minimum; the first job makes it 1.
+    // A reset bar stands below its minimum; the first job makes it 1. The bar
+    // repaints itself at once; the event loop is not run here, or the next
+    // result would be handled inside this one, and so on, as deep as results
+    // come in. Each result is an event of its own, so the window answers the
+    // user between them.
     bar->setValue(qMax(bar->value(), bar->minimum()) + 1);
-    // The window stays responsive during a long run.
-    QCoreApplication::processEvents();
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

@@ -12,6 +12,7 @@
 #include "platform/Waits.h"
 #include "settings/ProgramOptions.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -180,6 +181,20 @@ const WaitCancel *KeywordCheckService::checkCancel()
     return t_checkCancel;
 }
 
+QThreadPool *KeywordCheckService::threadPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setObjectName(QStringLiteral("Rank checks"));
+        made->setMaxThreadCount(QThread::idealThreadCount());
+        // Its threads end with the application, as the global pool's do, so
+        // what a check left on them goes while Qt is still there.
+        qAddPostRoutine([] { threadPool()->waitForDone(); });
+        return made;
+    }();
+    return pool;
+}
+
 QStringList KeywordCheckService::runCompetitors(const QString &profileUrl)
 {
     return g_runCompetitors.value(profileUrl);
@@ -223,7 +238,7 @@ void KeywordCheckService::startCheck(const QList<EngineItem *> &items)
         places.push_back(i);
     QThread *home = thread();
     run->watcher->setFuture(
-        QtConcurrent::mapped(QThreadPool::globalInstance(), std::move(places), [run, home](int index) -> EngineItem * {
+        QtConcurrent::mapped(threadPool(), std::move(places), [run, home](int index) -> EngineItem * {
             // Taking jobs one at a time, the pool does not look at a cancel
             // between them itself.
             if (run->cancel.isCancelled())

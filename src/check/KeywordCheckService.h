@@ -13,11 +13,12 @@
 struct CheckOptions;
 class ProxyItem;
 class QNetworkAccessManager;
+class QThreadPool;
 class WaitCancel;
 
 // Runs a rank update: the main window hands in its check jobs (one keyword on
-// one catalogue entry each) and the service runs them on the shared thread
-// pool, each after the day roll-over and its delay, through the checker of its
+// one catalogue entry each) and the service runs them on its own thread pool,
+// each after the day roll-over and its delay, through the checker of its
 // engine (CheckerRegistry). Finished jobs are reported on the GUI thread in
 // the order they finish, with optional pauses between keyword cycles.
 //
@@ -54,6 +55,13 @@ public:
     static EngineItem *checkEngineItem(EngineItem *item, const WaitCancel *cancel = nullptr);
     // The cancel of the check running on the calling thread, or null.
     static const WaitCancel *checkCancel();
+
+    // The threads the checks run on, one per processor core. Never Qt's
+    // global pool: a check blocks its thread through its delay, its requests
+    // and the proxy question, and Qt paints and converts images on the global
+    // pool while the GUI thread waits for it, so a full global pool would
+    // freeze the window.
+    static QThreadPool *threadPool();
 
     // The run snapshot, filled by startCheck on the GUI thread before the
     // first job starts and only read while the run lasts: the service that

@@ -184,7 +184,8 @@ public:
     bool addKeywords(const QStringList &keywords, const QString &url);
     bool updateKeyword(const Keyword *keyword);
     bool removeKeyword(const Keyword *keyword);
-    // Lets pending non-input events run once per keyword (progress display).
+    // Removes the keywords and their rank rows in one transaction; runs no
+    // events, so nothing else happens in the middle of it.
     bool removeKeywords(const QList<Keyword *> &keywords);
     int getKeywordCount();
     QString getKeywordGroup(const QString &url, const QString &keyword);
@@ -460,9 +461,18 @@ private:
     // The keys leave every proxy's assignments; then, with a country, they are
     // appended to (or, with `replace`, become) those of the country's proxies.
     bool reassignProxyKeys(const QStringList &keys, const QString *country, bool replace);
-    // Stores or drops a proxy's password in the credential store and keeps it
-    // for this run.
-    void keepProxyPassword(const QString &address, int port, const QString &password);
+    // Reads the proxy passwords from the credential store, where they live in
+    // one entry, once a run of the program (again only after a failure); the
+    // first time that entry is missing, the entries an older version kept, one
+    // per proxy, are gathered into it. False when the store did not answer.
+    bool readProxySecrets();
+    // Writes every known proxy password back as that one entry; only once it
+    // was read, so nothing stored is dropped.
+    bool writeProxySecrets();
+    // Sets or (with an empty password) drops proxies' passwords, by address and
+    // port, and writes them to the credential store in one go; kept for this
+    // run when the store cannot be reached.
+    void keepProxyPasswords(const QList<QPair<ProxyAddress, QString>> &passwords);
     // Rewrites every proxy's assignments; `map` gives a key's new text, or an
     // empty text to drop it.
     bool rewriteProxyAssignments(
@@ -500,7 +510,9 @@ private:
     bool m_open = false;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     std::map<QString, std::unique_ptr<RowStatement>> m_keptRows;
-    // Proxy passwords known this run, keyed like the credential store; the only
-    // copy when the store cannot be reached.
+    // Proxy passwords known this run, by proxy name, none empty; the only copy
+    // when the credential store cannot be reached.
     QHash<QString, QString> m_proxyPasswords;
+    enum class ProxySecrets { Unread, Read, Unavailable };
+    ProxySecrets m_proxySecrets = ProxySecrets::Unread;
 };

@@ -7,7 +7,6 @@
 #include "platform/Logging.h"
 #include "settings/ProgramOptions.h"
 
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -98,19 +97,14 @@ bool SqlDb::removeKeyword(const Keyword *keyword)
 
 bool SqlDb::removeKeywords(const QList<Keyword *> &keywords)
 {
-    // Copy what the deletions need before any event runs: an event may reload
-    // the profiles and delete these records.
+    // No event runs here: a run's end, its export or a scheduled update must
+    // not come in the middle of a removal. The caller shows the progress.
     QVariantList urls;
     QVariantList names;
     for (const Keyword *keyword : keywords) {
         urls.append(keyword->getProfileUrl());
         names.append(keyword->getName());
     }
-    // Keeps the progress display alive; user input waits, so no other command
-    // starts meanwhile.
-    for (qsizetype i = 0; i < urls.size(); ++i)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
     if (!m_open)
         return false;
     SqlTransaction transaction(db);

@@ -8,6 +8,8 @@
 #include "platform/Logging.h"
 #include "platform/SecretStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,10 +18,40 @@ using namespace RankSchema;
 
 namespace {
 
-// The credential store's name of a proxy's password.
+// A proxy's name among the stored passwords; older versions named its own
+// entry of the credential store so.
 QString secretName(const QString &address, int port)
 {
     return QLatin1String("proxy/") + address + QLatin1Char(':') + QString::number(port);
+}
+
+// The one entry of the credential store that holds every proxy password, as
+// a JSON object from proxy name to password: a start reads the store once,
+// however many proxies there are.
+const QString kProxySecrets = QStringLiteral("proxies");
+
+QString encodeSecrets(const QHash<QString, QString> &passwords)
+{
+    QJsonObject object;
+    for (auto it = passwords.cbegin(); it != passwords.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool decodeSecrets(const QString &text, QHash<QString, QString> *passwords)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!it.value().isString())
+            return false;
+        const QString password = it.value().toString();
+        if (!password.isEmpty())
+            passwords->insert(it.key(), password);
+    }
+    return true;
 }
 
 // A key as the program writes it now, so keys stored by earlier versions
@@ -73,8 +105,14 @@ QList<ProxyItem *> SqlDb::getProxies(QObject *owner)
 
     // Passwords are looked up once the rows are read: the credential store may
     // run an event loop, and a clear password is moved out of the file here.
-    SecretStore *store = SecretStore::instance();
-    QList<const ProxyItem *> moved;
+    if (proxies.isEmpty())
+        return proxies;
+    if (m_proxySecrets == ProxySecrets::Unread)
+        readProxySecrets();
+    const bool inStore = m_proxySecrets == ProxySecrets::Read;
+    // Rows holding a clear password: an older version kept it there.
+    QList<const ProxyItem *> clear;
+    bool newInStore = false;
     for (qsizetype i = 0; i < proxies.size(); ++i) {
         ProxyItem *proxy = proxies.at(i);
         const QString name = secretName(proxy->address, proxy->port);
@@ -82,41 +120,136 @@ QList<ProxyItem *> SqlDb::getProxies(QObject *owner)
         const auto known = m_proxyPasswords.constFind(name);
         if (known != m_proxyPasswords.constEnd()) {
             proxy->password = known.value();
-            continue;
-        }
-
-        QString secret;
-        bool inStore = false;
-        const SecretStore::Status status = store->read(name, &secret);
-        if (status == SecretStore::Status::Ok) {
-            proxy->password = secret;
-            inStore = true;
         } else {
-            // NotFound with text in the column: an older version kept it there
-            // in clear. Move it into the store.
             proxy->password = column;
-            if (status == SecretStore::Status::NotFound && !column.isEmpty())
-                inStore = store->store(name, column) == SecretStore::Status::Ok;
-            if (status == SecretStore::Status::Failed || (!inStore && !column.isEmpty()))
-                SecretStore::reportUnavailableOnce();
+            if (!column.isEmpty()) {
+                m_proxyPasswords.insert(name, column);
+                newInStore = true;
+            }
         }
-        m_proxyPasswords.insert(name, proxy->password);
-        // The clear copy goes only once the store holds the password.
-        if (inStore && !column.isEmpty())
-            moved.append(proxy);
+        if (!column.isEmpty())
+            clear.append(proxy);
     }
 
-    if (!moved.isEmpty()) {
-        SqlTransaction transaction(db);
-        bool ok = transaction.isActive();
-        for (const ProxyItem *proxy : std::as_const(moved)) {
-            ok = ok && write(QStringLiteral("UPDATE proxy SET password=? WHERE address=? AND port=?"),
-                             {QString(QLatin1String("")), proxy->address, proxy->port});
+    // The clear copies go only once the store holds the passwords.
+    if (!clear.isEmpty()) {
+        if (!inStore || (newInStore && !writeProxySecrets())) {
+            SecretStore::reportUnavailableOnce();
+        } else {
+            SqlTransaction transaction(db);
+            bool ok = transaction.isActive();
+            for (const ProxyItem *proxy : std::as_const(clear)) {
+                ok = ok && write(QStringLiteral("UPDATE proxy SET password=? WHERE address=? AND port=?"),
+                                 {QString(QLatin1String("")), proxy->address, proxy->port});
+            }
+            if (ok)
+                transaction.commit();
         }
-        if (ok)
-            transaction.commit();
     }
     return proxies;
+}
+
+bool SqlDb::readProxySecrets()
+{
+    if (m_proxySecrets == ProxySecrets::Read)
+        return true;
+    SecretStore *store = SecretStore::instance();
+    QString text;
+    QHash<QString, QString> stored;
+    QStringList older;
+    bool missing = false;
+    switch (store->read(kProxySecrets, &text)) {
+    case SecretStore::Status::Ok:
+        if (!decodeSecrets(text, &stored)) {
+            // Left as it is: written over, it would lose every password.
+            qCWarning(lcDb).noquote() << "The proxy passwords in the credential store cannot be read";
+            m_proxySecrets = ProxySecrets::Unavailable;
+            SecretStore::reportUnavailableOnce();
+            return false;
+        }
+        break;
+    case SecretStore::Status::NotFound: {
+        // None stored in one entry yet: gather the entries an older version
+        // kept, one per proxy of this file.
+        missing = true;
+        QSqlQuery query(db);
+        if (!exec(query, QStringLiteral("SELECT address, port FROM proxy ORDER BY id")))
+            return false;
+        const int address = query.record().indexOf(Proxy::address);
+        const int port = query.record().indexOf(Proxy::port);
+        while (query.next()) {
+            const QString name = secretName(query.value(address).toString(), query.value(port).toInt());
+            QString secret;
+            const SecretStore::Status status = store->read(name, &secret);
+            if (status == SecretStore::Status::Failed) {
+                m_proxySecrets = ProxySecrets::Unavailable;
+                SecretStore::reportUnavailableOnce();
+                return false;
+            }
+            if (status == SecretStore::Status::Ok) {
+                older.append(name);
+                if (!secret.isEmpty())
+                    stored.insert(name, secret);
+            }
+        }
+        break;
+    }
+    case SecretStore::Status::Failed:
+        m_proxySecrets = ProxySecrets::Unavailable;
+        SecretStore::reportUnavailableOnce();
+        return false;
+    }
+
+    // What this run set while the store could not be reached stays.
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (!m_proxyPasswords.contains(it.key()))
+            m_proxyPasswords.insert(it.key(), it.value());
+    }
+    m_proxySecrets = ProxySecrets::Read;
+    // Written, even empty, so the next start finds it and asks for no other.
+    if (missing && writeProxySecrets()) {
+        for (const QString &name : std::as_const(older)) {
+            if (store->remove(name) == SecretStore::Status::Failed)
+                qCWarning(lcDb).noquote() << "The older stored password of" << name << "could not be removed";
+        }
+    }
+    return true;
+}
+
+bool SqlDb::writeProxySecrets()
+{
+    return m_proxySecrets == ProxySecrets::Read &&
+           SecretStore::instance()->store(kProxySecrets, encodeSecrets(m_proxyPasswords)) == SecretStore::Status::Ok;
+}
+
+void SqlDb::keepProxyPasswords(const QList<QPair<ProxyAddress, QString>> &passwords)
+{
+    if (passwords.isEmpty())
+        return;
+    // Read first, so the write keeps what is stored; a store that failed
+    // before is asked again, as the user has just changed something.
+    if (m_proxySecrets != ProxySecrets::Read)
+        readProxySecrets();
+    bool changed = false;
+    bool anyPassword = false;
+    for (const auto &[proxy, password] : passwords) {
+        const QString name = secretName(proxy.first, proxy.second);
+        if (password.isEmpty()) {
+            // Drops whatever an earlier proxy of this address left.
+            changed = m_proxyPasswords.remove(name) > 0 || changed;
+        } else {
+            anyPassword = true;
+            changed = changed || m_proxyPasswords.value(name) != password;
+            m_proxyPasswords.insert(name, password);
+        }
+    }
+    if (!changed || writeProxySecrets())
+        return;
+    // Kept for this run; the only copy when the store failed.
+    if (anyPassword)
+        SecretStore::reportUnavailableOnce();
+    else
+        qCWarning(lcDb).noquote() << "Removed proxy passwords could not be removed from the credential store";
 }
 
 bool SqlDb::isProxyExist(const QString &address, int port)
@@ -187,23 +320,13 @@ bool SqlDb::addProxies(const QList<NewProxy> &proxies, int *added)
         if (!transaction.commit())
             return false;
     }
+    QList<QPair<ProxyAddress, QString>> passwords;
     for (const NewProxy *proxy : std::as_const(stored))
-        keepProxyPassword(proxy->address, proxy->port, proxy->password);
+        passwords.append({{proxy->address, proxy->port}, proxy->password});
+    keepProxyPasswords(passwords);
     if (added)
         *added = int(stored.size());
     return true;
-}
-
-void SqlDb::keepProxyPassword(const QString &address, int port, const QString &password)
-{
-    SecretStore *store = SecretStore::instance();
-    const QString name = secretName(address, port);
-    // Without a password, drop whatever an earlier proxy of this address left.
-    const SecretStore::Status saved = password.isEmpty() ? store->remove(name) : store->store(name, password);
-    if (saved == SecretStore::Status::Failed && !password.isEmpty())
-        SecretStore::reportUnavailableOnce();
-    // Kept for this run; the only copy when the store failed.
-    m_proxyPasswords.insert(name, password.isNull() ? QString(QLatin1String("")) : password);
 }
 
 QString SqlDb::getCountryProxyEngines(const QString &country)
@@ -233,12 +356,10 @@ bool SqlDb::removeProxies(const QList<ProxyAddress> &proxies)
             return false;
     }
     // The passwords go only once the rows are gone for good.
-    for (const ProxyAddress &proxy : proxies) {
-        const QString name = secretName(proxy.first, proxy.second);
-        m_proxyPasswords.remove(name);
-        if (SecretStore::instance()->remove(name) == SecretStore::Status::Failed)
-            qCWarning(lcDb).noquote() << "The stored password of" << name << "could not be removed";
-    }
+    QList<QPair<ProxyAddress, QString>> passwords;
+    for (const ProxyAddress &proxy : proxies)
+        passwords.append({proxy, QString()});
+    keepProxyPasswords(passwords);
     return true;
 }
 

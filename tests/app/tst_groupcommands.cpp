@@ -3,6 +3,7 @@
 // delete, move keywords in and out), on a generated rank database.
 
 #include "app/MainWindow.h"
+#include "check/KeywordCheckService.h"
 #include "dialogs/DialogSetSearchEngine.h"
 #include "dialogs/EngineSelector.h"
 #include "model/EngineItem.h"
@@ -135,7 +136,7 @@ void TestGroupCommands::init()
 void TestGroupCommands::cleanup()
 {
     m_harness.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
 }
 
 MainWindow &TestGroupCommands::openGenerated(bool groupView)

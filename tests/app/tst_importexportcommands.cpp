@@ -3,6 +3,7 @@
 // CSV export, and the CSV or text import with its dialog, rows and tree.
 
 #include "app/MainWindow.h"
+#include "check/KeywordCheckService.h"
 #include "dialogs/DialogExportProfileData.h"
 #include "dialogs/DialogImportProfileFromFile.h"
 #include "dialogs/EngineSelector.h"
@@ -148,7 +149,7 @@ void TestImportExportCommands::init()
 void TestImportExportCommands::cleanup()
 {
     m_harness.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
 }
 
 MainWindow &TestImportExportCommands::openGenerated()

@@ -102,7 +102,7 @@ void TestKeywordCommands::init()
 void TestKeywordCommands::cleanup()
 {
     m_harness.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
 }
 
 MainWindow &TestKeywordCommands::openGenerated()

@@ -145,7 +145,7 @@ void TestProfileCommands::init()
 void TestProfileCommands::cleanup()
 {
     m_harness.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
 }
 
 MainWindow &TestProfileCommands::openGenerated()

@@ -6,6 +6,7 @@
 // credentials, and never through the removed proxy.
 
 #include "app/MainWindow.h"
+#include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
 #include "dialogs/DialogProxyManage.h"
 #include "model/SqlDb.h"
@@ -54,7 +55,7 @@ void TestProxyEndToEnd::proxiesFromTheManagerServeTheNextUpdate()
     QVERIFY(server.listen());
     server.routeCheckTraffic();
     SimulatedEngines engines(server);
-    const auto settle = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
+    const auto settle = qScopeGuard([] { KeywordCheckService::threadPool()->waitForDone(); });
     UpdateRunHarness harness(QDateTime(QDate(2024, 7, 1), QTime(10, 0)), UpdateRunHarness::Checkers::Engines);
     // One profile of two keywords on Google and Bing, without proxies.
     const RankFixtureGenerator::Size size{1, 2, 2, 1, 0, 0};

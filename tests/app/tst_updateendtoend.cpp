@@ -159,7 +159,7 @@ void TestUpdateEndToEnd::init()
 void TestUpdateEndToEnd::cleanup()
 {
     m_harness.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     m_engines.reset();
     m_server.reset();
 }

@@ -25,6 +25,7 @@
 #include "support/SqliteFile.h"
 #include "support/TestTimers.h"
 #include "support/UpdateRunHarness.h"
+#include "support/Watchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -134,7 +136,10 @@ private slots:
     void resultsOfARemovedProfileCountAsNotSaved();
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
+    void cancelReachesOnlyTheRunShownAtThePress_data();
     void cancelReachesOnlyTheRunShownAtThePress();
+    void resultsAreNotHandledInsideOneAnother();
+    void windowPaintsWhileEveryCheckIsInItsDelay();
     void cancelFromTheProxyQuestionEndsTheRunWithoutExport();
     void cancelDoesNotWaitOutTheDelays_data();
     void cancelDoesNotWaitOutTheDelays();
@@ -166,7 +171,7 @@ private:
 bool TestUpdateRun::queueEveryResult(UpdateRunHarness &harness)
 {
     harness.checker().openAll();
-    return QThreadPool::globalInstance()->waitForDone(30000);
+    return KeywordCheckService::threadPool()->waitForDone(30000);
 }
 
 void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
@@ -378,36 +383,112 @@ void TestUpdateRun::cancelHalfwayLeavesMemoryAndDatabaseAgreeing()
     QCOMPARE(harness.disagreements(), QStringList());
 }
 
+void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress_data()
+{
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::newRow("the other profile updated at once") << false;
+    QTest::newRow("the other profile updated once the cancel has come") << true;
+}
+
 void TestUpdateRun::cancelReachesOnlyTheRunShownAtThePress()
 {
+    QFETCH(bool, cancelFirst);
     UpdateRunHarness harness(kNextDay);
     QVERIFY(harness.generate(kSize));
     MainWindow &window = harness.open();
     QTreeWidget *tree = harness.tree();
+    KeywordCheckService *service = harness.service();
 
     harness.checker().holdAll();
     tree->setCurrentItem(tree->topLevelItem(0));
     harness.action("action_Update_Project")->trigger();
     QTRY_VERIFY(harness.checker().started() >= 1);
-    // Chosen before the press: drawing its summary serves events, and the
-    // cancel could arrive before the second run starts.
-    tree->setCurrentItem(tree->topLevelItem(1));
+    const int first = service->activeRunNumber();
     clickCancel(harness);
-
-    // Before the cancel arrives, the user starts another run; the first one's
-    // checks in flight end as it is replaced.
+    // At once the user clicks another profile and updates it. Drawing that
+    // profile serves events, so the cancel may reach the first run before the
+    // second starts, or come after it; either way it is the first run's.
     for (int k = 0; k < kSize.keywords; ++k)
         harness.checker().letThrough(RankFixtureGenerator::keywordText(0, k));
-    harness.action("action_Update_Project")->trigger();
+    tree->setCurrentItem(tree->topLevelItem(1));
     auto *timer = window.findChild<QTimer *>(QStringLiteral("cancelUpdateTimer"));
+    if (cancelFirst)
+        QTRY_VERIFY(!timer->isActive());
+    const int endedBefore = harness.runsEnded();
+    harness.action("action_Update_Project")->trigger();
+    const int second = service->activeRunNumber();
+    QVERIFY(second > first);
     QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(service->activeRunNumber(), second);
 
     harness.checker().openAll();
-    QVERIFY(harness.waitForRunsEnded(1));
-    const QStringList second = everyResult(kSize, {1});
-    for (const QString &key : second)
-        QVERIFY2(harness.checkedInDatabase().contains(key), qPrintable(key));
+    // The first run's end, when the cancel came before the second started,
+    // is not the second's.
+    QVERIFY(harness.waitForRunsEnded(endedBefore + 1));
+    QCOMPARE(service->activeRunNumber(), 0);
+    const QStringList checked = harness.checkedInDatabase();
+    for (const QString &key : everyResult(kSize, {1}))
+        QVERIFY2(checked.contains(key), qPrintable(key));
     QCOMPARE(harness.disagreements(), QStringList());
+}
+
+// Each result is handled to its end before the next: showing its progress
+// runs no event loop, in which the results that came in meanwhile would be
+// handled, each inside the one before, as deep as results come in.
+void TestUpdateRun::resultsAreNotHandledInsideOneAnother()
+{
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    harness.open();
+    KeywordCheckService *service = harness.service();
+    int depth = 0;
+    int deepest = 0;
+    bool othersIn = false;
+    connect(service, &KeywordCheckService::engineItemChanged, this, [&] {
+        deepest = qMax(deepest, ++depth);
+        // The other checks end while the first result is handled, as on a
+        // busy window: their results wait in the queue.
+        if (!std::exchange(othersIn, true))
+            QVERIFY(queueEveryResult(harness));
+    });
+    // After the window's own slot, so a result's handling ends here.
+    connect(service, &KeywordCheckService::progressValueChanged, this, [&] { --depth; });
+
+    harness.checker().holdAll();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    harness.checker().letThrough(RankFixtureGenerator::keywordText(0, 0));
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QVERIFY(othersIn);
+    QCOMPARE(deepest, 1);
+    QCOMPARE(depth, 0);
+    QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {0, 1}));
+    QCOMPARE(harness.disagreements(), QStringList());
+}
+
+// The checks sit in their delays on the threads the run owns; the window
+// paints meanwhile, though Qt paints on threads of its own global pool.
+void TestUpdateRun::windowPaintsWhileEveryCheckIsInItsDelay()
+{
+    const int threads = KeywordCheckService::threadPool()->maxThreadCount();
+    UpdateRunHarness harness(kNextDay);
+    // A check for every thread, and more waiting.
+    QVERIFY(harness.generate({1, threads + 2, 1, 1, 0, 0}));
+    MainWindow &window = harness.open();
+    window.resize(1024, 768);
+    window.show();
+    harness.waits().hold(Waits::Kind::CheckDelay);
+    const Watchdog watchdog("the main window painting while every check sits in its delay", 120);
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QTRY_COMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
+
+    const QPixmap picture = window.grab();
+    QCOMPARE(picture.size(), window.size() * picture.devicePixelRatio());
+    QCOMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), threads);
+
+    clickCancel(harness);
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(harness.waits().waiting(Waits::Kind::CheckDelay), 0);
 }
 
 // The user answers Cancel when no proxy of a check works: the run ends as

@@ -4,6 +4,8 @@
 // results, competitors, site keys, charsets and proxies.
 
 #include "check/CheckNetworkAccessManager.h"
+#include "check/CheckerFrame.h"
+#include "check/EngineUrl.h"
 #include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
 #include "model/EngineItem.h"
@@ -14,6 +16,7 @@
 #include "support/FakeChecker.h"
 #include "support/FakeEngineServer.h"
 #include "support/Fixtures.h"
+#include "support/InstalledChecker.h"
 #include "support/RankDbFixture.h"
 #include "support/SimulatedEngines.h"
 #include "support/TestClock.h"
@@ -21,6 +24,7 @@
 #include "support/TestWaits.h"
 #include "support/TinyProxy.h"
 
+#include <QMutex>
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -148,7 +152,7 @@ void TstCheckerFrame::init()
 
 void TstCheckerFrame::cleanup()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     KeywordCheckService::setProxyList({});
     m_owner.reset();
     m_engines.reset();
@@ -621,7 +625,7 @@ void TstCheckerFrame::checksOnOneThread()
     if (first == QLatin1String("stalled"))
         stall = connect(m_server.get(), &FakeEngineServer::requestReceived, this, [this] { m_limits->expireAll(); });
 
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = KeywordCheckService::threadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     const auto restoreThreads = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
@@ -694,8 +698,10 @@ void TstCheckerFrame::noDirectRequestAfterCancel_data()
 }
 
 // In proxy mode a check goes out without its proxy only when the user said
-// Ignore: after a Cancel the checks that found no working proxy end failed,
-// unreported, and send nothing, neither to the engine nor to the proxy.
+// Ignore. After a Cancel the checks that found no working proxy have ended,
+// failed, when the frame's start returns: an engine's checker need not reach
+// its first request for nothing to go out, neither to the engine nor to the
+// proxy, and none of them is reported.
 void TstCheckerFrame::noDirectRequestAfterCancel()
 {
     QFETCH(QString, answer);
@@ -709,6 +715,25 @@ void TstCheckerFrame::noDirectRequestAfterCancel()
     QObject owner;
     const QList<ProxyItem *> proxies = useProxyAt(port, &owner);
     m_engines->setResults(kKeyword, SimulatedEngines::ranked(100, {{4, kSiteResult}}));
+
+    // A checker on the frame that looks, after the start, whether the check
+    // goes on, and then asks for one page.
+    QMutex mutex;
+    int wentOn = 0;
+    int endedAtStart = 0;
+    const InstalledChecker checker(QStringLiteral("Ask"), [&](KeywordCheckService &service, EngineItem *item) {
+        CheckerFrame check(service, item);
+        check.start();
+        {
+            QMutexLocker lock(&mutex);
+            ++(check.ended() ? endedAtStart : wentOn);
+        }
+        CheckerFrame::Request request;
+        request.url =
+            EngineUrl::withQuery(QUrl(QStringLiteral("http://www.ask.com/web")),
+                                 {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("q"), kKeyword}});
+        check.request(request, true);
+    });
 
     KeywordCheckService service;
     int asked = 0;
@@ -736,14 +761,21 @@ void TstCheckerFrame::noDirectRequestAfterCancel()
     // Jobs beyond the pool's threads: some wait for the answer, others start
     // after it.
     QList<EngineItem *> next;
-    for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount() + 2; ++i)
+    for (int i = 0; i < KeywordCheckService::threadPool()->maxThreadCount() + 2; ++i)
         next.append(job());
     reported.clear();
+    {
+        QMutexLocker lock(&mutex);
+        wentOn = endedAtStart = 0;
+    }
     service.startCheck(next);
     QTRY_COMPARE(finished.count(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(asked, 1);
+    QMutexLocker lock(&mutex);
     if (direct) {
+        QCOMPARE(wentOn, next.size());
+        QCOMPARE(endedAtStart, 0);
         QCOMPARE(m_server->requests().size(), next.size());
         for (const FakeRequest &request : m_server->requests())
             QVERIFY(!request.absoluteForm);
@@ -751,6 +783,8 @@ void TstCheckerFrame::noDirectRequestAfterCancel()
         for (const EngineItem *item : std::as_const(next))
             QCOMPARE(item->nupRank, 4);
     } else {
+        QVERIFY(endedAtStart > 0);
+        QCOMPARE(wentOn, 0);
         QVERIFY(m_server->requests().isEmpty());
         QCOMPARE(reported.count(), 0);
         for (const EngineItem *item : std::as_const(next))

@@ -138,7 +138,7 @@ void TstCheckRun::init()
 
 void TstCheckRun::cleanup()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     KeywordCheckService::setProxyList({});
     m_stalls.clear();
     m_engines.reset();

@@ -169,7 +169,7 @@ void TstEngineCheckers::init()
 
 void TstEngineCheckers::cleanup()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     m_owner.reset();
     m_engines.reset();
     m_server.reset();

@@ -32,14 +32,14 @@ namespace {
 bool poolSettled(const FakeChecker &checker)
 {
     const int started = checker.started();
-    return started > 0 && QThreadPool::globalInstance()->activeThreadCount() == started;
+    return started > 0 && KeywordCheckService::threadPool()->activeThreadCount() == started;
 }
 
 constexpr int poolStartMs = 60000;
 
 int poolSize()
 {
-    return QThreadPool::globalInstance()->maxThreadCount();
+    return KeywordCheckService::threadPool()->maxThreadCount();
 }
 
 QList<int> waitsOf(const TestWaits &waits, Waits::Kind kind)
@@ -149,7 +149,7 @@ void TstKeywordCheckService::cleanup()
 {
     m_installed.reset();
     m_checker.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     m_waits.reset();
     m_fixture.reset();
 }
@@ -551,7 +551,7 @@ void TstKeywordCheckService::cancelDuringCyclePause()
         m_checker->letThrough(m_checker->startedKeywords().first());
     } else {
         // Every check ends before the first report is handled.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(KeywordCheckService::threadPool()->waitForDone(30000));
         QCOMPARE(m_checker->returned(), total);
     }
     QTRY_COMPARE(waitsOf(*m_waits, Waits::Kind::CyclePause).size(), 1);

@@ -40,7 +40,7 @@ const QString kSite = QStringLiteral("http://site.example/");
 
 int poolSize()
 {
-    return QThreadPool::globalInstance()->maxThreadCount();
+    return KeywordCheckService::threadPool()->maxThreadCount();
 }
 
 // A run's threads start one another, and a start can be lost on a loaded
@@ -48,7 +48,7 @@ int poolSize()
 // running is one of the waiting checks.
 bool poolSettledOn(int waiting)
 {
-    return waiting > 0 && QThreadPool::globalInstance()->activeThreadCount() == waiting;
+    return waiting > 0 && KeywordCheckService::threadPool()->activeThreadCount() == waiting;
 }
 
 // What a checker does with its proxy: one request through the check's own
@@ -170,7 +170,7 @@ void TstProxySelection::cleanup()
     ProxyQuestion::setHandler(m_previousHandler);
     m_installed.reset();
     m_checker.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    KeywordCheckService::threadPool()->waitForDone();
     KeywordCheckService::setProxyList({});
     m_waits.reset();
     m_fixture.reset();
@@ -234,7 +234,7 @@ void TstProxySelection::selection()
     KeywordCheckService service;
     ProxyItem *applied = nullptr;
     QNetworkProxy proxy;
-    const QFuture<int> choice = QtConcurrent::run([&] {
+    const QFuture<int> choice = QtConcurrent::run(KeywordCheckService::threadPool(), [&] {
         QNetworkAccessManager manager;
         const int position = service.applyProxy(kEntry, &manager, &applied);
         proxy = manager.proxy();

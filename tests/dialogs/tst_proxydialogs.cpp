@@ -18,6 +18,7 @@
 #include "support/OpenFileAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/SecretServiceProbe.h"
+#include "support/StoredProxyPasswords.h"
 #include "support/WidgetTexts.h"
 
 #include <QComboBox>
@@ -122,12 +123,13 @@ private:
     qint64 changes() const;
     QString passwordOf(const QString &address, int port)
     {
-        return m_db->env().secrets().entries().value(name(address, port));
+        return StoredProxyPasswords::held(m_db->env().secrets()).value(name(address, port));
     }
-    static QString name(const QString &address, int port)
+    bool hasPassword(const QString &address, int port)
     {
-        return QStringLiteral("proxy/%1:%2").arg(address).arg(port);
+        return StoredProxyPasswords::held(m_db->env().secrets()).contains(name(address, port));
     }
+    static QString name(const QString &address, int port) { return StoredProxyPasswords::name(address, port); }
     // A profile in memory whose keywords have results on these entries.
     KeywordProject *profile(const QString &url, const QList<QStringList> &keywordEntries);
     QString writeFile(const QString &name, const QByteArray &bytes) const;
@@ -423,7 +425,7 @@ void TestProxyDialogs::addingStoresTheUsersOwnProxy()
     typed = {QStringLiteral("10.0.0.7"), 80, QStringLiteral("Italy"), QStringLiteral("x"), QStringLiteral("y"), true};
     click(dialog, "pushButtonAddProxy");
     QCOMPARE(storedProxies().size(), 3);
-    QVERIFY(!m_db->env().secrets().entries().contains(name(QStringLiteral("10.0.0.7"), 80)));
+    QVERIFY(!hasPassword(QStringLiteral("10.0.0.7"), 80));
     QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"Germany", "Japan"}));
     QCOMPARE(answerer.dialogs(), (QStringList{"DialogAddProxy", "DialogAddProxy", "DialogAddProxy"}));
 }
@@ -666,7 +668,7 @@ void TestProxyDialogs::removeSelectedDeletesThoseAddressesAndPorts()
 
     QCOMPARE(storedProxies(), QStringList{"10.0.0.1|80|USA|u|HTTP|OK|Customize"});
     QCOMPARE(passwordOf(QStringLiteral("10.0.0.1"), 80), QStringLiteral("p80"));
-    QVERIFY(!m_db->env().secrets().entries().contains(name(QStringLiteral("10.0.0.1"), 81)));
+    QVERIFY(!hasPassword(QStringLiteral("10.0.0.1"), 81));
     QCOMPARE(rowsOf(list), QStringList{"10.0.0.1|80|USA|u|********"});
     // The area list is read again, and an area whose proxies are gone holds nothing.
     QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), QStringList{"USA"});
@@ -686,7 +688,7 @@ void TestProxyDialogs::removeAllKeepsOtherMethods()
     click(dialog, "pushButtonRemoveAllCustomizedProxy");
 
     QCOMPARE(storedProxies(), (QStringList{"10.0.0.3|80|Japan||HTTP|Dead|Free", "10.0.0.4|80|France||HTTP|OK|Free"}));
-    QVERIFY(m_db->env().secrets().entries().isEmpty());
+    QVERIFY(StoredProxyPasswords::held(m_db->env().secrets()).isEmpty());
     QCOMPARE(formChild<QTreeWidget>(dialog, "treeWidgetProxiesList")->topLevelItemCount(), 0);
     QCOMPARE(itemsOf(formChild<QComboBox>(dialog, "comboBoxProxyAreaList")), (QStringList{"France", "Japan"}));
 
@@ -1114,14 +1116,9 @@ void TestProxyDialogs::passwordsNeverInClearWithTheSystemKeychain()
                   QStringLiteral("192.0.2.1,8080,USA,,%1\n192.0.2.2,3128,Japan,user,%1x\n").arg(secret).toLatin1()));
     ModalBoxAnswerer boxes;
     click(dialog, "pushButtonImportProxyFromFile");
-    const auto removeSecrets = qScopeGuard([&keychain] {
-        keychain.remove(name(QStringLiteral("192.0.2.1"), 8080));
-        keychain.remove(name(QStringLiteral("192.0.2.2"), 3128));
-    });
+    const auto removeSecrets = qScopeGuard([&keychain] { keychain.remove(StoredProxyPasswords::entry()); });
 
-    QString stored;
-    QCOMPARE(keychain.read(name(QStringLiteral("192.0.2.1"), 8080), &stored), SecretStore::Status::Ok);
-    QCOMPARE(stored, secret);
+    QCOMPARE(StoredProxyPasswords::read(keychain).value(name(QStringLiteral("192.0.2.1"), 8080)), secret);
     // The list again, as a new dialog reads it.
     DialogProxyManage reopened;
     const QStringList cells = rowsOf(formChild<QTreeWidget>(reopened, "treeWidgetProxiesList"));

@@ -5,7 +5,6 @@
 #include "support/RankDbFixture.h"
 #include "support/TestClock.h"
 
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -22,7 +21,7 @@ private slots:
     void keywordOrder_data();
     void keywordOrder();
     void removeKeywordTakesItsRankRowsOnly();
-    void removeKeywordsWhileTheirRecordsGo();
+    void removeKeywordsRunsNoEvents();
     void duplicateProfile();
     void duplicateSkips_data();
     void duplicateSkips();
@@ -182,32 +181,33 @@ void TstKeywordStore::removeKeywordTakesItsRankRowsOnly()
     QCOMPARE(m_fixture->snapshot(), before);
 }
 
-// The progress display lets events run during the removal; a reload that
-// deletes the records meanwhile must not change what is removed.
-void TstKeywordStore::removeKeywordsWhileTheirRecordsGo()
+// The removal runs no events: what is queued meanwhile (a run's end, a
+// scheduled update, a reload that frees the records) waits until it is done.
+void TstKeywordStore::removeKeywordsRunsNoEvents()
 {
     addProfile(QStringLiteral("a.com"), QStringLiteral("Google_USA_English"));
     addProfile(QStringLiteral("b.com"), QStringLiteral("Google_USA_English"));
     QVERIFY(db()->addKeywordsToProfiles({QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")},
                                         {QStringLiteral("a.com"), QStringLiteral("b.com")}));
 
-    auto *owner = new QObject;
+    QObject owner;
     QList<Keyword *> keywords;
     for (const char *name : {"k1", "k3"}) {
-        auto *keyword = new Keyword(owner);
+        auto *keyword = new Keyword(&owner);
         keyword->setProfileUrl(QStringLiteral("a.com"));
         keyword->setName(QLatin1String(name));
         keywords.append(keyword);
     }
-    QPointer<QObject> ownerAlive(owner);
-    QTimer::singleShot(0, owner, [owner] { delete owner; });
+    bool queuedRan = false;
+    QTimer::singleShot(0, &owner, [&queuedRan] { queuedRan = true; });
 
     QVERIFY(db()->removeKeywords(keywords));
-    QVERIFY(!ownerAlive);
+    QVERIFY(!queuedRan);
     QCOMPARE(db()->getKeywordNames(QStringLiteral("a.com")), QStringList{"k2"});
     QCOMPARE(db()->getKeywordNames(QStringLiteral("b.com")), (QStringList{"k1", "k2", "k3"}));
     QCOMPARE(m_fixture->texts(QStringLiteral("SELECT pro_url || '/' || keyword_id FROM engines ORDER BY id")),
              (QStringList{"a.com/k2", "b.com/k1", "b.com/k2", "b.com/k3"}));
+    QTRY_VERIFY(queuedRan);
 }
 
 void TstKeywordStore::duplicateProfile()

@@ -4,6 +4,7 @@
 #include "model/SqlDb.h"
 #include "support/RankDbFixture.h"
 #include "support/ReportCatcher.h"
+#include "support/StoredProxyPasswords.h"
 
 #include <QPointer>
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void assignmentTextOfEarlierVersions();
     void passwordsLiveInTheCredentialStore();
     void passwordKeptForTheRunWhenTheStoreFails();
+    void aStartReadsTheStoreOnce_data();
+    void aStartReadsTheStoreOnce();
     void olderClearPassword_data();
     void olderClearPassword();
     void eachLoadBelongsToItsOwner();
@@ -275,8 +278,10 @@ void TstProxyStore::passwordsLiveInTheCredentialStore()
     QVERIFY(addProxy(QStringLiteral("10.0.0.1"), 3128, QStringLiteral("Germany"), QStringLiteral("pa'ss;word"),
                      QStringLiteral("user")));
     QVERIFY(addProxy(QStringLiteral("10.0.0.2"), 3128, QStringLiteral("Germany")));
+    const QHash<QString, QString> stored{
+        {StoredProxyPasswords::name(QStringLiteral("10.0.0.1"), 3128), QStringLiteral("pa'ss;word")}};
+    QCOMPARE(StoredProxyPasswords::held(secrets()), stored);
     QCOMPARE(secrets().entries().size(), 1);
-    QCOMPARE(secrets().entries().first(), QStringLiteral("pa'ss;word"));
     QCOMPARE(m_fixture->texts(QStringLiteral("SELECT password FROM proxy")), (QStringList{"", ""}));
 
     // A new start reads it back from the store alone.
@@ -287,7 +292,7 @@ void TstProxyStore::passwordsLiveInTheCredentialStore()
     QVERIFY(proxies.at(1)->password.isEmpty());
 
     QVERIFY(db()->removeProxy(QStringLiteral("10.0.0.1"), 3128));
-    QVERIFY(secrets().entries().isEmpty());
+    QVERIFY(StoredProxyPasswords::held(secrets()).isEmpty());
 }
 
 void TstProxyStore::passwordKeptForTheRunWhenTheStoreFails()
@@ -310,10 +315,60 @@ void TstProxyStore::passwordKeptForTheRunWhenTheStoreFails()
     QCOMPARE(catcher.reports.first().severity, ErrorReporter::Severity::Notice);
 }
 
+void TstProxyStore::aStartReadsTheStoreOnce_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("firstReads");
+    QTest::newRow("passwords kept by this version") << "this" << 1;
+    // The first start gathers them into one entry, or finds there are none.
+    QTest::newRow("an entry per proxy, as an older version kept them") << "older" << 6;
+    QTest::newRow("an older version's proxies without passwords") << "none" << 6;
+}
+
+// However many proxies there are, a start asks the credential store once for
+// their passwords, and later reads of the list not at all.
+void TstProxyStore::aStartReadsTheStoreOnce()
+{
+    QFETCH(QString, kept);
+    QFETCH(int, firstReads);
+    QHash<QString, QString> expected;
+    for (int i = 1; i <= 5; ++i) {
+        const QString address = QStringLiteral("10.0.0.%1").arg(i);
+        const QString password = kept == QLatin1String("none") ? QString() : QStringLiteral("secret%1").arg(i);
+        if (!password.isEmpty())
+            expected.insert(StoredProxyPasswords::name(address, 3128), password);
+        if (kept == QLatin1String("this")) {
+            QVERIFY(addProxy(address, 3128, QStringLiteral("Germany"), password, QStringLiteral("user")));
+            continue;
+        }
+        QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO proxy(address, port, country, status, type, method, "
+                                               "username, password, engines) VALUES(?, 3128, 'Germany', 'OK', "
+                                               "'HTTP', 'Customize', 'user', '', '')"),
+                                {address}));
+        if (!password.isEmpty())
+            secrets().store(StoredProxyPasswords::name(address, 3128), password);
+    }
+
+    for (const int reads : {firstReads, 1}) {
+        m_fixture->reopen();
+        secrets().clearReads();
+        QObject owner;
+        const QList<ProxyItem *> proxies = db()->getProxies(&owner);
+        QCOMPARE(db()->getProxies(&owner).size(), 5);
+        QCOMPARE(secrets().reads().size(), reads);
+        QCOMPARE(proxies.size(), 5);
+        for (const ProxyItem *proxy : proxies)
+            QCOMPARE(proxy->password, expected.value(StoredProxyPasswords::name(proxy->address, proxy->port)));
+        QCOMPARE(StoredProxyPasswords::held(secrets()), expected);
+        QCOMPARE(secrets().entries().size(), 1);
+    }
+}
+
 void TstProxyStore::olderClearPassword_data()
 {
     QTest::addColumn<bool>("storeWorks");
-    QTest::addColumn<QString>("storedBefore"); // already in the store; empty for none
+    // In an entry of its own, as an older version kept it; empty for none.
+    QTest::addColumn<QString>("storedBefore");
     QTest::addColumn<QString>("column");       // the password column afterwards
     QTest::addColumn<QString>("password");     // what the record carries
     QTest::newRow("moved into the store") << true << QString() << QString() << QStringLiteral("old-secret");
@@ -349,9 +404,9 @@ void TstProxyStore::olderClearPassword()
     QCOMPARE(catcher.reports.size(), storeWorks ? 0 : 1);
     secrets().setFailing(false);
     if (storeWorks) {
-        QString held;
-        QCOMPARE(secrets().read(QStringLiteral("proxy/h:80"), &held), SecretStore::Status::Ok);
-        QCOMPARE(held, password);
+        QCOMPARE(StoredProxyPasswords::held(secrets()).value(QStringLiteral("proxy/h:80")), password);
+        // An older version's entry of its own is gone.
+        QVERIFY(!secrets().entries().contains(QStringLiteral("proxy/h:80")));
     }
 }
 

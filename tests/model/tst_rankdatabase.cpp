@@ -8,6 +8,7 @@
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/ReportCatcher.h"
+#include "support/StoredProxyPasswords.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -588,7 +589,7 @@ void TstRankDatabase::failureHalfWayKeepsNothing()
     QVERIFY(!result);
     QCOMPARE(fixture.snapshot(), before);
     // A password goes to the credential store only with its committed row.
-    QVERIFY(!fixture.env().secrets().entries().contains(QStringLiteral("proxy/10.0.0.2:80")));
+    QVERIFY(!StoredProxyPasswords::held(fixture.env().secrets()).contains(QStringLiteral("proxy/10.0.0.2:80")));
 }
 
 QTEST_GUILESS_MAIN(TstRankDatabase)

@@ -3,7 +3,7 @@
 # target_sources(pollwick_testsupport_gui PRIVATE ...) for helpers that need widgets.
 target_sources(pollwick_testsupport_core PRIVATE support/SqliteFile.cpp support/SqliteFile.h)
 target_sources(pollwick_testsupport_core PRIVATE support/RankDbFixture.cpp support/RankDbFixture.h
-  support/ReportCatcher.h)
+  support/ReportCatcher.h support/StoredProxyPasswords.h)
 
 # Rank checks: result-page fixtures, the fake engine server, a real proxy, fake
 # checkers and the test sides of the waits, random numbers and time limits.
@@ -18,7 +18,8 @@ target_sources(pollwick_testsupport_core PRIVATE
   support/TestTimeLimits.cpp support/TestTimeLimits.h
   support/TestTimers.cpp support/TestTimers.h
   support/TestWaits.cpp support/TestWaits.h
-  support/TinyProxy.cpp support/TinyProxy.h)
+  support/TinyProxy.cpp support/TinyProxy.h
+  support/Watchdog.h)
 # Only this file knows where the fixtures are, so the shared precompiled header
 # keeps the flags every test compiles with.
 set_source_files_properties(support/Fixtures.cpp PROPERTIES

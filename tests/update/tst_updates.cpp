@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +23,14 @@
 namespace {
 
 constexpr int kWait = 20000;
+
+// Serves events until the thread has ended. Its finish comes from the thread
+// itself, so it may come before a wait for the signal begins (a check that
+// has nothing to do ends at once), and such a wait would never see it.
+bool ended(const QThread &thread)
+{
+    return QTest::qWaitFor([&thread] { return thread.isFinished(); }, kWait);
+}
 
 const QString kUpdateHost = QStringLiteral("updates.example.org");
 const QString kUpdatePath = QStringLiteral("/updates/Pollwick.update");
@@ -465,9 +472,8 @@ QStringList TestUpdates::runCheck(Updates &updates)
     connect(&updates, &Updates::updateMessage, &receiver,
             [&ends](const QString &version, const QString &url) { ends << "message " + version + " " + url; });
     connect(&updates, &Updates::updatesCancelled, &receiver, [&ends] { ends << "cancelled"; });
-    QSignalSpy done(&updates, &QThread::finished);
     updates.checkForUpdates("https://" + kUpdateHost + kUpdatePath);
-    if (!done.wait(kWait))
+    if (!ended(updates))
         return {"no end"};
     // The queued end signals arrive after the thread's own finish.
     QCoreApplication::processEvents();
@@ -674,9 +680,8 @@ QStringList TestUpdates::runDownload(Updates &updates, const QString &text)
     updates.parseUpdateFile(text);
     // The action's wait lasts until its last transfer is through.
     m_waits->hold(Waits::Kind::UpdatePause);
-    QSignalSpy ended(&updates, &QThread::finished);
     updates.downloadUpdates();
-    if (!ended.wait(kWait))
+    if (!ended(updates))
         events << QStringLiteral("still running");
     QCoreApplication::processEvents();
     return events;
