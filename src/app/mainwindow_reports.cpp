@@ -1,5 +1,5 @@
-// Report commands, the quick report, and profile import and export. The
-// profile import and export are not built yet: those commands do nothing.
+// Report commands and the quick report. The profile import and export
+// commands are in mainwindow_importexport.cpp.
 
 #include "MainWindow.h"
 
