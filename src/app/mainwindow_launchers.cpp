@@ -72,8 +72,10 @@ void MainWindow::on_actionManage_Proxy_triggered()
 {
     DialogProxyManage dialog(this);
     dialog.setProfileList(projects);
-    if (execDialog(&dialog) == QDialog::Accepted)
-        setProxyListFromDb();
+    // Every change is stored as it is made: Escape and the window's close
+    // button end the manager as its Close button does.
+    execDialog(&dialog);
+    setProxyListFromDb();
 }
 
 void MainWindow::on_action_Profile_Manager_triggered()

@@ -11,8 +11,8 @@ class Ui_DialogProxyManage;
 
 // The proxy manager. Every change is stored at once through the rank
 // database; nothing waits for the dialog to close. Its Close button accepts,
-// the window's close control and Escape reject: only after Close does the
-// main window hand the checks the new proxy list.
+// the window's close control and Escape reject; however it ends, the main
+// window then hands the checks the new proxy list.
 //
 // "Customized Proxy List" lists the user's own proxies (method "Customize")
 // with the password masked, never in clear, and adds one (DialogAddProxy),

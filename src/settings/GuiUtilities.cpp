@@ -112,6 +112,11 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     box.setTextFormat(format);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // Escape and the window's close button end a box as its Cancel, No or
+    // Close button does; a box without one (OK beside Open) ends as OK.
+    if (buttons.testFlag(QMessageBox::Ok) &&
+        !(buttons & (QMessageBox::Cancel | QMessageBox::No | QMessageBox::Close | QMessageBox::Abort)))
+        box.setEscapeButton(QMessageBox::Ok);
     const int result = execDialog(&box);
     // A runner may answer with a dialog result instead of a button.
     const auto button = static_cast<QMessageBox::StandardButton>(result);

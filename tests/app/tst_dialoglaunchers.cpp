@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -387,21 +388,23 @@ void TestDialogLaunchers::onlyWebAddressesAreOpened()
 
 void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses_data()
 {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("ending"); // "Close", "Escape" or "window closed"
     QTest::addColumn<bool>("duringARun");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<int>("recordsWhileRunning");
 
+    // Escape and the window's close button end the manager as Close does.
     const QStringList both{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
-    QTest::newRow("closed") << int(QDialog::Accepted) << false << both << 2;
-    QTest::newRow("window closed") << int(QDialog::Rejected) << false << QStringList{QStringLiteral("10.0.0.1")} << 1;
+    QTest::newRow("closed") << "Close" << false << both << 2;
+    QTest::newRow("Escape") << "Escape" << false << both << 2;
+    QTest::newRow("window closed") << "window closed" << false << both << 2;
     // The run's checks may hold the old records until it ends.
-    QTest::newRow("closed during a run") << int(QDialog::Accepted) << true << both << 3;
+    QTest::newRow("closed during a run") << "Close" << true << both << 3;
 }
 
 void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
 {
-    QFETCH(int, result);
+    QFETCH(QString, ending);
     QFETCH(bool, duringARun);
     QFETCH(QStringList, listed);
     QFETCH(int, recordsWhileRunning);
@@ -414,11 +417,19 @@ void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
     if (duringARun)
         progress->show();
 
-    DialogAnswerer answerer([&](QDialog *) {
+    DialogAnswerer answerer([&](QDialog *dialog) {
         // The manager stores what the user adds itself.
         db->addProxy(QStringLiteral("10.0.0.2"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
                      QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize"));
-        return result;
+        if (ending == QLatin1String("Close")) {
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
+            });
+            return dialog->exec();
+        }
+        return DialogAnswerer::dismiss(dialog, ending == QLatin1String("Escape")
+                                                   ? DialogAnswerer::Dismissal::Escape
+                                                   : DialogAnswerer::Dismissal::CloseButton);
     });
     press(*m_window, QStringLiteral("actionManage_Proxy"));
     QCOMPARE(m_window->findChildren<ProxyItem *>().size(), recordsWhileRunning);

@@ -1,4 +1,5 @@
 #include "settings/GuiUtilities.h"
+#include "support/DialogAnswerer.h"
 #include "support/TestEnvironment.h"
 
 #include <QDesktopServices>
@@ -33,6 +34,8 @@ private slots:
     void openLocalFile_data();
     void openLocalFile();
     void execDialog();
+    void boxesEndAsTheirCloseButtonDoes_data();
+    void boxesEndAsTheirCloseButtonDoes();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -138,6 +141,54 @@ void TestGuiUtilities::execDialog()
     QTimer::singleShot(0, &dialog, &QDialog::reject);
     QCOMPARE(::execDialog(&dialog), int(QDialog::Rejected));
     QCOMPARE(handed.size(), 1);
+}
+
+void TestGuiUtilities::boxesEndAsTheirCloseButtonDoes_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("ending"); // DialogAnswerer::Dismissal
+    QTest::addColumn<int>("answer");
+
+    // The program's boxes by their buttons: the finished boxes of the report
+    // and export commands, "Exporting Completed", "Quick Print", the notices.
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton answer;
+    } boxes[] = {
+        {"Report Generate Finished! (Open, OK)", QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open,
+         QMessageBox::Ok},
+        {"Export Finished (Open, OK)", QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open, QMessageBox::Ok},
+        {"Exporting Completed (Open, Cancel)", QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Open,
+         QMessageBox::Cancel},
+        {"Quick Print (Yes, No)", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No},
+        {"a notice (OK)", QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Ok},
+    };
+    for (const auto &box : boxes) {
+        for (const auto &[ending, how] : {std::pair{DialogAnswerer::Dismissal::Escape, "Escape"},
+                                          std::pair{DialogAnswerer::Dismissal::CloseButton, "close button"}}) {
+            QTest::addRow("%s: %s", box.name, how)
+                << int(box.buttons) << int(box.defaultButton) << int(ending) << int(box.answer);
+        }
+    }
+}
+
+void TestGuiUtilities::boxesEndAsTheirCloseButtonDoes()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, ending);
+    QFETCH(int, answer);
+
+    DialogAnswerer user(
+        [ending](QDialog *box) { return DialogAnswerer::dismiss(box, DialogAnswerer::Dismissal(ending)); });
+    const QMessageBox::StandardButton pressed =
+        showMessageBox(nullptr, QMessageBox::Information, QStringLiteral("Title"), QStringLiteral("Text"),
+                       QMessageBox::StandardButtons(buttons), QMessageBox::StandardButton(defaultButton));
+    QCOMPARE(int(pressed), answer);
 }
 
 QTEST_MAIN(TestGuiUtilities)
