@@ -324,9 +324,14 @@ void MainWindow::autoExport()
         urls.append(project->getUrl());
     ++m_exporting;
 
+    // Asked once, not once per profile, when the folder cannot be made.
+    const QString folder = readyAutoExportFolder();
+    if (folder.isEmpty()) {
+        --m_exporting;
+        return;
+    }
     const int depth = options->getResultDepth();
     const QString format = options->getAutoExportFormat();
-    const QString folder = options->getAutoExportLocation();
     SqlDb *db = SqlDb::instance();
     auto *report = new Report(this);
     for (const QString &url : std::as_const(urls)) {

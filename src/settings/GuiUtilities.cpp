@@ -1,14 +1,18 @@
 #include "GuiUtilities.h"
 
 #include "Utilities.h"
+#include "platform/Platform.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QUrl>
 
 bool openUrl(QString text)
@@ -207,4 +211,29 @@ QString chooseFolder(QWidget *parent, const QString &caption, const QString &fol
 void setFolderChooser(FolderChooser chooser)
 {
     folderChooser() = std::move(chooser);
+}
+
+QString readyExportFolder(QWidget *parent, const QString &folder)
+{
+    QString wanted = folder.trimmed();
+    QString reason;
+    while (!Platform::makeUserFolder(wanted, &reason)) {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("GuiUtilities", "Invalid Export Folder"),
+                        QCoreApplication::translate("GuiUtilities",
+                                                    "Pollwick cannot create the export folder <b>%1</b>: %2.<br><br>"
+                                                    "Click <b>Choose Folder</b> to export to another folder.")
+                            .arg(QDir::toNativeSeparators(wanted).toHtmlEscaped(), reason.toHtmlEscaped()),
+                        QMessageBox::Open | QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::RichText);
+        box.button(QMessageBox::Open)->setText(QCoreApplication::translate("GuiUtilities", "Choose Folder..."));
+        box.setDefaultButton(QMessageBox::Open);
+        if (execDialog(&box) != QMessageBox::Open)
+            return QString();
+        wanted = chooseFolder(parent, QCoreApplication::translate("GuiUtilities", "Choose Export Folder"),
+                              QDir::homePath())
+                     .trimmed();
+        if (wanted.isEmpty())
+            return QString();
+    }
+    return wanted;
 }
