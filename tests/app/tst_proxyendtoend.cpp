@@ -40,6 +40,7 @@ private slots:
 void TestProxyEndToEnd::proxiesFromTheManagerServeTheNextUpdate_data()
 {
     QTest::addColumn<bool>("close");
+    // Escape ends the manager as Close does.
     QTest::newRow("Close") << true;
     QTest::newRow("Escape") << false;
 }
@@ -142,19 +143,12 @@ void TestProxyEndToEnd::proxiesFromTheManagerServeTheNextUpdate()
     for (const FakeRequest &request : server.requests())
         (request.absoluteForm ? proxied : direct).append(request.host);
     QVERIFY(!direct.isEmpty());
-    if (close) {
-        QCOMPARE(asked, 0);
-        QVERIFY(!proxied.isEmpty());
-        for (const QString &host : std::as_const(proxied))
-            QVERIFY2(host.contains(QLatin1String("google")), qPrintable(host));
-        for (const QString &host : std::as_const(direct))
-            QVERIFY2(!host.contains(QLatin1String("google")), qPrintable(host));
-    } else {
-        // The checks still hold the list read when the window opened, which
-        // has no proxy: the user is asked, and the checks go direct.
-        QCOMPARE(asked, 1);
-        QCOMPARE(proxied, QStringList());
-    }
+    QCOMPARE(asked, 0);
+    QVERIFY(!proxied.isEmpty());
+    for (const QString &host : std::as_const(proxied))
+        QVERIFY2(host.contains(QLatin1String("google")), qPrintable(host));
+    for (const QString &host : std::as_const(direct))
+        QVERIFY2(!host.contains(QLatin1String("google")), qPrintable(host));
     for (int k = 0; k < size.keywords; ++k) {
         for (const char *engine : {"Google", "Bing"}) {
             const QVariant rank = harness.db().value(
