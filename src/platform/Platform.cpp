@@ -67,7 +67,8 @@ bool Platform::makeUserFolder(const QString &path, QString *error)
         existing = parent;
     }
     if (!QFileInfo(existing).isDir())
-        return fail(QCoreApplication::translate("Platform", "%1 is not a folder").arg(QDir::toNativeSeparators(existing)));
+        return fail(
+            QCoreApplication::translate("Platform", "%1 is not a folder").arg(QDir::toNativeSeparators(existing)));
     for (const QString &folder : std::as_const(missing)) {
         if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
             const QString reason = qt_error_string(errno);

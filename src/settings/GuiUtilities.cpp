@@ -5,9 +5,9 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -229,9 +229,9 @@ QString readyExportFolder(QWidget *parent, const QString &folder)
         box.setDefaultButton(QMessageBox::Open);
         if (execDialog(&box) != QMessageBox::Open)
             return QString();
-        wanted = chooseFolder(parent, QCoreApplication::translate("GuiUtilities", "Choose Export Folder"),
-                              QDir::homePath())
-                     .trimmed();
+        wanted =
+            chooseFolder(parent, QCoreApplication::translate("GuiUtilities", "Choose Export Folder"), QDir::homePath())
+                .trimmed();
         if (wanted.isEmpty())
             return QString();
     }

@@ -18,8 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -422,9 +422,8 @@ void TestDialogLaunchers::proxiesAreReadAgainWhenTheManagerCloses()
         db->addProxy(QStringLiteral("10.0.0.2"), 8080, QStringLiteral("USA"), QStringLiteral("HTTP"),
                      QStringLiteral("OK"), QString(), QString(), QStringLiteral("Customize"));
         if (ending == QLatin1String("Close")) {
-            QTimer::singleShot(0, dialog, [dialog] {
-                dialog->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
-            });
+            QTimer::singleShot(
+                0, dialog, [dialog] { dialog->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click(); });
             return dialog->exec();
         }
         return DialogAnswerer::dismiss(dialog, ending == QLatin1String("Escape")

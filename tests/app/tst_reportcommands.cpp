@@ -54,6 +54,29 @@ QFile::Permissions modeOf(const QString &folder)
 
 const QFile::Permissions kPrivate = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
+// Runs a report or export command: an action, or the quick report's slot.
+void runCommand(UpdateRunHarness &harness, const QString &command)
+{
+    if (command.startsWith(QLatin1String("on_")))
+        QVERIFY(QMetaObject::invokeMethod(&harness.window(), command.toLatin1().constData()));
+    else
+        harness.action(command.toLatin1().constData())->trigger();
+}
+
+// Writes what the command's dialog offers and answers its boxes as OK would;
+// the quick report's question Yes, the export folder's box with `folderBox`.
+DialogAnswerer::Answer writeReport(QMessageBox::StandardButton folderBox = QMessageBox::Cancel)
+{
+    return [folderBox](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->windowTitle() == QLatin1String("Invalid Export Folder"))
+            return int(folderBox);
+        if (box)
+            return int(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+        return pressGenerate(dialog, QMessageBox::Ok);
+    };
+}
+
 } // namespace
 
 class TestReportCommands : public QObject
@@ -231,22 +254,14 @@ void TestReportCommands::freshAccountWritesEveryKind()
     QFETCH(QString, suffix);
     QFETCH(QString, finished);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    MainWindow &window = open(harness, QString());
+    open(harness, QString());
     const QString folder = Platform::defaultExportFolder();
     QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), folder);
     QVERIFY(folder.startsWith(harness.db().env().homeFolder() + QLatin1Char('/')));
     QVERIFY(!QFileInfo::exists(QFileInfo(folder).path()));
 
-    DialogAnswerer answerer([](QDialog *dialog) {
-        // The quick report asks first when the summary is not all of today.
-        if (auto *box = qobject_cast<QMessageBox *>(dialog))
-            return int(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
-        return pressGenerate(dialog, QMessageBox::Ok);
-    });
-    if (command.startsWith(QLatin1String("on_")))
-        QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1().constData()));
-    else
-        harness.action(command.toLatin1().constData())->trigger();
+    DialogAnswerer answerer(writeReport());
+    runCommand(harness, command);
 
     QVERIFY2(answerer.titles().endsWith(finished), qPrintable(answerer.titles().join(QLatin1Char(','))));
     const QStringList files = QDir(folder).entryList(QDir::Files);
@@ -278,28 +293,12 @@ void TestReportCommands::folderThatCannotBeMadeOffersTheChooser()
     QFETCH(bool, storesTheChoice);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
     const QString blocked = DbSeams::pathUnderRegularFile(harness.db().env().path(), QStringLiteral("reports"));
-    MainWindow &window = open(harness, blocked);
-    const auto run = [&] {
-        if (command.startsWith(QLatin1String("on_")))
-            QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1().constData()));
-        else
-            harness.action(command.toLatin1().constData())->trigger();
-    };
-    const auto answer = [](QMessageBox::StandardButton folderBox) {
-        return [folderBox](QDialog *dialog) {
-            auto *box = qobject_cast<QMessageBox *>(dialog);
-            if (box && box->windowTitle() == QLatin1String("Invalid Export Folder"))
-                return int(folderBox);
-            if (box)
-                return int(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
-            return pressGenerate(dialog, QMessageBox::Ok);
-        };
-    };
+    open(harness, blocked);
 
     {
         FolderAnswerer chooser(QStringLiteral("/never/asked"));
-        DialogAnswerer gaveUp(answer(QMessageBox::Cancel));
-        run();
+        DialogAnswerer gaveUp(writeReport(QMessageBox::Cancel));
+        runCommand(harness, command);
         const int shown = gaveUp.titles().indexOf(QStringLiteral("Invalid Export Folder"));
         QVERIFY2(shown >= 0, qPrintable(gaveUp.titles().join(QLatin1Char(','))));
         QCOMPARE(gaveUp.titles().count(QStringLiteral("Invalid Export Folder")), 1);
@@ -314,8 +313,8 @@ void TestReportCommands::folderThatCannotBeMadeOffersTheChooser()
 
     const QString chosen = harness.db().env().filePath(QStringLiteral("chosen"));
     FolderAnswerer chooser(chosen);
-    DialogAnswerer chose(answer(QMessageBox::Open));
-    run();
+    DialogAnswerer chose(writeReport(QMessageBox::Open));
+    runCommand(harness, command);
     QCOMPARE(chooser.asked().size(), 1);
     QCOMPARE(QDir(chosen).entryList(QDir::Files).size(), 1);
     QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), storesTheChoice ? chosen : blocked);

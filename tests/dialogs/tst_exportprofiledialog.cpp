@@ -38,8 +38,8 @@ void TstExportProfileDialog::okChecks_data()
     // The first failing check alone is reported.
     QTest::newRow("no profile") << false << QString() << QStringLiteral("No Profile");
     QTest::newRow("no folder") << true << QString() << QStringLiteral("Cannot Find Folder");
-    QTest::newRow("folder that cannot be made") << true << QStringLiteral("<blocked>")
-                                                << QStringLiteral("Invalid Export Folder");
+    QTest::newRow("folder that cannot be made")
+        << true << QStringLiteral("<blocked>") << QStringLiteral("Invalid Export Folder");
 }
 
 void TstExportProfileDialog::okChecks()

@@ -155,19 +155,19 @@ void TestPlatform::defaultFolders()
 
 void TestPlatform::userFolders_data()
 {
-    QTest::addColumn<QString>("path");      // under the temporary folder
+    QTest::addColumn<QString>("path"); // under the temporary folder
     QTest::addColumn<bool>("made");
-    QTest::addColumn<QString>("reason");    // its start, when not made
+    QTest::addColumn<QString>("reason");          // its start, when not made
     QTest::addColumn<QStringList>("madeFolders"); // each of mode 0700
 
     // A fresh account's Documents/Pollwick: neither exists yet.
-    QTest::newRow("missing, with its parent") << "Documents/Pollwick" << true << ""
-                                              << QStringList{"Documents", "Documents/Pollwick"};
-    QTest::newRow("missing below a folder that exists") << "shared/Pollwick" << true << ""
-                                                        << QStringList{"shared/Pollwick"};
+    QTest::newRow("missing, with its parent")
+        << "Documents/Pollwick" << true << "" << QStringList{"Documents", "Documents/Pollwick"};
+    QTest::newRow("missing below a folder that exists")
+        << "shared/Pollwick" << true << "" << QStringList{"shared/Pollwick"};
     QTest::newRow("exists: its mode stays") << "shared" << true << "" << QStringList();
-    QTest::newRow("under a regular file") << "not-a-folder/sub/reports" << false << "@/not-a-folder is not a folder"
-                                          << QStringList();
+    QTest::newRow("under a regular file")
+        << "not-a-folder/sub/reports" << false << "@/not-a-folder is not a folder" << QStringList();
     QTest::newRow("a regular file") << "not-a-folder" << false << "@/not-a-folder is not a folder" << QStringList();
     QTest::newRow("no name") << "" << false << "no folder is named" << QStringList();
 }
