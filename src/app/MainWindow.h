@@ -306,6 +306,10 @@ private:
     // Renders the summary table as the quick report shows it into a PNG at
     // `path`; its size in pixels.
     QSize renderSummaryPicture(const QString &path, KeywordProject *profile);
+    // The automatic export folder, made when missing; a folder chosen
+    // instead because it could not be made is stored as the setting. Empty
+    // when the user gave up.
+    QString readyAutoExportFolder();
     // Frame
     void readSettings();
     void writeSettings();

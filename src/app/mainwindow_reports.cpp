@@ -1,5 +1,5 @@
-// Report commands, the quick report, and profile import and export. The
-// profile import and export are not built yet: those commands do nothing.
+// Report commands and the quick report. The profile import and export
+// commands are in mainwindow_importexport.cpp.
 
 #include "MainWindow.h"
 
@@ -181,12 +181,14 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     report.setDateRange(today, today);
     report.setRankRange(0, 100);
     report.setExportFormat(QStringLiteral("pdf"));
-    const QString folder = options->getAutoExportLocation();
-    if (folder.isEmpty()) {
+    if (options->getAutoExportLocation().isEmpty()) {
         showMessageBox(this, QMessageBox::Information, tr("Set Default Export Folder"),
                        tr("Please set the automatically export folder(Options->Automatic) first"));
         return;
     }
+    const QString folder = readyAutoExportFolder();
+    if (folder.isEmpty())
+        return;
     // The pictures stay private to this user.
     const QString pictures = Platform::privateTempFolder();
     report.setQuickPrint(true);
@@ -232,6 +234,17 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
         QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         openLocalPath(folder);
+}
+
+QString MainWindow::readyAutoExportFolder()
+{
+    const QString folder = readyExportFolder(this, options->getAutoExportLocation());
+    // A folder chosen instead serves the next reports too.
+    if (!folder.isEmpty() && folder != options->getAutoExportLocation()) {
+        options->setAutoExportLocation(folder);
+        options->save();
+    }
+    return folder;
 }
 
 QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *profile)

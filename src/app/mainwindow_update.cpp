@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "app/PopupMessage.h"
+#include "catalogue/ProxyAreaWarning.h"
 #include "check/KeywordCheckService.h"
 #include "core/Report.h"
 #include "model/EffectiveEntries.h"
@@ -45,15 +46,6 @@ bool sameResult(const EngineItem *a, const EngineItem *b)
            a->language == b->language;
 }
 
-// The text of the proxy-area warning; it names the menu path, so it is not
-// translated.
-const char kProxyAreaWarning[] =
-    "<p>Search Engines should be assigned to proxy area value first, if you update profile in proxy mode and do not "
-    "assign a proxy area for your current Search Engines, the rank result will be incorrect as your expect.</p>Goto "
-    "<b>Tool->Proxy Manage->Set Proxy Area</b>, then set your proxy area for Search Engines, will be alright!<br><br>"
-    "Note: Pollwick is in Proxy Mode now, to disable Proxy Mode, you could click the <b>Proxy Mode</b> button which "
-    "is on the toolbar once again.";
-
 // The profile's keywords whose names are listed, in the profile's order.
 QList<Keyword *> keywordsNamed(const KeywordProject &project, const QStringList &names)
 {
@@ -84,8 +76,7 @@ bool MainWindow::refuseForProxyArea()
 {
     if (!options->getIsProxyMode() || !proxyAreaUnassigned())
         return false;
-    showMessageBox(this, QMessageBox::Warning, tr("Proxy Area Assigned Warning"), QLatin1String(kProxyAreaWarning),
-                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+    showProxyAreaWarning();
     return true;
 }
 
@@ -340,9 +331,14 @@ void MainWindow::autoExport()
         urls.append(project->getUrl());
     ++m_exporting;
 
+    // Asked once, not once per profile, when the folder cannot be made.
+    const QString folder = readyAutoExportFolder();
+    if (folder.isEmpty()) {
+        --m_exporting;
+        return;
+    }
     const int depth = options->getResultDepth();
     const QString format = options->getAutoExportFormat();
-    const QString folder = options->getAutoExportLocation();
     SqlDb *db = SqlDb::instance();
     auto *report = new Report(this);
     for (const QString &url : std::as_const(urls)) {

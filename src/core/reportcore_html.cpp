@@ -12,6 +12,7 @@
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
+#include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 
 #include <QDir>
@@ -349,8 +350,9 @@ void ReportCore::flushHtml()
 void ReportCore::copyHtmlResources()
 {
     const QDir folder(htmlResourceDir);
-    if (!QDir().mkpath(htmlResourceDir)) {
-        qCWarning(lcReport).noquote() << "Cannot create the picture folder" << htmlResourceDir;
+    QString reason;
+    if (!Platform::makeUserFolder(htmlResourceDir, &reason)) {
+        qCWarning(lcReport).noquote() << "Cannot create the picture folder" << htmlResourceDir << "-" << reason;
         return;
     }
     const auto save = [&folder](const QString &resource, const QString &name) {

@@ -12,7 +12,7 @@ AddFinishedPage::AddFinishedPage(QWidget *parent)
     , m_update(new QCheckBox(tr("Update keyword rankings immediately after being added."), this))
 {
     setTitle(tr("Finish adding keywords:"));
-    setSubTitle(tr("There are the keywords you want to add, please make sure that is right."));
+    setSubTitle(tr("These are the keywords you want to add, please make sure they are right."));
     m_list->setObjectName(QStringLiteral("listWidgetKeywords"));
     m_list->setAlternatingRowColors(true);
     m_update->setObjectName(QStringLiteral("checkBoxUpdate"));

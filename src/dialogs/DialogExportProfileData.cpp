@@ -112,19 +112,18 @@ void DialogExportProfileData::on_pushButtonOk_clicked()
                        tr("There is not any profile right now, please create a new profile first!"));
         return;
     }
-    const QString folder = ui->lineEditExportTo->text();
-    if (folder.isEmpty()) {
+    if (ui->lineEditExportTo->text().isEmpty()) {
         showMessageBox(this, QMessageBox::Information, tr("Cannot Find Folder"),
                        tr("Cannot find export folder, please choose a valid folder to export profile first!"));
         ui->toolButtonChooseExportFolder->setFocus();
         return;
     }
-    if (!QFileInfo::exists(folder)) {
-        showMessageBox(this, QMessageBox::Critical, tr("Invalid Export Folder"),
-                       tr("Cannot export data, can not find the profile export folder, please choose a valid folder "
-                          "to export your profile!"));
+    // A missing folder is made; one that cannot be made is named with the
+    // reason, and another can be chosen.
+    const QString folder = readyExportFolder(this, ui->lineEditExportTo->text());
+    if (folder.isEmpty())
         return;
-    }
+    ui->lineEditExportTo->setText(folder);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = exportProfileData();

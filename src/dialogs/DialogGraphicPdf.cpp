@@ -213,9 +213,13 @@ void DialogGraphicPdf::on_pushButtonCancel_clicked()
 void DialogGraphicPdf::on_pushButtonOK_clicked()
 {
     storeReportSettings();
-    const ReportChoice choice = reportChoice();
+    ReportChoice choice = reportChoice();
     if (!readyToExport(choice))
         return;
+    choice.folder = readyExportFolder(this, choice.folder);
+    if (choice.folder.isEmpty())
+        return;
+    ui->lineEditExportFolder->setText(choice.folder);
     // The report refers to the profile while it lives; both end with the press.
     KeywordProject profile;
     profile.setUrl(choice.profileUrl);

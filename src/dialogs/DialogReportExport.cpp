@@ -142,9 +142,12 @@ void DialogReportExport::on_pushButtonCancel_clicked()
 
 void DialogReportExport::on_pushButtonExport_clicked()
 {
-    const QString folder = ui->lineEditSaveTo->text().trimmed();
-    if (!readyToExport(folder))
+    if (!readyToExport(ui->lineEditSaveTo->text().trimmed()))
         return;
+    const QString folder = readyExportFolder(this, ui->lineEditSaveTo->text());
+    if (folder.isEmpty())
+        return;
+    ui->lineEditSaveTo->setText(folder);
     Report report(this);
     configure(report);
     if (!runExport(report, folder))

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 const QString kName = QStringLiteral("Pollwick");
 
@@ -39,6 +42,42 @@ bool Platform::makePrivateFolder(const QString &path)
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         qCWarning(lcPlatform) << "Cannot restrict folder" << path;
     return true;
+}
+
+bool Platform::makeUserFolder(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (path.trimmed().isEmpty())
+        return fail(QCoreApplication::translate("Platform", "no folder is named"));
+    if (QFileInfo(path).isDir())
+        return true;
+
+    // The folders to make, outermost first, up to the nearest one that exists.
+    QStringList missing;
+    QString existing = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        missing.prepend(existing);
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    if (!QFileInfo(existing).isDir())
+        return fail(
+            QCoreApplication::translate("Platform", "%1 is not a folder").arg(QDir::toNativeSeparators(existing)));
+    for (const QString &folder : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            const QString reason = qt_error_string(errno);
+            qCWarning(lcPlatform).noquote() << "Cannot create folder" << folder << "-" << reason;
+            return fail(reason);
+        }
+    }
+    return QFileInfo(path).isDir() ||
+           fail(QCoreApplication::translate("Platform", "%1 is not a folder").arg(QDir::toNativeSeparators(path)));
 }
 
 QString Platform::perUserFolder()

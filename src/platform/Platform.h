@@ -43,6 +43,13 @@ QString languagesFolder();
 // Creates the folder (with parents) and restricts it to its owner.
 bool makePrivateFolder(const QString &path);
 
+// Makes a folder the user writes into (exports, reports and their pictures)
+// when it is missing: every folder made on the way is private to the user
+// (0700); folders that exist already, the user's own choice, keep their mode.
+// False, with the reason in `error` (translated), when it is not a folder and
+// cannot be made one.
+bool makeUserFolder(const QString &path, QString *error = nullptr);
+
 // The native settings store (organisation and application "Pollwick"); the
 // window layout group "mainwindow" lives there.
 std::unique_ptr<QSettings> nativeSettings();

@@ -1,14 +1,18 @@
 #include "GuiUtilities.h"
 
 #include "Utilities.h"
+#include "platform/Platform.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QUrl>
 
 bool openUrl(QString text)
@@ -112,6 +116,11 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     box.setTextFormat(format);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // Escape and the window's close button end a box as its Cancel, No or
+    // Close button does; a box without one (OK beside Open) ends as OK.
+    if (buttons.testFlag(QMessageBox::Ok) &&
+        !(buttons & (QMessageBox::Cancel | QMessageBox::No | QMessageBox::Close | QMessageBox::Abort)))
+        box.setEscapeButton(QMessageBox::Ok);
     const int result = execDialog(&box);
     // A runner may answer with a dialog result instead of a button.
     const auto button = static_cast<QMessageBox::StandardButton>(result);
@@ -202,4 +211,29 @@ QString chooseFolder(QWidget *parent, const QString &caption, const QString &fol
 void setFolderChooser(FolderChooser chooser)
 {
     folderChooser() = std::move(chooser);
+}
+
+QString readyExportFolder(QWidget *parent, const QString &folder)
+{
+    QString wanted = folder.trimmed();
+    QString reason;
+    while (!Platform::makeUserFolder(wanted, &reason)) {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("GuiUtilities", "Invalid Export Folder"),
+                        QCoreApplication::translate("GuiUtilities",
+                                                    "Pollwick cannot create the export folder <b>%1</b>: %2.<br><br>"
+                                                    "Click <b>Choose Folder</b> to export to another folder.")
+                            .arg(QDir::toNativeSeparators(wanted).toHtmlEscaped(), reason.toHtmlEscaped()),
+                        QMessageBox::Open | QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::RichText);
+        box.button(QMessageBox::Open)->setText(QCoreApplication::translate("GuiUtilities", "Choose Folder..."));
+        box.setDefaultButton(QMessageBox::Open);
+        if (execDialog(&box) != QMessageBox::Open)
+            return QString();
+        wanted =
+            chooseFolder(parent, QCoreApplication::translate("GuiUtilities", "Choose Export Folder"), QDir::homePath())
+                .trimmed();
+        if (wanted.isEmpty())
+            return QString();
+    }
+    return wanted;
 }

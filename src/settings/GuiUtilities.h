@@ -75,3 +75,11 @@ void setMenuRunner(std::function<QAction *(QMenu *)> runner);
 using FolderChooser = std::function<QString(const QString &caption, const QString &folder)>;
 QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder, bool toolkitDialog = false);
 void setFolderChooser(FolderChooser chooser);
+
+// The folder an export or report writes into, made when it is missing (see
+// Platform::makeUserFolder), just before the first file goes there. When it
+// cannot be made, the warning "Invalid Export Folder" names the folder and
+// the reason and offers the folder chooser; the folder chosen is made ready
+// the same way. Returns the folder to write into, `folder` or the one
+// chosen; empty when the user gave up, and nothing is to be written.
+QString readyExportFolder(QWidget *parent, const QString &folder);

@@ -78,7 +78,7 @@ bool LanguageManager::containsLanguageId(const QString &id) const
 
 Language *LanguageManager::getLanguageForSystemLocale() const
 {
-    return getLanguageForLocale(QLocale::system().name());
+    return getLanguageForLocale(QLocale().name());
 }
 
 Language *LanguageManager::getLanguageForLocale(const QString &localeName) const
@@ -95,7 +95,7 @@ Language *LanguageManager::getLanguageForLocale(const QString &localeName) const
 
 QString LanguageManager::getDefaultLanguageFile() const
 {
-    return getDefaultLanguageFile(QLocale::system().name());
+    return getDefaultLanguageFile(QLocale().name());
 }
 
 QString LanguageManager::getDefaultLanguageFile(const QString &localeName) const
@@ -106,7 +106,7 @@ QString LanguageManager::getDefaultLanguageFile(const QString &localeName) const
 
 QString LanguageManager::defaultLanguageFileForFolder(const QString &folder)
 {
-    return defaultLanguageFileForFolder(folder, QLocale::system().name());
+    return defaultLanguageFileForFolder(folder, QLocale().name());
 }
 
 QString LanguageManager::defaultLanguageFileForFolder(const QString &folder, const QString &localeName)

@@ -27,7 +27,8 @@ public:
     bool containsLanguageId(const QString &id) const;
 
     // The first pack whose translation file is "Plemo_<code>.qm" for the
-    // language code of the locale name (the part before "_").
+    // language code of the locale name (the part before "_"). Without a name,
+    // the program's locale: the system's unless one was set (QLocale::setDefault).
     Language *getLanguageForSystemLocale() const;
     Language *getLanguageForLocale(const QString &localeName) const;
     QString getDefaultLanguageFile() const;

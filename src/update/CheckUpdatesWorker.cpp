@@ -129,7 +129,8 @@ void CheckUpdatesWorker::updateMessage(const QString &version, const QString &ur
     box.setTextFormat(Qt::RichText);
     box.setText(tr("There is new version <b>(%1)</b> available, Download now?").arg(version.toHtmlEscaped()));
     QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
-    box.addButton(tr("Cancel"), QMessageBox::NoRole);
+    // Escape and the window's close button end the box as Cancel does.
+    box.setEscapeButton(box.addButton(tr("Cancel"), QMessageBox::NoRole));
     execDialog(&box);
     if (box.clickedButton() == yes) {
         m_inUpdateCenter = true;

@@ -15,6 +15,7 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogAnswerer.h"
+#include "support/ReportCatcher.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
@@ -269,8 +270,10 @@ void TestKeywordCommands::addedKeywordsAreUpdatedAtOnce()
         return wizard ? finishWizard(wizard, "radioButtonManual", QStringLiteral("new one\nnew two"), false, true)
                       : int(QMessageBox::Ok);
     });
+    // The proxy-area warning is shown through the error reporter.
+    ReportCatcher reports;
     window.findChild<QAction *>(QStringLiteral("action_Add_Keyword"))->trigger();
-    QCOMPARE(answerer.titles(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(answerer.titles() + reports.titles(), box.isEmpty() ? QStringList() : QStringList{box});
     QCOMPARE(keywordRows(profile(1)).filter(QStringLiteral("new ")),
              (QStringList{"new one= %1", "new two= %1"}.replaceInStrings(QStringLiteral("%1"),
                                                                          QString::number(entries ? 3 : 0))));

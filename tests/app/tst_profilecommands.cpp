@@ -18,6 +18,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/EngineChoice.h"
 #include "support/FakeEngineServer.h"
+#include "support/ReportCatcher.h"
 #include "support/SimulatedEngines.h"
 #include "support/UpdateRunHarness.h"
 #include "support/WidgetTexts.h"
@@ -247,9 +248,11 @@ void TestProfileCommands::newProfileUpdatesAtOnce()
     Answers answers;
     answers.updateAtOnce = true;
     DialogAnswerer answerer(answers);
+    // The proxy-area warning is shown through the error reporter.
+    ReportCatcher reports;
     action("action_New_Project")->trigger();
 
-    QCOMPARE(answerer.titles(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(answerer.titles() + reports.titles(), box.isEmpty() ? QStringList() : QStringList{box});
     // Created either way.
     QCOMPARE(urlsOf(window).constLast(), kNewUrl);
     QStringList all;

@@ -41,6 +41,7 @@ private slots:
 void TestProxyEndToEnd::proxiesFromTheManagerServeTheNextUpdate_data()
 {
     QTest::addColumn<bool>("close");
+    // Escape ends the manager as Close does.
     QTest::newRow("Close") << true;
     QTest::newRow("Escape") << false;
 }

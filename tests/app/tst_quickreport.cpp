@@ -170,12 +170,12 @@ void TestQuickReport::unwritableFolder()
     MainWindow &window = open(harness, folder);
     harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
     QCoreApplication::processEvents();
-    ModalBoxAnswerer answerer(QMessageBox::Yes);
+    // The folder cannot be made; Cancel chooses no other.
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
     QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
-    const QStringList boxes = titles(answerer);
-    QVERIFY2(boxes.endsWith(QStringLiteral("Write File Error")), qPrintable(boxes.join(QLatin1Char(','))));
-    QVERIFY(!boxes.contains(QStringLiteral("Report Generated!")));
-    QVERIFY(answerer.boxes().last().text.contains(QStringLiteral("Please choose a report export folder")));
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Invalid Export Folder")});
+    QVERIFY(answerer.boxes().last().text.contains(folder.toHtmlEscaped()));
+    QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), folder);
 }
 
 QTEST_MAIN(TestQuickReport)

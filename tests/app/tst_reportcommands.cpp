@@ -6,11 +6,14 @@
 // announces nothing.
 
 #include "app/MainWindow.h"
+#include "dialogs/DialogExportProfileData.h"
 #include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogReportExport.h"
+#include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
+#include "support/FolderAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
@@ -32,10 +35,46 @@ int pressGenerate(QDialog *dialog, QMessageBox::StandardButton box)
 {
     if (qobject_cast<QMessageBox *>(dialog))
         return box;
-    const bool pdf = qobject_cast<DialogGraphicPdf *>(dialog);
-    dialog->findChild<QPushButton *>(pdf ? QStringLiteral("pushButtonOK") : QStringLiteral("pushButtonExport"))
-        ->click();
+    const char *button = "pushButtonExport";
+    if (qobject_cast<DialogGraphicPdf *>(dialog))
+        button = "pushButtonOK";
+    else if (qobject_cast<DialogExportProfileData *>(dialog))
+        button = "pushButtonOk";
+    dialog->findChild<QPushButton *>(QLatin1String(button))->click();
     return dialog->result();
+}
+
+// The permission bits of a folder.
+QFile::Permissions modeOf(const QString &folder)
+{
+    return QFileInfo(folder).permissions() &
+           (QFile::ReadUser | QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::WriteGroup |
+            QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+const QFile::Permissions kPrivate = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+
+// Runs a report or export command: an action, or the quick report's slot.
+void runCommand(UpdateRunHarness &harness, const QString &command)
+{
+    if (command.startsWith(QLatin1String("on_")))
+        QVERIFY(QMetaObject::invokeMethod(&harness.window(), command.toLatin1().constData()));
+    else
+        harness.action(command.toLatin1().constData())->trigger();
+}
+
+// Writes what the command's dialog offers and answers its boxes as OK would;
+// the quick report's question Yes, the export folder's box with `folderBox`.
+DialogAnswerer::Answer writeReport(QMessageBox::StandardButton folderBox = QMessageBox::Cancel)
+{
+    return [folderBox](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->windowTitle() == QLatin1String("Invalid Export Folder"))
+            return int(folderBox);
+        if (box)
+            return int(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+        return pressGenerate(dialog, QMessageBox::Ok);
+    };
 }
 
 } // namespace
@@ -48,6 +87,10 @@ private slots:
     void commandsWriteAndSayWhere_data();
     void commandsWriteAndSayWhere();
     void nothingAnnouncedWithoutAReport();
+    void freshAccountWritesEveryKind_data();
+    void freshAccountWritesEveryKind();
+    void folderThatCannotBeMadeOffersTheChooser_data();
+    void folderThatCannotBeMadeOffersTheChooser();
     void pdfCommands_data();
     void pdfCommands();
 
@@ -59,7 +102,9 @@ MainWindow &TestReportCommands::open(UpdateRunHarness &harness, const QString &e
 {
     [&] { QVERIFY(harness.generate(kSize)); }();
     ProgramOptions::instance()->setNewsUrl(QString());
-    ProgramOptions::instance()->setAutoExportLocation(exportFolder);
+    // None given: the default a fresh account has.
+    if (!exportFolder.isNull())
+        ProgramOptions::instance()->setAutoExportLocation(exportFolder);
     ProgramOptions::instance()->save();
     MainWindow &window = harness.open();
     // The second profile's keyword is current: the report is about its profile.
@@ -160,15 +205,119 @@ void TestReportCommands::nothingAnnouncedWithoutAReport()
     harness.action("action_Csv")->trigger();
     QCOMPARE(cancelled.dialogs(), QStringList{"DialogReportExport"});
 
-    // Not written: the writer's warning, the dialog stays open until
-    // cancelled, and no "finished" box follows.
-    DialogAnswerer failed([](QDialog *dialog) { return pressGenerate(dialog, QMessageBox::Ok); });
+    // Not written: the folder cannot be made, the user gives up, the dialog
+    // stays open until cancelled, and no "finished" box follows.
+    DialogAnswerer failed([](QDialog *dialog) { return pressGenerate(dialog, QMessageBox::Cancel); });
     for (const char *command : {"action_Csv", "action_PDF", "action_Export_HTML"}) {
         harness.action(command)->trigger();
-        QCOMPARE(failed.titles().last(), QStringLiteral("Invalid File Name!"));
+        QCOMPARE(failed.titles().last(), QStringLiteral("Invalid Export Folder"));
     }
-    QCOMPARE(failed.titles(), QStringList(3, QStringLiteral("Invalid File Name!")));
+    QCOMPARE(failed.titles(), QStringList(3, QStringLiteral("Invalid Export Folder")));
     QVERIFY(catcher.opened.isEmpty());
+}
+
+void TestReportCommands::freshAccountWritesEveryKind_data()
+{
+    QTest::addColumn<QString>("command"); // an action, or the quick report's slot
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("finished");
+
+    const QString report = QStringLiteral("Report Generate Finished!");
+    QTest::newRow("html") << "action_Export_HTML"
+                          << ".html" << report;
+    QTest::newRow("basic html") << "actionBasicHTML"
+                                << ".html" << report;
+    QTest::newRow("pdf") << "action_PDF"
+                         << ".pdf" << report;
+    QTest::newRow("csv") << "action_Csv"
+                         << ".csv" << report;
+    QTest::newRow("basic csv") << "action_BasicCSV"
+                               << ".csv"
+                               << "Basic CSV Report Generate Finished!";
+    QTest::newRow("basic pdf") << "action_PDF_Basic"
+                               << ".pdf" << report;
+    QTest::newRow("graphic pdf") << "action_PDF_Graphic"
+                                 << ".pdf" << report;
+    QTest::newRow("quick report") << "on_toolButtonQuickKeywordPrint_clicked"
+                                  << ".pdf"
+                                  << "Report Generated!";
+    QTest::newRow("profile data") << "action_Export_Profile"
+                                  << ".pd"
+                                  << "Exporting Completed";
+}
+
+// An account that never exported has no Documents/Pollwick yet: the first
+// report or export makes it, private to the user, and writes into it.
+void TestReportCommands::freshAccountWritesEveryKind()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, suffix);
+    QFETCH(QString, finished);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    open(harness, QString());
+    const QString folder = Platform::defaultExportFolder();
+    QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), folder);
+    QVERIFY(folder.startsWith(harness.db().env().homeFolder() + QLatin1Char('/')));
+    QVERIFY(!QFileInfo::exists(QFileInfo(folder).path()));
+
+    DialogAnswerer answerer(writeReport());
+    runCommand(harness, command);
+
+    QVERIFY2(answerer.titles().endsWith(finished), qPrintable(answerer.titles().join(QLatin1Char(','))));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().endsWith(suffix), qPrintable(files.first()));
+    QCOMPARE(modeOf(folder), kPrivate);
+    QCOMPARE(modeOf(QFileInfo(folder).path()), kPrivate);
+    // The HTML report's pictures lie in a folder of their own beside it.
+    for (const QString &pictures : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QCOMPARE(modeOf(QDir(folder).filePath(pictures)), kPrivate);
+}
+
+void TestReportCommands::folderThatCannotBeMadeOffersTheChooser_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("storesTheChoice"); // the setting the command reads
+
+    QTest::newRow("report") << "action_Csv" << false;
+    QTest::newRow("basic pdf") << "action_PDF_Basic" << false;
+    QTest::newRow("quick report") << "on_toolButtonQuickKeywordPrint_clicked" << true;
+    QTest::newRow("profile data") << "action_Export_Profile" << false;
+}
+
+// The box names the folder and why it cannot be made; Cancel writes
+// nothing, and a folder chosen there receives the file.
+void TestReportCommands::folderThatCannotBeMadeOffersTheChooser()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, storesTheChoice);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString blocked = DbSeams::pathUnderRegularFile(harness.db().env().path(), QStringLiteral("reports"));
+    open(harness, blocked);
+
+    {
+        FolderAnswerer chooser(QStringLiteral("/never/asked"));
+        DialogAnswerer gaveUp(writeReport(QMessageBox::Cancel));
+        runCommand(harness, command);
+        const int shown = gaveUp.titles().indexOf(QStringLiteral("Invalid Export Folder"));
+        QVERIFY2(shown >= 0, qPrintable(gaveUp.titles().join(QLatin1Char(','))));
+        QCOMPARE(gaveUp.titles().count(QStringLiteral("Invalid Export Folder")), 1);
+        const QString text = gaveUp.texts().at(shown);
+        QVERIFY2(text.contains(blocked.toHtmlEscaped()), qPrintable(text));
+        QVERIFY2(text.contains(QFileInfo(QFileInfo(blocked).path()).path() + QStringLiteral(" is not a folder")),
+                 qPrintable(text));
+        QVERIFY(chooser.asked().isEmpty());
+        QVERIFY(!gaveUp.titles().contains(QStringLiteral("Invalid File Name!")));
+        QVERIFY(!gaveUp.titles().contains(QStringLiteral("Write File Error")));
+    }
+
+    const QString chosen = harness.db().env().filePath(QStringLiteral("chosen"));
+    FolderAnswerer chooser(chosen);
+    DialogAnswerer chose(writeReport(QMessageBox::Open));
+    runCommand(harness, command);
+    QCOMPARE(chooser.asked().size(), 1);
+    QCOMPARE(QDir(chosen).entryList(QDir::Files).size(), 1);
+    QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), storesTheChoice ? chosen : blocked);
 }
 
 void TestReportCommands::pdfCommands_data()

@@ -6,6 +6,7 @@
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/ModalBoxAnswerer.h"
+#include "support/ReportCatcher.h"
 #include "support/UpdateRunHarness.h"
 
 #include <QAction>
@@ -225,11 +226,13 @@ void TestUpdateCommands::commands()
     }
 
     ModalBoxAnswerer answerer(QMessageBox::Ok);
+    // The proxy-area warning is shown through the error reporter.
+    ReportCatcher reports;
     QAction *action = harness.action(qPrintable(command));
     QVERIFY(action);
     action->trigger();
 
-    QStringList titles;
+    QStringList titles = reports.titles();
     for (const ModalBoxAnswerer::Box &shown : answerer.boxes())
         titles.append(shown.title);
     QCOMPARE(titles, box.isEmpty() ? QStringList() : QStringList{box});

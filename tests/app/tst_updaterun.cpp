@@ -13,6 +13,7 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsDatabase.h"
 #include "support/CsvReader.h"
@@ -150,6 +151,8 @@ private slots:
     void automaticExport_data();
     void automaticExport();
     void automaticExportPassesOverARemovedProfile();
+    void automaticExportMakesItsFolder_data();
+    void automaticExportMakesItsFolder();
     void scheduledUpdateDuringTheExportQuestionIsExportedToo();
     void automaticExportWritesAReportPerProfile_data();
     void automaticExportWritesAReportPerProfile();
@@ -802,6 +805,48 @@ void TestUpdateRun::automaticExportPassesOverARemovedProfile()
     QCOMPARE(exportPauses(harness.waits()), 2);
     QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
     QCOMPARE(window.projectList().size(), 2);
+}
+
+void TestUpdateRun::automaticExportMakesItsFolder_data()
+{
+    QTest::addColumn<bool>("blocked"); // a folder under a regular file, or the default one
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("reports");
+
+    // A fresh account has no Documents/Pollwick yet.
+    QTest::newRow("default folder of a fresh account") << false << QStringList{"Auto Export"} << kSize.profiles;
+    // Said once for the run, not once per profile; Cancel chooses no other.
+    QTest::newRow("folder that cannot be made") << true << QStringList{"Invalid Export Folder"} << 0;
+}
+
+void TestUpdateRun::automaticExportMakesItsFolder()
+{
+    QFETCH(bool, blocked);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, reports);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    options->setAutoExportFormat(QStringLiteral("CSV"));
+    const QString folder = blocked ? DbSeams::pathUnderRegularFile(harness.db().env().path(), QStringLiteral("out"))
+                                   : Platform::defaultExportFolder();
+    options->setAutoExportLocation(folder);
+    options->save();
+    QVERIFY(!QFileInfo::exists(QFileInfo(folder).path()));
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
+    harness.open();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+
+    QCOMPARE(boxTitles(answerer), boxes);
+    QCOMPARE(exportPauses(harness.waits()), reports);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), reports);
+    if (!blocked)
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFileDevice::Permissions());
 }
 
 // The scheduler fires while the "Auto Export" question of a scheduled run is

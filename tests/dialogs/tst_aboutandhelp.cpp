@@ -269,7 +269,7 @@ void TestAboutAndHelp::helpPagesInOrder()
                                   "What is \"Dif\"", "How to import extra data from CSV file", "Other FAQs:"}));
     QCOMPARE(toolBox->currentIndex(), 0);
     QCOMPARE(toolBox->currentWidget()->objectName(), QStringLiteral("page"));
-    QCOMPARE(help.windowTitle(), QStringLiteral("HelpCenter"));
+    QCOMPARE(help.windowTitle(), QStringLiteral("Help Center"));
     QVERIFY(!help.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
     // The legend of the lights, each with its picture.

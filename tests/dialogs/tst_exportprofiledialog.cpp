@@ -2,13 +2,16 @@
 
 #include "dialogs/DialogExportProfileData.h"
 #include "model/SqlDb.h"
+#include "support/DbSeams.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/UrlCatcher.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,14 +32,14 @@ private slots:
 void TstExportProfileDialog::okChecks_data()
 {
     QTest::addColumn<bool>("profile");
-    QTest::addColumn<QString>("folder"); // "<temp>" for the test's folder
+    QTest::addColumn<QString>("folder"); // "<blocked>": a folder under a regular file
     QTest::addColumn<QString>("title");
 
     // The first failing check alone is reported.
     QTest::newRow("no profile") << false << QString() << QStringLiteral("No Profile");
     QTest::newRow("no folder") << true << QString() << QStringLiteral("Cannot Find Folder");
-    QTest::newRow("missing folder") << true << QStringLiteral("/nonexistent/folder")
-                                    << QStringLiteral("Invalid Export Folder");
+    QTest::newRow("folder that cannot be made")
+        << true << QStringLiteral("<blocked>") << QStringLiteral("Invalid Export Folder");
 }
 
 void TstExportProfileDialog::okChecks()
@@ -48,9 +51,12 @@ void TstExportProfileDialog::okChecks()
     RankDbFixture fixture;
     if (profile)
         QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('a.com', 't')")));
+    if (folder == QLatin1String("<blocked>"))
+        folder = DbSeams::pathUnderRegularFile(fixture.env().path(), QStringLiteral("exports"));
     DialogExportProfileData dialog;
     dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(folder);
-    ModalBoxAnswerer answerer;
+    // Cancel: no other folder is chosen.
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
     dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.boxes().first().title, title);
@@ -96,8 +102,9 @@ void TstExportProfileDialog::writesTheNamedFile()
     QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.env().path())});
 }
 
-// A window without rows says so and writes everything; a folder path that is
-// no folder ends in "Create File Error" with the dialog left open.
+// A window without rows says so and writes everything; a file that cannot be
+// written ends in "Create File Error", a folder path that names a file in
+// "Invalid Export Folder", each with the dialog left open.
 void TstExportProfileDialog::fallbackAndFailure()
 {
     RankDbFixture fixture;
@@ -121,16 +128,25 @@ void TstExportProfileDialog::fallbackAndFailure()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("'2015-03-20 10:00:00'"));
 
+    // A folder stands where the file would go.
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(true);
+    QVERIFY(QDir().mkpath(dialog.exportFilePath()));
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(answerer.boxes().last().title, QStringLiteral("Create File Error"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
     const QString notAFolder = fixture.env().filePath(QStringLiteral("plain.txt"));
     QFile plain(notAFolder);
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
     folder->setText(notAFolder);
-    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(true);
     dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
-    QCOMPARE(answerer.count(), 2);
-    QCOMPARE(answerer.boxes().last().title, QStringLiteral("Create File Error"));
+    QCOMPARE(answerer.count(), 3);
+    QCOMPARE(answerer.boxes().last().title, QStringLiteral("Invalid Export Folder"));
+    QVERIFY(answerer.boxes().last().text.contains(notAFolder + QStringLiteral(" is not a folder")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(QFileInfo(notAFolder).isFile());
 }
 
 // Rendered offscreen for a look: every caption fits at the form's size.

@@ -544,7 +544,8 @@ void TestGraphicPdf::failedWriteKeepsDialogOpen()
     const QString unwritable = DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports"));
     formChild<QLineEdit>(dialog, "lineEditExportFolder")->setText(unwritable);
     formChild<QPushButton>(dialog, "pushButtonOK")->click();
-    QCOMPARE(boxes.titles(), QStringList{"Invalid File Name!"});
+    // The folder cannot be made, and OK there chooses no other.
+    QCOMPARE(boxes.titles(), QStringList{"Invalid Export Folder"});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.reportFilePath().isEmpty());
 

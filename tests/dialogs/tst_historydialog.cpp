@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
@@ -155,6 +156,8 @@ void TestHistoryDialog::opensOnTheFirstKeyword()
     auto *info = dialog.findChild<QTableWidget *>(QStringLiteral("tableWidgetProfilesInfo"));
     QCOMPARE(info->item(0, 0)->text(), kSite);
     QCOMPARE(info->item(0, 1)->text(), QStringLiteral("5"));
+    QCOMPARE(dialog.findChild<QGroupBox *>(QStringLiteral("groupBoxProfilesInfo"))->title(),
+             QStringLiteral("Profile Information:"));
 
     // The first keyword has no rows: the first fill finds no engines.
     QCOMPARE(tree(dialog)->currentItem()->text(0), QStringLiteral("<b>bold"));

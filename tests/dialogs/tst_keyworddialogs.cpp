@@ -384,6 +384,8 @@ void TestKeywordDialogs::wizardLooksRight()
     }
     QCOMPARE(subTitles, 1);
     wizard.next();
+    QCOMPARE(wizard.currentPage()->subTitle(),
+             QStringLiteral("These are the keywords you want to add, please make sure they are right."));
     wizard.grab().save(QStringLiteral("keywordwizard-finish.png"));
 }
 
@@ -532,7 +534,7 @@ void TestKeywordDialogs::severalProfiles()
     addProfile(QStringLiteral("a.example"), {"red", "blue"});
     addProfile(QStringLiteral("b.example"), {"green"});
     DialogAddToMultipleProfiles dialog;
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Keywords to Multiple Profiles"));
     auto *combo = formChild<QComboBox>(dialog, "comboBoxProfile");
     auto *text = formChild<QTextEdit>(dialog, "textEditSelectedKeywords");
     auto *list = formChild<QListWidget>(dialog, "listWidgetSelectProfiles");

@@ -263,6 +263,7 @@ private slots:
     void exportFolderIsOnlyChosen();
     void apiKeysAreMasked();
     void everyPictureIsThere();
+    void captionsAreSpeltRight();
     void focusFollowsTheForm();
 
     // Construction and slots
@@ -507,6 +508,17 @@ void TestOptionsDialog::everyPictureIsThere()
     for (const char *link : {"commandLinkButtonCreateGoogleApiKey", "commandLinkButtonCreateYahooAccount",
                              "commandLinkButtonGetBingApiKey"})
         QVERIFY2(!formChild<QCommandLinkButton>(dialog, QLatin1String(link))->icon().pixmap(16).isNull(), link);
+}
+
+void TestOptionsDialog::captionsAreSpeltRight()
+{
+    DialogOptions dialog(options(), 0);
+    QCOMPARE(formChild<QCheckBox>(dialog, QStringLiteral("checkBoxIsInsertLogo"))->text(),
+             QStringLiteral("Insert company logo in report (Please choose your logo in company profile information "
+                            "settings first)"));
+    QCOMPARE(formChild<QCheckBox>(dialog, QStringLiteral("checkBoxGroupEngineMode"))->text(),
+             QStringLiteral("Enable different Search Engine settings for groups in keywords update. (Requires "
+                            "relaunch)"));
 }
 
 void TestOptionsDialog::focusFollowsTheForm()

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/WaitCancel.h"
 #include "platform/Waits.h"
+#include "support/DbSeams.h"
 #include "support/TestClock.h"
 #include "support/TestEnvironment.h"
 
@@ -48,6 +49,8 @@ private slots:
     void perUserFolder_data();
     void perUserFolder();
     void defaultFolders();
+    void userFolders_data();
+    void userFolders();
     void startWithSystem();
     void startWithSystemFails();
     void startWithSystemAvoidsPercent_data();
@@ -151,6 +154,49 @@ void TestPlatform::defaultFolders()
     QCOMPARE(Platform::nativeSettings()->fileName(),
              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                  QStringLiteral("/Pollwick/Pollwick.conf"));
+}
+
+void TestPlatform::userFolders_data()
+{
+    QTest::addColumn<QString>("path"); // under the temporary folder
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("reason");          // its start, when not made
+    QTest::addColumn<QStringList>("madeFolders"); // each of mode 0700
+
+    // A fresh account's Documents/Pollwick: neither exists yet.
+    QTest::newRow("missing, with its parent")
+        << "Documents/Pollwick" << true << "" << QStringList{"Documents", "Documents/Pollwick"};
+    QTest::newRow("missing below a folder that exists")
+        << "shared/Pollwick" << true << "" << QStringList{"shared/Pollwick"};
+    QTest::newRow("exists: its mode stays") << "shared" << true << "" << QStringList();
+    QTest::newRow("under a regular file")
+        << "not-a-folder/sub/reports" << false << "@/not-a-folder is not a folder" << QStringList();
+    QTest::newRow("a regular file") << "not-a-folder" << false << "@/not-a-folder is not a folder" << QStringList();
+    QTest::newRow("no name") << "" << false << "no folder is named" << QStringList();
+}
+
+void TestPlatform::userFolders()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, made);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, madeFolders);
+
+    const QString root = m_env->filePath(QStringLiteral("user"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/shared")));
+    QVERIFY(QFile::setPermissions(root + QStringLiteral("/shared"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    DbSeams::pathUnderRegularFile(root, QStringLiteral("x"));
+    const QString full = path.isEmpty() ? QString() : root + QLatin1Char('/') + path;
+
+    QString error;
+    QCOMPARE(Platform::makeUserFolder(full, &error), made);
+    QCOMPARE(QFileInfo(full).isDir(), made);
+    QCOMPARE(error, QString(reason).replace(QLatin1Char('@'), root));
+    for (const QString &folder : std::as_const(madeFolders))
+        QCOMPARE(modeOf(root + QLatin1Char('/') + folder), 0700);
+    QCOMPARE(modeOf(root + QStringLiteral("/shared")), 0755);
 }
 
 void TestPlatform::startWithSystem()

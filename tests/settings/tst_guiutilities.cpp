@@ -1,8 +1,12 @@
 #include "settings/GuiUtilities.h"
+#include "support/DbSeams.h"
+#include "support/DialogAnswerer.h"
+#include "support/FolderAnswerer.h"
 #include "support/TestEnvironment.h"
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -33,6 +37,10 @@ private slots:
     void openLocalFile_data();
     void openLocalFile();
     void execDialog();
+    void boxesEndAsTheirCloseButtonDoes_data();
+    void boxesEndAsTheirCloseButtonDoes();
+    void exportFolderMadeOrChosen_data();
+    void exportFolderMadeOrChosen();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -138,6 +146,123 @@ void TestGuiUtilities::execDialog()
     QTimer::singleShot(0, &dialog, &QDialog::reject);
     QCOMPARE(::execDialog(&dialog), int(QDialog::Rejected));
     QCOMPARE(handed.size(), 1);
+}
+
+void TestGuiUtilities::boxesEndAsTheirCloseButtonDoes_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("ending"); // DialogAnswerer::Dismissal
+    QTest::addColumn<int>("answer");
+
+    // The program's boxes by their buttons: the finished boxes of the report
+    // and export commands, "Exporting Completed", "Quick Print", the notices.
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton answer;
+    } boxes[] = {
+        {"Report Generate Finished! (Open, OK)", QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open,
+         QMessageBox::Ok},
+        {"Export Finished (Open, OK)", QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open, QMessageBox::Ok},
+        {"Exporting Completed (Open, Cancel)", QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Open,
+         QMessageBox::Cancel},
+        {"Quick Print (Yes, No)", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No},
+        {"a notice (OK)", QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Ok},
+    };
+    for (const auto &box : boxes) {
+        for (const auto &[ending, how] : {std::pair{DialogAnswerer::Dismissal::Escape, "Escape"},
+                                          std::pair{DialogAnswerer::Dismissal::CloseButton, "close button"}}) {
+            QTest::addRow("%s: %s", box.name, how)
+                << int(box.buttons) << int(box.defaultButton) << int(ending) << int(box.answer);
+        }
+    }
+}
+
+void TestGuiUtilities::boxesEndAsTheirCloseButtonDoes()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, ending);
+    QFETCH(int, answer);
+
+    DialogAnswerer user(
+        [ending](QDialog *box) { return DialogAnswerer::dismiss(box, DialogAnswerer::Dismissal(ending)); });
+    const QMessageBox::StandardButton pressed =
+        showMessageBox(nullptr, QMessageBox::Information, QStringLiteral("Title"), QStringLiteral("Text"),
+                       QMessageBox::StandardButtons(buttons), QMessageBox::StandardButton(defaultButton));
+    QCOMPARE(int(pressed), answer);
+}
+
+void TestGuiUtilities::exportFolderMadeOrChosen_data()
+{
+    QTest::addColumn<QString>("folder"); // under the temporary folder; "<blocked>" cannot be made
+    QTest::addColumn<int>("answer");     // to the box, when it shows
+    QTest::addColumn<QString>("chosen"); // the chooser's answer, under the temporary folder; "" cancels
+    QTest::addColumn<QString>("ready");  // the answer, under the temporary folder; "" none
+
+    QTest::newRow("missing: made") << "Documents/Pollwick" << int(QMessageBox::Cancel) << ""
+                                   << "Documents/Pollwick";
+    QTest::newRow("exists") << "." << int(QMessageBox::Cancel) << ""
+                            << ".";
+    QTest::newRow("cannot be made: given up") << "<blocked>" << int(QMessageBox::Cancel) << ""
+                                              << "";
+    QTest::newRow("cannot be made: Escape") << "<blocked>" << -1 << ""
+                                            << "";
+    QTest::newRow("cannot be made: another chosen, made")
+        << "<blocked>" << int(QMessageBox::Open) << "elsewhere/reports"
+        << "elsewhere/reports";
+    QTest::newRow("cannot be made: chooser cancelled") << "<blocked>" << int(QMessageBox::Open) << ""
+                                                       << "";
+    QTest::newRow("cannot be made: the one chosen neither, then given up")
+        << "<blocked>" << int(QMessageBox::Open) << "<blocked>"
+        << "";
+}
+
+void TestGuiUtilities::exportFolderMadeOrChosen()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, answer);
+    QFETCH(QString, chosen);
+    QFETCH(QString, ready);
+
+    const QString root = m_env->filePath(QStringLiteral("exports-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(root));
+    const QString blocked = DbSeams::pathUnderRegularFile(root, QStringLiteral("reports"));
+    const auto under = [&](const QString &name) {
+        if (name == QLatin1String("<blocked>"))
+            return blocked;
+        return name.isEmpty() ? QString() : QDir::cleanPath(root + QLatin1Char('/') + name);
+    };
+
+    QStringList boxes;
+    DialogAnswerer user([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        boxes.append(box->text());
+        // The second look at a folder that still cannot be made: give up.
+        if (answer < 0 || boxes.size() > 1)
+            return DialogAnswerer::dismiss(dialog, DialogAnswerer::Dismissal::Escape);
+        return answer;
+    });
+    FolderAnswerer chooser(under(chosen));
+    QCOMPARE(readyExportFolder(nullptr, under(folder)), under(ready));
+
+    if (!ready.isEmpty())
+        QVERIFY(QFileInfo(under(ready)).isDir());
+    if (folder != QLatin1String("<blocked>")) {
+        QVERIFY(boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(user.titles().value(0), QStringLiteral("Invalid Export Folder"));
+    QCOMPARE(boxes.value(0), QStringLiteral("Pollwick cannot create the export folder <b>%1</b>: %2 is not a "
+                                            "folder.<br><br>Click <b>Choose Folder</b> to export to another folder.")
+                                 .arg(blocked.toHtmlEscaped(), QFileInfo(QFileInfo(blocked).path()).path()));
+    QCOMPARE(chooser.asked().size(), answer == int(QMessageBox::Open) ? 1 : 0);
+    if (!chooser.asked().isEmpty())
+        QCOMPARE(chooser.asked().first(), (QStringList{"Choose Export Folder", QDir::homePath()}));
+    QCOMPARE(boxes.size(), chosen == QLatin1String("<blocked>") ? 2 : 1);
 }
 
 QTEST_MAIN(TestGuiUtilities)

@@ -1,12 +1,15 @@
 #include "platform/Platform.h"
 #include "settings/Language.h"
 #include "settings/LanguageManager.h"
+#include "settings/ProgramOptions.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
 
@@ -38,6 +41,8 @@ private slots:
     void qmFile_data();
     void qmFile();
     void shippedPacks();
+    void germanLocaleGetsEnglish();
+    void germanFixtureLoads();
 
 private:
     // Writes "name=content" entries under the folder; a name ending in "/" is a folder.
@@ -252,15 +257,46 @@ void TestLanguages::shippedPacks()
     const QString folder = Platform::languagesFolder();
     QCOMPARE(folder, QCoreApplication::applicationDirPath() + QStringLiteral("/languages"));
 
+    // Only packs that cover the program ship: English alone, which needs no
+    // translation file.
+    LanguageManager manager;
+    manager.loadLangFiles(folder);
+    QCOMPARE(manager.getLanguagesCount(), 1);
+    QCOMPARE(manager.getLanguage(0)->getFileName(), QStringLiteral("english_uk.language"));
+    QCOMPARE(LanguageManager::qmFileForLanguageFile(folder + QStringLiteral("/english_uk.language")),
+             QStringLiteral("null"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"english_uk.language"});
+    for (const char *locale : {"de_DE", "fr_FR", "en_US"})
+        QCOMPARE(LanguageManager::defaultLanguageFileForFolder(folder, QLatin1String(locale)),
+                 QStringLiteral("english_uk.language"));
+}
+
+void TestLanguages::germanLocaleGetsEnglish()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+
+    QCOMPARE(LanguageManager::defaultLanguageFileForFolder(Platform::languagesFolder()),
+             QStringLiteral("english_uk.language"));
+    // A fresh account's setting.
+    ProgramOptions *options = ProgramOptions::instance();
+    options->load();
+    QCOMPARE(options->getLanguageFile(false), QStringLiteral("english_uk.language"));
+    // The locale does reach the choice: a folder with a German pack offers it.
+    QCOMPARE(LanguageManager::defaultLanguageFileForFolder(QStringLiteral(POLLWICK_LANGUAGE_FIXTURES)),
+             QStringLiteral("german.language"));
+}
+
+void TestLanguages::germanFixtureLoads()
+{
+    const QString folder = QStringLiteral(POLLWICK_LANGUAGE_FIXTURES);
     const QString qm = LanguageManager::qmFileForLanguageFile(folder + QStringLiteral("/german.language"));
     QCOMPARE(qm, folder + QStringLiteral("/Plemo_de.qm"));
     QTranslator translator;
     QVERIFY(translator.load(qm));
     QCOMPARE(translator.translate("SecretStore", "Credential store unavailable"),
              QStringLiteral("Schl\u00fcsselbund nicht erreichbar"));
-
-    QCOMPARE(LanguageManager::qmFileForLanguageFile(folder + QStringLiteral("/english_uk.language")),
-             QStringLiteral("null"));
     QCOMPARE(LanguageManager::defaultLanguageFileForFolder(folder, QStringLiteral("de_DE")),
              QStringLiteral("german.language"));
     QCOMPARE(LanguageManager::defaultLanguageFileForFolder(folder, QStringLiteral("fr_FR")),

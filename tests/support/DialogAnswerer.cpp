@@ -4,6 +4,8 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 DialogAnswerer::DialogAnswerer(Answer answer)
     : m_answer(std::move(answer))
@@ -24,4 +26,17 @@ DialogAnswerer::DialogAnswerer(Answer answer)
 DialogAnswerer::~DialogAnswerer()
 {
     setDialogRunner({});
+}
+
+int DialogAnswerer::dismiss(QDialog *dialog, Dismissal how)
+{
+    QTimer::singleShot(0, dialog, [dialog, how] {
+        if (how == Dismissal::Escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        if (dialog->isVisible())
+            dialog->done(-1);
+    });
+    return dialog->exec();
 }

@@ -31,6 +31,13 @@ public:
     const QStringList &titles() const { return m_titles; }
     const QStringList &texts() const { return m_texts; }
 
+    // How a user ends a dialog without pressing one of its buttons.
+    enum class Dismissal { Escape, CloseButton };
+    // Runs the dialog for real and ends it that way, as an answer can do;
+    // its result. A dialog that ignores the user is ended with -1, so a test
+    // sees it instead of hanging.
+    static int dismiss(QDialog *dialog, Dismissal how);
+
 private:
     Answer m_answer;
     QStringList m_dialogs;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Collects what core would have shown in a box, while it lives.
 class ReportCatcher
@@ -28,6 +29,14 @@ public:
     ReportCatcher &operator=(const ReportCatcher &) = delete;
 
     QList<Report> reports;
+
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (const Report &report : reports)
+            shown.append(report.title);
+        return shown;
+    }
 
 private:
     ErrorReporter::Handler m_previous;
