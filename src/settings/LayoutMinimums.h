@@ -1,0 +1,18 @@
+#pragma once
+
+class QAbstractScrollArea;
+class QLabel;
+
+// Minimum sizes for what a window's layouts cannot work out by themselves, so
+// that no window can be made so small that it cuts what it shows: lists,
+// tables and text areas report a minimum of a few pixels, and a word-wrapped
+// label reports one line whatever its width.
+
+// Keeps a list, table, text area or scrolled page at least `lines` lines of
+// its font high and `characters` characters wide, frame included.
+void keepLinesVisible(QAbstractScrollArea *area, int lines, int characters);
+
+// Keeps a word-wrapped label as high as its text needs at the width it is
+// given, from now on: a narrower window grows taller instead of cutting the
+// text. Call it again after changing the text.
+void keepTextWhole(QLabel *label);
