@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/ProgramOptions.h"
 #include "ui_dialogcompetitormanager.h"
 #include "views/KeywordsSummaryTable.h"
@@ -58,6 +59,7 @@ DialogCompetitorManager::DialogCompetitorManager(QWidget *parent)
     summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->verticalLayoutTable->addWidget(summaryTable);
     ui->verticalFrameTable->setMinimumHeight(200);
+    keepTextWhole(ui->labelFeatureDescription);
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 4);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -2,6 +2,7 @@
 
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogmanageprofilecategory.h"
 
 #include <QHeaderView>
@@ -30,6 +31,8 @@ DialogManageProfileCategory::DialogManageProfileCategory(QWidget *parent)
     loadProfiles();
     loadCategories();
     ui->tableWidgetProfileList->setColumnWidth(1, 100);
+    keepLinesVisible(ui->tableWidgetProfileList, 6, 30);
+    keepLinesVisible(ui->tableWidgetCategoryList, 6, 15);
 }
 
 DialogManageProfileCategory::~DialogManageProfileCategory()

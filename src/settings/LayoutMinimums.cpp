@@ -2,7 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -44,8 +48,21 @@ private:
 void keepLinesVisible(QAbstractScrollArea *area, int lines, int characters)
 {
     const QFontMetrics metrics(area->viewport()->font());
-    const int frame = 2 * area->frameWidth();
-    area->setMinimumSize(characters * metrics.averageCharWidth() + frame, lines * metrics.lineSpacing() + frame);
+    int line = metrics.lineSpacing();
+    // Frame, header and horizontal scroll bar come on top of the lines.
+    int extra = 2 * area->frameWidth();
+    const QHeaderView *header = nullptr;
+    if (const auto *table = qobject_cast<const QTableView *>(area)) {
+        line = qMax(line, table->verticalHeader()->defaultSectionSize());
+        header = table->horizontalHeader();
+    } else if (const auto *tree = qobject_cast<const QTreeView *>(area)) {
+        header = tree->header();
+    }
+    if (header && !header->isHidden())
+        extra += header->sizeHint().height();
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        extra += area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    area->setMinimumSize(characters * metrics.averageCharWidth() + 2 * area->frameWidth(), lines * line + extra);
 }
 
 void keepTextWhole(QLabel *label)

@@ -8,8 +8,9 @@ class QLabel;
 // tables and text areas report a minimum of a few pixels, and a word-wrapped
 // label reports one line whatever its width.
 
-// Keeps a list, table, text area or scrolled page at least `lines` lines of
-// its font high and `characters` characters wide, frame included.
+// Keeps a list, table, text area or scrolled page at least `lines` lines (a
+// table's rows) high and `characters` characters of its font wide, besides its
+// frame, header and scroll bar.
 void keepLinesVisible(QAbstractScrollArea *area, int lines, int characters);
 
 // Keeps a word-wrapped label as high as its text needs at the width it is
