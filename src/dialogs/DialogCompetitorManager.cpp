@@ -317,7 +317,8 @@ void DialogCompetitorManager::loadCompetitorData()
             own->setToolTip(QString());
             auto *theirs = new SummaryTableItem(QString());
             theirs->setItemText(competitorRankText(item->competitorResults, competitor, depth));
-            theirs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Centred as the own rank beside it, so the pair reads together.
+            theirs->setTextAlignment(Qt::AlignCenter);
             model->setItem(row, 2 * *pair + 1, own);
             model->setItem(row, 2 * *pair + 2, theirs);
         }
@@ -327,12 +328,17 @@ void DialogCompetitorManager::loadCompetitorData()
     QApplication::restoreOverrideCursor();
     progress.close();
 
+    // Sorting first: the header's sort arrow counts in the widths below.
+    summaryTable->setSortingEnabled(true);
     summaryTable->resizeColumnToContents(0);
     for (int column = 1; column < model->columnCount(); ++column) {
-        const bool compe = model->horizontalHeaderItem(column)->text() == QLatin1String("compe");
+        // A competitor's rank takes the room of its header or its "Not in"
+        // text, not a band of blank beside the own rank.
+        if (model->horizontalHeaderItem(column)->text() == QLatin1String("compe")) {
+            summaryTable->resizeColumnToContents(column);
+            continue;
+        }
         // An entry's name with its icon may need more than the usual width.
-        const int width = compe ? 80 : qMax(105, summaryTable->horizontalHeader()->sectionSizeHint(column));
-        summaryTable->setColumnWidth(column, width);
+        summaryTable->setColumnWidth(column, qMax(105, summaryTable->horizontalHeader()->sectionSizeHint(column)));
     }
-    summaryTable->setSortingEnabled(true);
 }

@@ -10,7 +10,9 @@
 #include "settings/GuiUtilities.h"
 #include "ui_dialogproxymanage.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QHeaderView>
@@ -49,6 +51,12 @@ DialogProxyManage::DialogProxyManage(QWidget *parent)
     ui->pushButtonCheckProxyStatus->hide();
     ui->progressBarCheckProxyStatus->hide();
     ui->pushButtonCancelCheckProxyStatus->hide();
+    // The area box measured its frame before its tab stood in the dialog, out
+    // of reach of the style for the dialogs' titled boxes, and laid its first
+    // row on the frame's top line: measured again, the row sits under the title.
+    ui->groupBoxEnginesList->ensurePolished();
+    QEvent restyled(QEvent::StyleChange);
+    QCoreApplication::sendEvent(ui->groupBoxEnginesList, &restyled);
     QTreeWidget *list = ui->treeWidgetProxiesList;
     list->sortByColumn(0, Qt::AscendingOrder);
     // Room for a host name and the longer country names; the password's

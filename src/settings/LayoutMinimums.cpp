@@ -73,3 +73,17 @@ void keepTextWhole(QLabel *label)
         keeper = new TextHeightKeeper(label);
     keeper->fit();
 }
+
+QString unbreakable(const QString &text)
+{
+    // A word joiner between every two characters forbids a break there.
+    const QChar joiner(0x2060);
+    QString joined;
+    joined.reserve(2 * text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && !text.at(i).isLowSurrogate())
+            joined += joiner;
+        joined += text.at(i);
+    }
+    return joined;
+}
