@@ -26,15 +26,20 @@ public:
 
     void fit()
     {
+        // Before its first layout the label has no width of its own yet.
+        if (!m_label->isVisible())
+            return;
+        // A label answers no less than its minimum height.
+        const int least = m_label->minimumHeight();
+        m_label->setMinimumHeight(0);
         const int height = m_label->heightForWidth(m_label->width());
-        if (height > 0 && height != m_label->minimumHeight())
-            m_label->setMinimumHeight(height);
+        m_label->setMinimumHeight(height > 0 ? height : least);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && event->type() == QEvent::Resize)
+        if (watched == m_label && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             fit();
         return false;
     }

@@ -151,8 +151,9 @@ QStringList cutContent(QWidget *window, const QString &aside)
                           .arg(least.width())
                           .arg(least.height());
         const auto *label = qobject_cast<const QLabel *>(child);
-        if (label && label->wordWrap() && !label->text().isEmpty() &&
-            label->heightForWidth(label->width()) > label->height())
+        if (label && !label->text().isEmpty() &&
+            (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                               : label->sizeHint().width() > label->width()))
             faults << describe(child) + QStringLiteral(" cuts its text");
         const auto *area = qobject_cast<const QAbstractScrollArea *>(child);
         if (area && !qobject_cast<const QHeaderView *>(child)) {
