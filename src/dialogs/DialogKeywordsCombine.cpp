@@ -12,7 +12,7 @@ DialogKeywordsCombine::DialogKeywordsCombine(QWidget *parent)
 {
     ui->setupUi(this);
     for (QTextEdit *keywords : {ui->textEditGroup1, ui->textEditGroup2, ui->textEditCombineResults})
-        keepLinesVisible(keywords, 5, 15);
+        keepLinesVisible(keywords, 5, 20);
 }
 
 DialogKeywordsCombine::~DialogKeywordsCombine()
