@@ -32,7 +32,6 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -43,7 +42,6 @@
 #include <QTreeWidget>
 #include <QWizard>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -192,7 +190,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void mainWindowFirstSizeFollowsItsScreen_data();
     void mainWindowFirstSizeFollowsItsScreen();
@@ -243,9 +240,6 @@ void TestWindowSizes::cleanup()
     qApp->setStyleSheet(QString());
     m_db.reset();
 }
-
-void TestWindowSizes::cleanupTestCase()
-{}
 
 void TestWindowSizes::openWindow()
 {
