@@ -20,6 +20,7 @@
 #include "views/SummaryInfoBar.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -194,14 +195,20 @@ void MainWindow::readSettings()
     if (settings->value(QStringLiteral("maximized"), false).toBool()) {
         showMaximized();
     } else {
-        resize(settings->value(QStringLiteral("size"), QSize(800, 600)).toSize());
+        // The screen the user works on: the one under the pointer.
+        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        // A first start fills most of that screen; a stored size wins.
+        const QSize first = (area.size() * 4 / 5).expandedTo(minimumSizeHint()).boundedTo(area.size());
+        resize(settings->value(QStringLiteral("size"), first).toSize());
         const QPoint pos = settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
         if (pos != QPoint(0, 0)) {
             move(pos);
         } else {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2 - 50);
+            move(area.x() + (area.width() - width()) / 2,
+                 qMax(area.y(), area.y() + (area.height() - height()) / 2 - 50));
         }
     }
     menuBar()->setVisible(settings->value(QStringLiteral("menubar"), true).toBool());

@@ -18,6 +18,7 @@
 #include "model/NewRecords.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
 #include "views/KeywordsSummaryTable.h"
@@ -157,9 +158,11 @@ void MainWindow::on_actionRename_Profile_triggered()
     const QString name = ui->treeWidgetKeyword->topLevelItem(p)->text(0);
     // The rename keeps the profile's proxy areas, so the question no longer
     // warns of losing them.
-    if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
-                       tr("Are you sure you want to rename the profile <b>%1</b>?").arg(name.toHtmlEscaped()),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
+    // The name is an address: a wrapped line never breaks it at a hyphen.
+    if (showMessageBox(
+            this, QMessageBox::Information, tr("Rename Profile"),
+            tr("Are you sure you want to rename the profile <b>%1</b>?").arg(unbreakable(name).toHtmlEscaped()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;
     if (!askText(this, tr("Rename Profile"),

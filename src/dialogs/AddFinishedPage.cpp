@@ -1,6 +1,7 @@
 #include "AddFinishedPage.h"
 
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -17,6 +18,7 @@ AddFinishedPage::AddFinishedPage(QWidget *parent)
     m_list->setAlternatingRowColors(true);
     m_update->setObjectName(QStringLiteral("checkBoxUpdate"));
     m_update->setChecked(true);
+    keepLinesVisible(m_list, 5, 20);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_update);

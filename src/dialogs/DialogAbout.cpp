@@ -18,6 +18,9 @@ DialogAbout::DialogAbout(QWidget *parent)
     setWindowFlags(Qt::Popup | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
     ui->textEditCredits->hide();
     setFixedHeight(kHeightWithoutCredits);
+    // The window takes focus only by click: Close gets it, so Enter closes.
+    ui->pushButtonClose->setDefault(true);
+    ui->pushButtonClose->setFocus();
     connect(ui->toolButtonCredits, &QToolButton::clicked, this, &DialogAbout::showCredits);
     connect(ui->labelWebSite, &QLabel::linkActivated, this, &DialogAbout::goToWebSite);
     setTexts();

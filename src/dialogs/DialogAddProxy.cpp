@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueLookups.h"
 #include "catalogue/EngineCatalogue.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogaddproxy.h"
 
 #include <QMessageBox>
@@ -14,6 +15,7 @@ DialogAddProxy::DialogAddProxy(QWidget *parent)
 {
     ui->setupUi(this);
     fillCountries();
+    keepTextWhole(ui->label);
 }
 
 DialogAddProxy::~DialogAddProxy()

@@ -5,6 +5,7 @@
 #include "catalogue/ChartRange.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/ProgramOptions.h"
 #include "ui_dialogcomparerank.h"
 #include "views/ChartScene.h"
@@ -22,6 +23,8 @@ DialogCompareRank::DialogCompareRank(QWidget *parent)
     ui->splitter->setStretchFactor(1, 6);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->lblKeywordSelected->setTextFormat(Qt::RichText);
+    // The note wraps in a narrow window instead of running past its edge.
+    keepTextWhole(ui->labelInfo);
     for (QComboBox *box : {ui->comboBoxProfile, ui->comboBoxKeyword}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(20);

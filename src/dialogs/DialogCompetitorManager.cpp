@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/ProgramOptions.h"
 #include "ui_dialogcompetitormanager.h"
 #include "views/KeywordsSummaryTable.h"
@@ -58,6 +59,7 @@ DialogCompetitorManager::DialogCompetitorManager(QWidget *parent)
     summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->verticalLayoutTable->addWidget(summaryTable);
     ui->verticalFrameTable->setMinimumHeight(200);
+    keepTextWhole(ui->labelFeatureDescription);
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 4);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -315,7 +317,8 @@ void DialogCompetitorManager::loadCompetitorData()
             own->setToolTip(QString());
             auto *theirs = new SummaryTableItem(QString());
             theirs->setItemText(competitorRankText(item->competitorResults, competitor, depth));
-            theirs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Centred as the own rank beside it, so the pair reads together.
+            theirs->setTextAlignment(Qt::AlignCenter);
             model->setItem(row, 2 * *pair + 1, own);
             model->setItem(row, 2 * *pair + 2, theirs);
         }
@@ -325,12 +328,15 @@ void DialogCompetitorManager::loadCompetitorData()
     QApplication::restoreOverrideCursor();
     progress.close();
 
+    // Sorting first: the header's sort arrow counts in the widths below.
+    summaryTable->setSortingEnabled(true);
     summaryTable->resizeColumnToContents(0);
     for (int column = 1; column < model->columnCount(); ++column) {
+        // A competitor's rank takes the room of its header or its "Not in"
+        // text, not a band of blank beside the own rank.
         if (model->horizontalHeaderItem(column)->text() == QLatin1String("compe"))
-            summaryTable->setColumnWidth(column, 80);
+            summaryTable->resizeColumnToContents(column);
         else
             summaryTable->fitColumnToHeader(column, 105);
     }
-    summaryTable->setSortingEnabled(true);
 }

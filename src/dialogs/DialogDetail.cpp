@@ -6,6 +6,7 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogdetail.h"
 #include "views/ChartScene.h"
 #include "views/ChartView.h"
@@ -49,6 +50,7 @@ DialogDetail::DialogDetail(QWidget *parent)
                    Qt::WindowCloseButtonHint);
     // The chart above the history table.
     ui->splitter->setSizes({507, 350});
+    keepLinesVisible(ui->tableViewDetail, 3, 40);
 
     m_chartScene = new ChartScene(this);
     m_chartView = new ChartView(this);

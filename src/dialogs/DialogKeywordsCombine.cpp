@@ -1,13 +1,18 @@
 #include "DialogKeywordsCombine.h"
 
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogkeywordscombine.h"
+
+#include <QTextEdit>
 
 DialogKeywordsCombine::DialogKeywordsCombine(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_DialogKeywordsCombine)
 {
     ui->setupUi(this);
+    for (QTextEdit *keywords : {ui->textEditGroup1, ui->textEditGroup2, ui->textEditCombineResults})
+        keepLinesVisible(keywords, 5, 20);
 }
 
 DialogKeywordsCombine::~DialogKeywordsCombine()

@@ -3,6 +3,7 @@
 #include "DialogAddNodeNote.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogmanagenote.h"
 
 #include <QMessageBox>
@@ -25,6 +26,8 @@ DialogManageNote::DialogManageNote(QWidget *parent)
     ui->groupBoxNoteMode->hide();
     ui->groupBoxKeywords->hide();
     ui->calendarWidget->setSelectedDate(Clock::today());
+    keepTextWhole(ui->labelNoteFeatureDescription);
+    keepLinesVisible(ui->textEditNoteContent, 5, 20);
 
     connect(ui->comboBoxProfile, &QComboBox::currentIndexChanged, this,
             [this](int index) { slotSwitchProfileSelection(ui->comboBoxProfile->itemText(index)); });

@@ -3,6 +3,7 @@
 #include "WriteFailureBox.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogmanageprofilecategory.h"
 
 #include <QHeaderView>
@@ -31,6 +32,8 @@ DialogManageProfileCategory::DialogManageProfileCategory(QWidget *parent)
     loadProfiles();
     loadCategories();
     ui->tableWidgetProfileList->setColumnWidth(1, 100);
+    keepLinesVisible(ui->tableWidgetProfileList, 6, 30);
+    keepLinesVisible(ui->tableWidgetCategoryList, 6, 15);
 }
 
 DialogManageProfileCategory::~DialogManageProfileCategory()

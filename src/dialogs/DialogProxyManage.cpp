@@ -13,7 +13,9 @@
 #include "settings/TextFileDecoder.h"
 #include "ui_dialogproxymanage.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -51,6 +53,12 @@ DialogProxyManage::DialogProxyManage(QWidget *parent)
     ui->pushButtonCheckProxyStatus->hide();
     ui->progressBarCheckProxyStatus->hide();
     ui->pushButtonCancelCheckProxyStatus->hide();
+    // The area box measured its frame before its tab stood in the dialog, out
+    // of reach of the style for the dialogs' titled boxes, and laid its first
+    // row on the frame's top line: measured again, the row sits under the title.
+    ui->groupBoxEnginesList->ensurePolished();
+    QEvent restyled(QEvent::StyleChange);
+    QCoreApplication::sendEvent(ui->groupBoxEnginesList, &restyled);
     QTreeWidget *list = ui->treeWidgetProxiesList;
     list->sortByColumn(0, Qt::AscendingOrder);
     // Room for a host name and the longer country names; the password's

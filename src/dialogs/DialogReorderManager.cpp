@@ -1,6 +1,7 @@
 #include "DialogReorderManager.h"
 
 #include "model/SqlDb.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/ProgramOptions.h"
 #include "ui_dialogreordermanager.h"
 
@@ -28,6 +29,9 @@ DialogReorderManager::DialogReorderManager(QWidget *parent)
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 2);
     ui->labelSortNote->setVisible(ProgramOptions::instance()->getSortProfileListBy() != 2);
+    keepTextWhole(ui->labelSortNote);
+    keepLinesVisible(ui->listWidgetProfilesList, 5, 20);
+    keepLinesVisible(ui->listWidgetKeywordsList, 5, 20);
     connect(ui->listWidgetProfilesList, &QListWidget::currentTextChanged, this,
             &DialogReorderManager::profileSelectionChanged);
 

@@ -30,7 +30,6 @@ DialogTempResults::DialogTempResults(QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->progressBar->hide();
     ui->pushButtonGetResults->setDefault(true);
-    setWindowState(Qt::WindowMaximized);
 
     m_service = new KeywordService(this);
     connect(m_service, &KeywordService::keywordCheckFinished, this, &DialogTempResults::handleKeywordServiceFinished);

@@ -2,6 +2,7 @@
 
 #include "WizardAddKeywords.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "settings/TextFileDecoder.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ ImportFromFilePage::ImportFromFilePage(QWidget *parent)
     m_text->setObjectName(QStringLiteral("textEditKeywords"));
     m_text->setTabChangesFocus(true);
     m_text->setAcceptRichText(false);
+    keepLinesVisible(m_text, 5, 20);
     auto *import = new QPushButton(tr("Import"), this);
     import->setObjectName(QStringLiteral("pushButtonImport"));
     import->setAutoDefault(false);

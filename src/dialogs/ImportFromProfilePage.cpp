@@ -3,6 +3,7 @@
 #include "WizardAddKeywords.h"
 #include "model/SqlDb.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ ImportFromProfilePage::ImportFromProfilePage(QWidget *parent)
     m_profiles->setObjectName(QStringLiteral("comboBoxProfile"));
     m_keywords->setObjectName(QStringLiteral("listWidgetKeywords"));
     m_keywords->setAlternatingRowColors(true);
+    keepLinesVisible(m_keywords, 5, 20);
     auto *label = new QLabel(tr("Choose a profile:"), this);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout;

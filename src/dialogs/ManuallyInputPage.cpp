@@ -2,6 +2,7 @@
 
 #include "WizardAddKeywords.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ ManuallyInputPage::ManuallyInputPage(QWidget *parent)
     m_text->setObjectName(QStringLiteral("textEditKeywords"));
     m_text->setTabChangesFocus(true);
     m_text->setAcceptRichText(false);
+    keepLinesVisible(m_text, 5, 20);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
 }

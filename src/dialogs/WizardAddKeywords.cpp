@@ -94,7 +94,8 @@ void WizardAddKeywords::setIsImportExtraInfo(bool import)
 
 // The modern header keeps room for two lines of subtitle, so the third line of
 // the source pages' notes was cut off; the header grows to the lines the
-// subtitle takes at its narrowest width.
+// subtitle takes at the narrowest width the header gives it, and the window's
+// least height follows the header.
 void WizardAddKeywords::fitSubTitle()
 {
     const QWizardPage *page = currentPage();
@@ -106,12 +107,18 @@ void WizardAddKeywords::fitSubTitle()
             !header->layout())
             continue;
         const int needed = label->heightForWidth(label->minimumWidth());
-        if (needed <= label->minimumHeight())
-            continue;
-        label->setMinimumHeight(needed);
-        const int height = header->layout()->totalMinimumSize().height();
-        header->setMinimumHeight(height);
-        header->setMaximumHeight(height);
+        if (needed > label->minimumHeight()) {
+            label->setMinimumHeight(needed);
+            const int height = header->layout()->totalMinimumSize().height();
+            header->setMinimumHeight(height);
+            header->setMaximumHeight(height);
+        }
+        // The header measures the next page's subtitle within this width: left
+        // at a long subtitle's, it would fold a short one into a column of
+        // single words under an empty band.
+        label->setMinimumWidth(0);
+        if (const QLayout *frame = header->parentWidget() ? header->parentWidget()->layout() : nullptr)
+            setMinimumHeight(frame->totalMinimumSize().height());
     }
 }
 

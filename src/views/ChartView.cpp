@@ -33,6 +33,13 @@ void ChartView::clearChart()
         m_chartScene->clear();
 }
 
+QSize ChartView::minimumSizeHint() const
+{
+    const QFontMetrics metrics(m_chartScene ? m_chartScene->font() : font());
+    const int frame = 2 * frameWidth();
+    return QSize(40 * metrics.averageCharWidth() + frame, 18 * metrics.lineSpacing() + frame);
+}
+
 void ChartView::resizeEvent(QResizeEvent *event)
 {
     if (m_chartScene)

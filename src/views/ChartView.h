@@ -22,6 +22,10 @@ public:
     ChartScene *chartScene() const { return m_chartScene; }
     // Empties the scene with QGraphicsScene::clear.
     void clearChart();
+    // Room for a rank scale whose numbers stand apart, the date axis and the
+    // legend, in the chart's font: below it the chart would collapse to a
+    // strip while the tables beside it keep their rows.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -34,3 +34,4 @@ pollwick_add_test(tst_reportcommands GUI SOURCES app/tst_reportcommands.cpp)
 # The version check from the main window against the fake server on 127.0.0.1.
 pollwick_add_test(tst_versioncheck GUI SOURCES app/tst_versioncheck.cpp)
 pollwick_add_test(tst_importexportcommands GUI SOURCES app/tst_importexportcommands.cpp)
+pollwick_add_test(tst_windowsizes GUI SOURCES app/tst_windowsizes.cpp)

@@ -331,7 +331,9 @@ void TestMainWindow::storedLayout_data()
     };
     const Layout place{{QStringLiteral("pos"), QPoint(30, 40)}, {QStringLiteral("size"), QSize(500, 400)}};
 
-    QTest::newRow("first start") << Layout() << QSize(800, 600) << centred(QSize(800, 600)) << false << true << false;
+    // Without a stored size the first size follows the screen; the window
+    // sizes' own test shows that on screens of two sizes.
+    QTest::newRow("first start") << Layout() << QSize() << QPoint() << false << true << false;
     QTest::newRow("stored 0,0 is no place")
         << Layout{{QStringLiteral("pos"), QPoint(0, 0)}, {QStringLiteral("size"), QSize(400, 300)}} << QSize(400, 300)
         << centred(QSize(400, 300)) << false << true << false;
@@ -343,8 +345,7 @@ void TestMainWindow::storedLayout_data()
                       {QStringLiteral("toolbar"), false},
                       {QStringLiteral("actiontoolbar"), false},
                       {QStringLiteral("keywordsgroup"), true}};
-    QTest::newRow("bars hidden, Group View")
-        << bars << QSize(800, 600) << centred(QSize(800, 600)) << false << false << true;
+    QTest::newRow("bars hidden, Group View") << bars << QSize() << QPoint() << false << false << true;
 }
 
 void TestMainWindow::storedLayout()
@@ -362,7 +363,7 @@ void TestMainWindow::storedLayout()
     if (maximized) {
         QVERIFY(window.size() != QSize(500, 400));
         QVERIFY(window.pos() != QPoint(30, 40));
-    } else {
+    } else if (size.isValid()) {
         QCOMPARE(window.size(), size);
         QCOMPARE(window.pos(), pos);
     }
@@ -380,7 +381,7 @@ void TestMainWindow::layoutSurvivesAClose()
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.resize(640, 480);
+        window.resize(900, 700);
         window.move(20, 30);
         auto *splitter = window.findChild<QSplitter *>(QStringLiteral("splitter_2"));
         splitter->setSizes({150, 480});
@@ -392,7 +393,7 @@ void TestMainWindow::layoutSurvivesAClose()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.size(), QSize(640, 480));
+    QCOMPARE(window.size(), QSize(900, 700));
     QCOMPARE(window.pos(), QPoint(20, 30));
     QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("splitter_2"))->sizes(), sides);
     QVERIFY(!window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isVisible());

@@ -365,8 +365,9 @@ void TestProfileCommands::rename()
     action("actionRename_Profile")->trigger();
 
     QCOMPARE(answerer.titles(), boxes);
-    // The question no longer speaks of proxy areas.
-    QCOMPARE(answerer.texts().value(0),
+    // The question no longer speaks of proxy areas; word joiners keep the
+    // name on one line.
+    QCOMPARE(answerer.texts().value(0).remove(QChar(0x2060)),
              QStringLiteral("Are you sure you want to rename the profile <b>%1</b>?").arg(profile(0)));
     if (renamedTo.isEmpty()) {
         QCOMPARE(rowsOf(profile(0)), history);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -127,6 +128,8 @@ private slots:
     void helpAddressIsTextNotMarkup();
     void helpRunEnds_data();
     void helpRunEnds();
+    void aboutFocusesItsCloseButton();
+    void helpAnswersUseOneFont();
 
     void renderWindows();
 
@@ -378,6 +381,29 @@ void TestAboutAndHelp::helpRunEnds()
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(help.isHidden());
+}
+
+void TestAboutAndHelp::aboutFocusesItsCloseButton()
+{
+    DialogAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto *close = formChild<QPushButton>(about, QStringLiteral("pushButtonClose"));
+    QCOMPARE(about.focusWidget(), close);
+    QVERIFY(close->isDefault());
+}
+
+void TestAboutAndHelp::helpAnswersUseOneFont()
+{
+    DialogHelpCenter help;
+    QSet<QString> families;
+    for (const QTextBrowser *browser : help.findChildren<QTextBrowser *>()) {
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                families.insert(it.fragment().charFormat().font().family());
+        }
+    }
+    QCOMPARE(families.size(), 1);
 }
 
 void TestAboutAndHelp::renderWindows()

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -156,7 +157,7 @@ void TestCompetitorManager::cells()
     QCOMPARE(ownCell->background().color(), background);
     QCOMPARE(!ownCell->icon().isNull(), notice);
     QCOMPARE(ownCell->textAlignment(), notice ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    QCOMPARE(cellOf(model, "k", 2)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(cellOf(model, "k", 2)->textAlignment(), Qt::AlignCenter);
 }
 
 void TestCompetitorManager::pairsSitUnderTheirOwnEntry()
@@ -179,7 +180,10 @@ void TestCompetitorManager::pairsSitUnderTheirOwnEntry()
     QCOMPARE(rowOf(model, "bing only"), (QStringList{"bing only", "-", "-", "-", "-", "12", "2"}));
     QVERIFY(!model->horizontalHeaderItem(1)->icon().isNull());
     QVERIFY(model->horizontalHeaderItem(2)->icon().isNull());
-    QCOMPARE(dialog.table()->columnWidth(2), 80);
+    // A competitor's column is as wide as its header or its ranks, no wider.
+    const QTableView *table = dialog.table();
+    const int ranks = static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(2);
+    QCOMPARE(table->columnWidth(2), qMax(ranks, table->horizontalHeader()->sectionSizeHint(2)));
     QVERIFY(dialog.table()->columnWidth(5) >= 105);
     // The rebuild's records are gone once the table is filled.
     QCOMPARE(SqlDb::instance()->findChildren<Keyword *>().size(), recordsBefore);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void pickersFollowTheProfile();
     void searchEndToEnd();
     void filterAppliesAtTheNextToggle();
+    void opensAtANormalSize();
     void rendered();
 
 private:
@@ -232,6 +234,19 @@ void TestTempResults::filterAppliesAtTheNextToggle()
     QCOMPARE(shownRows(table), QStringList{"*http://shop.example/2"});
     all->setChecked(true);
     QCOMPARE(shownRows(table).size(), 3);
+}
+
+void TestTempResults::opensAtANormalSize()
+{
+    QVERIFY(m_db->addProfile(kShop, {"Google_USA_English"}, {"blue shoes"}));
+    DialogTempResults dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Not a screen of empty rows before the first search.
+    QVERIFY(!dialog.isMaximized());
+    QVERIFY(dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) == dialog.size());
+    QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+    QVERIFY(dialog.height() >= dialog.minimumSizeHint().height());
 }
 
 void TestTempResults::rendered()

@@ -1,0 +1,473 @@
+// The sizes windows open at and the smallest sizes they can be given: the main
+// window's first size follows the screen it opens on, and no dialog can be made
+// so small that what it shows is cut.
+
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "dialogs/DialogAddNodeNote.h"
+#include "dialogs/DialogAddProxy.h"
+#include "dialogs/GetMetaKeywordsDialog.h"
+#include "model/SqlDb.h"
+#include "platform/Platform.h"
+#include "settings/GuiUtilities.h"
+#include "settings/ProgramOptions.h"
+#include "support/FakeEngineServer.h"
+#include "support/RankDbFixture.h"
+#include "support/RankFixtureGenerator.h"
+#include "update/DialogUpdateCenter.h"
+#include "views/ChartScene.h"
+#include "views/ChartView.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMap>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWizard>
+
+#include <memory>
+
+namespace {
+
+// Two screens side by side, the second one smaller; the offscreen platform is
+// given them before the application starts (main, below).
+const QRect kLargeScreen(0, 0, 1600, 1000);
+const QRect kSmallScreen(1600, 0, 1024, 700);
+
+QByteArray screensConfiguration()
+{
+    const auto screen = [](const char *name, const QRect &rect) {
+        return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, "height": %5, "logicalDpi": 96})")
+            .arg(QLatin1String(name))
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    };
+    return QStringLiteral(R"({"screens": [%1, %2]})")
+        .arg(screen("large", kLargeScreen), screen("small", kSmallScreen))
+        .toUtf8();
+}
+
+QString describe(const QWidget *widget)
+{
+    const QString name = widget->objectName();
+    return QString::fromLatin1(widget->metaObject()->className()) +
+           (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+}
+
+// Inside a scrolled view or a composite control (a list's header, a spin
+// box's line edit, a tab bar's or toolbar's buttons), a widget is laid out by that control,
+// not by the window's layouts.
+bool laidOutByAControl(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent) ||
+            qobject_cast<const QCalendarWidget *>(parent) || qobject_cast<const QComboBox *>(parent) ||
+            qobject_cast<const QTabBar *>(parent) || qobject_cast<const QToolBar *>(parent))
+            return true;
+    }
+    return false;
+}
+
+// The widget, or one of its parents below the window, is named `name`.
+bool isInside(const QWidget *widget, const QString &name, const QWidget *window)
+{
+    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
+        if (up->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+// The least size a layout may give the widget, as the layouts reckon it.
+QSize leastSize(const QWidget *widget)
+{
+    const QSizePolicy policy = widget->sizePolicy();
+    QSize least = widget->minimumSizeHint().boundedTo(widget->maximumSize());
+    if (policy.horizontalPolicy() == QSizePolicy::Ignored)
+        least.setWidth(0);
+    if (policy.verticalPolicy() == QSizePolicy::Ignored)
+        least.setHeight(0);
+    if (widget->minimumWidth() > 0)
+        least.setWidth(widget->minimumWidth());
+    if (widget->minimumHeight() > 0)
+        least.setHeight(widget->minimumHeight());
+    return least.expandedTo(QSize(0, 0));
+}
+
+// What of the window's content is cut at its present size: the window smaller
+// than its layout needs, a widget reaching past the window or squeezed below
+// its least size, a wrapped text taller than its label, a list, table, text
+// or chart too small to show three lines.
+QStringList cutContent(QWidget *window, const QString &aside)
+{
+    // Texts, layouts and scroll bars settle through posted events.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList faults;
+    if (QLayout *layout = window->layout()) {
+        const QSize needed = layout->totalMinimumSize();
+        if (window->width() < needed.width() || window->height() < needed.height())
+            faults << QStringLiteral("window %1x%2 below its layout's %3x%4")
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+    }
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->isWindow() || !child->isVisibleTo(window) || laidOutByAControl(child, window))
+            continue;
+        if (!aside.isEmpty() && isInside(child, aside, window))
+            continue;
+        const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (!window->rect().contains(place))
+            faults << describe(child) + QStringLiteral(" reaches past the window");
+        const QSize least = leastSize(child);
+        if (child->width() < least.width() || child->height() < least.height())
+            faults << QStringLiteral("%1 is %2x%3, below its least %4x%5")
+                          .arg(describe(child))
+                          .arg(child->width())
+                          .arg(child->height())
+                          .arg(least.width())
+                          .arg(least.height());
+        const auto *label = qobject_cast<const QLabel *>(child);
+        if (label && !label->text().isEmpty() &&
+            (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                               : label->sizeHint().width() > label->width()))
+            faults << describe(child) + QStringLiteral(" cuts its text");
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(child);
+        if (area && !qobject_cast<const QHeaderView *>(child)) {
+            const QFontMetrics metrics(area->viewport()->font());
+            if (area->viewport()->height() < 3 * metrics.lineSpacing() ||
+                area->viewport()->width() < 15 * metrics.averageCharWidth())
+                faults << describe(child) + QStringLiteral(" shows less than three lines");
+        }
+    }
+    return faults;
+}
+
+// The window's content at the size it opens with and at its smallest size.
+QStringList cutContentAtBothSizes(QWidget *window, const QString &aside = QString())
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return {QStringLiteral("never shown")};
+    QStringList faults;
+    for (const QString &fault : cutContent(window, aside))
+        faults << QStringLiteral("opening size: ") + fault;
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1, 1);
+    for (const QString &fault : cutContent(window, aside))
+        faults << QStringLiteral("smallest size: ") + fault;
+    return faults;
+}
+
+} // namespace
+
+class TestWindowSizes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowFirstSizeFollowsItsScreen_data();
+    void mainWindowFirstSizeFollowsItsScreen();
+    void storedSizeWins();
+    void mainWindowShowsItsContent();
+    void chartKeepsAReadablePlot();
+    void categoryListShowsItsName();
+
+    void dialogsOfCommandsShowTheirContent_data();
+    void dialogsOfCommandsShowTheirContent();
+    void innerDialogsShowTheirContent_data();
+    void innerDialogsShowTheirContent();
+
+private:
+    void openWindow();
+    void openAtSmallestSize();
+
+    std::unique_ptr<RankDbFixture> m_db;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestWindowSizes::initTestCase()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::screens().at(1)->availableGeometry(), kSmallScreen);
+}
+
+void TestWindowSizes::init()
+{
+    m_db = std::make_unique<RankDbFixture>();
+    ProgramOptions::instance()->load();
+    ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
+    ProgramOptions::instance()->save();
+    QString error;
+    RankFixtureGenerator::Size size;
+    size.days = 10;
+    QVERIFY2(RankFixtureGenerator(size, QDate::currentDate()).write(m_db->db()->database(), &error), qPrintable(error));
+    // As the program shows its windows.
+    qApp->setStyleSheet(Startup::readStyleSheet(ProgramOptions::instance()->getStyleFile()));
+    QCursor::setPos(kLargeScreen.center());
+}
+
+void TestWindowSizes::cleanup()
+{
+    setDialogRunner({});
+    setOpenFileChooser({});
+    m_window.reset();
+    qApp->setStyleSheet(QString());
+    m_db.reset();
+}
+
+void TestWindowSizes::openWindow()
+{
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(loaded.wait());
+}
+
+void TestWindowSizes::mainWindowFirstSizeFollowsItsScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::newRow("large screen") << kLargeScreen;
+    QTest::newRow("small screen") << kSmallScreen;
+}
+
+void TestWindowSizes::mainWindowFirstSizeFollowsItsScreen()
+{
+    QFETCH(QRect, screen);
+
+    // The screen the user works on is the one under the pointer.
+    QCursor::setPos(screen.center());
+    MainWindow window;
+    const QRect frame(window.pos(), window.size());
+    QVERIFY2(
+        screen.contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    // Most of the screen, not a fixed size.
+    QVERIFY(window.width() >= screen.width() * 3 / 4);
+    QVERIFY(window.height() >= screen.height() * 3 / 4);
+    QVERIFY(window.width() >= window.minimumSizeHint().width());
+}
+
+void TestWindowSizes::storedSizeWins()
+{
+    {
+        const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+        settings->setValue(QStringLiteral("mainwindow/size"), QSize(900, 650));
+        settings->setValue(QStringLiteral("mainwindow/pos"), QPoint(40, 30));
+    }
+    MainWindow window;
+    QCOMPARE(window.size(), QSize(900, 650));
+    QCOMPARE(window.pos(), QPoint(40, 30));
+}
+
+void TestWindowSizes::openAtSmallestSize()
+{
+    openWindow();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    // A keyword shows its chart above the detail table.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    m_window->resize(1, 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void TestWindowSizes::mainWindowShowsItsContent()
+{
+    openWindow();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    const QStringList faults = cutContentAtBothSizes(m_window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowSizes::chartKeepsAReadablePlot()
+{
+    openAtSmallestSize();
+    // The chart keeps a plot in which the rank scale can be read, while the
+    // table below it keeps its rows.
+    const ChartScene *scene = m_window->findChild<ChartView *>()->chartScene();
+    const int plotHeight = scene->origin().y() - scene->plotTopLeft().y();
+    QVERIFY2(plotHeight >= 6 * QFontMetrics(scene->font()).lineSpacing(), qPrintable(QString::number(plotHeight)));
+}
+
+void TestWindowSizes::categoryListShowsItsName()
+{
+    openAtSmallestSize();
+    auto *category = m_window->findChild<QComboBox *>(QStringLiteral("comboBoxProfileCategory"));
+    QStyleOptionComboBox option;
+    option.initFrom(category);
+    const int textWidth = category->fontMetrics().horizontalAdvance(category->currentText());
+    const QSize needed = category->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                             QSize(textWidth, category->height()), category);
+    QVERIFY2(category->width() >= needed.width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(category->width()).arg(needed.width())));
+}
+
+void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    // A part of the window not judged here.
+    QTest::addColumn<QString>("aside");
+
+    // The chart control rows above these three charts are not judged here.
+    const QMap<QString, QString> controlRows{
+        {QStringLiteral("DialogDetail"), QStringLiteral("groupBoxChartButton_3")},
+        {QStringLiteral("DialogProfileManager"), QStringLiteral("groupBoxChartButton")},
+        {QStringLiteral("DialogCompareRank"), QStringLiteral("groupBoxChartButton")}};
+    const QList<std::pair<const char *, const char *>> rows{
+        {"action_About", "DialogAbout"},
+        {"actionHelp_Center", "DialogHelpCenter"},
+        {"actionTemp_Results", "DialogTempResults"},
+        {"actionCompetitor_Manager", "DialogCompetitorManager"},
+        {"action_History", "DialogDetail"},
+        {"action_Manage_Note", "DialogManageNote"},
+        {"actionManage_Proxy", "DialogProxyManage"},
+        {"action_Profile_Manager", "DialogProfileManager"},
+        {"actionKeywords_Compare", "DialogCompareRank"},
+        {"actionManage_Profiles_and_Keywords_Order_in_List", "DialogReorderManager"},
+        {"action_Options", "DialogOptions"},
+        {"action_Export_Profile", "DialogExportProfileData"},
+        {"actionImport_Profile_From_File", "DialogImportProfileFromFile"},
+        {"action_Set_Search_Engine", "DialogSetSearchEngine"},
+        {"pushButtonManageProfileCategory", "DialogManageProfileCategory"},
+        {"action_Check_Updates", "CheckUpdatesImpl"},
+        {"action_New_Project", "DialogNewProject"},
+        {"actionDuplicate_Profile", "DialogDuplicateProfile"},
+        {"action_Add_Keyword", "WizardAddKeywords"},
+        {"action_Add_Keywords_to_Multiple_Profiles", "DialogAddToMultipleProfiles"},
+        {"actionKeywords_Combine", "DialogKeywordsCombine"},
+        {"actionRemove_Keywords_by_Rank_Range", "DialogRemoveKeywordByRankRange"},
+        {"action_PDF_Basic", "DialogGraphicPdf"},
+        {"action_Export_HTML", "DialogReportExport"},
+    };
+    for (const auto &[command, dialog] : rows) {
+        const QString name = QString::fromLatin1(dialog);
+        QTest::newRow(dialog) << QString::fromLatin1(command) << name << controlRows.value(name);
+    }
+}
+
+void TestWindowSizes::dialogsOfCommandsShowTheirContent()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, aside);
+
+    // A profile list to import, for the command that reads one.
+    const QString list = m_db->env().filePath(QStringLiteral("profiles.csv"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("www.shop.example,red shoes,blue shoes\nwww.books.example,novels\n");
+    file.close();
+    setOpenFileChooser([&list](const QString &, const QString &, const QString &) { return list; });
+
+    openWindow();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    tree->setCurrentItem(tree->topLevelItem(0));
+
+    QStringList seen;
+    QStringList faults;
+    setDialogRunner([&](QDialog *shown) {
+        const QString name = QString::fromLatin1(shown->metaObject()->className());
+        seen << name;
+        // Notes shown before a dialog are read and closed.
+        if (name != dialog)
+            return int(qobject_cast<QMessageBox *>(shown) ? QMessageBox::Ok : QDialog::Rejected);
+        faults << cutContentAtBothSizes(shown, aside);
+        if (auto *wizard = qobject_cast<QWizard *>(shown)) {
+            // Every page, on the way to the last one.
+            wizard->findChild<QTextEdit *>(QStringLiteral("textEditKeywords"))
+                ->setPlainText(QStringLiteral("red shoes\nblue shoes\ngreen shoes\nwhite shoes\nblack shoes"));
+            for (int page = 0; page < 5 && !wizard->button(QWizard::FinishButton)->isVisible(); ++page) {
+                wizard->next();
+                faults << cutContentAtBothSizes(wizard);
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    if (auto *button = m_window->findChild<QAbstractButton *>(command))
+        button->click();
+    else
+        m_window->findChild<QAction *>(command)->trigger();
+
+    QVERIFY2(seen.contains(dialog), qPrintable(seen.join(QLatin1Char(','))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowSizes::innerDialogsShowTheirContent_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("note text") << "DialogAddNodeNote";
+    QTest::newRow("proxy") << "DialogAddProxy";
+    QTest::newRow("meta keywords") << "GetMetaKeywordsDialog";
+    QTest::newRow("update download") << "DialogUpdateCenter";
+}
+
+void TestWindowSizes::innerDialogsShowTheirContent()
+{
+    QFETCH(QString, dialog);
+
+    // The dialogs other dialogs open, as those open them.
+    std::unique_ptr<QDialog> shown;
+    FakeEngineServer server;
+    if (dialog == QLatin1String("DialogAddNodeNote")) {
+        auto note = std::make_unique<DialogAddNodeNote>();
+        note->setLabelText(
+            QStringLiteral("Add note for profile <b>www.site0.example.com</b> on date <b>2024-06-30</b>:"));
+        shown = std::move(note);
+    } else if (dialog == QLatin1String("DialogAddProxy")) {
+        shown = std::make_unique<DialogAddProxy>();
+    } else if (dialog == QLatin1String("GetMetaKeywordsDialog")) {
+        QVERIFY(server.listen());
+        server.routeCheckTraffic();
+        server.serve(QStringLiteral("site.example"), QStringLiteral("/"),
+                     FakeResponse::page(R"(<html><head><meta name="keywords" content="red shoes, blue shoes, )"
+                                        R"(running shoes for long distances, shoe shop"></head></html>)",
+                                        "text/html"));
+        shown = std::make_unique<GetMetaKeywordsDialog>(nullptr, QStringLiteral("http://site.example/"));
+    } else {
+        shown = std::make_unique<DialogUpdateCenter>();
+    }
+    const QStringList faults = cutContentAtBothSizes(shown.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    if (!screens.open() || screens.write(screensConfiguration()) < 0 || !screens.flush())
+        qFatal("cannot write the screens' configuration");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    QApplication app(argc, argv);
+    TestWindowSizes test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowsizes.moc"
