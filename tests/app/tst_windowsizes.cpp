@@ -87,16 +87,6 @@ bool laidOutByAControl(const QWidget *widget, const QWidget *window)
     return false;
 }
 
-// The widget, or one of its parents below the window, is named `name`.
-bool isInside(const QWidget *widget, const QString &name, const QWidget *window)
-{
-    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
-        if (up->objectName() == name)
-            return true;
-    }
-    return false;
-}
-
 // The least size a layout may give the widget, as the layouts reckon it.
 QSize leastSize(const QWidget *widget)
 {
@@ -117,7 +107,7 @@ QSize leastSize(const QWidget *widget)
 // than its layout needs, a widget reaching past the window or squeezed below
 // its least size, a wrapped text taller than its label, a list, table, text
 // or chart too small to show three lines.
-QStringList cutContent(QWidget *window, const QString &aside)
+QStringList cutContent(QWidget *window)
 {
     // Texts, layouts and scroll bars settle through posted events.
     QCoreApplication::processEvents();
@@ -134,8 +124,6 @@ QStringList cutContent(QWidget *window, const QString &aside)
     }
     for (QWidget *child : window->findChildren<QWidget *>()) {
         if (child->isWindow() || !child->isVisibleTo(window) || laidOutByAControl(child, window))
-            continue;
-        if (!aside.isEmpty() && isInside(child, aside, window))
             continue;
         const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
         if (!window->rect().contains(place))
@@ -165,17 +153,19 @@ QStringList cutContent(QWidget *window, const QString &aside)
 }
 
 // The window's content at the size it opens with and at its smallest size.
-QStringList cutContentAtBothSizes(QWidget *window, const QString &aside = QString())
+QStringList cutContentAtBothSizes(QWidget *window)
 {
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return {QStringLiteral("never shown")};
     QStringList faults;
-    for (const QString &fault : cutContent(window, aside))
+    for (const QString &fault : cutContent(window))
         faults << QStringLiteral("opening size: ") + fault;
     window->setWindowState(Qt::WindowNoState);
     window->resize(1, 1);
-    for (const QString &fault : cutContent(window, aside))
+    // Judge the layout the new size gives, not one still waiting to be redone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString &fault : cutContent(window))
         faults << QStringLiteral("smallest size: ") + fault;
     return faults;
 }
@@ -333,14 +323,7 @@ void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dialog");
-    // A part of the window not judged here.
-    QTest::addColumn<QString>("aside");
 
-    // The chart control rows above these three charts are not judged here.
-    const QMap<QString, QString> controlRows{
-        {QStringLiteral("DialogDetail"), QStringLiteral("groupBoxChartButton_3")},
-        {QStringLiteral("DialogProfileManager"), QStringLiteral("groupBoxChartButton")},
-        {QStringLiteral("DialogCompareRank"), QStringLiteral("groupBoxChartButton")}};
     const QList<std::pair<const char *, const char *>> rows{
         {"action_About", "DialogAbout"},
         {"actionHelp_Center", "DialogHelpCenter"},
@@ -367,17 +350,14 @@ void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()
         {"action_PDF_Basic", "DialogGraphicPdf"},
         {"action_Export_HTML", "DialogReportExport"},
     };
-    for (const auto &[command, dialog] : rows) {
-        const QString name = QString::fromLatin1(dialog);
-        QTest::newRow(dialog) << QString::fromLatin1(command) << name << controlRows.value(name);
-    }
+    for (const auto &[command, dialog] : rows)
+        QTest::newRow(dialog) << QString::fromLatin1(command) << QString::fromLatin1(dialog);
 }
 
 void TestWindowSizes::dialogsOfCommandsShowTheirContent()
 {
     QFETCH(QString, command);
     QFETCH(QString, dialog);
-    QFETCH(QString, aside);
 
     // A profile list to import, for the command that reads one.
     const QString list = m_db->env().filePath(QStringLiteral("profiles.csv"));
@@ -398,8 +378,8 @@ void TestWindowSizes::dialogsOfCommandsShowTheirContent()
         seen << name;
         // Notes shown before a dialog are read and closed.
         if (name != dialog)
-            return int(qobject_cast<QMessageBox *>(shown) ? QMessageBox::Ok : QDialog::Rejected);
-        faults << cutContentAtBothSizes(shown, aside);
+            return qobject_cast<QMessageBox *>(shown) ? int(QMessageBox::Ok) : int(QDialog::Rejected);
+        faults << cutContentAtBothSizes(shown);
         if (auto *wizard = qobject_cast<QWizard *>(shown)) {
             // Every page, on the way to the last one.
             wizard->findChild<QTextEdit *>(QStringLiteral("textEditKeywords"))
