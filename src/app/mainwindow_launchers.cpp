@@ -103,8 +103,8 @@ void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
                            tr("Pollwick could not save the new order of the profiles and keywords."));
         return;
     }
-    // The tree shows the new order; the loading step's closing steps run
-    // again as after every full load.
+    // The tree shows the new order; the start-up hooks of the loading step
+    // stay with the first load of the process.
     if (options->getSortProfileListBy() == 2)
         reloadProjects(ReloadEnd::LoadingStep);
 }
