@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -1221,7 +1222,6 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
 
     const QString key = QStringLiteral("AIza-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        MainWindow window;
         DialogAnswerer answerer([&key](QDialog *opened) {
             auto *dialog = qobject_cast<DialogOptions *>(opened);
             if (!dialog)
@@ -1233,8 +1233,15 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
             formChild<QPushButton>(*dialog, QStringLiteral("pushButtonOk"))->click();
             return dialog->result();
         });
+        MainWindow window;
+        // As a user meets it: loaded. Otherwise the start-up load's timer fires
+        // in the first event loop that runs, the credential store's own while
+        // it saves the key, and its new-profile question comes amid the save.
+        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+        QVERIFY(loaded.wait());
         window.findChild<QAction *>(QStringLiteral("actionAPI_Key"))->trigger();
-        QCOMPARE(answerer.dialogs(), QStringList{QStringLiteral("DialogOptions")});
+        QCOMPARE(answerer.dialogs(),
+                 (QStringList{QStringLiteral("DialogNewProject"), QStringLiteral("DialogOptions")}));
     }
 
     QString stored;
