@@ -31,6 +31,7 @@
 #include <QLayout>
 #include <QMap>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -209,6 +210,10 @@ void TestWindowSizes::initTestCase()
 
 void TestWindowSizes::init()
 {
+    // No cleanup() follows a failed init(), and a fixture left behind takes the
+    // next row's database with it when that row replaces it: what a failing
+    // init built goes with its failure.
+    auto undo = qScopeGuard([this] { cleanup(); });
     m_db = std::make_unique<RankDbFixture>();
     ProgramOptions::instance()->load();
     ProgramOptions::instance()->setCheckForUpdatesOnStartup(false);
@@ -220,6 +225,7 @@ void TestWindowSizes::init()
     // As the program shows its windows.
     qApp->setStyleSheet(Startup::readStyleSheet(ProgramOptions::instance()->getStyleFile()));
     QCursor::setPos(kLargeScreen.center());
+    undo.dismiss();
 }
 
 void TestWindowSizes::cleanup()
