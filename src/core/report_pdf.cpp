@@ -130,13 +130,16 @@ void Report::drawLogoAndName(QPainter *painter)
     painter->setFont(reportFont(painter, 22, QFont::Bold));
 
     const QString logoFile = options->getCompanyLogo();
-    QImage logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
-    int logoHeight = 50;
-    if (!logo.isNull()) {
-        if (logo.height() > 95)
-            logo = logo.scaled(logo.width(), 95, Qt::KeepAspectRatio, Qt::FastTransformation);
-        logoHeight = std::min(logo.height(), 95);
-        painter->drawImage(QPointF(50, 95 - logoHeight), logo);
+    if (!m_logoRead || logoFile != m_logoFile) {
+        m_logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
+        if (m_logo.height() > 95)
+            m_logo = m_logo.scaled(m_logo.width(), 95, Qt::KeepAspectRatio, Qt::FastTransformation);
+        m_logoFile = logoFile;
+        m_logoRead = true;
+    }
+    if (!m_logo.isNull()) {
+        const int logoHeight = std::min(m_logo.height(), 95);
+        painter->drawImage(QPointF(50, 95 - logoHeight), m_logo);
     }
 
     const QString name = options->getCompanyName().trimmed();
