@@ -103,6 +103,7 @@ void TestReportPdf::init()
 
 void TestReportPdf::cleanup()
 {
+    ProgramOptions::instance()->setCompanyLogo(QString());
     qDeleteAll(m_owner.children());
     m_clock.reset();
     m_db.reset();
@@ -296,6 +297,12 @@ void TestReportPdf::profilePdfPaging()
     // Outside the period: no page for Yahoo.
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kYahoo, rowTime(start.addDays(-5)), 1, 0, ""}));
 
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    const QString logoFile = QDir(pictures()).filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(logoFile));
+    ProgramOptions::instance()->setCompanyLogo(logoFile);
+
     ModalBoxAnswerer answerer;
     Report report;
     configure(report, start, start.addDays(11));
@@ -309,6 +316,10 @@ void TestReportPdf::profilePdfPaging()
     QCOMPARE(report.getPageHeight(), 1123);
 
     QCOMPARE(PdfFile::pageCount(file), pages);
+    // The logo on every page and the chart: the logo is stored once.
+    const QStringList images = PdfFile::imageObjects(file);
+    QCOMPARE(images.size(), pages + 1);
+    QCOMPARE(QSet<QString>(images.cbegin(), images.cend()).size(), 2);
     const QSizeF a4 = PdfFile::pageSize(file);
     QVERIFY2(qAbs(a4.width() - 595) < 2 && qAbs(a4.height() - 842) < 2, qPrintable(QString::number(a4.width())));
 
