@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
@@ -283,8 +284,13 @@ bool Report::pdfEncodingModeExport()
     // keyword at a time, and so do the references: memory stays the same
     // however many pages the table fills.
     KeywordReferences references = KeywordReferences::forDays(startDate, endDate.addDays(1));
-    QString referenceDay;
-    QString referenceTime;
+    // The days of the period: each reads once.
+    QHash<QString, QString> referenceTimes;
+    // A keyword's rows mostly repeat their URL: its width is measured once a
+    // run, and once a page, as a page sets its font anew.
+    QString measuredUrl;
+    bool urlMeasured = false;
+    bool urlTooWide = false;
 
     int line = 1;
     const QStringList entries = profile ? db->getProfileEngines(url) : QStringList();
@@ -303,6 +309,7 @@ bool Report::pdfEncodingModeExport()
                     drawTablePage(&painter, title);
                     entryStarted = true;
                     line = 1;
+                    urlMeasured = false;
                 }
                 if (row->keyword != previousKeyword) {
                     drawCell(&painter, line, ReportLayout::Column::Keyword, weekMonth, row->keyword);
@@ -312,24 +319,28 @@ bool Report::pdfEncodingModeExport()
                 drawCell(&painter, line, ReportLayout::Column::Date, weekMonth, day);
                 drawCell(&painter, line, ReportLayout::Column::Rank, weekMonth, QString::number(row->nupRank));
                 if (weekMonth) {
-                    if (day != referenceDay) {
-                        referenceDay = day;
-                        referenceTime = KeywordReferences::referenceTime(QDate::fromString(day, kDayFormat));
-                    }
+                    auto referenceTime = referenceTimes.constFind(day);
+                    if (referenceTime == referenceTimes.cend())
+                        referenceTime = referenceTimes.insert(
+                            day, KeywordReferences::referenceTime(QDate::fromString(day, kDayFormat)));
                     painter.save();
                     QFont bold = painter.font();
                     bold.setWeight(QFont::Bold);
                     painter.setFont(bold);
                     drawChange(&painter, line, ReportLayout::Column::WeekChange, row->nupRank,
-                               references.weekAgo(row, referenceTime));
+                               references.weekAgo(row, *referenceTime));
                     drawChange(&painter, line, ReportLayout::Column::MonthChange, row->nupRank,
-                               references.monthAgo(row, referenceTime));
+                               references.monthAgo(row, *referenceTime));
                     painter.restore();
                 }
                 const QRectF urlCell = ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth);
-                const bool tooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
+                if (!urlMeasured || row->nupUrl != measuredUrl) {
+                    urlTooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
+                    measuredUrl = row->nupUrl;
+                    urlMeasured = true;
+                }
                 painter.drawText(urlCell,
-                                 (tooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextWordWrap,
+                                 (urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextWordWrap,
                                  tr("%1").arg(row->nupUrl));
                 ++line;
             }
