@@ -168,4 +168,9 @@ private:
     QString m_quickPictureFolder;
     // The keyword quick report's page is the printer's own: footer at h - 95.
     bool m_footerAtPageFoot = false;
+    // The company logo as the pages draw it, read once per file name: one
+    // image drawn on every page is stored once in the PDF.
+    QString m_logoFile;
+    QImage m_logo;
+    bool m_logoRead = false;
 };

@@ -3,7 +3,7 @@
 
 #include "Report.h"
 
-#include "RankReferences.h"
+#include "KeywordReferences.h"
 #include "ReportBusy.h"
 #include "ReportLayout.h"
 #include "ReportTrace.h"
@@ -15,11 +15,11 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -131,13 +131,16 @@ void Report::drawLogoAndName(QPainter *painter)
     painter->setFont(reportFont(painter, 22, QFont::Bold));
 
     const QString logoFile = options->getCompanyLogo();
-    QImage logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
-    int logoHeight = 50;
-    if (!logo.isNull()) {
-        if (logo.height() > 95)
-            logo = logo.scaled(logo.width(), 95, Qt::KeepAspectRatio, Qt::FastTransformation);
-        logoHeight = std::min(logo.height(), 95);
-        painter->drawImage(QPointF(50, 95 - logoHeight), logo);
+    if (!m_logoRead || logoFile != m_logoFile) {
+        m_logo = logoFile.isEmpty() ? QImage() : QImage(logoFile);
+        if (m_logo.height() > 95)
+            m_logo = m_logo.scaled(m_logo.width(), 95, Qt::KeepAspectRatio, Qt::FastTransformation);
+        m_logoFile = logoFile;
+        m_logoRead = true;
+    }
+    if (!m_logo.isNull()) {
+        const int logoHeight = std::min(m_logo.height(), 95);
+        painter->drawImage(QPointF(50, 95 - logoHeight), m_logo);
     }
 
     const QString name = options->getCompanyName().trimmed();
@@ -275,63 +278,72 @@ bool Report::pdfEncodingModeExport()
     SqlDb *db = SqlDb::instance();
     const QString url = profile ? profile->getUrl() : QString();
     const bool weekMonth = ProgramOptions::instance()->getIsAddWeekMonthColumnForAutoReport();
-    // Week and month references per row date, each read in one statement.
-    std::map<QString, RankReferences> references;
-    const auto referencesOn = [&references](const QString &day) -> RankReferences & {
-        auto it = references.find(day);
-        if (it == references.end())
-            it = references.emplace(day, RankReferences(QDate::fromString(day, kDayFormat))).first;
-        return it->second;
-    };
+    const QString from = startDate.toString(kDayFormat);
+    const QString to = endDate.addDays(1).toString(kDayFormat);
+    // Each row compares with midnight of its own day. The rows come a
+    // keyword at a time, and so do the references: memory stays the same
+    // however many pages the table fills.
+    KeywordReferences references = KeywordReferences::forDays(startDate, endDate.addDays(1));
+    // The days of the period: each reads once.
+    QHash<QString, QString> referenceTimes;
+    // A keyword's rows mostly repeat their URL: its width is measured once a
+    // run, and once a page, as a page sets its font anew.
+    QString measuredUrl;
+    bool urlMeasured = false;
+    bool urlTooWide = false;
 
-    bool newEngine = true;
     int line = 1;
-    bool engineDone = false;
     const QStringList entries = profile ? db->getProfileEngines(url) : QStringList();
     for (const QString &entry : entries) {
         POLLWICK_REPORT_TRACE("pdfEncodingModeExport");
         const QString title = engineDisplayName(entry);
-        QObject owner;
-        const QList<EngineItem *> rows = db->getEngineRecordsInRange(
-            url, startDate.toString(kDayFormat), endDate.addDays(1).toString(kDayFormat), entry, &owner);
+        // Every entry that has rows starts a page.
+        bool entryStarted = false;
         QString previousKeyword;
-        int rowCount = 0;
-        for (const EngineItem *row : rows) {
-            m_busy->step();
-            const bool startPage = newEngine || line > ReportLayout::kLinesPerPage || engineDone;
-            newEngine = false;
-            if (startPage) {
-                printer->newPage();
-                drawTablePage(&painter, title);
-                engineDone = false;
-                line = 1;
+        for (const QString &keyword : db->getEntryKeywordsInRange(url, from, to, entry)) {
+            QObject owner;
+            for (const EngineItem *row : db->getKeywordEntryRecordsInRange(url, keyword, from, to, entry, &owner)) {
+                m_busy->step();
+                if (!entryStarted || line > ReportLayout::kLinesPerPage) {
+                    printer->newPage();
+                    drawTablePage(&painter, title);
+                    entryStarted = true;
+                    line = 1;
+                    urlMeasured = false;
+                }
+                if (row->keyword != previousKeyword) {
+                    drawCell(&painter, line, ReportLayout::Column::Keyword, weekMonth, row->keyword);
+                    previousKeyword = row->keyword;
+                }
+                const QString day = row->nupTime.section(QLatin1Char(' '), 0, 0);
+                drawCell(&painter, line, ReportLayout::Column::Date, weekMonth, day);
+                drawCell(&painter, line, ReportLayout::Column::Rank, weekMonth, QString::number(row->nupRank));
+                if (weekMonth) {
+                    auto referenceTime = referenceTimes.constFind(day);
+                    if (referenceTime == referenceTimes.cend())
+                        referenceTime = referenceTimes.insert(
+                            day, KeywordReferences::referenceTime(QDate::fromString(day, kDayFormat)));
+                    painter.save();
+                    QFont bold = painter.font();
+                    bold.setWeight(QFont::Bold);
+                    painter.setFont(bold);
+                    drawChange(&painter, line, ReportLayout::Column::WeekChange, row->nupRank,
+                               references.weekAgo(row, *referenceTime));
+                    drawChange(&painter, line, ReportLayout::Column::MonthChange, row->nupRank,
+                               references.monthAgo(row, *referenceTime));
+                    painter.restore();
+                }
+                const QRectF urlCell = ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth);
+                if (!urlMeasured || row->nupUrl != measuredUrl) {
+                    urlTooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
+                    measuredUrl = row->nupUrl;
+                    urlMeasured = true;
+                }
+                painter.drawText(urlCell,
+                                 (urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextWordWrap,
+                                 tr("%1").arg(row->nupUrl));
+                ++line;
             }
-            ++rowCount;
-            if (row->keyword != previousKeyword) {
-                drawCell(&painter, line, ReportLayout::Column::Keyword, weekMonth, row->keyword);
-                previousKeyword = row->keyword;
-            }
-            const QString day = row->nupTime.section(QLatin1Char(' '), 0, 0);
-            drawCell(&painter, line, ReportLayout::Column::Date, weekMonth, day);
-            drawCell(&painter, line, ReportLayout::Column::Rank, weekMonth, QString::number(row->nupRank));
-            if (weekMonth) {
-                RankReferences &dayReferences = referencesOn(day);
-                painter.save();
-                QFont bold = painter.font();
-                bold.setWeight(QFont::Bold);
-                painter.setFont(bold);
-                drawChange(&painter, line, ReportLayout::Column::WeekChange, row->nupRank, dayReferences.weekAgo(row));
-                drawChange(&painter, line, ReportLayout::Column::MonthChange, row->nupRank,
-                           dayReferences.monthAgo(row));
-                painter.restore();
-            }
-            const QRectF urlCell = ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth);
-            const bool tooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
-            painter.drawText(urlCell, (tooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextWordWrap,
-                             tr("%1").arg(row->nupUrl));
-            ++line;
-            if (rowCount == rows.size())
-                engineDone = true;
         }
     }
     return finishPdf(painter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -330,6 +331,23 @@ public:
     QHash<QString, int> getRanksWeekAgo(const QString &url, const QString &time);
     QHash<QString, int> getRanksMonthAgo(const QString &url, const QString &time);
     static QString rankKey(const QString &url, const QString &keyword, const QString &engineName, const QString &area);
+    // The windows getRankWeekAgo and getRankMonthAgo look in: check times
+    // from the first text to the second, both included; empty texts for a
+    // time that does not read.
+    static QPair<QString, QString> weekWindow(const QString &time);
+    static QPair<QString, QString> monthWindow(const QString &time);
+    // A keyword's rank rows on one entry checked from `from` to `to` (texts,
+    // both included), in the order of their check times: what those two look
+    // up, for every window inside that span, from one read.
+    struct TimedRank
+    {
+        // The stored text's UTF-8 bytes, which order as SQLite orders texts.
+        QByteArray time;
+        qint64 id = 0;
+        int rank = 0;
+    };
+    QList<TimedRank> getKeywordRanksBetween(const QString &url, const QString &keyword, const QString &engineName,
+                                            const QString &area, const QString &from, const QString &to);
     QString getBestRank(const QString &url, const QString &keyword, const QString &engineId);
     // What getBestRank answers for each entry the keyword has rows on, keyed
     // by rankKey(url, keyword, engine name, area), read in one statement; an
@@ -387,6 +405,13 @@ public:
                                                 const QString &engineId, QObject *owner);
     QList<EngineItem *> getKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &from,
                                                  const QString &to, QObject *owner);
+    // getEngineRecordsInRange a keyword at a time: the keywords of its rows,
+    // each once and in its order, then the rows of each in its order, so
+    // that a table of a long period never holds more than one keyword's rows.
+    QStringList getEntryKeywordsInRange(const QString &url, const QString &from, const QString &to,
+                                        const QString &engineId);
+    QList<EngineItem *> getKeywordEntryRecordsInRange(const QString &url, const QString &keyword, const QString &from,
+                                                      const QString &to, const QString &engineId, QObject *owner);
     // The profile's keyword count times its entry count of newest rows.
     QList<EngineItem *> getProfileRecords(const QString &url, QObject *owner);
     QList<EngineItem *> getAllRecords(QObject *owner);
@@ -496,10 +521,6 @@ private:
     QList<Keyword *> keywordsWithRecords(const QString &statement, const QString &url, const QString &from,
                                          const QString &to, QObject *owner);
     QList<EngineItem *> groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords);
-    // The windows of getRankWeekAgo and getRankMonthAgo; empty texts for a
-    // time that does not read.
-    static QPair<QString, QString> weekWindow(const QString &time);
-    static QPair<QString, QString> monthWindow(const QString &time);
     QHash<QString, int> ranksInWindow(const QString &url, const QPair<QString, QString> &window);
     int rankInWindow(const QString &url, const QString &keyword, const QString &engineName, const QString &area,
                      const QString &from, const QString &to, bool last, int none);

@@ -309,6 +309,35 @@ QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QSt
     return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
 }
 
+QStringList SqlDb::getEntryKeywordsInRange(const QString &url, const QString &from, const QString &to,
+                                           const QString &engineId)
+{
+    QStringList keywords;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query,
+              QStringLiteral("SELECT DISTINCT keyword_id FROM engines WHERE pro_url=? AND nup_time>=? AND "
+                             "nup_time<=? AND engine_name=? AND language=? ORDER BY keyword_id ASC"),
+              {url, from, to, entryEngine(engineId), entryArea(engineId)}))
+        return keywords;
+    const int keywordIndex = query.record().indexOf(Engines::keywordId);
+    while (query.next())
+        keywords.append(query.value(keywordIndex).toString());
+    return keywords;
+}
+
+QList<EngineItem *> SqlDb::getKeywordEntryRecordsInRange(const QString &url, const QString &keyword,
+                                                         const QString &from, const QString &to,
+                                                         const QString &engineId, QObject *owner)
+{
+    // Kept prepared: asked once per keyword of the entry.
+    const RowRun run = runRows(rankRowsOf(false) + QLatin1String(" WHERE +pro_url=? AND keyword_id=? AND "
+                                                                 "nup_time>=? AND nup_time<=? AND +engine_name=? AND "
+                                                                 "+language=? ORDER BY id"),
+                               {url, keyword, from, to, entryEngine(engineId), entryArea(engineId)});
+    return run ? readRankRows(run.rows(), owner, false) : QList<EngineItem *>();
+}
+
 QList<EngineItem *> SqlDb::getKeywordRecordsInRange(const QString &url, const QString &keyword, const QString &from,
                                                     const QString &to, QObject *owner)
 {

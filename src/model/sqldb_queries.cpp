@@ -8,6 +8,7 @@
 #include "EngineItem.h"
 #include "Keyword.h"
 #include "RankSchema.h"
+#include "RowStatement.h"
 #include "SqlDb.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -160,6 +161,31 @@ QHash<QString, int> SqlDb::getRanksWeekAgo(const QString &url, const QString &ti
 QHash<QString, int> SqlDb::getRanksMonthAgo(const QString &url, const QString &time)
 {
     return ranksInWindow(url, monthWindow(time));
+}
+
+QList<SqlDb::TimedRank> SqlDb::getKeywordRanksBetween(const QString &url, const QString &keyword,
+                                                      const QString &engineName, const QString &area,
+                                                      const QString &from, const QString &to)
+{
+    // rankInWindow's conditions, so the same rows qualify; kept prepared, as
+    // a report asks once per keyword and entry. The index gives the order.
+    QList<TimedRank> ranks;
+    const RowRun run = runRows(QStringLiteral("SELECT id, nup_time, nup_rank FROM engines WHERE +pro_url=? AND "
+                                              "keyword_id=? AND +engine_name=? AND +language=? AND nup_time>=? AND "
+                                              "nup_time<=? ORDER BY nup_time"),
+                               {url, keyword, engineName, area, from, to});
+    if (!run)
+        return ranks;
+    RowStatement &rows = run.rows();
+    const int idIndex = rows.column(Engines::id);
+    const int timeIndex = rows.column(Engines::nupTime);
+    const int rankIndex = rows.column(Engines::nupRank);
+    while (rows.next()) {
+        QByteArrayView ascii;
+        const QByteArray time = rows.asciiText(timeIndex, &ascii) ? ascii.toByteArray() : rows.text(timeIndex).toUtf8();
+        ranks.append({time, rows.integer64(idIndex), rows.integer(rankIndex)});
+    }
+    return ranks;
 }
 
 int SqlDb::getRankDaysAgo(const QString &url, const QString &keyword, const QString &engineName, const QString &area,

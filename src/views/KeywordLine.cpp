@@ -7,7 +7,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
+#include <QVarLengthArray>
 
 using ChartSupport::truncated;
 
@@ -120,11 +120,14 @@ void KeywordLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     painter->setBrush(Qt::transparent);
     if (m_nodes.isEmpty())
         return;
-    QPainterPathStroker stroker;
-    stroker.setWidth(m_width);
-    stroker.setCapStyle(Qt::SquareCap);
-    stroker.setJoinStyle(Qt::BevelJoin);
-    painter->fillPath(stroker.createStroke(path()), m_color);
+    // Stroked by the pen, segment by segment: filling the outline of the whole
+    // stroke cost more than the points' own work once a line zig-zags through
+    // months of days.
+    QVarLengthArray<QPointF, 400> points;
+    points.reserve(m_nodes.size());
+    for (const KeywordNode *node : std::as_const(m_nodes))
+        points.append(node->pos());
+    painter->drawPolyline(points.constData(), int(points.size()));
 }
 
 QVariant KeywordLine::itemChange(GraphicsItemChange change, const QVariant &value)

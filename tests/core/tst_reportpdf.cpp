@@ -4,8 +4,10 @@
 // with poppler-utils; one page of each kind is rendered next to the test.
 
 #include "catalogue/CatalogueLookups.h"
+#include "core/KeywordReferences.h"
 #include "core/Report.h"
 #include "core/ReportLayout.h"
+#include "model/EngineItem.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/ModalBoxAnswerer.h"
@@ -71,6 +73,7 @@ private slots:
     void profilePdfPaging_data();
     void profilePdfPaging();
     void weekAndMonthChanges();
+    void tableRowsAndReferencesAsSingleReads();
     void quickProfileAndGroupReports();
     void quickKeywordReport();
     void unwritableTargets_data();
@@ -100,6 +103,7 @@ void TestReportPdf::init()
 
 void TestReportPdf::cleanup()
 {
+    ProgramOptions::instance()->setCompanyLogo(QString());
     qDeleteAll(m_owner.children());
     m_clock.reset();
     m_db.reset();
@@ -293,6 +297,12 @@ void TestReportPdf::profilePdfPaging()
     // Outside the period: no page for Yahoo.
     QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{"alpha", kYahoo, rowTime(start.addDays(-5)), 1, 0, ""}));
 
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    const QString logoFile = QDir(pictures()).filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(logoFile));
+    ProgramOptions::instance()->setCompanyLogo(logoFile);
+
     ModalBoxAnswerer answerer;
     Report report;
     configure(report, start, start.addDays(11));
@@ -306,6 +316,10 @@ void TestReportPdf::profilePdfPaging()
     QCOMPARE(report.getPageHeight(), 1123);
 
     QCOMPARE(PdfFile::pageCount(file), pages);
+    // The logo on every page and the chart: the logo is stored once.
+    const QStringList images = PdfFile::imageObjects(file);
+    QCOMPARE(images.size(), pages + 1);
+    QCOMPARE(QSet<QString>(images.cbegin(), images.cend()).size(), 2);
     const QSizeF a4 = PdfFile::pageSize(file);
     QVERIFY2(qAbs(a4.width() - 595) < 2 && qAbs(a4.height() - 842) < 2, qPrintable(QString::number(a4.width())));
 
@@ -379,6 +393,74 @@ void TestReportPdf::weekAndMonthChanges()
     QCOMPARE(lineOf(QStringLiteral("dropped")), QStringLiteral("dropped 2015-04-12 0 -95 http://pdf.test/d"));
     // The same rank: 0; rank 9 a month before: a rise of 6.
     QCOMPARE(lineOf(QStringLiteral("steady")), QStringLiteral("steady 2015-04-12 3 0 6 http://pdf.test/s"));
+}
+
+// The table reads its rows a keyword at a time and each keyword's week and
+// month references in one read: the rows, their order and every reference
+// are those of the one read per entry and the look-up per cell.
+void TestReportPdf::tableRowsAndReferencesAsSingleReads()
+{
+    const QDate first(2024, 3, 1);
+    const QDate last(2024, 3, 31);
+    const QStringList keywords{"a_b", "Alpha", "alpha", "only before"};
+    const QStringList clocks{"00:00:00", "23:59:59", "10:00:00"};
+    // From January into April, with gaps; every third day a second row at
+    // midnight written after the first, so row ids run against the times; a
+    // keyword written last day first; a failed check and a NULL rank.
+    for (qsizetype k = 0; k < keywords.size(); ++k) {
+        for (const QString &entry : {kGoogle, kBing}) {
+            const int days = int(QDate(2024, 1, 20).daysTo(QDate(2024, 4, 2)));
+            for (int i = 0; i <= days; ++i) {
+                const int d = k == 1 ? days - i : i;
+                const QDate day = QDate(2024, 1, 20).addDays(d);
+                if ((d * 7 + int(k)) % 5 == 0 || (k == 3 && day >= first))
+                    continue;
+                const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+                const QVariant rank = d % 23 == 0 ? QVariant() : QVariant(d % 17 == 0 ? -1 : (d * 13 + int(k)) % 40);
+                QVERIFY(
+                    m_db->addRankRow(kSite, keywords.at(k), entry, date + QLatin1Char(' ') + clocks.at(d % 3), rank));
+                if (d % 3 == 1)
+                    QVERIFY(m_db->addRankRow(kSite, keywords.at(k), entry, date + QStringLiteral(" 00:00:00"), d % 9));
+            }
+        }
+    }
+    // Inside the period by its text, on no day that reads.
+    QVERIFY(m_db->addRankRow(kSite, QStringLiteral("Alpha"), kGoogle, QStringLiteral("2024-03-1x 10:00:00"), 4));
+    // Another profile's rows in the same windows.
+    QVERIFY(m_db->addRankRow(QStringLiteral("http://other.test/"), QStringLiteral("alpha"), kGoogle,
+                             QStringLiteral("2024-02-25 00:00:00"), 1));
+
+    SqlDb *db = SqlDb::instance();
+    const QString from = first.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString to = last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    KeywordReferences references = KeywordReferences::forDays(first, last.addDays(1));
+    QObject owner;
+    int compared = 0;
+    int found = 0;
+    for (const QString &entry : {kGoogle, kBing, kYahoo}) {
+        QStringList rows;
+        for (const QString &keyword : db->getEntryKeywordsInRange(kSite, from, to, entry)) {
+            for (const EngineItem *row : db->getKeywordEntryRecordsInRange(kSite, keyword, from, to, entry, &owner)) {
+                rows << QStringList{row->keyword, row->nupTime, QString::number(row->nupRank), row->nupUrl}.join('|');
+                const QString time = KeywordReferences::referenceTime(
+                    QDate::fromString(row->nupTime.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-MM-dd")));
+                const int week =
+                    db->getRankWeekAgo(row->profileUrl, row->keyword, row->engineName, row->language, time);
+                const int month =
+                    db->getRankMonthAgo(row->profileUrl, row->keyword, row->engineName, row->language, time);
+                QCOMPARE(references.weekAgo(row, time), week);
+                QCOMPARE(references.monthAgo(row, time), month);
+                ++compared;
+                found += (week != -1) + (month != -1);
+            }
+        }
+        QStringList whole;
+        for (const EngineItem *row : db->getEngineRecordsInRange(kSite, from, to, entry, &owner))
+            whole << QStringList{row->keyword, row->nupTime, QString::number(row->nupRank), row->nupUrl}.join('|');
+        QCOMPARE(rows, whole);
+    }
+    // Both answers occur often: the comparisons are not of empty cells.
+    QVERIFY2(found > compared && found < 2 * compared, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(compared)));
 }
 
 void TestReportPdf::quickProfileAndGroupReports()

@@ -52,6 +52,21 @@ QString pageText(const QString &path, int page)
         .normalized(QString::NormalizationForm_KC);
 }
 
+QStringList imageObjects(const QString &path)
+{
+    // "page num type width height color comp bpc enc interp object ID ...";
+    // soft masks are part of their image.
+    QStringList objects;
+    const QStringList lines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 10 && fields.at(2) == QLatin1String("image"))
+            objects.append(fields.at(10));
+    }
+    return objects;
+}
+
 bool renderPage(const QString &path, int page, const QString &png)
 {
     QString stem = png;

@@ -21,6 +21,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,6 +163,8 @@ private slots:
     void pointMarker();
     void linePlacesItsPoints();
     void lineDrawsThroughItsPoints();
+    void lineKeepsTheLookOfItsStroke_data();
+    void lineKeepsTheLookOfItsStroke();
     void pointMenus_data();
     void pointMenus();
     void noteActions_data();
@@ -686,6 +690,90 @@ void TstChartScene::lineDrawsThroughItsPoints()
     // Drawn whole when only part of the scene is repainted.
     QVERIFY(line->boundingRect().contains(QRectF(10, 19, 60, 2)));
     QVERIFY(!line->shape().contains(QPointF(40, 20)));
+}
+
+void TstChartScene::lineKeepsTheLookOfItsStroke_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+
+    QTest::newRow("one point") << QList<QPointF>{{40, 20}};
+    QTest::newRow("steep segment") << QList<QPointF>{{40, 2}, {43, 78}};
+    // Ranks of half a year, each day far from the one before.
+    QList<QPointF> zigzag;
+    for (int day = 0; day < 180; ++day)
+        zigzag << QPointF(int(10 + day * 2.1), day % 2 ? 3 : int(3 + (day % 100) * 0.74));
+    QTest::newRow("zig-zag of half a year") << zigzag;
+    QList<QPointF> saw;
+    for (int day = 0; day < 60; ++day)
+        saw << QPointF(10 + day * 6, 3 + (day * 7) % 74);
+    QTest::newRow("saw-tooth") << saw;
+}
+
+void TstChartScene::lineKeepsTheLookOfItsStroke()
+{
+    QFETCH(QList<QPointF>, points);
+
+    QGraphicsScene scene;
+    auto *line = new KeywordLine;
+    line->setColor(Qt::blue);
+    for (const QPointF &at : points) {
+        auto *node = new KeywordNode(line);
+        node->setPos(at);
+        // The line alone.
+        node->hide();
+        line->addNode(node);
+    }
+    scene.addItem(line);
+    const QRectF area(0, 0, 400, 80);
+    QVERIFY(area.contains(line->boundingRect()));
+    const QImage image = render(scene, area);
+
+    // The look the chart has always had: the outline of a stroke one pixel
+    // wide with square ends and bevelled joins, filled.
+    QImage outline(image.size(), QImage::Format_ARGB32_Premultiplied);
+    outline.fill(Qt::transparent);
+    QPainterPath path(points.first());
+    for (const QPointF &at : points)
+        path.lineTo(at);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.0);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    QPainter painter(&outline);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(stroker.createStroke(path), QColor(Qt::blue));
+    painter.end();
+
+    // Antialiasing may spread a pixel's ink differently, and the joins (which
+    // the points cover) may differ; the line must run where the outline runs,
+    // in its colour and about as heavy.
+    const auto inkNear = [](const QImage &picture, int x, int y) {
+        int ink = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (picture.rect().contains(x + dx, y + dy))
+                    ink = std::max(ink, qAlpha(picture.pixel(x + dx, y + dy)));
+            }
+        }
+        return ink;
+    };
+    qint64 ink = 0;
+    qint64 outlineInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb drawn = image.pixel(x, y);
+            ink += qAlpha(drawn);
+            outlineInk += qAlpha(outline.pixel(x, y));
+            QCOMPARE(qRed(drawn) + qGreen(drawn), 0);
+            if (qAlpha(drawn) >= 96)
+                QVERIFY2(inkNear(outline, x, y) > 0,
+                         qPrintable(QStringLiteral("ink off the line at %1,%2").arg(x).arg(y)));
+            if (qAlpha(outline.pixel(x, y)) >= 96)
+                QVERIFY2(inkNear(image, x, y) > 0, qPrintable(QStringLiteral("line missing at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY2(qAbs(ink - outlineInk) <= outlineInk / 5,
+             qPrintable(QStringLiteral("%1 against %2").arg(ink).arg(outlineInk)));
 }
 
 void TstChartScene::pointMenus_data()
