@@ -165,6 +165,10 @@ bool MainWindow::loadHistory(bool startUp)
         KeywordProject *project = projects.at(i);
         const bool load = everyProfile || categoryUrls.contains(project->getUrl());
         const QList<Keyword *> keywords = project->getKeywords();
+        // Read per profile: one pass over its newest rows per entry costs far
+        // less than a statement per keyword.
+        const QList<QList<EngineItem *>> results =
+            load ? readProfileHistory(project, i, &entries) : QList<QList<EngineItem *>>();
         for (int j = 0; j < keywords.size(); ++j) {
             ++counter;
             QCoreApplication::processEvents();
@@ -184,8 +188,9 @@ bool MainWindow::loadHistory(bool startUp)
                             .arg(counter)
                             .arg(total));
             }
+            // An empty read keeps the results the keyword had.
             if (load)
-                loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+                keywords.at(j)->setEngineItems(results.at(j));
         }
     }
     adoptKeptResults();
@@ -215,13 +220,13 @@ QObject *MainWindow::historyOwner()
     return m_historyOwner;
 }
 
-void MainWindow::loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex,
-                                    EffectiveEntries *entries)
+QList<QList<EngineItem *>> MainWindow::readProfileHistory(const KeywordProject *project, int projectIndex,
+                                                          EffectiveEntries *entries)
 {
-    const QList<EngineItem *> items = SqlDb::instance()->getKeywordEngineItems(
-        project->getUrl(), projectIndex, keyword->getName(), keywordIndex, historyOwner(), entries);
-    // An empty read keeps the results the keyword had.
-    keyword->setEngineItems(items);
+    QStringList names;
+    for (const Keyword *keyword : project->getKeywords())
+        names.append(keyword->getName());
+    return SqlDb::instance()->getProfileEngineItems(project->getUrl(), projectIndex, names, historyOwner(), entries);
 }
 
 void MainWindow::adoptKeptResults()
@@ -257,8 +262,9 @@ bool MainWindow::loadMissingHistory(const QStringList &urls)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             read = true;
         }
+        const QList<QList<EngineItem *>> results = readProfileHistory(project, i, &entries);
         for (int j = 0; j < keywords.size(); ++j)
-            loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+            keywords.at(j)->setEngineItems(results.at(j));
     }
     if (read) {
         QGuiApplication::restoreOverrideCursor();

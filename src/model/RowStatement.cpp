@@ -181,6 +181,13 @@ int RowStatement::integer(int column) const
     return variant(column).toInt();
 }
 
+qint64 RowStatement::integer64(int column) const
+{
+    if (column < 0 || sqlite3_column_type(m_statement, column) != SQLITE_INTEGER)
+        return 0;
+    return sqlite3_column_int64(m_statement, column);
+}
+
 QString RowStatement::sharedText(int column)
 {
     QString value = text(column);
