@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -136,6 +137,11 @@ bool MainWindow::loadHistory(bool startUp)
     const QPointer<QProgressDialog> dialog = makeProgressDialog(label);
     dialog->setWindowTitle(startUp ? tr("Loading Keywords Data") : tr("Refreshing Data"));
     dialog->setRange(0, total);
+    // The counts change the label's text and never its size: the dialog sizes
+    // itself for the first of them only, and later ones go to the label alone,
+    // sparing a size pass over the rich text at every step.
+    QLabel *const labelWidget = dialog->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    bool countsShown = false;
     dialog->show();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -181,12 +187,18 @@ bool MainWindow::loadHistory(bool startUp)
             if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
                 sinceRedraw.restart();
                 dialog->setValue(counter);
-                if (startUp)
-                    dialog->setLabelText(
+                if (startUp) {
+                    const QString counts =
                         tr("Pollwick is loading keywords data from database now... please wait...<br>Keywords "
                            "loaded: <b>%1</b><br>Total keywords: <b>%2</b>")
                             .arg(counter)
-                            .arg(total));
+                            .arg(total);
+                    if (countsShown && labelWidget)
+                        labelWidget->setText(counts);
+                    else
+                        dialog->setLabelText(counts);
+                    countsShown = true;
+                }
             }
             // An empty read keeps the results the keyword had.
             if (load)
