@@ -383,6 +383,8 @@ QList<QList<EngineItem *>> SqlDb::getProfileEngineItems(const QString &url, int 
     lists.reserve(keywords.size());
     QHash<QString, QSet<QString>> needed;
     QSet<QString> names;
+    names.reserve(keywords.size());
+    qsizetype pairs = 0;
     for (const QString &keyword : keywords) {
         QStringList list = entries->of(url, keyword);
         list.removeDuplicates();
@@ -390,8 +392,13 @@ QList<QList<EngineItem *>> SqlDb::getProfileEngineItems(const QString &url, int 
         if (names.contains(keyword))
             continue;
         names.insert(keyword);
-        for (const QString &entry : std::as_const(list))
-            needed[entry].insert(keyword);
+        pairs += list.size();
+        for (const QString &entry : std::as_const(list)) {
+            QSet<QString> &wanted = needed[entry];
+            if (wanted.isEmpty())
+                wanted.reserve(keywords.size());
+            wanted.insert(keyword);
+        }
     }
 
     // Per entry, the profile's rows newest first through the profile index,
@@ -401,6 +408,7 @@ QList<QList<EngineItem *>> SqlDb::getProfileEngineItems(const QString &url, int 
     // keyword is.
     using Key = QPair<QString, QString>; // keyword, entry
     QHash<Key, NewestRow> newest;
+    newest.reserve(pairs);
     QHash<QString, QStringList> readAlone; // keyword: its entries to read alone
     for (auto need = needed.cbegin(); need != needed.cend(); ++need) {
         const QString &entry = need.key();
