@@ -1,8 +1,9 @@
 // The start-up load on a rank database (without --file, 20 profiles x 100
 // keywords x 5 entries x 200 days): every profile, every keyword and the newest rank of each
 // keyword on each entry, as the main window loads them. Next to it the sqlite3
-// shell reading the same rows with the minimal SQL, peak memory, and memory
-// over reloads that free the previous load.
+// shell reading the same rows with the minimal SQL, peak memory, memory over
+// reloads that free the previous load, and for comparison a reload that reads
+// a keyword at a time.
 
 #include "BenchTools.h"
 #include "model/EffectiveEntries.h"
@@ -30,9 +31,9 @@ struct Load
 };
 
 // As the main window does it: profiles, keywords attached by URL, then each
-// keyword's results with its positions, in one read session. `shareEntries`
-// reads each profile's entry lists once for the whole load.
-std::unique_ptr<Load> load(SqlDb *db, bool shareEntries)
+// profile's keywords with their results and positions, in one read session.
+// `perKeyword` reads them as the load once did, a statement per keyword.
+std::unique_ptr<Load> load(SqlDb *db, bool perKeyword = false)
 {
     auto result = std::make_unique<Load>();
     QObject *owner = result->owner.get();
@@ -48,11 +49,19 @@ std::unique_ptr<Load> load(SqlDb *db, bool shareEntries)
     EffectiveEntries entries(db);
     for (int p = 0; p < projects.size(); ++p) {
         const QList<Keyword *> keywords = projects.at(p)->getKeywords();
+        QStringList names;
+        for (const Keyword *keyword : keywords)
+            names.append(keyword->getName());
+        QList<QList<EngineItem *>> results;
+        if (perKeyword) {
+            for (int k = 0; k < keywords.size(); ++k)
+                results.append(db->getKeywordEngineItems(projects.at(p)->getUrl(), p, names.at(k), k, owner, &entries));
+        } else {
+            results = db->getProfileEngineItems(projects.at(p)->getUrl(), p, names, owner, &entries);
+        }
         for (int k = 0; k < keywords.size(); ++k) {
-            const QList<EngineItem *> items = db->getKeywordEngineItems(
-                projects.at(p)->getUrl(), p, keywords.at(k)->getName(), k, owner, shareEntries ? &entries : nullptr);
-            keywords.at(k)->setEngineItems(items);
-            result->engineItems += int(items.size());
+            keywords.at(k)->setEngineItems(results.at(k));
+            result->engineItems += int(results.at(k).size());
         }
     }
     return result;
@@ -78,7 +87,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    std::unique_ptr<Load> current = load(db, true);
+    std::unique_ptr<Load> current = load(db);
     const double loadMs = elapsedMs(timer);
     const double peak = peakMb();
     const double afterFirst = residentMb();
@@ -86,10 +95,11 @@ int main(int argc, char *argv[])
     const RankFileFacts facts = rankFileFacts(app.arguments());
     if (!facts.isValid() || current->engineItems == 0)
         return 1;
-    printPlan("newest rows of a keyword",
-              QStringLiteral("SELECT * FROM engines WHERE +pro_url=? AND keyword_id=? ORDER BY nup_time DESC, "
-                             "engine_name DESC, language DESC, pro_url DESC, id DESC"),
-              {facts.profile, db->getKeywordNames(facts.profile).value(0)});
+    const QString entry = facts.entries.constFirst();
+    printPlan("newest rows of an entry",
+              QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND engine_name IS ? AND language IS ? ORDER BY "
+                             "nup_time DESC"),
+              {facts.profile, entry.section(QLatin1Char('_'), 0, 0), entry.section(QLatin1Char('_'), 1)});
 
     // Each reload frees the one before, as the main window does; the old and
     // the new load live side by side until then.
@@ -98,7 +108,7 @@ int main(int argc, char *argv[])
     double reloadMs = 0;
     for (int i = 0; i < 3; ++i) {
         timer.restart();
-        std::unique_ptr<Load> next = load(db, true);
+        std::unique_ptr<Load> next = load(db);
         current = std::move(next);
         reloadMs += elapsedMs(timer);
         const double resident = residentMb();
@@ -108,8 +118,8 @@ int main(int argc, char *argv[])
     }
     const double peakWithReloads = peakMb();
     timer.restart();
-    const std::unique_ptr<Load> unshared = load(db, false);
-    const double unsharedMs = elapsedMs(timer);
+    const std::unique_ptr<Load> perKeyword = load(db, true);
+    const double perKeywordMs = elapsedMs(timer);
     const int items = current->engineItems;
     current.reset();
     SqlDb::destroyInstance();
@@ -124,7 +134,7 @@ int main(int argc, char *argv[])
     print("sqlite3_shell_equivalent_load", shell, "ms");
     print("ratio_startup_load", loadMs / shell, "x");
     print("startup_reload_average", reloadMs / 3, "ms");
-    print("startup_load_entry_lists_per_keyword", unsharedMs, "ms");
+    print("startup_reload_statement_per_keyword", perKeywordMs, "ms");
     print("sqlite3_shell_startup", shellStartMs(file), "ms");
     print("resident_before_load", before, "MB");
     if (peakReset)

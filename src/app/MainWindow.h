@@ -350,10 +350,10 @@ private:
     void finishLoadingStep();
     // The owner of the current history load's records, made on first use.
     QObject *historyOwner();
-    // Replaces the keyword's results with those read now; a keyword whose
-    // read gives nothing keeps its results.
-    void loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex,
-                            EffectiveEntries *entries);
+    // The results of each of the profile's keywords as read now, in its
+    // keyword order.
+    QList<QList<EngineItem *>> readProfileHistory(const KeywordProject *project, int projectIndex,
+                                                  EffectiveEntries *entries);
     // Hands the results that reads left in place to the current load.
     void adoptKeptResults();
     QProgressDialog *makeProgressDialog(const QString &label);

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -136,6 +137,11 @@ bool MainWindow::loadHistory(bool startUp)
     const QPointer<QProgressDialog> dialog = makeProgressDialog(label);
     dialog->setWindowTitle(startUp ? tr("Loading Keywords Data") : tr("Refreshing Data"));
     dialog->setRange(0, total);
+    // The counts change the label's text and never its size: the dialog sizes
+    // itself for the first of them only, and later ones go to the label alone,
+    // sparing a size pass over the rich text at every step.
+    QLabel *const labelWidget = dialog->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    bool countsShown = false;
     dialog->show();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -165,6 +171,10 @@ bool MainWindow::loadHistory(bool startUp)
         KeywordProject *project = projects.at(i);
         const bool load = everyProfile || categoryUrls.contains(project->getUrl());
         const QList<Keyword *> keywords = project->getKeywords();
+        // Read per profile: one pass over its newest rows per entry costs far
+        // less than a statement per keyword.
+        const QList<QList<EngineItem *>> results =
+            load ? readProfileHistory(project, i, &entries) : QList<QList<EngineItem *>>();
         for (int j = 0; j < keywords.size(); ++j) {
             ++counter;
             QCoreApplication::processEvents();
@@ -177,15 +187,22 @@ bool MainWindow::loadHistory(bool startUp)
             if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
                 sinceRedraw.restart();
                 dialog->setValue(counter);
-                if (startUp)
-                    dialog->setLabelText(
+                if (startUp) {
+                    const QString counts =
                         tr("Pollwick is loading keywords data from database now... please wait...<br>Keywords "
                            "loaded: <b>%1</b><br>Total keywords: <b>%2</b>")
                             .arg(counter)
-                            .arg(total));
+                            .arg(total);
+                    if (countsShown && labelWidget)
+                        labelWidget->setText(counts);
+                    else
+                        dialog->setLabelText(counts);
+                    countsShown = true;
+                }
             }
+            // An empty read keeps the results the keyword had.
             if (load)
-                loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+                keywords.at(j)->setEngineItems(results.at(j));
         }
     }
     adoptKeptResults();
@@ -215,13 +232,13 @@ QObject *MainWindow::historyOwner()
     return m_historyOwner;
 }
 
-void MainWindow::loadKeywordHistory(KeywordProject *project, int projectIndex, Keyword *keyword, int keywordIndex,
-                                    EffectiveEntries *entries)
+QList<QList<EngineItem *>> MainWindow::readProfileHistory(const KeywordProject *project, int projectIndex,
+                                                          EffectiveEntries *entries)
 {
-    const QList<EngineItem *> items = SqlDb::instance()->getKeywordEngineItems(
-        project->getUrl(), projectIndex, keyword->getName(), keywordIndex, historyOwner(), entries);
-    // An empty read keeps the results the keyword had.
-    keyword->setEngineItems(items);
+    QStringList names;
+    for (const Keyword *keyword : project->getKeywords())
+        names.append(keyword->getName());
+    return SqlDb::instance()->getProfileEngineItems(project->getUrl(), projectIndex, names, historyOwner(), entries);
 }
 
 void MainWindow::adoptKeptResults()
@@ -257,8 +274,9 @@ bool MainWindow::loadMissingHistory(const QStringList &urls)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             read = true;
         }
+        const QList<QList<EngineItem *>> results = readProfileHistory(project, i, &entries);
         for (int j = 0; j < keywords.size(); ++j)
-            loadKeywordHistory(project, i, keywords.at(j), j, &entries);
+            keywords.at(j)->setEngineItems(results.at(j));
     }
     if (read) {
         QGuiApplication::restoreOverrideCursor();

@@ -398,6 +398,11 @@ public:
     // lets one load read each profile's entry lists once.
     QList<EngineItem *> getKeywordEngineItems(const QString &url, int profileIndex, const QString &keyword,
                                               int keywordIndex, QObject *owner, EffectiveEntries *entries = nullptr);
+    // What getKeywordEngineItems gives each of the profile's keywords (the
+    // keyword position being its place in the list), read per catalogue entry
+    // rather than per keyword: the start-up load's read.
+    QList<QList<EngineItem *>> getProfileEngineItems(const QString &url, int profileIndex, const QStringList &keywords,
+                                                     QObject *owner, EffectiveEntries *entries = nullptr);
 
     // Rank history. Bounds compare with the stored time as text, both
     // included: pass the first day and the day after the last.
@@ -514,6 +519,14 @@ private:
     static QString entryEngine(const QString &entry);
     static QString entryArea(const QString &entry);
     bool insertRankRow(const EngineItem *item);
+    // The newest row of the keyword on each entry of the list, null where it
+    // has none.
+    QList<EngineItem *> newestRowsOfKeyword(const QString &url, const QString &keyword, const QStringList &list,
+                                            QObject *owner);
+    // A keyword's results: the newest rows, and a fresh result for each entry
+    // without one, with their positions.
+    QList<EngineItem *> engineItemsOf(const QString &url, int profileIndex, const QString &keyword, int keywordIndex,
+                                      const QStringList &list, const QList<EngineItem *> &newest, QObject *owner);
     // Rank rows to records: the shared mapping of every loader.
     QList<EngineItem *> readRankRows(RowStatement &rows, QObject *owner, bool withCompetitors);
     // Keywords of a keyword statement, the first row of each (URL, text) making it.

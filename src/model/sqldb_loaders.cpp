@@ -217,12 +217,14 @@ QList<Keyword *> SqlDb::loadKeywords(const QString &url, int profileIndex, QObje
             return keywords;
         keywords = readKeywords(query, owner);
     }
+    QStringList names;
+    names.reserve(keywords.size());
+    for (const Keyword *keyword : std::as_const(keywords))
+        names.append(keyword->getName());
     ReadSession session(this);
-    EffectiveEntries entries(this);
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        Keyword *keyword = keywords.at(i);
-        keyword->setEngineItems(getKeywordEngineItems(url, profileIndex, keyword->getName(), int(i), owner, &entries));
-    }
+    const QList<QList<EngineItem *>> results = getProfileEngineItems(url, profileIndex, names, owner);
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        keywords.at(i)->setEngineItems(results.at(i));
     return keywords;
 }
 
@@ -238,47 +240,59 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
     }
     // Each entry once, so every result has its own engine index.
     list.removeDuplicates();
-    QList<EngineItem *> items;
     if (list.isEmpty())
-        return items;
+        return {};
+    return engineItemsOf(url, profileIndex, keyword, keywordIndex, list, newestRowsOfKeyword(url, keyword, list, owner),
+                         owner);
+}
 
+QList<EngineItem *> SqlDb::newestRowsOfKeyword(const QString &url, const QString &keyword, const QStringList &list,
+                                               QObject *owner)
+{
     QHash<QString, int> positions;
     positions.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
         positions.insert(list.at(i), int(i));
     QList<EngineItem *> newest(list.size(), nullptr);
-    {
-        // Newest first (rows made before the first check have an empty time
-        // and come last); reading stops once every entry has its row, so a long
-        // history is not read at every start. The order is newIndex2's own, so
-        // rows stream without a sort; within one entry it is newest time, then
-        // highest row id.
-        RowRun run = runRows(rankRowsOf(true) +
-                                 QLatin1String(" WHERE +pro_url=? AND keyword_id=? ORDER BY "
-                                               "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
-                             {url, keyword});
-        if (run) {
-            RowStatement &rows = run.rows();
-            const RankColumns columns(rows);
-            qsizetype missing = list.size();
-            while (missing > 0 && rows.next()) {
-                const QString entry =
-                    rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
-                const int position = positions.value(entry, -1);
-                if (position < 0 || newest.at(position))
-                    continue;
-                newest[position] = makeItem(rows, columns, owner, true);
-                --missing;
-            }
-        }
+    // Newest first (rows made before the first check have an empty time and
+    // come last); reading stops once every entry has its row, so a long
+    // history is not read at every start. The order is newIndex2's own, so
+    // rows stream without a sort; within one entry it is newest time, then
+    // highest row id.
+    RowRun run = runRows(rankRowsOf(true) +
+                             QLatin1String(" WHERE +pro_url=? AND keyword_id=? ORDER BY "
+                                           "nup_time DESC, engine_name DESC, language DESC, pro_url DESC, id DESC"),
+                         {url, keyword});
+    if (!run)
+        return newest;
+    RowStatement &rows = run.rows();
+    const RankColumns columns(rows);
+    qsizetype missing = list.size();
+    while (missing > 0 && rows.next()) {
+        const QString entry =
+            rows.sharedText(columns.engineName) + QLatin1Char('_') + rows.sharedText(columns.language);
+        const int position = positions.value(entry, -1);
+        if (position < 0 || newest.at(position))
+            continue;
+        newest[position] = makeItem(rows, columns, owner, true);
+        --missing;
     }
+    return newest;
+}
 
-    const QString now = Clock::now().toString(timeFormat);
+QList<EngineItem *> SqlDb::engineItemsOf(const QString &url, int profileIndex, const QString &keyword, int keywordIndex,
+                                         const QStringList &list, const QList<EngineItem *> &newest, QObject *owner)
+{
+    // The clock only for a fresh item: most keywords have a row on every entry.
+    QString now;
     const QString empty(QLatin1String(""));
+    QList<EngineItem *> items;
     items.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         EngineItem *item = newest.at(i);
         if (!item) {
+            if (now.isNull())
+                now = Clock::now().toString(timeFormat);
             // Exists only in memory until its first check is saved.
             item = new EngineItem(now, owner);
             item->keyword = keyword;
@@ -297,6 +311,214 @@ QList<EngineItem *> SqlDb::getKeywordEngineItems(const QString &url, int profile
         items.append(item);
     }
     return items;
+}
+
+namespace {
+
+// The newest row of one keyword on one entry found so far, and its place in
+// the per-keyword statement's order: newest time, then engine name, area and
+// row id, each the highest first.
+struct NewestRow
+{
+    EngineItem *item = nullptr;
+    qint64 id = 0;
+};
+
+// Texts as SQLite orders them: NULL first, then by their UTF-8 bytes.
+int compareStored(const QString &a, const QString &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const QByteArray left = a.toUtf8();
+    const QByteArray right = b.toUtf8();
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+bool comesBefore(const NewestRow &a, const NewestRow &b)
+{
+    if (const int time = compareStored(a.item->nupTime, b.item->nupTime))
+        return time > 0;
+    if (const int engine = compareStored(a.item->engineName, b.item->engineName))
+        return engine > 0;
+    if (const int area = compareStored(a.item->language, b.item->language))
+        return area > 0;
+    return a.id > b.id;
+}
+
+// The engine names and areas whose rows make an entry: a row's entry is its
+// engine name, "_" and its area, so "Google_USA_English" is made by rows of
+// ("Google", "USA_English") and of ("Google_USA", "English"); an empty part
+// is also made by NULL.
+QList<QPair<QVariant, QVariant>> rowKeysOf(const QString &entry)
+{
+    QList<QPair<QVariant, QVariant>> keys;
+    for (qsizetype at = entry.indexOf(QLatin1Char('_')); at >= 0; at = entry.indexOf(QLatin1Char('_'), at + 1)) {
+        QVariantList engines{entry.left(at)};
+        QVariantList areas{entry.mid(at + 1)};
+        if (entry.left(at).isEmpty())
+            engines.append(QVariant(QMetaType::fromType<QString>()));
+        if (entry.mid(at + 1).isEmpty())
+            areas.append(QVariant(QMetaType::fromType<QString>()));
+        for (const QVariant &engine : std::as_const(engines)) {
+            for (const QVariant &area : std::as_const(areas))
+                keys.append({engine, area});
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+QList<QList<EngineItem *>> SqlDb::getProfileEngineItems(const QString &url, int profileIndex,
+                                                        const QStringList &keywords, QObject *owner,
+                                                        EffectiveEntries *entries)
+{
+    std::unique_ptr<EffectiveEntries> own;
+    if (!entries) {
+        own = std::make_unique<EffectiveEntries>(this);
+        entries = own.get();
+    }
+    // Each keyword's entries, each once; the keywords that need each entry.
+    QList<QStringList> lists;
+    lists.reserve(keywords.size());
+    QHash<QString, QSet<QString>> needed;
+    QSet<QString> names;
+    names.reserve(keywords.size());
+    qsizetype pairs = 0;
+    for (const QString &keyword : keywords) {
+        QStringList list = entries->of(url, keyword);
+        list.removeDuplicates();
+        lists.append(list);
+        if (names.contains(keyword))
+            continue;
+        names.insert(keyword);
+        pairs += list.size();
+        for (const QString &entry : std::as_const(list)) {
+            QSet<QString> &wanted = needed[entry];
+            if (wanted.isEmpty())
+                wanted.reserve(keywords.size());
+            wanted.insert(keyword);
+        }
+    }
+
+    // Per entry, the profile's rows newest first through the profile index,
+    // until each keyword has met its newest row: after a run that is the
+    // run's own rows, at the end of the table. A keyword checked long ago (or
+    // never) would make the read long: past a bound it is read alone, as one
+    // keyword is.
+    using Key = QPair<QString, QString>; // keyword, entry
+    QHash<Key, NewestRow> newest;
+    newest.reserve(pairs);
+    QHash<QString, QStringList> readAlone; // keyword: its entries to read alone
+    for (auto need = needed.cbegin(); need != needed.cend(); ++need) {
+        const QString &entry = need.key();
+        const QSet<QString> &wanted = need.value();
+        for (const auto &[engine, area] : rowKeysOf(entry)) {
+            QHash<QString, NewestRow> found;
+            found.reserve(wanted.size());
+            QSet<QString> uncertain;
+            {
+                RowRun run = runRows(QStringLiteral("SELECT keyword_id, engine_name, language, lup_rank, lup_url, "
+                                                    "lup_time, nup_rank, nup_url, nup_time, pro_url, note, compe, id "
+                                                    "FROM engines WHERE pro_url=? AND engine_name IS ? AND "
+                                                    "language IS ? ORDER BY nup_time DESC"),
+                                     {url, engine, area});
+                if (!run) {
+                    uncertain = wanted;
+                } else {
+                    RowStatement &rows = run.rows();
+                    const RankColumns columns(rows);
+                    const int idColumn = rows.column(Engines::id);
+                    const qsizetype bound = 4 * wanted.size() + 64;
+                    qsizetype read = 0;
+                    qsizetype missing = wanted.size();
+                    // Once every keyword has its row, rows of that row's time
+                    // may still hold a twin with a higher id.
+                    QString lastTime;
+                    while (rows.next()) {
+                        const QString time = missing == 0 || read >= bound ? rows.text(columns.nupTime) : QString();
+                        if (missing == 0 && time != lastTime)
+                            break;
+                        if (missing > 0 && read >= bound) {
+                            for (const QString &keyword : wanted) {
+                                const auto at = found.constFind(keyword);
+                                if (at == found.cend() || at->item->nupTime == time)
+                                    uncertain.insert(keyword);
+                            }
+                            break;
+                        }
+                        ++read;
+                        const QString keyword = rows.text(columns.keyword);
+                        const auto known = wanted.constFind(keyword);
+                        if (known == wanted.cend())
+                            continue;
+                        const auto at = found.find(keyword);
+                        if (at == found.end()) {
+                            EngineItem *item = makeItem(rows, columns, owner, true);
+                            item->keyword = *known;
+                            found.insert(*known, {item, rows.integer64(idColumn)});
+                            if (--missing == 0)
+                                lastTime = item->nupTime;
+                            continue;
+                        }
+                        const qint64 id = rows.integer64(idColumn);
+                        if (id > at->id && at->item->nupTime == rows.text(columns.nupTime)) {
+                            delete at->item;
+                            *at = {makeItem(rows, columns, owner, true), id};
+                            at->item->keyword = *known;
+                        }
+                    }
+                }
+            }
+            for (const QString &keyword : std::as_const(uncertain)) {
+                readAlone[keyword].append(entry);
+                if (NewestRow row = found.take(keyword); row.item)
+                    delete row.item;
+            }
+            for (auto row = found.cbegin(); row != found.cend(); ++row) {
+                NewestRow &best = newest[{row.key(), entry}];
+                if (!best.item || comesBefore(row.value(), best)) {
+                    delete best.item;
+                    best = row.value();
+                } else {
+                    delete row.value().item;
+                }
+            }
+        }
+    }
+    for (auto alone = readAlone.cbegin(); alone != readAlone.cend(); ++alone) {
+        QStringList list = alone.value();
+        list.removeDuplicates();
+        const QList<EngineItem *> rows = newestRowsOfKeyword(url, alone.key(), list, owner);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            NewestRow &best = newest[{alone.key(), list.at(i)}];
+            delete best.item;
+            best = {rows.at(i), 0};
+        }
+    }
+
+    QList<QList<EngineItem *>> results;
+    results.reserve(keywords.size());
+    QSet<QString> done;
+    for (qsizetype k = 0; k < keywords.size(); ++k) {
+        const QString &keyword = keywords.at(k);
+        const QStringList &list = lists.at(k);
+        if (list.isEmpty()) {
+            results.append(QList<EngineItem *>());
+        } else if (done.contains(keyword)) {
+            // A keyword listed twice: its results are read again.
+            results.append(engineItemsOf(url, profileIndex, keyword, int(k), list,
+                                         newestRowsOfKeyword(url, keyword, list, owner), owner));
+        } else {
+            done.insert(keyword);
+            QList<EngineItem *> rows;
+            rows.reserve(list.size());
+            for (const QString &entry : list)
+                rows.append(newest.value({keyword, entry}).item);
+            results.append(engineItemsOf(url, profileIndex, keyword, int(k), list, rows, owner));
+        }
+    }
+    return results;
 }
 
 QList<EngineItem *> SqlDb::getEngineRecordsInRange(const QString &url, const QString &from, const QString &to,

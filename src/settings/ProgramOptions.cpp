@@ -199,13 +199,18 @@ void ProgramOptions::loadSecret(const char *name, QString &field)
     // row in clear is what an older version left and moves into the store at
     // the next save. Failing both, an older settings store still holds the key
     // when the credential store has never accepted it: it is removed there
-    // only once it has.
+    // only once it has. Every save writes the key's row, so settings without
+    // it (nor its flag) were never saved with the key: the store holds none.
     const QString key = kPrefix + QLatin1String(name);
     Entry entry = secretEntries.value(key, Entry::Unknown);
     if (entry == Entry::Unknown) {
         const QVariant flag = settingsDatabase->value(storedFlagKey(key));
         if (flag.isValid())
             entry = flag.toBool() ? Entry::Stored : Entry::Absent;
+        else if (!settingsDatabase->contains(key))
+            entry = Entry::Absent;
+        if (entry == Entry::Absent)
+            secretEntries.insert(key, entry);
     }
     if (entry != Entry::Absent) {
         QString secret;

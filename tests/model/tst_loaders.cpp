@@ -72,6 +72,8 @@ private slots:
     void groupEngineMode();
     void positionsLeadBackToTheResult_data();
     void positionsLeadBackToTheResult();
+    void profileReadEqualsKeywordReads_data();
+    void profileReadEqualsKeywordReads();
     void eachLoadBelongsToItsOwner();
     void periodBounds();
     void newestRowsOfAProfile();
@@ -406,6 +408,88 @@ void TstLoaders::positionsLeadBackToTheResult()
         QCOMPARE(timesOf(items), timesOf(projects.at(2)->getKeywords().at(k)->getEngineItems()));
         for (const EngineItem *item : items)
             QCOMPARE(item->keywordIndex, k);
+    }
+}
+
+void TstLoaders::profileReadEqualsKeywordReads_data()
+{
+    QTest::addColumn<bool>("groupMode");
+    QTest::newRow("profile entries") << false;
+    QTest::newRow("group engine mode") << true;
+}
+
+// The start-up load reads a profile's newest rows per entry; every keyword
+// gets what its own statement gives, row for row, whatever the file holds.
+void TstLoaders::profileReadEqualsKeywordReads()
+{
+    QFETCH(bool, groupMode);
+    const RankFixtureGenerator generator({3, 12, 3, 20, 1, 0});
+    QString error;
+    QVERIFY2(generator.write(db()->database(), &error), qPrintable(error));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    const QString google = QStringLiteral("Google_USA_English");
+    const auto keyword = [](int k) { return RankFixtureGenerator::keywordText(0, k); };
+    const QString newest = generator.lastDay().toString(Qt::ISODate) + QStringLiteral(" 23:00:00");
+    // An entry listed twice, one whose rows have no engine name, and one
+    // without rows.
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE projects SET engines = engines || ',' || ? WHERE pro_url=?"),
+                            {QStringLiteral("Google_USA_English,_Solo,Bing_Nowhere"), url}));
+    // Twin rows of one time, which only a file without its unique index holds:
+    // the later one counts, whatever the ranks.
+    QVERIFY(m_fixture->exec(QStringLiteral("DROP INDEX newIndex2")));
+    QVERIFY(m_fixture->addRankRow(url, keyword(1), google, newest, 8));
+    QVERIFY(m_fixture->addRankRow(url, keyword(1), google, newest, 7));
+    // A row whose engine name holds "_" makes the same entry text; of two
+    // such rows of one time, the higher engine name counts.
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, "
+                                           "pro_url) VALUES(?, 'Google_USA', 'English', 3, ?, ?)"),
+                            {keyword(2), newest, url}));
+    QVERIFY(m_fixture->addRankRow(url, keyword(2), google, newest, 6));
+    // Rows without an engine name, NULL and empty.
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, "
+                                           "pro_url) VALUES(?, NULL, 'Solo', 4, ?, ?), (?, '', 'Solo', 5, ?, ?)"),
+                            {keyword(3), newest, url, keyword(4), newest, url}));
+    // A keyword checked on an entry only long ago, one only made, never
+    // checked, and one without any row.
+    QVERIFY(m_fixture->exec(
+        QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name='Bing' "
+                       "AND nup_time>?"),
+        {url, keyword(5), QString(generator.firstDay().toString(Qt::ISODate) + QStringLiteral(" 23:59"))}));
+    QVERIFY(m_fixture->exec(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id IN (?, ?)"),
+                            {url, keyword(6), keyword(7)}));
+    QVERIFY(m_fixture->addRankRow(url, keyword(6), google, QString(QLatin1String(""))));
+    // Newer rows of an entry the profile does not list.
+    QVERIFY(m_fixture->addRankRow(url, keyword(8), QStringLiteral("Ask_USA_English"), newest, 2));
+    ProgramOptions::instance()->setIsEnableGroupEngineMode(groupMode);
+
+    for (int p = 0; p < 3; ++p) {
+        const QString profile = RankFixtureGenerator::profileUrl(p);
+        QObject owner;
+        QStringList names;
+        for (const Keyword *keyword : db()->loadProfileKeywords(profile, &owner))
+            names.append(keyword->getName());
+        // A keyword given twice, and one the profile does not have.
+        names << names.first() << QStringLiteral("not a keyword");
+        EffectiveEntries entries(db());
+        QObject load;
+        const QList<QList<EngineItem *>> results = db()->getProfileEngineItems(profile, p, names, &load, &entries);
+        QCOMPARE(results.size(), names.size());
+        qsizetype items = 0;
+        for (int k = 0; k < names.size(); ++k) {
+            const QList<EngineItem *> expected = db()->getKeywordEngineItems(profile, p, names.at(k), k, &owner);
+            QCOMPARE(results.at(k).size(), expected.size());
+            for (int i = 0; i < expected.size(); ++i) {
+                const EngineItem *item = results.at(k).at(i);
+                QCOMPARE(describe(item), describe(expected.at(i)));
+                QCOMPARE(item->parent(), &load);
+                QCOMPARE(item->profileIndex, p);
+                QCOMPARE(item->keywordIndex, k);
+                QCOMPARE(item->engineIndex, i);
+            }
+            items += expected.size();
+        }
+        // Rows read and passed over leave no record behind.
+        QCOMPARE(load.children().size(), items);
     }
 }
 

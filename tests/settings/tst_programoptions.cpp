@@ -192,6 +192,7 @@ private slots:
     void storeAskedOnlyForKeysItHolds();
     void storeFromBeforeTheFlagsIsAskedOnce();
     void unavailableStoreIsReportedOnce();
+    void keysNeverSavedAreNotAskedFor();
     void lastScheduleTimeSurvivesSetDefault();
     void languageFileFullPath();
     void signalsAndUpdateFlag();
@@ -536,11 +537,15 @@ void TestProgramOptions::storeAskedOnlyForKeysItHolds()
 }
 
 // Settings written before the flags existed say nothing of the keyring: each
-// key is looked for once, and what was found is kept for the next starts.
+// key whose row a save wrote is looked for once, and what was found is kept
+// for the next starts.
 void TestProgramOptions::storeFromBeforeTheFlagsIsAskedOnce()
 {
     const QString bing = QStringLiteral("configuration/bingApiKey");
-    prepareRows({{"configuration/resultDepth", 50}, {bing, ""}});
+    prepareRows({{"configuration/resultDepth", 50},
+                 {bing, ""},
+                 {"configuration/googleApiKey", ""},
+                 {"configuration/yahooApiKey", ""}});
     QVERIFY(m_env->secrets().store(bing, QStringLiteral("bing-key")) == SecretStore::Status::Ok);
     {
         ProgramOptions options(folder());
@@ -563,7 +568,10 @@ void TestProgramOptions::storeFromBeforeTheFlagsIsAskedOnce()
 void TestProgramOptions::unavailableStoreIsReportedOnce()
 {
     const QString google = QStringLiteral("configuration/googleApiKey");
-    prepareRows({{"configuration/resultDepth", 50}});
+    prepareRows({{"configuration/resultDepth", 50},
+                 {"configuration/bingApiKey", ""},
+                 {google, ""},
+                 {"configuration/yahooApiKey", ""}});
     m_env->secrets().setFailing(true);
     {
         ProgramOptions options(folder());
@@ -593,6 +601,24 @@ void TestProgramOptions::unavailableStoreIsReportedOnce()
     ProgramOptions options(folder());
     options.load();
     QCOMPARE(options.getGoogleApiKey(), QStringLiteral("google-key"));
+}
+
+// Settings that no save wrote in full (no flag and no row for the keys) say
+// the keyring holds none of them: it is not asked, and a start without a
+// keyring shows no notice.
+void TestProgramOptions::keysNeverSavedAreNotAskedFor()
+{
+    prepareRows({{"configuration/resultDepth", 50}});
+    m_env->secrets().setFailing(true);
+    {
+        ProgramOptions options(folder());
+        options.load();
+        options.load();
+        QCOMPARE(m_env->secrets().reads(), QStringList());
+        QVERIFY(options.save());
+    }
+    QVERIFY(m_reports.isEmpty());
+    QCOMPARE(row(ProgramOptions::storedFlagKey(QStringLiteral("configuration/googleApiKey"))), QVariant(0));
 }
 
 void TestProgramOptions::lastScheduleTimeSurvivesSetDefault()
