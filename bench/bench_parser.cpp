@@ -101,10 +101,16 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int pages = 10;
+    // "--form NAME" times that form alone, for a profiler.
+    const QStringList arguments = app.arguments();
+    const qsizetype formArgument = arguments.indexOf(QLatin1String("--form"));
+    const QString onlyForm = formArgument > 0 ? arguments.value(formArgument + 1) : QString();
 
     double allBytes = 0;
     double allSeconds = 0;
     for (const Form &form : kForms) {
+        if (!onlyForm.isEmpty() && onlyForm != QLatin1String(form.name))
+            continue;
         const QByteArray bytes = Fixtures::bytes(QString::fromLatin1(form.fixture));
         const QString page = QString::fromUtf8(bytes);
         const double seconds = bestOf(5, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
@@ -114,6 +120,8 @@ int main(int argc, char *argv[])
         print(qPrintable(QStringLiteral("parser_check_%1_10_pages_6_sites").arg(QLatin1String(form.name))),
               megabytes / seconds, "MB/s");
     }
+    if (!onlyForm.isEmpty())
+        return g_sink < 0 ? 1 : 0;
     print("parser_check_all_forms_10_pages_6_sites", allBytes / allSeconds, "MB/s");
 
     // Growth with the pages of a check: linear when the time per page stays.

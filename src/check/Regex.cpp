@@ -9,12 +9,66 @@
 
 namespace {
 
+// Each character of the text case-folded on its own, as a search without
+// regard to case compares them, so that a plain search in the folded text finds
+// what that search finds in the text, at a fraction of its cost. Null when the
+// text holds a surrogate, which that search folds together with its pair.
+QString caseFolded(const QString &text)
+{
+    const auto changes = [](char16_t c) {
+        return c < 0x80 ? c >= u'A' && c <= u'Z' : QChar::isSurrogate(c) || QChar::toCaseFolded(char32_t(c)) != c;
+    };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !changes(text.at(i).unicode()))
+        ++i;
+    if (i == n)
+        return text.isNull() ? QStringLiteral("") : text;
+    QString folded = text;
+    QChar *data = folded.data();
+    for (; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (QChar::isSurrogate(c))
+            return QString();
+        data[i] = c < 0x80 ? QChar(c >= u'A' && c <= u'Z' ? c + 0x20 : c) : QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
+    }
+    return folded;
+}
+
+// A plain search for a word in a result link. On texts this short it is
+// several times quicker than QString::contains(), whose setup outweighs its
+// search: it only compares where the word's first character stands.
+bool holds(QStringView text, QStringView word)
+{
+    if (word.isEmpty())
+        return true;
+    const QChar first = word.front();
+    const qsizetype last = text.size() - word.size();
+    for (qsizetype at = text.indexOf(first); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
+        if (text.sliced(at, word.size()) == word)
+            return true;
+    }
+    return false;
+}
+
+// Whether the text holds the word in any letter case, the folded forms by a
+// plain search when both have one.
+bool containsIgnoringCase(const QString &text, const QString &folded, const QString &word, const QString &foldedWord)
+{
+    if (!folded.isNull() && !foldedWord.isNull())
+        return holds(folded, foldedWord);
+    return text.contains(word, Qt::CaseInsensitive);
+}
+
 // Links into an engine's own map, image or shopping search.
-bool isVerticalLink(const QString &url)
+bool isVerticalLink(const QString &url, const QString &folded)
 {
     static const QRegularExpression images = ResultPatterns::expression(ResultPatterns::googleImagesLinkPattern());
-    return url.contains(googleMapsHostMarker) || url.contains(QLatin1String("/products?q=")) ||
-           url.contains(QLatin1String("/images?hl=")) || images.match(url).hasMatch();
+    // The image pattern needs "/images" in some letter case; most links do not
+    // have it and need no match.
+    const bool mayBeImages = folded.isNull() || holds(folded, u"/images");
+    return holds(url, googleMapsHostMarker) || holds(url, u"/products?q=") || holds(url, u"/images?hl=") ||
+           (mayBeImages && images.match(url).hasMatch());
 }
 
 // The part before the first "/", the whole text when it has none.
@@ -53,11 +107,12 @@ enum LinkKind { Organic, Vertical, Places, Video, News, OtherSearch };
 constexpr int kKindMask = 0xff;
 constexpr int kAdLink = 0x100;
 
-int linkKind(const QString &url)
+// The folded URL may be null.
+int linkKind(const QString &url, const QString &folded)
 {
-    if (isVerticalLink(url))
+    if (isVerticalLink(url, folded))
         return Vertical;
-    if (!url.contains(QLatin1String("/search?q=")))
+    if (!holds(url, u"/search?q="))
         return Organic;
     if (url.contains(QLatin1String("tbs=plcs"), Qt::CaseInsensitive))
         return Places;
@@ -70,7 +125,11 @@ int linkKind(const QString &url)
 
 void describeLink(ResultScanner::Match &match)
 {
-    match.kind = linkKind(match.url) | (match.url.contains(bingAdsClickHost, Qt::CaseInsensitive) ? kAdLink : 0);
+    match.folded = caseFolded(match.url);
+    // The host is its own folded form.
+    const bool ad = match.folded.isNull() ? match.url.contains(bingAdsClickHost, Qt::CaseInsensitive)
+                                          : holds(match.folded, bingAdsClickHost);
+    match.kind = linkKind(match.url, match.folded) | (ad ? kAdLink : 0);
 }
 
 } // namespace
@@ -148,11 +207,13 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
 
     const bool adsGiveBack = pattern == ResultPatterns::yahooTitleResultPattern();
     const bool removeAmp = site.contains(u'&');
+    const QString foldedSite = caseFolded(site);
 
     // Numbers one match and notes what it makes for the site.
     const auto read = [&](const ResultScanner::Match &match, int &position, QList<SiteEntry> &entries) {
         ++position;
         QString url = match.url;
+        QString folded = match.folded;
         int kind = match.kind;
         if (dump) {
             qCDebug(lcCheckDump) << url << " :::: " << position;
@@ -163,7 +224,8 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
         bool counts = !(adsGiveBack && (kind & kAdLink));
         if (removeAmp && url.contains(QLatin1String("amp;"), Qt::CaseInsensitive)) {
             url.remove(QLatin1String("amp;"), Qt::CaseInsensitive);
-            kind = linkKind(url);
+            folded = caseFolded(url);
+            kind = linkKind(url, folded);
         }
         switch (kind & kKindMask) {
         case Vertical:
@@ -180,7 +242,7 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
         case OtherSearch:
             break;
         default:
-            if (url.contains(site, Qt::CaseInsensitive) && isResultOfSite(url, site)) {
+            if (containsIgnoringCase(url, folded, site, foldedSite) && isResultOfSite(url, site)) {
                 if (dump)
                     qCDebug(lcCheckDump) << "result of" << site << "at" << position;
                 entries.append({position, Organic, url});

@@ -17,9 +17,9 @@
 using ResultUrlList = QList<QPair<int, QString>>;
 
 // Host of the advertisers' click links on Yahoo result pages.
-inline constexpr QLatin1String bingAdsClickHost("r.msn.com");
+inline constexpr QStringView bingAdsClickHost(u"r.msn.com");
 // Google Maps host names begin with this.
-inline constexpr QLatin1String googleMapsHostMarker("maps.google.");
+inline constexpr QStringView googleMapsHostMarker(u"maps.google.");
 
 // Turns the text of result pages into result URLs. A check builds one, sets the
 // mode flags of its engine and asks it about its site and competitors after

@@ -22,6 +22,7 @@ public:
         QString capture; // group 1 as found
         QString url;     // group 1 percent-decoded as UTF-8
         int kind = 0;    // what the describe function made of it
+        QString folded;  // the URL case-folded, if the describe function folds it
     };
     // Fills in what the owner wants to know of each match once, not at every
     // scan.
