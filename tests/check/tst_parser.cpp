@@ -305,6 +305,9 @@ void TestParser::resultRules_data()
                R"(<div class=vresult><a href="http://v.example/">)" +
                R"(<div class=vresult><a href="http://www.example.com/v">)" + google(site)
         << "example.com" << ResultUrlList{{1, "http://www.example.com/v"}, {2, site}};
+    QTest::newRow("image search link in capitals")
+        << "Google" << google("http://images.google.com/imgres/IMAGES%3Fa%3D1%26q%3Dw") + google(site)
+        << "example.com" << ResultUrlList{{1, site}};
     QTest::newRow("news link takes no position")
         << "Google" << google("http://www.google.com/search%3Fq%3Dw%26tbs%3Dnws") + google(site) << "example.com"
         << ResultUrlList{{1, site}};
@@ -316,6 +319,20 @@ void TestParser::resultRules_data()
         << ResultUrlList{{1, "http://example.com/a"}};
     QTest::newRow("result written with www and capitals") << "AOL" << aol("https://WWW.Example.com/b") << "example.com"
                                                           << ResultUrlList{{1, "https://WWW.Example.com/b"}};
+    QTest::newRow("result in capitals of another script")
+        << "AOL" << aol(QString::fromUtf8("http://www.ÉXEMPLE.example/a")) << QString::fromUtf8("éxemple.example")
+        << ResultUrlList{{1, QString::fromUtf8("http://www.ÉXEMPLE.example/a")}};
+    // Letters are compared one by one: a sharp s is no "ss".
+    QTest::newRow("sharp s against ss")
+        << "AOL" << aol("http://STRASSE.example/") + aol(QString::fromUtf8("http://www.STRAßE.example/x"))
+        << QString::fromUtf8("straße.example")
+        << ResultUrlList{{2, QString::fromUtf8("http://www.STRAßE.example/x")}};
+    QTest::newRow("result with a character beyond the basic plane")
+        << "AOL" << aol(QString::fromUtf8("http://www.example.com/\U0001F600")) << "EXAMPLE.com"
+        << ResultUrlList{{1, QString::fromUtf8("http://www.example.com/\U0001F600")}};
+    QTest::newRow("site with a character beyond the basic plane")
+        << "AOL" << aol(QString::fromUtf8("http://\U0001F600.EXAMPLE/a")) << QString::fromUtf8("\U0001F600.example")
+        << ResultUrlList{{1, QString::fromUtf8("http://\U0001F600.EXAMPLE/a")}};
     QTest::newRow("longer host that continues the site's with a dot")
         << "AOL" << aol("http://example.com.mirror.example/") << "example.com" << ResultUrlList();
     QTest::newRow("site in the path of another host")
@@ -338,6 +355,10 @@ void TestParser::resultRules_data()
     QTest::newRow("targets are percent-decoded as UTF-8")
         << "Google" << google("http://www.example.com/caf%C3%A9%3Fa%3D1") << "example.com"
         << ResultUrlList{{1, QString::fromUtf8("http://www.example.com/café?a=1")}};
+    // Decoding as UTF-8 drops a leading byte-order mark, percent sign or not.
+    QTest::newRow("target behind a byte-order mark")
+        << "AOL" << aol(QChar(QChar::ByteOrderMark) + QStringLiteral("http://www.example.com/")) << "example.com"
+        << ResultUrlList{{1, "http://www.example.com/"}};
     QTest::newRow("empty site lists every heading and no organic result")
         << "Google"
         << google("http://a.example/") + google("http://www.google.com/search%3Fq%3Dw%26tbs%3Dplcs") +
