@@ -173,8 +173,17 @@ bool CheckerFrame::request(const Request &request, bool last)
     }
 
     const QString text = decoded(reply, reply->readAll());
-    m_job->pageHtml += text;
-    m_parser.appendPage(text);
+    // The job's page buffer shares the pages the parser keeps: a copy of its
+    // own would cost a copy of every page, and sharing while the parser
+    // appends would cost a copy of all pages so far.
+    if (m_job->pageHtml.isEmpty() || m_job->pageHtml.isSharedWith(m_parser.pages())) {
+        m_job->pageHtml = QString();
+        m_parser.appendPage(text);
+        m_job->pageHtml = m_parser.pages();
+    } else {
+        m_job->pageHtml += text;
+        m_parser.appendPage(text);
+    }
     const QString &pages = m_parser.pages();
     const ResultUrlList results = m_parser.getResultUrls(m_job->engineName, pages, m_job->profileUrl);
     const qsizetype total = m_parser.resultCount(m_job->engineName, pages);
