@@ -5,6 +5,7 @@
 #include "SiteKey.h"
 #include "platform/Logging.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -35,17 +36,19 @@ QString caseFolded(const QString &text)
     return folded;
 }
 
-// A plain search for a word in a result link. On texts this short it is
-// several times quicker than QString::contains(), whose setup outweighs its
-// search: it only compares where the word's first character stands.
+// A plain search for a word in a result link. On texts this short a loop
+// that compares where the word's first character stands is several times
+// quicker than QString::contains(), whose setup outweighs its search.
 bool holds(QStringView text, QStringView word)
 {
     if (word.isEmpty())
         return true;
-    const QChar first = word.front();
+    const char16_t *t = text.utf16();
+    const char16_t *w = word.utf16();
+    const qsizetype rest = word.size() - 1;
     const qsizetype last = text.size() - word.size();
-    for (qsizetype at = text.indexOf(first); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
-        if (text.sliced(at, word.size()) == word)
+    for (qsizetype at = 0; at <= last; ++at) {
+        if (t[at] == w[0] && std::equal(w + 1, w + 1 + rest, t + at + 1))
             return true;
     }
     return false;
