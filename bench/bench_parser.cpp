@@ -122,8 +122,8 @@ int main(int argc, char *argv[])
         allBytes += megabytes;
         allSeconds += seconds;
         const double rate = megabytes / seconds;
-        std::printf("parser_check_%s_10_pages_6_sites: %.1f MB/s (%.2f times the target of at least %.0f)\n",
-                    form.name, rate, rate / kTargetRate, kTargetRate);
+        std::printf("parser_check_%s_10_pages_6_sites: %.1f MB/s (%.2f times the target of at least %.0f)\n", form.name,
+                    rate, rate / kTargetRate, kTargetRate);
         std::fflush(stdout);
         if (!slowest || rate < slowestRate) {
             slowest = &form;

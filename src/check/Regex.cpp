@@ -31,7 +31,8 @@ QString caseFolded(const QString &text)
         const char16_t c = data[i].unicode();
         if (QChar::isSurrogate(c))
             return QString();
-        data[i] = c < 0x80 ? QChar(c >= u'A' && c <= u'Z' ? c + 0x20 : c) : QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
+        data[i] =
+            c < 0x80 ? QChar(c >= u'A' && c <= u'Z' ? c + 0x20 : c) : QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
     }
     return folded;
 }

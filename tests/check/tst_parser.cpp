@@ -306,8 +306,8 @@ void TestParser::resultRules_data()
                R"(<div class=vresult><a href="http://www.example.com/v">)" + google(site)
         << "example.com" << ResultUrlList{{1, "http://www.example.com/v"}, {2, site}};
     QTest::newRow("image search link in capitals")
-        << "Google" << google("http://images.google.com/imgres/IMAGES%3Fa%3D1%26q%3Dw") + google(site)
-        << "example.com" << ResultUrlList{{1, site}};
+        << "Google" << google("http://images.google.com/imgres/IMAGES%3Fa%3D1%26q%3Dw") + google(site) << "example.com"
+        << ResultUrlList{{1, site}};
     QTest::newRow("news link takes no position")
         << "Google" << google("http://www.google.com/search%3Fq%3Dw%26tbs%3Dnws") + google(site) << "example.com"
         << ResultUrlList{{1, site}};
@@ -323,10 +323,11 @@ void TestParser::resultRules_data()
         << "AOL" << aol(QString::fromUtf8("http://www.ÉXEMPLE.example/a")) << QString::fromUtf8("éxemple.example")
         << ResultUrlList{{1, QString::fromUtf8("http://www.ÉXEMPLE.example/a")}};
     // Letters are compared one by one: a sharp s is no "ss".
-    QTest::newRow("sharp s against ss")
-        << "AOL" << aol("http://STRASSE.example/") + aol(QString::fromUtf8("http://www.STRAßE.example/x"))
-        << QString::fromUtf8("straße.example")
-        << ResultUrlList{{2, QString::fromUtf8("http://www.STRAßE.example/x")}};
+    QTest::newRow("sharp s against ss") << "AOL"
+                                        << aol("http://STRASSE.example/") +
+                                               aol(QString::fromUtf8("http://www.STRAßE.example/x"))
+                                        << QString::fromUtf8("straße.example")
+                                        << ResultUrlList{{2, QString::fromUtf8("http://www.STRAßE.example/x")}};
     QTest::newRow("result with a character beyond the basic plane")
         << "AOL" << aol(QString::fromUtf8("http://www.example.com/\U0001F600")) << "EXAMPLE.com"
         << ResultUrlList{{1, QString::fromUtf8("http://www.example.com/\U0001F600")}};
