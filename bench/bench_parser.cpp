@@ -62,8 +62,10 @@ double checkSeconds(const Form &form, const QString &page, int pages, Use use)
             if (form.mode)
                 form.mode(*regex);
         }
+        // Decoded from UTF-8, as a check's pages mostly are: such text holds
+        // no unpaired surrogate.
         if (use == Use::KeptPages)
-            regex->appendPage(page);
+            regex->appendPage(page, true);
         else
             buffer += page;
         for (const QString &site : kSites) {
@@ -101,7 +103,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int pages = 10;
-    // "--form NAME" times that form alone, for a profiler.
+    // "--form NAME" times that form alone, and many times over, for a profiler.
     const QStringList arguments = app.arguments();
     const qsizetype formArgument = arguments.indexOf(QLatin1String("--form"));
     const QString onlyForm = formArgument > 0 ? arguments.value(formArgument + 1) : QString();
@@ -117,7 +119,8 @@ int main(int argc, char *argv[])
             continue;
         const QByteArray bytes = Fixtures::bytes(QString::fromLatin1(form.fixture));
         const QString page = QString::fromUtf8(bytes);
-        const double seconds = bestOf(5, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
+        const int runs = onlyForm.isEmpty() ? 5 : 500;
+        const double seconds = bestOf(runs, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
         const double megabytes = pages * bytes.size() / 1e6;
         allBytes += megabytes;
         allSeconds += seconds;

@@ -172,17 +172,18 @@ bool CheckerFrame::request(const Request &request, bool last)
         return false;
     }
 
-    const QString text = decoded(reply, reply->readAll());
+    bool valid = false;
+    const QString text = decoded(reply, reply->readAll(), valid);
     // The job's page buffer shares the pages the parser keeps: a copy of its
     // own would cost a copy of every page, and sharing while the parser
     // appends would cost a copy of all pages so far.
     if (m_job->pageHtml.isEmpty() || m_job->pageHtml.isSharedWith(m_parser.pages())) {
         m_job->pageHtml = QString();
-        m_parser.appendPage(text);
+        m_parser.appendPage(text, valid);
         m_job->pageHtml = m_parser.pages();
     } else {
         m_job->pageHtml += text;
-        m_parser.appendPage(text);
+        m_parser.appendPage(text, valid);
     }
     const QString &pages = m_parser.pages();
     const ResultUrlList results = m_parser.getResultUrls(m_job->engineName, pages, m_job->profileUrl);
@@ -301,7 +302,7 @@ void CheckerFrame::writeRank(int rank, const QString &url)
     m_job->nupTime = now();
 }
 
-QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes)
+QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes, bool &valid)
 {
     // A page that names no charset itself is read by the one its answer's
     // header names; with neither, as Latin-1.
@@ -320,7 +321,13 @@ QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes)
     }
     if (!fallback)
         fallback = QTextCodec::codecForName("ISO-8859-1");
-    return QTextCodec::codecForHtml(bytes, fallback)->toUnicode(bytes);
+    QTextCodec *codec = QTextCodec::codecForHtml(bytes, fallback);
+    // UTF-8 turns every broken sequence into a replacement character, and
+    // Latin-1 makes no surrogate at all.
+    constexpr int kUtf8 = 106;
+    constexpr int kLatin1 = 4;
+    valid = codec->mibEnum() == kUtf8 || codec->mibEnum() == kLatin1;
+    return codec->toUnicode(bytes);
 }
 
 QString CheckerFrame::siteKeyOf(const QString &url)

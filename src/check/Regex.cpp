@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,13 @@ int linkKind(const QString &url, const QString &folded)
     return OtherSearch;
 }
 
+// The page buffer of the last check on this thread that no one else holds, for
+// the next check to append into: a fresh buffer for every check costs more in
+// page faults and in copies as it grows than the parsing of its pages does.
+// Buffers larger than the limit (in code units) are let go.
+thread_local QString t_spareBuffer;
+constexpr qsizetype kSpareBufferLimit = qsizetype(1) << 22;
+
 void describeLink(ResultScanner::Match &match)
 {
     match.folded = caseFolded(match.url);
@@ -142,7 +150,33 @@ Regex::Regex(QObject *parent)
     : QObject(parent)
 {}
 
-Regex::~Regex() = default;
+Regex::~Regex()
+{
+    if (m_pages.isDetached() && m_pages.capacity() > t_spareBuffer.capacity() &&
+        m_pages.capacity() <= kSpareBufferLimit)
+        t_spareBuffer = std::move(m_pages);
+}
+
+void Regex::appendPage(const QString &page, bool valid)
+{
+    m_pagesValid = m_pagesValid && (valid || ResultScanner::isValidUtf16(page));
+    // The first page is shared, not copied.
+    if (m_pages.isNull()) {
+        m_pages = page;
+        return;
+    }
+    if (page.isEmpty())
+        return;
+    const qsizetype size = m_pages.size() + page.size();
+    if ((!m_pages.isDetached() || m_pages.capacity() < size) && t_spareBuffer.capacity() >= size &&
+        t_spareBuffer.isDetached()) {
+        QString buffer = std::exchange(t_spareBuffer, QString());
+        buffer.resize(0);
+        buffer.append(QStringView(m_pages));
+        m_pages = std::move(buffer);
+    }
+    m_pages.append(page);
+}
 
 ResultScanner &Regex::scanner(const QString &pattern)
 {
@@ -162,7 +196,7 @@ const QList<ResultScanner::Match> &Regex::matches(const QString &pattern, const 
     const bool ownPages =
         !m_pages.isEmpty() && text.constData() == m_pages.constData() && text.size() == m_pages.size();
     ResultScanner &s = scanner(pattern);
-    return ownPages ? s.scanGrowing(text) : s.scan(text);
+    return ownPages ? s.scanGrowing(text, m_pagesValid) : s.scan(text);
 }
 
 const QString *Regex::patternFor(const QString &engine) const
@@ -216,24 +250,30 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
     // Numbers one match and notes what it makes for the site.
     const auto read = [&](const ResultScanner::Match &match, int &position, QList<SiteEntry> &entries) {
         ++position;
-        QString url = match.url;
-        QString folded = match.folded;
+        // The match's own link, not a copy: this runs for every link and site.
+        const QString *url = &match.url;
+        const QString *folded = &match.folded;
         int kind = match.kind;
         if (dump) {
-            qCDebug(lcCheckDump) << url << " :::: " << position;
-            qCDebug(lcCheckDump) << pattern << "--------------------------------------------------" << url;
+            qCDebug(lcCheckDump) << *url << " :::: " << position;
+            qCDebug(lcCheckDump) << pattern << "--------------------------------------------------" << *url;
         }
         // A match that does not count takes no position, however many of the
         // reasons below apply to it.
         bool counts = !(adsGiveBack && (kind & kAdLink));
-        if (removeAmp && url.contains(QLatin1String("amp;"), Qt::CaseInsensitive)) {
-            url.remove(QLatin1String("amp;"), Qt::CaseInsensitive);
-            folded = caseFolded(url);
-            kind = linkKind(url, folded);
+        QString ampFree;
+        QString ampFreeFolded;
+        if (removeAmp && url->contains(QLatin1String("amp;"), Qt::CaseInsensitive)) {
+            ampFree = *url;
+            ampFree.remove(QLatin1String("amp;"), Qt::CaseInsensitive);
+            ampFreeFolded = caseFolded(ampFree);
+            kind = linkKind(ampFree, ampFreeFolded);
+            url = &ampFree;
+            folded = &ampFreeFolded;
         }
         switch (kind & kKindMask) {
         case Vertical:
-            if (!url.contains(site))
+            if (!url->contains(site))
                 counts = false;
             break;
         case Places:
@@ -246,10 +286,10 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
         case OtherSearch:
             break;
         default:
-            if (containsIgnoringCase(url, folded, site, foldedSite) && isResultOfSite(url, site)) {
+            if (containsIgnoringCase(*url, *folded, site, foldedSite) && isResultOfSite(*url, site)) {
                 if (dump)
                     qCDebug(lcCheckDump) << "result of" << site << "at" << position;
-                entries.append({position, Organic, url});
+                entries.append({position, Organic, *url});
             }
         }
         if (!counts)

@@ -48,7 +48,9 @@ public:
     void setYahooYschttlMode(bool on) { yahooYschttlMode = on; }
     void setYahooApiMode(bool on) { yahooApiMode = on; }
 
-    void appendPage(const QString &page) { m_pages += page; }
+    // `valid`: the page is known to hold no unpaired surrogate (text from a
+    // decoder that never leaves one); other pages are checked here, once.
+    void appendPage(const QString &page, bool valid = false);
     const QString &pages() const { return m_pages; }
 
     // The results of siteUrl on the pages of a catalogue entry of the engine
@@ -104,4 +106,5 @@ private:
     std::map<QString, std::unique_ptr<ResultScanner>> m_scanners;
     std::map<std::pair<QString, QString>, SiteResults> m_siteResults;
     QString m_pages;
+    bool m_pagesValid = true; // no page kept holds an unpaired surrogate
 };

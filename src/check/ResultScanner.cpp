@@ -26,10 +26,17 @@ QString withPairedSurrogates(const QString &text)
     return repaired;
 }
 
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
 // A text without any surrogate is valid UTF-16, and a page seldom holds one.
 // Looking for one eight code units at a time costs a fraction of the pairwise
 // check, which is left for the texts that do hold one.
-bool isValidUtf16(QStringView text)
+bool ResultScanner::isValidUtf16(QStringView text)
 {
     const char16_t *data = text.utf16();
     const qsizetype n = text.size();
@@ -49,13 +56,6 @@ bool isValidUtf16(QStringView text)
         found |= (data[i] & 0xF800) == 0xD800;
     return !found || text.isValidUtf16();
 }
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
-} // namespace
 
 ResultScanner::ResultScanner(const QRegularExpression &expression, Describe describe)
     : m_expression(expression)
@@ -88,31 +88,31 @@ const QList<ResultScanner::Match> &ResultScanner::scan(const QString &text)
                          QStringView(text).first(m_held.size()) == QStringView(m_held);
     m_held = text;
     m_growing = false;
-    return update(text, extends);
+    return update(text, extends, false);
 }
 
-const QList<ResultScanner::Match> &ResultScanner::scanGrowing(const QString &text)
+const QList<ResultScanner::Match> &ResultScanner::scanGrowing(const QString &text, bool valid)
 {
     const bool extends = m_growing && text.size() >= m_size;
     if (extends && text.size() == m_size)
         return m_matches;
     m_held = QString();
     m_growing = true;
-    return update(text, extends);
+    return update(text, extends, valid);
 }
 
-const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bool extendsLast)
+const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bool extendsLast, bool valid)
 {
     qsizetype offset = 0;
     if (extendsLast && m_textValid) {
         m_matches.resize(m_stableCount);
         offset = m_resumeOffset;
-        m_textValid = isValidUtf16(QStringView(text).sliced(m_size));
+        m_textValid = valid || isValidUtf16(QStringView(text).sliced(m_size));
     } else {
         m_matches.clear();
         m_stableCount = 0;
         ++m_generation;
-        m_textValid = isValidUtf16(text);
+        m_textValid = valid || isValidUtf16(text);
     }
     m_size = text.size();
     if (!m_textValid) {

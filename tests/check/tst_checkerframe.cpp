@@ -461,6 +461,20 @@ void TstCheckerFrame::charsets_data()
         << "Bing"
         << "Russia_Russian" << russian
         << encoded(SimulatedEngines::Form::BingOrganic, russian + QLatin1String("a"), "windows-1251", false) << 3;
+    // Read as UTF-16, a page may hold unpaired surrogates; they must not upset
+    // the scan.
+    QString broken = QString::fromUtf8(
+        SimulatedEngines::page(SimulatedEngines::Form::BingOrganic,
+                               SimulatedEngines::ranked(10, {{3, QStringLiteral("http://www.example.com/a")}})));
+    broken.insert(broken.indexOf(QLatin1String("<body")), QChar(0xDC00));
+    broken.remove(QLatin1String("<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"));
+    QTest::newRow("UTF-16 with an unpaired surrogate")
+        << "Bing"
+        << "USA_English"
+        << "http://www.example.com/"
+        << FakeResponse::page(QTextCodec::codecForName("UTF-16LE")->fromUnicode(broken),
+                              QByteArray("text/html; charset=UTF-16LE"))
+        << 3;
     QTest::newRow("a whole Shift_JIS result page")
         << "Yahoo"
         << "Japan_Japanese"

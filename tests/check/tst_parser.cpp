@@ -146,6 +146,9 @@ private slots:
     void growingTextGivesTheAnswersOfAFreshScan_data();
     void growingTextGivesTheAnswersOfAFreshScan();
     void unrelatedTextsInTurn();
+    void keptPagesWithUnpairedSurrogates_data();
+    void keptPagesWithUnpairedSurrogates();
+    void pagesKeptAfterAnotherParser();
     void parsesOnManyThreadsAtOnce();
     void pageDumpsOnlyWhenAskedAndWithoutKeys();
 
@@ -520,6 +523,68 @@ void TestParser::unrelatedTextsInTurn()
     regex.appendPage(shorter);
     QVERIFY(same(copy));
     QVERIFY(same(regex.pages()));
+}
+
+void TestParser::keptPagesWithUnpairedSurrogates_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    const QString page = Fixtures::text(QStringLiteral("google-organic.html"));
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    // The site's first result with a surrogate in its link, which the repair
+    // of a broken text turns into a replacement character.
+    const QString link = QStringLiteral("www.example.com/products/widgets.html");
+    const auto broken = [&](const QString &surrogates) {
+        return QString(page).replace(link, QStringLiteral("www.example.com/products/wid") + surrogates +
+                                               QStringLiteral("gets.html"));
+    };
+    QTest::newRow("lone high surrogate in the second page") << QStringList{page, broken(high), page};
+    QTest::newRow("lone low surrogate in the first page") << QStringList{broken(low), page};
+    QTest::newRow("pair in a link") << QStringList{page, broken(high + low), page};
+    QTest::newRow("pair split over two pages") << QStringList{page + high, low + page};
+}
+
+// Pages handed to the parser to keep are checked for unpaired surrogates once,
+// as they come; the answers stay those of a scan of the whole text.
+void TestParser::keptPagesWithUnpairedSurrogates()
+{
+    QFETCH(QStringList, pages);
+    const QString engine = QStringLiteral("Google");
+    Regex regex;
+    QString text;
+    for (const QString &page : std::as_const(pages)) {
+        regex.appendPage(page);
+        text += page;
+        QCOMPARE(regex.pages(), text);
+        for (const QString &site : kSites)
+            QCOMPARE(regex.getResultUrls(engine, regex.pages(), site), parse(engine, {}, text, site));
+    }
+}
+
+// A finished parser leaves its page buffer to the next one on the thread,
+// which keeps its own pages alone in it, and never changes a copy taken of
+// them.
+void TestParser::pagesKeptAfterAnotherParser()
+{
+    const QString page = Fixtures::text(QStringLiteral("google-organic.html"));
+    {
+        Regex first;
+        for (const QString &other : {QStringLiteral("yahoo-title.html"), QStringLiteral("bing-organic.html")})
+            first.appendPage(Fixtures::text(other).repeated(2));
+        QCOMPARE(first.getResultUrls(QStringLiteral("Bing"), first.pages(), kSites.first()).isEmpty(), false);
+    }
+    Regex second;
+    second.appendPage(page.left(1000));
+    second.appendPage(page.mid(1000));
+    QCOMPARE(second.pages(), page);
+    const QString copy = second.pages();
+    second.appendPage(page);
+    QCOMPARE(copy, page);
+    QCOMPARE(second.pages(), page + page);
+    for (const QString &site : kSites) {
+        QCOMPARE(second.getResultUrls(QStringLiteral("Google"), second.pages(), site),
+                 parse(QStringLiteral("Google"), {}, page + page, site));
+    }
 }
 
 // The compiled patterns are shared by every check of a run.
