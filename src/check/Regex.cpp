@@ -180,12 +180,18 @@ void Regex::appendPage(const QString &page, bool valid)
 
 ResultScanner &Regex::scanner(const QString &pattern)
 {
+    // A check asks about the same pattern text again and again; the key kept
+    // here holds on to that text, so the same data means the same pattern.
+    if (m_lastScanner && pattern.constData() == m_lastPattern.constData() && pattern.size() == m_lastPattern.size())
+        return *m_lastScanner;
     auto found = m_scanners.find(pattern);
     if (found == m_scanners.end())
         found =
             m_scanners
                 .emplace(pattern, std::make_unique<ResultScanner>(ResultPatterns::expression(pattern), describeLink))
                 .first;
+    m_lastPattern = found->first;
+    m_lastScanner = found->second.get();
     return *found->second;
 }
 
@@ -300,7 +306,7 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
     // still change with the next page and are read at every call.
     const QList<ResultScanner::Match> &found = matches(pattern, text);
     const ResultScanner &source = scanner(pattern);
-    SiteResults &stable = m_siteResults[{pattern, site}];
+    SiteResults &stable = m_siteResults[{&source, site}];
     if (dump || stable.generation != source.generation() || stable.consumed > source.stableCount())
         stable = SiteResults{source.generation(), 0, 0, {}};
     for (; stable.consumed < source.stableCount(); ++stable.consumed)
@@ -322,6 +328,7 @@ ResultUrlList Regex::parseResults(const QString &pattern, const QString &text, c
         return links;
     };
     ResultUrlList results;
+    results.reserve(stable.entries.size() + recent.size());
     for (const QList<SiteEntry> *list : {&stable.entries, &recent}) {
         for (const SiteEntry &entry : *list) {
             if (entry.kind == Organic) {

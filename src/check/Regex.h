@@ -104,7 +104,10 @@ private:
     bool yahooApiMode = false;
 
     std::map<QString, std::unique_ptr<ResultScanner>> m_scanners;
-    std::map<std::pair<QString, QString>, SiteResults> m_siteResults;
+    // By the scanner of the pattern and the site.
+    std::map<std::pair<const ResultScanner *, QString>, SiteResults> m_siteResults;
+    QString m_lastPattern; // the key of the scanner asked for last
+    ResultScanner *m_lastScanner = nullptr;
     QString m_pages;
     bool m_pagesValid = true; // no page kept holds an unpaired surrogate
 };
