@@ -17,13 +17,25 @@
 #include <QNetworkReply>
 #include <QTextCodec>
 
+#include <cstdio>
+
 namespace {
 
 const QLatin1String kCompetitorSeparator("( # )");
 
+// The time format written out by hand: formatting by the format text costs
+// more than the rest of a check's bookkeeping.
 QString now()
 {
-    return Clock::now().toString(RankSchema::timeFormat);
+    const QDateTime time = Clock::now();
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    if (!time.isValid() || date.year() < 1 || date.year() > 9999)
+        return time.toString(RankSchema::timeFormat);
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                  clock.hour(), clock.minute(), clock.second());
+    return QString::fromLatin1(text, 19);
 }
 
 } // namespace
@@ -317,10 +329,19 @@ QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes, boo
         name = name.trimmed();
         if (name.size() >= 2 && (name.startsWith('"') || name.startsWith('\'')))
             name = name.mid(1, name.size() - 2);
-        fallback = QTextCodec::codecForName(name);
+        // A look-up by name takes a lock all checks share; an engine names the
+        // same charset on every page.
+        thread_local QByteArray lastName;
+        thread_local QTextCodec *lastCodec = nullptr;
+        if (name != lastName || !lastCodec) {
+            lastName = name;
+            lastCodec = QTextCodec::codecForName(name);
+        }
+        fallback = lastCodec;
     }
+    static QTextCodec *const latin1 = QTextCodec::codecForName("ISO-8859-1");
     if (!fallback)
-        fallback = QTextCodec::codecForName("ISO-8859-1");
+        fallback = latin1;
     QTextCodec *codec = QTextCodec::codecForHtml(bytes, fallback);
     // UTF-8 turns every broken sequence into a replacement character, and
     // Latin-1 makes no surrogate at all.

@@ -86,6 +86,8 @@ private slots:
     void siteKeys();
     void charsets_data();
     void charsets();
+    void timeOfTheCheck_data();
+    void timeOfTheCheck();
     void throughAProxy_data();
     void throughAProxy();
     void checksOnOneThread_data();
@@ -501,6 +503,32 @@ void TstCheckerFrame::charsets()
     QCOMPARE(runChecks({item}).finished, 1);
     QCOMPARE(item->nupRank, rank);
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TstCheckerFrame::timeOfTheCheck_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("afternoon, last second of the year")
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "2026-12-31 23:59:59";
+    QTest::newRow("single digits") << QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)) << "2027-01-02 03:04:05";
+    QTest::newRow("year of three digits") << QDateTime(QDate(999, 5, 6), QTime(7, 8, 9)) << "0999-05-06 07:08:09";
+    QTest::newRow("year of five digits")
+        << QDateTime(QDate(10000, 1, 1), QTime(0, 0, 0))
+        << QDateTime(QDate(10000, 1, 1), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// A finished check writes the time it ended in the program's time form.
+void TstCheckerFrame::timeOfTheCheck()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, written);
+    m_clock->setNow(now);
+    m_engines->setResults(kKeyword, SimulatedEngines::ranked(100, {{5, kSiteResult}}));
+    EngineItem *item = job();
+    QCOMPARE(runChecks({item}).finished, 1);
+    QCOMPARE(item->nupRank, 5);
+    QCOMPARE(item->nupTime, written);
 }
 
 void TstCheckerFrame::throughAProxy_data()
