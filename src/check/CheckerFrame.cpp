@@ -184,8 +184,13 @@ bool CheckerFrame::request(const Request &request, bool last)
         return false;
     }
 
+    // Read at the size already there, the reply hands over its buffer or copies
+    // it once; readAll() would grow a buffer of its own, copying on the way.
+    QByteArray bytes = reply->read(reply->bytesAvailable());
+    if (reply->bytesAvailable() > 0)
+        bytes += reply->readAll();
     bool valid = false;
-    const QString text = decoded(reply, reply->readAll(), valid);
+    const QString text = decoded(reply, bytes, valid);
     // The job's page buffer shares the pages the parser keeps: a copy of its
     // own would cost a copy of every page, and sharing while the parser
     // appends would cost a copy of all pages so far.
