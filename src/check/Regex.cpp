@@ -5,7 +5,6 @@
 #include "SiteKey.h"
 #include "platform/Logging.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -40,17 +39,24 @@ QString caseFolded(const QString &text)
 
 // A plain search for a word in a result link. On texts this short a loop
 // that compares where the word's first character stands is several times
-// quicker than QString::contains(), whose setup outweighs its search.
+// quicker than QString::contains(), whose setup outweighs its search; the
+// rest is compared in the loop too, as a call per first character found
+// would cost more than the comparison.
 bool holds(QStringView text, QStringView word)
 {
     if (word.isEmpty())
         return true;
     const char16_t *t = text.utf16();
     const char16_t *w = word.utf16();
-    const qsizetype rest = word.size() - 1;
-    const qsizetype last = text.size() - word.size();
+    const qsizetype size = word.size();
+    const qsizetype last = text.size() - size;
     for (qsizetype at = 0; at <= last; ++at) {
-        if (t[at] == w[0] && std::equal(w + 1, w + 1 + rest, t + at + 1))
+        if (t[at] != w[0])
+            continue;
+        qsizetype k = 1;
+        while (k < size && t[at + k] == w[k])
+            ++k;
+        if (k == size)
             return true;
     }
     return false;
