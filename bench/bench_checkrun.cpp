@@ -1,9 +1,9 @@
 // A rank run of 2,000 jobs (all five engines, delays at zero) against the fake
 // engine server, beside curl fetching the very pages the run asked for from
 // the same server over as many connections as the run has checks at once.
-// The figure that matters is the run's time divided by curl's. Beside the
-// times, the processor time each side spent (the server's own not counted):
-// on a busy machine it moves far less than the time does.
+// The figures that matter are the run's time and processor time divided by
+// curl's (the server's own processor time not counted); on a busy machine the
+// processor time moves far less than the time does.
 
 #include "BenchTools.h"
 #include "check/KeywordCheckService.h"
@@ -179,5 +179,6 @@ int main(int argc, char **argv)
     std::printf("checkrun_curl_processor_time: %.0f ms\n", curlCpuMs);
     std::printf("checkrun_jobs_per_second: %.0f jobs/s\n", kJobs / (runMs / 1000));
     std::printf("checkrun_versus_curl: %.2f times (target at most 1.5)\n", runMs / curlMs);
+    std::printf("checkrun_processor_versus_curl: %.2f times (target at most 1.2)\n", runCpuMs / curlCpuMs);
     return 0;
 }

@@ -62,8 +62,10 @@ double checkSeconds(const Form &form, const QString &page, int pages, Use use)
             if (form.mode)
                 form.mode(*regex);
         }
+        // Decoded from UTF-8, as a check's pages mostly are: such text holds
+        // no unpaired surrogate.
         if (use == Use::KeptPages)
-            regex->appendPage(page);
+            regex->appendPage(page, true);
         else
             buffer += page;
         for (const QString &site : kSites) {
@@ -101,20 +103,41 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int pages = 10;
+    // "--form NAME" times that form alone, and many times over, for a profiler.
+    const QStringList arguments = app.arguments();
+    const qsizetype formArgument = arguments.indexOf(QLatin1String("--form"));
+    const QString onlyForm = formArgument > 0 ? arguments.value(formArgument + 1) : QString();
 
+    // Every form, the slowest included, is read at least this fast.
+    constexpr double kTargetRate = 400;
+    const Form *slowest = nullptr;
+    double slowestRate = 0;
     double allBytes = 0;
     double allSeconds = 0;
     for (const Form &form : kForms) {
+        if (!onlyForm.isEmpty() && onlyForm != QLatin1String(form.name))
+            continue;
         const QByteArray bytes = Fixtures::bytes(QString::fromLatin1(form.fixture));
         const QString page = QString::fromUtf8(bytes);
-        const double seconds = bestOf(5, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
+        const int runs = onlyForm.isEmpty() ? 5 : 500;
+        const double seconds = bestOf(runs, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
         const double megabytes = pages * bytes.size() / 1e6;
         allBytes += megabytes;
         allSeconds += seconds;
-        print(qPrintable(QStringLiteral("parser_check_%1_10_pages_6_sites").arg(QLatin1String(form.name))),
-              megabytes / seconds, "MB/s");
+        const double rate = megabytes / seconds;
+        std::printf("parser_check_%s_10_pages_6_sites: %.1f MB/s (%.2f times the target of at least %.0f)\n", form.name,
+                    rate, rate / kTargetRate, kTargetRate);
+        std::fflush(stdout);
+        if (!slowest || rate < slowestRate) {
+            slowest = &form;
+            slowestRate = rate;
+        }
     }
+    if (!onlyForm.isEmpty())
+        return g_sink < 0 ? 1 : 0;
     print("parser_check_all_forms_10_pages_6_sites", allBytes / allSeconds, "MB/s");
+    std::printf("parser_check_slowest_form: %.1f MB/s %s (%.2f times the target of at least %.0f)\n", slowestRate,
+                slowest->name, slowestRate / kTargetRate, kTargetRate);
 
     // Growth with the pages of a check: linear when the time per page stays.
     const Form &google = kForms[0];

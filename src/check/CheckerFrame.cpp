@@ -17,13 +17,25 @@
 #include <QNetworkReply>
 #include <QTextCodec>
 
+#include <cstdio>
+
 namespace {
 
 const QLatin1String kCompetitorSeparator("( # )");
 
+// The time format written out by hand: formatting by the format text costs
+// more than the rest of a check's bookkeeping.
 QString now()
 {
-    return Clock::now().toString(RankSchema::timeFormat);
+    const QDateTime time = Clock::now();
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    if (!time.isValid() || date.year() < 1 || date.year() > 9999)
+        return time.toString(RankSchema::timeFormat);
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                  clock.hour(), clock.minute(), clock.second());
+    return QString::fromLatin1(text, 19);
 }
 
 } // namespace
@@ -172,9 +184,24 @@ bool CheckerFrame::request(const Request &request, bool last)
         return false;
     }
 
-    const QString text = decoded(reply, reply->readAll());
-    m_job->pageHtml += text;
-    m_parser.appendPage(text);
+    // Read at the size already there, the reply hands over its buffer or copies
+    // it once; readAll() would grow a buffer of its own, copying on the way.
+    QByteArray bytes = reply->read(reply->bytesAvailable());
+    if (reply->bytesAvailable() > 0)
+        bytes += reply->readAll();
+    bool valid = false;
+    const QString text = decoded(reply, bytes, valid);
+    // The job's page buffer shares the pages the parser keeps: a copy of its
+    // own would cost a copy of every page, and sharing while the parser
+    // appends would cost a copy of all pages so far.
+    if (m_job->pageHtml.isEmpty() || m_job->pageHtml.isSharedWith(m_parser.pages())) {
+        m_job->pageHtml = QString();
+        m_parser.appendPage(text, valid);
+        m_job->pageHtml = m_parser.pages();
+    } else {
+        m_job->pageHtml += text;
+        m_parser.appendPage(text, valid);
+    }
     const QString &pages = m_parser.pages();
     const ResultUrlList results = m_parser.getResultUrls(m_job->engineName, pages, m_job->profileUrl);
     const qsizetype total = m_parser.resultCount(m_job->engineName, pages);
@@ -292,7 +319,7 @@ void CheckerFrame::writeRank(int rank, const QString &url)
     m_job->nupTime = now();
 }
 
-QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes)
+QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes, bool &valid)
 {
     // A page that names no charset itself is read by the one its answer's
     // header names; with neither, as Latin-1.
@@ -307,11 +334,26 @@ QString CheckerFrame::decoded(QNetworkReply *reply, const QByteArray &bytes)
         name = name.trimmed();
         if (name.size() >= 2 && (name.startsWith('"') || name.startsWith('\'')))
             name = name.mid(1, name.size() - 2);
-        fallback = QTextCodec::codecForName(name);
+        // A look-up by name takes a lock all checks share; an engine names the
+        // same charset on every page.
+        thread_local QByteArray lastName;
+        thread_local QTextCodec *lastCodec = nullptr;
+        if (name != lastName || !lastCodec) {
+            lastName = name;
+            lastCodec = QTextCodec::codecForName(name);
+        }
+        fallback = lastCodec;
     }
+    static QTextCodec *const latin1 = QTextCodec::codecForName("ISO-8859-1");
     if (!fallback)
-        fallback = QTextCodec::codecForName("ISO-8859-1");
-    return QTextCodec::codecForHtml(bytes, fallback)->toUnicode(bytes);
+        fallback = latin1;
+    QTextCodec *codec = QTextCodec::codecForHtml(bytes, fallback);
+    // UTF-8 turns every broken sequence into a replacement character, and
+    // Latin-1 makes no surrogate at all.
+    constexpr int kUtf8 = 106;
+    constexpr int kLatin1 = 4;
+    valid = codec->mibEnum() == kUtf8 || codec->mibEnum() == kLatin1;
+    return codec->toUnicode(bytes);
 }
 
 QString CheckerFrame::siteKeyOf(const QString &url)

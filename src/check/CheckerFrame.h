@@ -111,8 +111,9 @@ private:
     QNetworkReply *get(const QUrl &url);
     bool cancelled() const;
     void setHeaders(const Headers &headers);
-    // The text of a whole answer, by the charset it declares.
-    static QString decoded(QNetworkReply *reply, const QByteArray &bytes);
+    // The text of a whole answer, by the charset it declares; `valid` tells
+    // whether the decoder used never leaves an unpaired surrogate.
+    static QString decoded(QNetworkReply *reply, const QByteArray &bytes, bool &valid);
     // The key a site or competitor URL is compared by.
     static QString siteKeyOf(const QString &url);
     static bool isResultOf(const QString &resultUrl, const QString &key);

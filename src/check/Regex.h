@@ -17,9 +17,9 @@
 using ResultUrlList = QList<QPair<int, QString>>;
 
 // Host of the advertisers' click links on Yahoo result pages.
-inline constexpr QLatin1String bingAdsClickHost("r.msn.com");
+inline constexpr QStringView bingAdsClickHost(u"r.msn.com");
 // Google Maps host names begin with this.
-inline constexpr QLatin1String googleMapsHostMarker("maps.google.");
+inline constexpr QStringView googleMapsHostMarker(u"maps.google.");
 
 // Turns the text of result pages into result URLs. A check builds one, sets the
 // mode flags of its engine and asks it about its site and competitors after
@@ -48,7 +48,9 @@ public:
     void setYahooYschttlMode(bool on) { yahooYschttlMode = on; }
     void setYahooApiMode(bool on) { yahooApiMode = on; }
 
-    void appendPage(const QString &page) { m_pages += page; }
+    // `valid`: the page is known to hold no unpaired surrogate (text from a
+    // decoder that never leaves one); other pages are checked here, once.
+    void appendPage(const QString &page, bool valid = false);
     const QString &pages() const { return m_pages; }
 
     // The results of siteUrl on the pages of a catalogue entry of the engine
@@ -102,6 +104,10 @@ private:
     bool yahooApiMode = false;
 
     std::map<QString, std::unique_ptr<ResultScanner>> m_scanners;
-    std::map<std::pair<QString, QString>, SiteResults> m_siteResults;
+    // By the scanner of the pattern and the site.
+    std::map<std::pair<const ResultScanner *, QString>, SiteResults> m_siteResults;
+    QString m_lastPattern; // the key of the scanner asked for last
+    ResultScanner *m_lastScanner = nullptr;
     QString m_pages;
+    bool m_pagesValid = true; // no page kept holds an unpaired surrogate
 };

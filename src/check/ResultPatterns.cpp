@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // QChar::isSpace(): tab to carriage return, space, next line and every Unicode
@@ -22,6 +24,48 @@ QString skipToEncodedTarget(QLatin1String scheme)
     const QLatin1String tail = scheme.sliced(1);
     return QLatin1String(R"x((?:[^h"]++|"|h(?!)x") % tail % QLatin1String(R"x()|)x") % scheme % QLatin1String("(?!") %
            kEncodedTarget % QLatin1String(R"x(/rk=0)[^"]*+)*+)x");
+}
+
+// A class that excludes a few plain characters, "[^...]" at `at`, written out
+// as the ranges of every other code point and appended to `out`, letters
+// excluded in either case; `at` then moves past it. The matcher runs through
+// text with a class of ranges several times faster than with an excluding
+// class, which in UTF mode it tests character by character. False, with
+// nothing changed, for a class that holds anything else (ranges, escapes
+// of letters or digits, properties).
+bool complementOf(const QString &pattern, qsizetype &at, QString &out)
+{
+    if (at + 2 >= pattern.size() || pattern.at(at + 1) != u'^')
+        return false;
+    QList<char32_t> excluded;
+    qsizetype i = at + 2;
+    for (; i < pattern.size() && pattern.at(i) != u']'; ++i) {
+        QChar c = pattern.at(i);
+        if (c == u'\\') {
+            if (i + 1 >= pattern.size() || pattern.at(i + 1).isLetterOrNumber())
+                return false;
+            c = pattern.at(++i);
+        } else if (c == u'-' || c == u'[' || c.isSurrogate()) {
+            return false;
+        }
+        excluded << c.unicode();
+        if (c.unicode() < 128 && c.isLetter())
+            excluded << c.toLower().unicode() << c.toUpper().unicode();
+    }
+    if (i >= pattern.size() || excluded.isEmpty())
+        return false;
+    std::sort(excluded.begin(), excluded.end());
+    const auto point = [](char32_t u) { return QStringLiteral("\\x{%1}").arg(uint(u), 0, 16); };
+    out += u'[';
+    char32_t from = 0;
+    for (const char32_t e : std::as_const(excluded)) {
+        if (e > from)
+            out += e - 1 == from ? point(from) : point(from) + u'-' + point(e - 1);
+        from = qMax(from, e + 1);
+    }
+    out += point(from) + u'-' + point(0x10FFFF) + u']';
+    at = i + 1;
+    return true;
 }
 
 QString text(const char *latin1)
@@ -189,6 +233,8 @@ QRegularExpression ResultPatterns::compile(const QString &pattern)
         } else if (!inClass && c == u'(' && i + 2 < pattern.size() && pattern.at(i + 1) == u'?') {
             out += QStringView(pattern).sliced(i, 3);
             i += 3;
+        } else if (!inClass && c == u'[' && complementOf(pattern, i, out)) {
+            continue;
         } else if (!inClass && c == u'[') {
             inClass = true;
             out += c;

@@ -4,7 +4,9 @@
 
 #include <QUrl>
 
-#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,34 +26,36 @@ QString withPairedSurrogates(const QString &text)
     return repaired;
 }
 
-// A text without any surrogate is valid UTF-16, and a page seldom holds one.
-// Looking for one four code units at a time costs a fraction of the pairwise
-// check, which is left for the texts that do hold one.
-bool isValidUtf16(QStringView text)
-{
-    constexpr quint64 lanes = 0x0001000100010001ULL;
-    const char16_t *data = text.utf16();
-    const qsizetype n = text.size();
-    quint64 found = 0;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 units;
-        std::memcpy(&units, data + i, sizeof units);
-        // A lane is zero exactly where its unit lies in D800..DFFF.
-        const quint64 x = (units & (0xF800 * lanes)) ^ (0xD800 * lanes);
-        found |= (x - lanes) & ~x & (0x8000 * lanes);
-    }
-    for (; i < n; ++i)
-        found |= (data[i] & 0xF800) == 0xD800;
-    return !found || text.isValidUtf16();
-}
-
 bool sameText(const QString &a, const QString &b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 } // namespace
+
+// A text without any surrogate is valid UTF-16, and a page seldom holds one.
+// Looking for one eight code units at a time costs a fraction of the pairwise
+// check, which is left for the texts that do hold one.
+bool ResultScanner::isValidUtf16(QStringView text)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool found = false;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_and_si128(units, mask), surrogate));
+    }
+    found = _mm_movemask_epi8(any) != 0;
+#endif
+    for (; i < n; ++i)
+        found |= (data[i] & 0xF800) == 0xD800;
+    return !found || text.isValidUtf16();
+}
 
 ResultScanner::ResultScanner(const QRegularExpression &expression, Describe describe)
     : m_expression(expression)
@@ -64,7 +68,13 @@ void ResultScanner::append(const QRegularExpressionMatch &match)
     m.start = match.capturedStart(0);
     m.length = match.capturedLength(0);
     m.capture = match.captured(1);
-    m.url = QUrl::fromPercentEncoding(m.capture.toUtf8());
+    // Without a percent sign decoding gives the capture back (the text holds no
+    // lone surrogate by now), except for a leading byte-order mark, which
+    // the UTF-8 decoder drops.
+    if (m.capture.contains(u'%') || m.capture.startsWith(QChar::ByteOrderMark))
+        m.url = QUrl::fromPercentEncoding(m.capture.toUtf8());
+    else
+        m.url = m.capture;
     if (m_describe)
         m_describe(m);
     m_matches.append(std::move(m));
@@ -78,31 +88,31 @@ const QList<ResultScanner::Match> &ResultScanner::scan(const QString &text)
                          QStringView(text).first(m_held.size()) == QStringView(m_held);
     m_held = text;
     m_growing = false;
-    return update(text, extends);
+    return update(text, extends, false);
 }
 
-const QList<ResultScanner::Match> &ResultScanner::scanGrowing(const QString &text)
+const QList<ResultScanner::Match> &ResultScanner::scanGrowing(const QString &text, bool valid)
 {
     const bool extends = m_growing && text.size() >= m_size;
     if (extends && text.size() == m_size)
         return m_matches;
     m_held = QString();
     m_growing = true;
-    return update(text, extends);
+    return update(text, extends, valid);
 }
 
-const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bool extendsLast)
+const QList<ResultScanner::Match> &ResultScanner::update(const QString &text, bool extendsLast, bool valid)
 {
     qsizetype offset = 0;
     if (extendsLast && m_textValid) {
         m_matches.resize(m_stableCount);
         offset = m_resumeOffset;
-        m_textValid = isValidUtf16(QStringView(text).sliced(m_size));
+        m_textValid = valid || isValidUtf16(QStringView(text).sliced(m_size));
     } else {
         m_matches.clear();
         m_stableCount = 0;
         ++m_generation;
-        m_textValid = isValidUtf16(text);
+        m_textValid = valid || isValidUtf16(text);
     }
     m_size = text.size();
     if (!m_textValid) {

@@ -22,6 +22,7 @@ public:
         QString capture; // group 1 as found
         QString url;     // group 1 percent-decoded as UTF-8
         int kind = 0;    // what the describe function made of it
+        QString folded;  // the URL case-folded, if the describe function folds it
     };
     // Fills in what the owner wants to know of each match once, not at every
     // scan.
@@ -34,8 +35,12 @@ public:
     const QList<Match> &scan(const QString &text);
 
     // A text that its owner only ever appends to between these calls. Nothing
-    // is kept or compared, so the owner's appends copy nothing.
-    const QList<Match> &scanGrowing(const QString &text);
+    // is kept or compared, so the owner's appends copy nothing. `valid`: the
+    // owner knows the text holds no unpaired surrogate, so it is not checked.
+    const QList<Match> &scanGrowing(const QString &text, bool valid = false);
+
+    // Whether the text holds no unpaired surrogate, as the matcher needs.
+    static bool isValidUtf16(QStringView text);
 
     // The leading matches of the last scan that no appended text can change.
     qsizetype stableCount() const { return m_stableCount; }
@@ -44,7 +49,7 @@ public:
     quint64 generation() const { return m_generation; }
 
 private:
-    const QList<Match> &update(const QString &text, bool extendsLast);
+    const QList<Match> &update(const QString &text, bool extendsLast, bool valid);
     void append(const QRegularExpressionMatch &match);
 
     QRegularExpression m_expression;

@@ -90,6 +90,8 @@ private slots:
     void siteKeys();
     void charsets_data();
     void charsets();
+    void timeOfTheCheck_data();
+    void timeOfTheCheck();
     void throughAProxy_data();
     void throughAProxy();
     void checksOnOneThread_data();
@@ -465,6 +467,20 @@ void TstCheckerFrame::charsets_data()
         << "Bing"
         << "Russia_Russian" << russian
         << encoded(SimulatedEngines::Form::BingOrganic, russian + QLatin1String("a"), "windows-1251", false) << 3;
+    // Read as UTF-16, a page may hold unpaired surrogates; they must not upset
+    // the scan.
+    QString broken = QString::fromUtf8(
+        SimulatedEngines::page(SimulatedEngines::Form::BingOrganic,
+                               SimulatedEngines::ranked(10, {{3, QStringLiteral("http://www.example.com/a")}})));
+    broken.insert(broken.indexOf(QLatin1String("<body")), QChar(0xDC00));
+    broken.remove(QLatin1String("<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"));
+    QTest::newRow("UTF-16 with an unpaired surrogate")
+        << "Bing"
+        << "USA_English"
+        << "http://www.example.com/"
+        << FakeResponse::page(QTextCodec::codecForName("UTF-16LE")->fromUnicode(broken),
+                              QByteArray("text/html; charset=UTF-16LE"))
+        << 3;
     QTest::newRow("a whole Shift_JIS result page")
         << "Yahoo"
         << "Japan_Japanese"
@@ -491,6 +507,32 @@ void TstCheckerFrame::charsets()
     QCOMPARE(runChecks({item}).finished, 1);
     QCOMPARE(item->nupRank, rank);
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TstCheckerFrame::timeOfTheCheck_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("afternoon, last second of the year")
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "2026-12-31 23:59:59";
+    QTest::newRow("single digits") << QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)) << "2027-01-02 03:04:05";
+    QTest::newRow("year of three digits") << QDateTime(QDate(999, 5, 6), QTime(7, 8, 9)) << "0999-05-06 07:08:09";
+    QTest::newRow("year of five digits")
+        << QDateTime(QDate(10000, 1, 1), QTime(0, 0, 0))
+        << QDateTime(QDate(10000, 1, 1), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// A finished check writes the time it ended in the program's time form.
+void TstCheckerFrame::timeOfTheCheck()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, written);
+    m_clock->setNow(now);
+    m_engines->setResults(kKeyword, SimulatedEngines::ranked(100, {{5, kSiteResult}}));
+    EngineItem *item = job();
+    QCOMPARE(runChecks({item}).finished, 1);
+    QCOMPARE(item->nupRank, 5);
+    QCOMPARE(item->nupTime, written);
 }
 
 void TstCheckerFrame::throughAProxy_data()

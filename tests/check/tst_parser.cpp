@@ -146,6 +146,9 @@ private slots:
     void growingTextGivesTheAnswersOfAFreshScan_data();
     void growingTextGivesTheAnswersOfAFreshScan();
     void unrelatedTextsInTurn();
+    void keptPagesWithUnpairedSurrogates_data();
+    void keptPagesWithUnpairedSurrogates();
+    void pagesKeptAfterAnotherParser();
     void parsesOnManyThreadsAtOnce();
     void pageDumpsOnlyWhenAskedAndWithoutKeys();
 
@@ -305,6 +308,9 @@ void TestParser::resultRules_data()
                R"(<div class=vresult><a href="http://v.example/">)" +
                R"(<div class=vresult><a href="http://www.example.com/v">)" + google(site)
         << "example.com" << ResultUrlList{{1, "http://www.example.com/v"}, {2, site}};
+    QTest::newRow("image search link in capitals")
+        << "Google" << google("http://images.google.com/imgres/IMAGES%3Fa%3D1%26q%3Dw") + google(site) << "example.com"
+        << ResultUrlList{{1, site}};
     QTest::newRow("news link takes no position")
         << "Google" << google("http://www.google.com/search%3Fq%3Dw%26tbs%3Dnws") + google(site) << "example.com"
         << ResultUrlList{{1, site}};
@@ -316,6 +322,21 @@ void TestParser::resultRules_data()
         << ResultUrlList{{1, "http://example.com/a"}};
     QTest::newRow("result written with www and capitals") << "AOL" << aol("https://WWW.Example.com/b") << "example.com"
                                                           << ResultUrlList{{1, "https://WWW.Example.com/b"}};
+    QTest::newRow("result in capitals of another script")
+        << "AOL" << aol(QString::fromUtf8("http://www.ÉXEMPLE.example/a")) << QString::fromUtf8("éxemple.example")
+        << ResultUrlList{{1, QString::fromUtf8("http://www.ÉXEMPLE.example/a")}};
+    // Letters are compared one by one: a sharp s is no "ss".
+    QTest::newRow("sharp s against ss") << "AOL"
+                                        << aol("http://STRASSE.example/") +
+                                               aol(QString::fromUtf8("http://www.STRAßE.example/x"))
+                                        << QString::fromUtf8("straße.example")
+                                        << ResultUrlList{{2, QString::fromUtf8("http://www.STRAßE.example/x")}};
+    QTest::newRow("result with a character beyond the basic plane")
+        << "AOL" << aol(QString::fromUtf8("http://www.example.com/\U0001F600")) << "EXAMPLE.com"
+        << ResultUrlList{{1, QString::fromUtf8("http://www.example.com/\U0001F600")}};
+    QTest::newRow("site with a character beyond the basic plane")
+        << "AOL" << aol(QString::fromUtf8("http://\U0001F600.EXAMPLE/a")) << QString::fromUtf8("\U0001F600.example")
+        << ResultUrlList{{1, QString::fromUtf8("http://\U0001F600.EXAMPLE/a")}};
     QTest::newRow("longer host that continues the site's with a dot")
         << "AOL" << aol("http://example.com.mirror.example/") << "example.com" << ResultUrlList();
     QTest::newRow("site in the path of another host")
@@ -338,6 +359,10 @@ void TestParser::resultRules_data()
     QTest::newRow("targets are percent-decoded as UTF-8")
         << "Google" << google("http://www.example.com/caf%C3%A9%3Fa%3D1") << "example.com"
         << ResultUrlList{{1, QString::fromUtf8("http://www.example.com/café?a=1")}};
+    // Decoding as UTF-8 drops a leading byte-order mark, percent sign or not.
+    QTest::newRow("target behind a byte-order mark")
+        << "AOL" << aol(QChar(QChar::ByteOrderMark) + QStringLiteral("http://www.example.com/")) << "example.com"
+        << ResultUrlList{{1, "http://www.example.com/"}};
     QTest::newRow("empty site lists every heading and no organic result")
         << "Google"
         << google("http://a.example/") + google("http://www.google.com/search%3Fq%3Dw%26tbs%3Dplcs") +
@@ -498,6 +523,68 @@ void TestParser::unrelatedTextsInTurn()
     regex.appendPage(shorter);
     QVERIFY(same(copy));
     QVERIFY(same(regex.pages()));
+}
+
+void TestParser::keptPagesWithUnpairedSurrogates_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    const QString page = Fixtures::text(QStringLiteral("google-organic.html"));
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    // The site's first result with a surrogate in its link, which the repair
+    // of a broken text turns into a replacement character.
+    const QString link = QStringLiteral("www.example.com/products/widgets.html");
+    const auto broken = [&](const QString &surrogates) {
+        return QString(page).replace(link, QStringLiteral("www.example.com/products/wid") + surrogates +
+                                               QStringLiteral("gets.html"));
+    };
+    QTest::newRow("lone high surrogate in the second page") << QStringList{page, broken(high), page};
+    QTest::newRow("lone low surrogate in the first page") << QStringList{broken(low), page};
+    QTest::newRow("pair in a link") << QStringList{page, broken(high + low), page};
+    QTest::newRow("pair split over two pages") << QStringList{page + high, low + page};
+}
+
+// Pages handed to the parser to keep are checked for unpaired surrogates once,
+// as they come; the answers stay those of a scan of the whole text.
+void TestParser::keptPagesWithUnpairedSurrogates()
+{
+    QFETCH(QStringList, pages);
+    const QString engine = QStringLiteral("Google");
+    Regex regex;
+    QString text;
+    for (const QString &page : std::as_const(pages)) {
+        regex.appendPage(page);
+        text += page;
+        QCOMPARE(regex.pages(), text);
+        for (const QString &site : kSites)
+            QCOMPARE(regex.getResultUrls(engine, regex.pages(), site), parse(engine, {}, text, site));
+    }
+}
+
+// A finished parser leaves its page buffer to the next one on the thread,
+// which keeps its own pages alone in it, and never changes a copy taken of
+// them.
+void TestParser::pagesKeptAfterAnotherParser()
+{
+    const QString page = Fixtures::text(QStringLiteral("google-organic.html"));
+    {
+        Regex first;
+        for (const QString &other : {QStringLiteral("yahoo-title.html"), QStringLiteral("bing-organic.html")})
+            first.appendPage(Fixtures::text(other).repeated(2));
+        QCOMPARE(first.getResultUrls(QStringLiteral("Bing"), first.pages(), kSites.first()).isEmpty(), false);
+    }
+    Regex second;
+    second.appendPage(page.left(1000));
+    second.appendPage(page.mid(1000));
+    QCOMPARE(second.pages(), page);
+    const QString copy = second.pages();
+    second.appendPage(page);
+    QCOMPARE(copy, page);
+    QCOMPARE(second.pages(), page + page);
+    for (const QString &site : kSites) {
+        QCOMPARE(second.getResultUrls(QStringLiteral("Google"), second.pages(), site),
+                 parse(QStringLiteral("Google"), {}, page + page, site));
+    }
 }
 
 // The compiled patterns are shared by every check of a run.

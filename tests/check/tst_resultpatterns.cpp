@@ -259,9 +259,11 @@ void TestResultPatterns::generatedTextMatchesOracle()
     QFETCH(QStringList, fragments);
     const Pattern &p = pattern(patternName);
     // White space of every kind QChar::isSpace knows, characters that only
-    // look like spaces, and letters whose case folding is not ASCII.
+    // look like spaces, letters whose case folding is not ASCII, and a
+    // character beyond the basic plane (two code units, taken whole).
     const QString odd =
         QString::fromUtf16(u"\n\t\u0085\u00a0\u1680\u180e\u2000\u2028\u200b\ufeff\u001c\u0130\u0131KSI");
+    const QString beyondBasicPlane = QString::fromUtf16(u"\U0001F600");
     QRandomGenerator random(qHash(patternName));
     for (int round = 0; round < 1500; ++round) {
         QString text;
@@ -270,9 +272,10 @@ void TestResultPatterns::generatedTextMatchesOracle()
             const int pick = random.bounded(fragments.size() + 2);
             if (pick < fragments.size())
                 text += fragments.at(pick);
-            else if (pick == fragments.size())
-                text += odd.at(random.bounded(odd.size()));
-            else {
+            else if (pick == fragments.size()) {
+                const qsizetype at = random.bounded(odd.size() + 1);
+                text += at < odd.size() ? QString(odd.at(at)) : beyondBasicPlane;
+            } else {
                 const QString &fragment = fragments.at(random.bounded(fragments.size()));
                 text += fragment.left(random.bounded(fragment.size() + 1));
             }

@@ -30,6 +30,8 @@ private slots:
     void engineIds_data();
     void engineIds();
     void freshEngineItem();
+    void checkedBeforeToday_data();
+    void checkedBeforeToday();
     void destroyingRecordsLeavesListedOnesAlive();
 
 private:
@@ -251,6 +253,39 @@ void TstRecords::freshEngineItem()
     QCOMPARE(item.nupRank, 0);
     QCOMPARE(item.profileIndex + item.keywordIndex + item.engineIndex, 0);
     QVERIFY(item.competitorResults.isEmpty());
+}
+
+void TstRecords::checkedBeforeToday_data()
+{
+    QTest::addColumn<QString>("nupTime");
+    QTest::addColumn<bool>("before");
+    // Today is 2024-03-31; a time that does not read as one counts as before.
+    QTest::newRow("earlier day") << "2024-03-30 23:59:59" << true;
+    QTest::newRow("earlier year") << "2023-12-31 10:00:00" << true;
+    QTest::newRow("earlier, no such date") << "2024-02-30 10:00:00" << true;
+    QTest::newRow("today at midnight") << "2024-03-31 00:00:00" << false;
+    QTest::newRow("today, later than now") << "2024-03-31 23:59:59" << false;
+    QTest::newRow("today, no such hour") << "2024-03-31 24:00:00" << true;
+    QTest::newRow("today, no such second") << "2024-03-31 10:00:60" << true;
+    QTest::newRow("later day") << "2024-04-01 08:00:00" << false;
+    QTest::newRow("later, no such date") << "2024-04-31 08:00:00" << true;
+    QTest::newRow("one-digit month") << "2024-3-31 08:00:00" << true;
+    QTest::newRow("space before") << " 2024-03-31 08:00:00" << true;
+    QTest::newRow("date alone") << "2024-03-31" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("words") << "yesterday" << true;
+}
+
+void TstRecords::checkedBeforeToday()
+{
+    QFETCH(QString, nupTime);
+    QFETCH(bool, before);
+    TestClock clock(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+    EngineItem item(nupTime, nullptr);
+    item.nupRank = 4;
+    QCOMPARE(item.checkedBeforeToday(), before);
+    item.rollOver();
+    QCOMPARE(item.lupRank, before ? 4 : 0);
 }
 
 // Lists never own: a profile or keyword going away must not take records that
