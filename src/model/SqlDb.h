@@ -311,6 +311,10 @@ public:
     QStringList getCompetitorHistory(const QString &url);
     // The days of getCompetitorHistory, each once, in ascending order.
     QStringList getCompetitorDays(const QString &url);
+    // Rows this connection has written since it opened, and the count of
+    // other connections' commits: while both stay, what was read stays true.
+    // {-1, -1} when they cannot be read.
+    std::pair<qint64, qint64> writeStamp();
 
     // Rank queries. Callers tell "no row" by the answer each one gives then:
     // 0 for the latest, previous and previous-day ranks, -1 a week or a month
