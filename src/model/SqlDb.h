@@ -38,6 +38,7 @@ class RowStatement;
 // transaction). Adding what is there already writes nothing and succeeds.
 // Readers give their empty result on failure. Records a reader builds belong
 // to the owner object the caller passes in: deleting the owner frees the load.
+class LogFolder;
 class SqlDb final : public QObject
 {
     Q_OBJECT
@@ -108,6 +109,9 @@ public:
     // False after a failed open: the user has been told, and the program
     // should exit. Nothing is then read from or written to the file.
     bool isOpen() const { return m_open; }
+    // Returns once the write-ahead log is not being folded in nor waiting to
+    // be (for tests).
+    void settleLog();
     QString getPath() const { return path; }
     bool openConnection();
     bool createTables();
@@ -512,6 +516,7 @@ private:
     QSqlDatabase db;
     QString path;
     bool m_open = false;
+    std::unique_ptr<LogFolder> m_logFolder;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     std::map<QString, std::unique_ptr<RowStatement>> m_keptRows;
     // Proxy passwords known this run, by proxy name, none empty; the only copy
