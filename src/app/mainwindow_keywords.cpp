@@ -110,8 +110,8 @@ QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringLi
         reloadProjects();
         return QStringList();
     }
+    // The reload has drawn the current view from the new rows already.
     reloadProjects();
-    lastSummaryProfileIndex = -2;
     showKeywordsDetail();
     ui->labelKeyCheckProcess->setText(tr("Adding keywords finished."));
     return added;

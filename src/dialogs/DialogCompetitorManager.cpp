@@ -98,7 +98,17 @@ void DialogCompetitorManager::loadCompetitors(const QString &profileUrl)
 
 QStringList DialogCompetitorManager::loadCompetitorDates()
 {
-    return SqlDb::instance()->getCompetitorDays(ui->comboBoxProfile->currentText());
+    // The days come from a scan of all the profile's rows; the table of a
+    // day comes from a few rows per keyword.
+    SqlDb *db = SqlDb::instance();
+    const QString profileUrl = ui->comboBoxProfile->currentText();
+    const std::pair<qint64, qint64> stamp = db->writeStamp();
+    if (stamp.first < 0 || stamp != m_daysStamp || profileUrl != m_daysProfile) {
+        m_days = db->getCompetitorDays(profileUrl);
+        m_daysProfile = profileUrl;
+        m_daysStamp = stamp;
+    }
+    return m_days;
 }
 
 void DialogCompetitorManager::slotDateSelectionChanged()

@@ -48,4 +48,9 @@ private:
     KeywordsSummaryTable *summaryTable = nullptr;
     QStandardItemModel *model = nullptr;
     Ui_DialogCompetitorManager *ui = nullptr;
+    // The marked days as last read, for which profile and at which write
+    // stamp: a click on another day reads them again only after a write.
+    QStringList m_days;
+    QString m_daysProfile;
+    std::pair<qint64, qint64> m_daysStamp{-1, -1};
 };

@@ -1,6 +1,7 @@
 #include "SqlDb.h"
 
 #include "IndexBuild.h"
+#include "LogFolder.h"
 #include "RankSchema.h"
 #include "RowStatement.h"
 #include "SqlTransaction.h"
@@ -72,6 +73,7 @@ SqlDb::~SqlDb()
     const QString name = db.connectionName();
     m_kept.clear();
     m_keptRows.clear();
+    m_logFolder.reset();
     db.close();
     db = QSqlDatabase();
     if (!name.isEmpty())
@@ -127,6 +129,13 @@ void SqlDb::useWriteAheadLog()
     }
     if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         qCWarning(lcDb).noquote() << "Cannot set the sync mode:" << query.lastError().text();
+    m_logFolder = LogFolder::start(RowStatement::handleOf(db), path);
+}
+
+void SqlDb::settleLog()
+{
+    if (m_logFolder)
+        m_logFolder->settle();
 }
 
 bool SqlDb::foldLog()
@@ -134,6 +143,8 @@ bool SqlDb::foldLog()
     if (!m_open)
         return false;
     // A file in another journal mode answers (0, -1, -1): nothing to fold.
+    // A fold beside the writer would make this one busy: it ends first.
+    const std::unique_lock<std::mutex> paused = m_logFolder ? m_logFolder->pause() : std::unique_lock<std::mutex>();
     QSqlQuery query(db);
     if (!exec(query, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
         return false;

@@ -39,6 +39,7 @@ class RowStatement;
 // transaction). Adding what is there already writes nothing and succeeds.
 // Readers give their empty result on failure. Records a reader builds belong
 // to the owner object the caller passes in: deleting the owner frees the load.
+class LogFolder;
 class SqlDb final : public QObject
 {
     Q_OBJECT
@@ -109,6 +110,9 @@ public:
     // False after a failed open: the user has been told, and the program
     // should exit. Nothing is then read from or written to the file.
     bool isOpen() const { return m_open; }
+    // Returns once the write-ahead log is not being folded in nor waiting to
+    // be (for tests).
+    void settleLog();
     QString getPath() const { return path; }
     bool openConnection();
     bool createTables();
@@ -312,6 +316,10 @@ public:
     QStringList getCompetitorHistory(const QString &url);
     // The days of getCompetitorHistory, each once, in ascending order.
     QStringList getCompetitorDays(const QString &url);
+    // Rows this connection has written since it opened, and the count of
+    // other connections' commits: while both stay, what was read stays true.
+    // {-1, -1} when they cannot be read.
+    std::pair<qint64, qint64> writeStamp();
 
     // Rank queries. Callers tell "no row" by the answer each one gives then:
     // 0 for the latest, previous and previous-day ranks, -1 a week or a month
@@ -542,6 +550,7 @@ private:
     QSqlDatabase db;
     QString path;
     bool m_open = false;
+    std::unique_ptr<LogFolder> m_logFolder;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     std::map<QString, std::unique_ptr<RowStatement>> m_keptRows;
     // Proxy passwords known this run, by proxy name, none empty; the only copy

@@ -30,10 +30,11 @@ QStringList distinct(QStringList list)
 
 bool SqlDb::isKeywordExist(const QString &keyword, const QString &url)
 {
-    QSqlQuery query(db);
-    return exec(query, QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"),
-                {url, keyword}) &&
-           query.next();
+    // Kept prepared, as the two below: commands that add keywords ask once
+    // per keyword, tens of thousands of times in one transaction.
+    const KeptRun run =
+        runKept(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"), {url, keyword});
+    return run && run.query().next();
 }
 
 bool SqlDb::addKeyword(const Keyword *keyword)
@@ -42,8 +43,8 @@ bool SqlDb::addKeyword(const Keyword *keyword)
         return false;
     if (isKeywordExist(keyword->getName(), keyword->getProfileUrl()))
         return true;
-    return write(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, ?, ?)"),
-                 {keyword->getProfileUrl(), keyword->getCreateTime(), keyword->getName()});
+    return bool(runKept(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, ?, ?)"),
+                        {keyword->getProfileUrl(), keyword->getCreateTime(), keyword->getName()}));
 }
 
 bool SqlDb::addKeywords(const QStringList &keywords, const QString &url)
@@ -162,8 +163,8 @@ QString SqlDb::getKeywordExtra(const QString &url, const QString &keyword)
 
 bool SqlDb::setKeywordExtra(const QString &url, const QString &keyword, const QString &extra)
 {
-    return write(QStringLiteral("UPDATE keywords SET extra=? WHERE pro_id=? AND keyword_name=?"),
-                 {extra, url, keyword});
+    return bool(runKept(QStringLiteral("UPDATE keywords SET extra=? WHERE pro_id=? AND keyword_name=?"),
+                        {extra, url, keyword}));
 }
 
 bool SqlDb::setKeywordSortId(const QString &url, const QString &keyword, int sortId)

@@ -174,6 +174,15 @@ QStringList SqlDb::getCompetitorDays(const QString &url)
     return days;
 }
 
+std::pair<qint64, qint64> SqlDb::writeStamp()
+{
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version()")) ||
+        !query.next())
+        return {-1, -1};
+    return {query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
 QStringList SqlDb::getCompetitorHistory(const QString &url)
 {
     QSqlQuery query(db);

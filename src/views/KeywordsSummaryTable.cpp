@@ -94,7 +94,11 @@ void KeywordsSummaryTable::fitColumnToHeader(int column, int atLeast)
 
 void KeywordsSummaryTable::onHeaderClicked(int column)
 {
-    Q_UNUSED(column)
+    // The header has turned its indicator to the clicked column already.
+    if (isSortingEnabled() && horizontalHeader()->sortIndicatorSection() == column) {
+        m_chosenSortColumn = column;
+        m_chosenSortOrder = horizontalHeader()->sortIndicatorOrder();
+    }
 }
 
 void KeywordsSummaryTable::setKeywordColumnWidth(int width)

@@ -28,6 +28,12 @@ public:
     // whole text with room for the sort arrow, or `atLeast` when that is more.
     void fitColumnToHeader(int column, int atLeast);
 
+    // The column and order the user last sorted the rows by, or -1. The
+    // header itself moves its sort column along when columns are inserted
+    // before it, as each rebuild of the model does; the builder sorts by this.
+    int chosenSortColumn() const { return m_chosenSortColumn; }
+    Qt::SortOrder chosenSortOrder() const { return m_chosenSortOrder; }
+
     // The keyword column's view; its owner connects its clicks.
     QTableView *frozenView = nullptr;
 
@@ -36,7 +42,7 @@ signals:
     void extraInfoColumnWidthChanged(int width);
 
 public slots:
-    // Header clicks sort in the toolkit's way; nothing is added to that.
+    // Header clicks sort in the toolkit's way; the choice is kept.
     void onHeaderClicked(int column);
     // Sets the table's column 0 and reports the width once more.
     void setKeywordColumnWidth(int width);
@@ -54,4 +60,7 @@ private slots:
 private:
     void initFrozenColumn();
     void layoutFrozenColumn();
+
+    int m_chosenSortColumn = -1;
+    Qt::SortOrder m_chosenSortOrder = Qt::AscendingOrder;
 };

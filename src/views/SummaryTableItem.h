@@ -29,6 +29,14 @@ public:
     QString displayText() const { return m_displayText; }
 
     bool operator<(const QStandardItem &other) const override;
+
+    // Orders rows of cells the way QStandardItemModel::sort orders a model's
+    // rows by `column`: stable, by the comparison above, rows without a cell
+    // in that column last and in their order. `keywordHeader` is the text
+    // the model's column-0 header will have. Sorting the rows before they go
+    // into the model spares the views a layout change over every row.
+    static void sortRows(QList<QList<QStandardItem *>> &rows, int column, Qt::SortOrder order,
+                         const QString &keywordHeader);
     void setData(const QVariant &value, int role = Qt::UserRole + 1) override;
 
     // The number of a text by the rule above.
@@ -38,6 +46,9 @@ public:
     static QString withoutAddition(const QString &text);
 
 private:
+    // The comparison, with how column 0 compares given.
+    bool lessThan(const QStandardItem &other, bool byText) const;
+    static bool lessThan(const QStandardItem &left, const QStandardItem &right, bool byText);
     void updatePeerKey();
 
     int m_sortValue = 0;

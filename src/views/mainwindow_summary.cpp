@@ -165,6 +165,16 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
             }
             summaryModel->setHorizontalHeaderItem(column, header);
         }
+        // The user's sort column, which the new columns moved the header's
+        // indicator away from. Sorting is switched on while the model has no
+        // rows, so it sorts nothing; the rows are put in the header's order
+        // before they go in.
+        QHeaderView *sortHeader = summaryTable->horizontalHeader();
+        if (summaryTable->chosenSortColumn() >= 0 && summaryTable->chosenSortColumn() < headers.size())
+            sortHeader->setSortIndicator(summaryTable->chosenSortColumn(), summaryTable->chosenSortOrder());
+        summaryTable->setSortingEnabled(true);
+        const int sortColumn = sortHeader->sortIndicatorSection();
+        const Qt::SortOrder sortOrder = sortHeader->sortIndicatorOrder();
 
         QProgressDialog progress(tr("Pollwick is generating summary table for profile now... please wait..."),
                                  QString(), 0, 0, this);
@@ -186,6 +196,7 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
         sinceEvents.start();
         QCoreApplication::processEvents();
 
+        QHash<QString, QIcon> updateIcons;
         QList<QList<QStandardItem *>> rows;
         rows.reserve(keywords.size());
         for (Keyword *keyword : std::as_const(keywords)) {
@@ -250,18 +261,22 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
                     ++updatedToday;
             }
             const QString icon = SummaryCells::updateIconPath(updatedToday, int(keyword->getEngineNames().size()));
-            if (!icon.isEmpty())
-                keywordCell->setIcon(QIcon(icon));
+            if (!icon.isEmpty()) {
+                // One icon per file for all the rows: reading the file for
+                // each keyword costs more than the rest of its row.
+                auto known = updateIcons.constFind(icon);
+                if (known == updateIcons.cend())
+                    known = updateIcons.insert(icon, QIcon(icon));
+                keywordCell->setIcon(*known);
+            }
             rows.append(cells);
         }
-        summaryModel->setRowCount(int(rows.size()));
-        for (int row = 0; row < rows.size(); ++row) {
-            const QList<QStandardItem *> &cells = rows.at(row);
-            for (int column = 0; column < cells.size(); ++column) {
-                if (cells.at(column))
-                    summaryModel->setItem(row, column, cells.at(column));
-            }
-        }
+        SummaryTableItem::sortRows(rows, sortColumn, sortOrder, headers.constFirst());
+        // A row at a time: placing a cell in a row the model already has
+        // makes it announce a layout change, which the views answer by
+        // walking every row.
+        for (const QList<QStandardItem *> &cells : std::as_const(rows))
+            summaryModel->appendRow(cells);
 
         QGuiApplication::restoreOverrideCursor();
         setEnabled(true);
@@ -292,7 +307,6 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
             summaryTable->setFrozenExtraInfoColumnWidth(extraInfoColumnWidth);
             summaryTable->setColumnWidth(1, extraInfoColumnWidth);
         }
-        summaryTable->setSortingEnabled(true);
         ui->treeWidgetKeyword->setFocus();
     }
 

@@ -17,16 +17,20 @@
 #include "support/DialogAnswerer.h"
 #include "support/ReportCatcher.h"
 #include "support/UpdateRunHarness.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -76,6 +80,8 @@ private slots:
     void addIsAllOrNothing();
     void addedKeywordsAreUpdatedAtOnce_data();
     void addedKeywordsAreUpdatedAtOnce();
+    void summaryKeepsItsOrder_data();
+    void summaryKeepsItsOrder();
     void addToSeveralProfiles();
     void combineIntoAProfile();
     void removeSelectedIsRefused_data();
@@ -288,6 +294,64 @@ void TestKeywordCommands::addedKeywordsAreUpdatedAtOnce()
         QVERIFY2(key.startsWith(profile(1) + QStringLiteral("|new ")), qPrintable(key));
     QCOMPARE(m_harness->checker().started(), checked);
     QCOMPARE(m_harness->disagreements(), QStringList());
+}
+
+void TestKeywordCommands::summaryKeepsItsOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+
+    QTest::newRow("keywords ascending") << 0 << int(Qt::AscendingOrder);
+    QTest::newRow("keywords descending") << 0 << int(Qt::DescendingOrder);
+    QTest::newRow("first entry's ranks ascending") << 1 << int(Qt::AscendingOrder);
+    QTest::newRow("first entry's changes descending") << 2 << int(Qt::DescendingOrder);
+}
+
+void TestKeywordCommands::summaryKeepsItsOrder()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QVERIFY(m_harness->generate(kSize));
+    // Ranks that differ, and a tie, so that the order shows.
+    QVERIFY(m_harness->db().exec(
+        QStringLiteral("UPDATE engines SET nup_rank = 1 + (length(keyword_id) * 7 + id) % 5, lup_rank = id % 4")));
+    MainWindow &window = m_harness->open();
+    selectProfile(0);
+    auto *table = window.findChild<KeywordsSummaryTable *>();
+    auto *model = qobject_cast<QStandardItemModel *>(table->model());
+    // The user sorts by a header click, twice for the other order.
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint section(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+    if (int(header->sortIndicatorOrder()) != order)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(int(header->sortIndicatorOrder()), order);
+
+    DialogAnswerer answerer([](QDialog *dialog) {
+        auto *wizard = qobject_cast<WizardAddKeywords *>(dialog);
+        return wizard ? finishWizard(wizard, "radioButtonManual", QStringLiteral("zulu\nalpha\nkeyword 0-10\nmike"),
+                                     false, false)
+                      : int(QDialog::Rejected);
+    });
+    // Each drawing of the summary sets its columns afresh.
+    QSignalSpy drawn(model, &QAbstractItemModel::columnsInserted);
+    window.findChild<QAction *>(QStringLiteral("action_Add_Keyword"))->trigger();
+    QCOMPARE(drawn.count(), 1);
+
+    QCOMPARE(model->rowCount(), 7);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(int(header->sortIndicatorOrder()), order);
+    // Every row against the next by the cells' own comparison; rows without a
+    // cell in the column come last.
+    for (int row = 0; row + 1 < model->rowCount(); ++row) {
+        const QStandardItem *here = model->item(row, column);
+        const QStandardItem *next = model->item(row + 1, column);
+        QVERIFY2(here || !next, qPrintable(QString::number(row)));
+        if (here && next)
+            QVERIFY2(order == Qt::AscendingOrder ? !(*next < *here) : !(*here < *next),
+                     qPrintable(here->text() + QLatin1String(" then ") + next->text()));
+    }
 }
 
 void TestKeywordCommands::addToSeveralProfiles()

@@ -15,6 +15,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -93,6 +95,8 @@ private slots:
     void addCompetitor();
     void removeCompetitor();
     void calendarMarksEveryCompetitorDay();
+    void calendarMarksFollowWrites_data();
+    void calendarMarksFollowWrites();
     void noProfile();
     void rendered();
 
@@ -336,6 +340,59 @@ void TestCompetitorManager::calendarMarksEveryCompetitorDay()
     // No competitor: no table and no header, yet the days are marked.
     QCOMPARE(dialog.tableModel()->columnCount(), 0);
     QCOMPARE(formChild<MyCalendar>(dialog, "calendarWidget")->getDates(), (QStringList{"2024-03-20", "2024-03-22"}));
+}
+
+void TestCompetitorManager::calendarMarksFollowWrites_data()
+{
+    QTest::addColumn<bool>("ownConnection");
+
+    QTest::newRow("a result the program stores") << true;
+    QTest::newRow("a row another connection writes") << false;
+}
+
+void TestCompetitorManager::calendarMarksFollowWrites()
+{
+    QFETCH(bool, ownConnection);
+    QVERIFY(m_db->addProfile(kShop, {kGoogle}, {"k"}, {kRival}));
+    QVERIFY(m_db->addProfile(kBooks, {kGoogle}, {"k"}, {kRival}));
+    QVERIFY(m_db->addRankRow(kShop, "k", kGoogle, kPastAt, 3, rivalResult("2")));
+    QVERIFY(m_db->addRankRow(kBooks, "k", kGoogle, "2024-03-25 10:00:00", 3, rivalResult("2")));
+    DialogCompetitorManager dialog;
+    auto *calendar = formChild<MyCalendar>(dialog, "calendarWidget");
+    auto *profiles = formChild<QComboBox>(dialog, "comboBoxProfile");
+    profiles->setCurrentText(kShop);
+    calendar->setSelectedDate(kPast);
+    QCOMPARE(calendar->getDates(), QStringList{"2024-03-20"});
+
+    // A day gains a competitor result while the dialog is open: the next
+    // click marks it.
+    if (ownConnection) {
+        QVERIFY(m_db->addRankRow(kShop, "k", kGoogle, kTodayAt, 3, rivalResult("5")));
+    } else {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->path());
+        QVERIFY(other.open());
+        QSqlQuery insert(other);
+        insert.prepare(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
+                                      "nup_time, pro_url, compe) VALUES('k', 'Google', 'USA_English', 0, 3, ?, ?, ?)"));
+        insert.addBindValue(kTodayAt);
+        insert.addBindValue(kShop);
+        insert.addBindValue(rivalResult("5"));
+        QVERIFY(insert.exec());
+        insert.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+    calendar->setSelectedDate(kToday);
+    QCOMPARE(calendar->getDates(), (QStringList{"2024-03-20", "2024-03-31"}));
+    QCOMPARE(rowOf(dialog.tableModel(), "k"), (QStringList{"k", "3", "5"}));
+
+    // Another profile has days of its own; back again, the first one's.
+    profiles->setCurrentText(kBooks);
+    QCOMPARE(calendar->getDates(), QStringList{"2024-03-25"});
+    profiles->setCurrentText(kShop);
+    QCOMPARE(calendar->getDates(), (QStringList{"2024-03-20", "2024-03-31"}));
 }
 
 void TestCompetitorManager::noProfile()

@@ -8,6 +8,7 @@
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/ReportCatcher.h"
+#include "support/SqliteFile.h"
 #include "support/StoredProxyPasswords.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -66,6 +69,7 @@ private slots:
     void olderLayoutIsUpgraded();
     void olderColumnOrderIsReadByName();
     void reopeningChangesNothing();
+    void logIsFoldedBesideTheWrites();
     void interruptedUpgradeFinishesOnTheNextOpen_data();
     void interruptedUpgradeFinishesOnTheNextOpen();
     void duplicateRowsSkipOnlyTheirIndex();
@@ -247,6 +251,42 @@ void TstRankDatabase::reopeningChangesNothing()
     QCOMPARE(fixture.snapshot(), before);
 }
 
+void TstRankDatabase::logIsFoldedBesideTheWrites()
+{
+    RankDbFixture fixture;
+    // Saves as a run makes them, one commit each, well past the log's limit.
+    const int saves = 800;
+    for (int i = 0; i < saves; ++i) {
+        QVERIFY(fixture.addRankRow(QStringLiteral("a.com"), QStringLiteral("keyword %1").arg(i),
+                                   QStringLiteral("Google_USA_English"), QStringLiteral("2024-07-01 10:00:00"), i));
+    }
+    fixture.db()->settleLog();
+    // Folded in whole: the next commit starts the log again.
+    QVERIFY(fixture.addRankRow(QStringLiteral("a.com"), QStringLiteral("last"), QStringLiteral("Google_USA_English"),
+                               QStringLiteral("2024-07-01 10:00:00"), 1));
+    const QList<QVariantList> log = fixture.rows(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).at(0).toInt(), 0);
+    QVERIFY2(log.at(0).at(1).toInt() < 50, qPrintable(log.at(0).at(1).toString()));
+
+    QVERIFY(fixture.db()->foldLog());
+    // Every save is in the file, as another program reads it.
+    const QString path = fixture.path();
+    fixture.reopen(QStringLiteral("other.db"));
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+    reader.setDatabaseName(path);
+    QVERIFY(reader.open());
+    {
+        QSqlQuery count(reader);
+        QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*), SUM(nup_rank) FROM engines")) && count.next());
+        QCOMPARE(count.value(0).toInt(), saves + 1);
+        QCOMPARE(count.value(1).toInt(), saves * (saves - 1) / 2 + 1);
+    }
+    reader.close();
+    reader = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+}
+
 void TstRankDatabase::interruptedUpgradeFinishesOnTheNextOpen_data()
 {
     QTest::addColumn<int>("stopAt");
@@ -265,9 +305,11 @@ void TstRankDatabase::interruptedUpgradeFinishesOnTheNextOpen()
     // indexes of the rank rows.
     for (const char *index : {"newIndex2", "engine_profile_index", "engine_time_index"})
         QVERIFY(fixture.exec(QLatin1String("DROP INDEX ") + QLatin1String(index)));
-    QCOMPARE(fixture.value(QStringLiteral("PRAGMA journal_mode=DELETE")).toString(), QStringLiteral("delete"));
     const QStringList before = fixture.snapshot();
     SqlDb::destroyInstance();
+    // The journal mode changes only while no other connection is open.
+    QCOMPARE(SqliteFile::select(fixture.path(), QStringLiteral("PRAGMA journal_mode=DELETE")).value(0).value(0),
+             QVariant(QStringLiteral("delete")));
 
     QProcess helper;
     helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pollwick_upgrade_helper"),

@@ -18,8 +18,30 @@
 
 namespace {
 
-// A model whose column 0 is headed `keywordHeader` and whose column 1 holds
-// the texts, each cell made the way `throughSetItemText` says.
+const QString kNoCell = QStringLiteral("<none>");
+
+// The cells of one row: `text` in `column` (none for kNoCell), made the way
+// `throughSetItemText` says, and the row's number as "#n" in the other
+// column, which tells rows of equal texts apart.
+QList<QStandardItem *> rowCells(const QString &text, bool throughSetItemText, int column, int row)
+{
+    QList<QStandardItem *> cells(2, nullptr);
+    cells[1 - column] = new SummaryTableItem(QStringLiteral("#%1").arg(row));
+    if (text != kNoCell) {
+        SummaryTableItem *item = nullptr;
+        if (throughSetItemText) {
+            item = new SummaryTableItem(QString());
+            item->setItemText(text);
+        } else {
+            item = new SummaryTableItem(text);
+        }
+        cells[column] = item;
+    }
+    return cells;
+}
+
+// A model whose column 0 is headed `keywordHeader` and whose `column` holds
+// the texts.
 std::unique_ptr<QStandardItemModel> columnModel(const QString &keywordHeader, const QStringList &texts,
                                                 bool throughSetItemText, int column = 1)
 {
@@ -27,14 +49,11 @@ std::unique_ptr<QStandardItemModel> columnModel(const QString &keywordHeader, co
     model->setHorizontalHeaderItem(0, new QStandardItem(keywordHeader));
     model->setHorizontalHeaderItem(1, new QStandardItem(QStringLiteral("rank")));
     for (int row = 0; row < texts.size(); ++row) {
-        SummaryTableItem *item = nullptr;
-        if (throughSetItemText) {
-            item = new SummaryTableItem(QString());
-            item->setItemText(texts.at(row));
-        } else {
-            item = new SummaryTableItem(texts.at(row));
+        const QList<QStandardItem *> cells = rowCells(texts.at(row), throughSetItemText, column, row);
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells.at(c))
+                model->setItem(row, c, cells.at(c));
         }
-        model->setItem(row, column, item);
     }
     return model;
 }
@@ -145,6 +164,16 @@ void TestSummaryTable::sortOrder_data()
     QTest::newRow("keyword column headed dif sorts by number")
         << "dif" << 0 << int(Qt::AscendingOrder) << QStringList{"10", "9", "-2", "100"}
         << QStringList{"-2", "9", "10", "100"};
+    // Equal ranks keep their order either way; rows without a cell go last.
+    const QStringList ties{"3", kNoCell, "Not in 100", "3", "", "1", kNoCell, "3", "X"};
+    QTest::newRow("ties and missing cells ascending") << "Keywords" << 1 << int(Qt::AscendingOrder) << ties
+                                                      << QStringList{"", "X", "1", "3", "3", "3", "Not in 100", "", ""};
+    QTest::newRow("ties and missing cells descending")
+        << "Keywords" << 1 << int(Qt::DescendingOrder) << ties
+        << QStringList{"Not in 100", "3", "3", "3", "1", "", "X", "", ""};
+    QTest::newRow("keyword column descending with ties")
+        << "Keywords" << 0 << int(Qt::DescendingOrder) << QStringList{"shoe", "boot", kNoCell, "shoe", "apple", "boot"}
+        << QStringList{"shoe", "shoe", "boot", "boot", "apple", ""};
 }
 
 void TestSummaryTable::sortOrder()
@@ -160,6 +189,19 @@ void TestSummaryTable::sortOrder()
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->sort(column, Qt::SortOrder(order));
     QCOMPARE(columnTexts(*model, column), sorted);
+
+    // Rows sorted before they go into a model come out in the model's order,
+    // equal texts included.
+    QList<QList<QStandardItem *>> rows;
+    for (int row = 0; row < texts.size(); ++row)
+        rows.append(rowCells(texts.at(row), changes, column, row));
+    SummaryTableItem::sortRows(rows, column, Qt::SortOrder(order), keywordHeader);
+    QStringList rowOrder;
+    for (const QList<QStandardItem *> &cells : std::as_const(rows)) {
+        rowOrder.append(cells.at(1 - column)->text());
+        qDeleteAll(cells);
+    }
+    QCOMPARE(rowOrder, columnTexts(*model, 1 - column));
 }
 
 void TestSummaryTable::rankCell_data()
