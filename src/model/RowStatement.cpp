@@ -104,6 +104,8 @@ void RowStatement::reset()
     // The records keep what they share; the statement keeps nothing of a
     // finished read.
     m_shared = QSet<QString>();
+    m_sharedAscii = QHash<QByteArray, QString>();
+    m_last = QList<QString>();
 }
 
 int RowStatement::column(QLatin1String name) const
@@ -188,8 +190,29 @@ qint64 RowStatement::integer64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+QString &RowStatement::lastOf(int column)
+{
+    if (column >= m_last.size())
+        m_last.resize(column + 1);
+    return m_last[column];
+}
+
 QString RowStatement::sharedText(int column)
 {
+    // Most shared texts are ASCII: the row before often holds the same one,
+    // else the bytes find it, and no string is made for a text seen before.
+    QByteArrayView bytes;
+    if (asciiText(column, &bytes) && !bytes.isEmpty()) {
+        const QLatin1String latin1(bytes.data(), bytes.size());
+        QString &last = lastOf(column);
+        if (last == latin1 && !last.isEmpty())
+            return last;
+        auto known = m_sharedAscii.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (known == m_sharedAscii.cend())
+            known = m_sharedAscii.insert(bytes.toByteArray(), QString(latin1));
+        last = *known;
+        return last;
+    }
     QString value = text(column);
     if (value.isEmpty())
         return value;
@@ -200,4 +223,16 @@ QString RowStatement::sharedText(int column)
         return *known;
     m_shared.insert(value);
     return value;
+}
+
+QString RowStatement::repeatedText(int column)
+{
+    QByteArrayView bytes;
+    if (!asciiText(column, &bytes) || bytes.isEmpty())
+        return text(column);
+    const QLatin1String latin1(bytes.data(), bytes.size());
+    QString &last = lastOf(column);
+    if (last != latin1)
+        last = QString(latin1);
+    return last;
 }

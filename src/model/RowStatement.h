@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,6 +51,9 @@ public:
     // profile URL, engine, area and result URLs in row after row, and a row's
     // earlier check time is the time of an earlier row.
     QString sharedText(int column);
+    // A text that often repeats the one of the row before (a note of one
+    // day's checks) shares that row's buffer; other texts are their own.
+    QString repeatedText(int column);
     // The stored bytes of a text value that is all ASCII, valid until the next
     // row, with no string made; false for any other value (read those through
     // text()).
@@ -56,9 +61,14 @@ public:
 
 private:
     QVariant variant(int column) const;
+    // The text of the same column in the row before, when it was ASCII.
+    QString &lastOf(int column);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_text;
     QSet<QString> m_shared;
+    // ASCII texts by their stored bytes, found with no string made.
+    QHash<QByteArray, QString> m_sharedAscii;
+    QList<QString> m_last;
 };

@@ -67,7 +67,8 @@ QString rankRowsOf(bool withCompetitors)
 
 // One record per row. Texts that repeat from row to row (keyword, engine,
 // area, profile and result URLs, and times: a row's earlier check is another
-// row's check) share one buffer per read; notes are each row's own.
+// row's check) share one buffer per read; a note shares the buffer of the
+// row before when it repeats it.
 EngineItem *makeItem(RowStatement &rows, const RankColumns &columns, QObject *owner, bool withCompetitors)
 {
     auto *item = new EngineItem(QString(), owner);
@@ -81,7 +82,7 @@ EngineItem *makeItem(RowStatement &rows, const RankColumns &columns, QObject *ow
     item->nupUrl = rows.sharedText(columns.nupUrl);
     item->nupTime = rows.sharedText(columns.nupTime);
     item->profileUrl = rows.sharedText(columns.profileUrl);
-    item->note = rows.text(columns.note);
+    item->note = rows.repeatedText(columns.note);
     if (withCompetitors)
         item->competitorResults = rows.text(columns.compe).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return item;
