@@ -605,16 +605,34 @@ QList<EngineItem *> SqlDb::getAllRecords(QObject *owner)
 
 QList<EngineItem *> SqlDb::groupUnderKeywords(const QList<EngineItem *> &items, const QList<Keyword *> &keywords)
 {
-    // By hash, not by a walk of all rows for each keyword.
-    QHash<QPair<QString, QString>, QList<EngineItem *>> byKeyword;
-    for (EngineItem *item : items)
-        byKeyword[{item->profileUrl, item->keyword}].append(item);
+    // By hash, not by a walk of all rows for each keyword. Rows of one keyword
+    // mostly share the buffers of its texts, so the buffers find its group
+    // before the texts are hashed and compared.
+    QHash<QPair<QString, QString>, qsizetype> byKeyword;
+    QHash<QPair<const QChar *, const QChar *>, qsizetype> byBuffers;
+    QList<QList<EngineItem *>> groups;
+    for (EngineItem *item : items) {
+        qsizetype &group = byBuffers[{item->profileUrl.constData(), item->keyword.constData()}];
+        if (group == 0) {
+            qsizetype &known = byKeyword[{item->profileUrl, item->keyword}];
+            if (known == 0) {
+                groups.append(QList<EngineItem *>());
+                known = groups.size();
+            }
+            group = known;
+        }
+        groups[group - 1].append(item);
+    }
     QList<EngineItem *> grouped;
     grouped.reserve(items.size());
-    for (const Keyword *keyword : keywords)
-        grouped.append(byKeyword.take({keyword->getProfileUrl(), keyword->getName()}));
+    for (const Keyword *keyword : keywords) {
+        if (const qsizetype group = byKeyword.take({keyword->getProfileUrl(), keyword->getName()})) {
+            grouped.append(groups.at(group - 1));
+            groups[group - 1] = QList<EngineItem *>();
+        }
+    }
     // Rows whose keyword is gone are not returned.
-    for (const QList<EngineItem *> &orphans : std::as_const(byKeyword))
+    for (const QList<EngineItem *> &orphans : std::as_const(groups))
         qDeleteAll(orphans);
     return grouped;
 }
