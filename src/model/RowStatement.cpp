@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qsizetype kRecent = 64;
+
 bool isAscii(const char *bytes, int size)
 {
     for (int i = 0; i < size; ++i) {
@@ -105,6 +107,7 @@ void RowStatement::reset()
     // finished read.
     m_shared = QSet<QString>();
     m_sharedAscii = QHash<QByteArray, QString>();
+    m_recent = QList<QString>();
     m_last = QList<QString>();
 }
 
@@ -204,14 +207,20 @@ QString RowStatement::sharedText(int column)
     QByteArrayView bytes;
     if (asciiText(column, &bytes) && !bytes.isEmpty()) {
         const QLatin1String latin1(bytes.data(), bytes.size());
-        QString &last = lastOf(column);
-        if (last == latin1 && !last.isEmpty())
-            return last;
+        quint32 hash = 2166136261u;
+        for (const char byte : bytes)
+            hash = (hash ^ quint8(byte)) * 16777619u;
+        const qsizetype slot = qsizetype(column) * kRecent + qsizetype(hash % kRecent);
+        if (slot >= m_recent.size())
+            m_recent.resize((column + 1) * kRecent);
+        QString &recent = m_recent[slot];
+        if (recent == latin1)
+            return recent;
         auto known = m_sharedAscii.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
         if (known == m_sharedAscii.cend())
             known = m_sharedAscii.insert(bytes.toByteArray(), QString(latin1));
-        last = *known;
-        return last;
+        recent = *known;
+        return recent;
     }
     QString value = text(column);
     if (value.isEmpty())

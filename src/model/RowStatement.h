@@ -70,5 +70,8 @@ private:
     QSet<QString> m_shared;
     // ASCII texts by their stored bytes, found with no string made.
     QHash<QByteArray, QString> m_sharedAscii;
+    // Per column the texts seen lately, by a hash of their bytes: a few
+    // profiles' texts alternate from row to row.
+    QList<QString> m_recent;
     QList<QString> m_last;
 };
