@@ -607,33 +607,44 @@ QList<EngineItem *> SqlDb::groupUnderKeywords(const QList<EngineItem *> &items, 
 {
     // By hash, not by a walk of all rows for each keyword. Rows of one keyword
     // mostly share the buffers of its texts, so the buffers find its group
-    // before the texts are hashed and compared.
-    QHash<QPair<QString, QString>, qsizetype> byKeyword;
-    QHash<QPair<const QChar *, const QChar *>, qsizetype> byBuffers;
-    QList<QList<EngineItem *>> groups;
-    for (EngineItem *item : items) {
-        qsizetype &group = byBuffers[{item->profileUrl.constData(), item->keyword.constData()}];
+    // before the texts are hashed and compared. Rows are counted per group
+    // and then put in place, in the order read, with no list per group.
+    QHash<QPair<QString, QString>, int> byKeyword;
+    QHash<QPair<const QChar *, const QChar *>, int> byBuffers;
+    QList<int> groupOf(items.size());
+    QList<qsizetype> counts;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const EngineItem *item = items.at(i);
+        int &group = byBuffers[{item->profileUrl.constData(), item->keyword.constData()}];
         if (group == 0) {
-            qsizetype &known = byKeyword[{item->profileUrl, item->keyword}];
+            int &known = byKeyword[{item->profileUrl, item->keyword}];
             if (known == 0) {
-                groups.append(QList<EngineItem *>());
-                known = groups.size();
+                counts.append(0);
+                known = int(counts.size());
             }
             group = known;
         }
-        groups[group - 1].append(item);
+        groupOf[i] = group - 1;
+        ++counts[group - 1];
     }
-    QList<EngineItem *> grouped;
-    grouped.reserve(items.size());
+    // Each group's place in the result, in keyword order; rows whose keyword
+    // is gone have none and are not returned.
+    QList<qsizetype> places(counts.size(), -1);
+    qsizetype size = 0;
     for (const Keyword *keyword : keywords) {
-        if (const qsizetype group = byKeyword.take({keyword->getProfileUrl(), keyword->getName()})) {
-            grouped.append(groups.at(group - 1));
-            groups[group - 1] = QList<EngineItem *>();
+        if (const int group = byKeyword.take({keyword->getProfileUrl(), keyword->getName()})) {
+            places[group - 1] = size;
+            size += counts.at(group - 1);
         }
     }
-    // Rows whose keyword is gone are not returned.
-    for (const QList<EngineItem *> &orphans : std::as_const(groups))
-        qDeleteAll(orphans);
+    QList<EngineItem *> grouped(size);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        qsizetype &place = places[groupOf.at(i)];
+        if (place < 0)
+            delete items.at(i);
+        else
+            grouped[place++] = items.at(i);
+    }
     return grouped;
 }
 
