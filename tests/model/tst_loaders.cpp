@@ -694,6 +694,10 @@ void TstLoaders::periodRowsAsStored()
         {keyword, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), at("03:00:00"), url, QVariant(),
          QVariant()},
         {QStringLiteral("no such keyword"), 1, kEmpty, kEmpty, 1, kEmpty, at("04:00:00"), url, QVariant(), QVariant()},
+        // Notes of one length one after another, and one again.
+        {keyword, 1, kEmpty, kEmpty, 1, kEmpty, at("05:00:00"), url, QStringLiteral("moved up"), kEmpty},
+        {keyword, 1, kEmpty, kEmpty, 1, kEmpty, at("05:00:01"), url, QStringLiteral("new page"), kEmpty},
+        {keyword, 1, kEmpty, kEmpty, 1, kEmpty, at("05:00:02"), url, QStringLiteral("moved up"), kEmpty},
     };
     for (const QVariantList &row : odd)
         QVERIFY(m_fixture->exec(rows, row));
@@ -757,7 +761,7 @@ void TstLoaders::periodRowsAsStored()
 
     QObject owner;
     const QStringList all = read(db()->getAllRecordsInRange(from, to, &owner));
-    QCOMPARE(all.size(), 3 * 6 * 2 * 3 + 3);
+    QCOMPARE(all.size(), 3 * 6 * 2 * 3 + 6);
     QCOMPARE(all, reference(QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY "
                                            "nup_time, id"),
                             {from, to}, false, QString()));
