@@ -120,7 +120,8 @@ void CheckUpdatesWorker::progressCheckUpdate(int percent)
         m_cancelButton->setEnabled(false);
 }
 
-void CheckUpdatesWorker::updateMessage(const QString &version, const QString &url)
+void CheckUpdatesWorker::updateMessage(const QString &version, const QString &url, const QByteArray &sha256,
+                                       qint64 size)
 {
     waitThread();
     QMessageBox box;
@@ -135,7 +136,7 @@ void CheckUpdatesWorker::updateMessage(const QString &version, const QString &ur
     if (box.clickedButton() == yes) {
         m_inUpdateCenter = true;
         DialogUpdateCenter center;
-        center.startDownload(QUrl(url));
+        center.startDownload(QUrl(url), sha256, size);
         execDialog(&center);
         m_inUpdateCenter = false;
     }

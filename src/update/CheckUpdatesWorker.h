@@ -41,7 +41,7 @@ private slots:
     void cancelButtonClicked();
     void updatesCancelled();
     void progressCheckUpdate(int percent);
-    void updateMessage(const QString &version, const QString &url);
+    void updateMessage(const QString &version, const QString &url, const QByteArray &sha256, qint64 size);
 
 private:
     void tell(const QString &text);

@@ -3,10 +3,11 @@
 #include <QString>
 
 // One cookie as a server sent it in a Set-Cookie header. The attributes are
-// found by their lower-case names anywhere in the text ("Path=" is not a path),
-// and the expiry is kept as text only: a cookie lives as long as its store.
-// The Secure flag alone is read in any case, as browsers do, so that a cookie
-// meant for https only is never sent in the clear.
+// the ";"-separated parts after the name and value, found by their whole
+// lower-case names ("Path=" is not a path), the first of each name counting;
+// the expiry is kept as text only: a cookie lives as long as its store. The
+// Secure flag alone is read in any case and with any value, as browsers do,
+// so that a cookie meant for https only is never sent in the clear.
 class Cookie
 {
 public:

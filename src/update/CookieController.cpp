@@ -58,7 +58,9 @@ bool CookieController::addCookie(const QString &setCookieText, const QString &or
             if (!domainMatches(cookie.m_domain, host))
                 return false;
             const QString domain = bareDomain(cookie.m_domain);
-            if (PublicSuffixCheck().isPublicSuffix(domain)) {
+            // A single label ("internal") is no site the public-suffix list
+            // need know of: only a sender of that very name may use it.
+            if (!domain.contains(QLatin1Char('.')) || PublicSuffixCheck().isPublicSuffix(domain)) {
                 if (domain != host)
                     return false;
                 cookie.m_domain = host;

@@ -14,9 +14,9 @@
 // attribute must domain-match the sender (RFC 6265: the host itself, or a host
 // that ends with a dot and the domain, never for an IP address) and must not
 // be a public suffix such as "org" or "co.uk" (the list Qt's cookie jar
-// carries); a public suffix that is the sender itself makes the cookie
-// host-only. Anything else is dropped, so no server sets cookies for another
-// site.
+// carries) nor a single label without a dot such as "internal"; such a
+// domain that is the sender itself makes the cookie host-only. Anything else
+// is dropped, so no server sets cookies for another site.
 //
 // Sending: a domain cookie goes to its domain and the hosts below it, a
 // host-only cookie to its host; the path must be "/" or equal the request's

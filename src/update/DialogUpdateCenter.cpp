@@ -10,6 +10,7 @@
 #include "settings/ProgramOptions.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -73,14 +74,19 @@ void DialogUpdateCenter::changeEvent(QEvent *event)
         m_ui->retranslateUi(this);
 }
 
-void DialogUpdateCenter::startDownload(const QUrl &url)
+void DialogUpdateCenter::startDownload(const QUrl &url, const QByteArray &sha256, qint64 size)
 {
     m_downloadUrl = url;
+    m_sha256 = sha256;
+    m_size = size;
     const Http::ManagerFactory factory = Http::managerFactory();
     m_manager = factory ? factory(this) : new QNetworkAccessManager(this);
     connect(m_manager, &QNetworkAccessManager::finished, this, &DialogUpdateCenter::handleReply);
-    if (url.scheme() != QLatin1String("https") || url.host().isEmpty() || Platform::privateTempFolder().isEmpty()) {
-        qCWarning(lcUpdate).noquote() << "Installer not downloaded, its address is not https:"
+    const bool bound = sha256.size() == QCryptographicHash::hashLength(QCryptographicHash::Sha256) && size > 0;
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty() || !bound ||
+        Platform::privateTempFolder().isEmpty()) {
+        qCWarning(lcUpdate).noquote() << "Installer not downloaded, its address is not https or its offer names no "
+                                         "SHA-256 and size:"
                                       << url.toString(QUrl::RemoveUserInfo);
         // Told once the dialog runs.
         QMetaObject::invokeMethod(this, &DialogUpdateCenter::downloadFailed, Qt::QueuedConnection);
@@ -124,7 +130,7 @@ void DialogUpdateCenter::handleProgress(qint64 received, qint64 total)
 
 void DialogUpdateCenter::saveData()
 {
-    if (!m_reply || m_cancelled || m_writeFailed || statusOf(m_reply) != 200)
+    if (!m_reply || m_cancelled || m_writeFailed || m_oversized || statusOf(m_reply) != 200)
         return;
     if (!m_file) {
         const QString path = installerPath();
@@ -139,6 +145,12 @@ void DialogUpdateCenter::saveData()
         }
     }
     const QByteArray data = m_reply->readAll();
+    if (m_file->size() + data.size() > m_size) {
+        // Not the offered installer, however much more would come.
+        m_oversized = true;
+        m_reply->abort();
+        return;
+    }
     if (m_file->write(data) != data.size() || m_file->size() > kMaxInstallerBytes) {
         qCWarning(lcUpdate).noquote() << "Installer not saved whole:" << m_file->fileName() << m_file->errorString();
         m_writeFailed = true;
@@ -169,18 +181,18 @@ void DialogUpdateCenter::handleReply(QNetworkReply *reply)
         return;
     }
     if (!m_fetchingSignature) {
-        if (answered && !m_writeFailed) {
+        if (answered && !m_writeFailed && !m_oversized) {
             m_reply = reply;
             saveData();
             m_reply = nullptr;
         }
-        if (m_writeFailed || (answered && !m_file->flush())) {
+        if (m_writeFailed || (answered && !m_oversized && !m_file->flush())) {
             m_file.reset();
             QFile::remove(installerPath());
             writeFailed();
             return;
         }
-        if (!answered) {
+        if (!answered && !m_oversized) {
             qCWarning(lcUpdate).noquote()
                 << "Installer not downloaded from" << m_downloadUrl.toString(QUrl::RemoveUserInfo) << "- status"
                 << statusOf(reply) << reply->errorString();
@@ -190,6 +202,15 @@ void DialogUpdateCenter::handleReply(QNetworkReply *reply)
             return;
         }
         m_file.reset();
+        if (m_oversized || !isOfferedInstaller()) {
+            qCWarning(lcUpdate).noquote() << "Installer from" << m_downloadUrl.toString(QUrl::RemoveUserInfo)
+                                          << "refused: it is not the file the update file offered";
+            QFile::remove(installerPath());
+            verificationFailed(tr("The downloaded update is not the one that was offered, so it was not "
+                                  "started.<br><br>Please try again later or download the new version from our web "
+                                  "site."));
+            return;
+        }
         m_fetchingSignature = true;
         get(UpdateSignature::signatureUrl(m_downloadUrl));
         return;
@@ -206,7 +227,9 @@ void DialogUpdateCenter::handleReply(QNetworkReply *reply)
                                       << reply->errorString();
     if (!UpdateSignature::verifyFile(installerPath(), signature, UpdateSignature::publisherKey())) {
         QFile::remove(installerPath());
-        verificationFailed();
+        verificationFailed(tr("The downloaded update does not carry a valid signature of the publisher of Pollwick, "
+                              "so it was not started.<br><br>Please try again later or download the new version from "
+                              "our web site."));
         return;
     }
     setupUpdate(ProgramOptions::instance()->getApplicationPath());
@@ -255,12 +278,18 @@ void DialogUpdateCenter::writeFailed()
     close();
 }
 
-void DialogUpdateCenter::verificationFailed()
+bool DialogUpdateCenter::isOfferedInstaller() const
 {
-    showMessageBox(this, QMessageBox::Critical, tr("Verification Error"),
-                   tr("The downloaded update does not carry a valid signature of the publisher of Pollwick, so it "
-                      "was not started.<br><br>Please try again later or download the new version from our web "
-                      "site."),
-                   QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+    QFile file(installerPath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() != m_size)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) && file.atEnd() && hash.result() == m_sha256;
+}
+
+void DialogUpdateCenter::verificationFailed(const QString &text)
+{
+    showMessageBox(this, QMessageBox::Critical, tr("Verification Error"), text, QMessageBox::Ok, QMessageBox::NoButton,
+                   Qt::RichText);
     close();
 }

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Between reading the update file and filtering it.
@@ -93,6 +95,20 @@ bool staysInside(const QString &applicationFolder, const QString &installTo)
         return false;
     const QString folder = QDir::cleanPath(applicationFolder);
     return QDir::cleanPath(applicationFolder + installTo).startsWith(folder + QLatin1Char('/'));
+}
+
+// The 32 bytes of a SHA-256 written as 64 hex digits (either case); empty
+// for any other text.
+QByteArray sha256FromHex(const QString &hex)
+{
+    if (hex.size() != 64)
+        return QByteArray();
+    for (const QChar ch : hex) {
+        const char16_t c = ch.unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return QByteArray();
+    }
+    return QByteArray::fromHex(hex.toLatin1());
 }
 
 // An address an entry names must be https; an empty one names nothing.
@@ -249,12 +265,20 @@ void Updates::runCheck()
         // Only the program's own entry, newer than the one running, offers an
         // installer: an old installer must never come back as an update.
         const QString minVersion = entry->getMinVersion();
-        if (namesProgram(entry->getInstallTo()) && compareVersions(programVersion(), entry->getVersion()) == 1 &&
-            !minVersion.isEmpty() && compareVersions(programVersion(), minVersion) == 1 &&
-            !entry->getMinVersionUrl().isEmpty()) {
-            emit updateMessage(entry->getVersion(), entry->getMinVersionUrl());
-            return;
+        if (!namesProgram(entry->getInstallTo()) || compareVersions(programVersion(), entry->getVersion()) != 1 ||
+            minVersion.isEmpty() || compareVersions(programVersion(), minVersion) != 1 ||
+            entry->getMinVersionUrl().isEmpty())
+            continue;
+        // And only bound to its bytes: any other installer the publisher ever
+        // signed, served at that address, would pass its signature check.
+        if (entry->getMinVersionSha256().isEmpty() || entry->getMinVersionSize() <= 0) {
+            qCWarning(lcUpdate).noquote() << "Installer of version" << entry->getVersion()
+                                          << "not offered: its entry names no minVersionSha256 and minVersionSize";
+            continue;
         }
+        emit updateMessage(entry->getVersion(), entry->getMinVersionUrl(), entry->getMinVersionSha256(),
+                           entry->getMinVersionSize());
+        return;
     }
     emit updatesChecked(true);
 }
@@ -474,6 +498,9 @@ void Updates::parseUpdateItems(const QString &block)
         entry->setObligatory(isTrue(attribute(item, QStringLiteral("obligatory"))));
         entry->setMinVersion(attribute(item, QStringLiteral("minVersion")));
         entry->setMinVersionUrl(minVersionUrl);
+        entry->setMinVersionSha256(sha256FromHex(attribute(item, QStringLiteral("minVersionSha256"))));
+        const qint64 minVersionSize = attribute(item, QStringLiteral("minVersionSize")).toLongLong(nullptr, 10);
+        entry->setMinVersionSize(std::max<qint64>(minVersionSize, 0));
         entry->setChecked(true);
         entry->setError(false);
     }

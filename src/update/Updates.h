@@ -15,8 +15,8 @@ class WaitCancel;
 
 // One update action at a time on its own thread: the check fetches the update
 // file, reads it into entries, filters them against what is installed and
-// ends with exactly one of updatesChecked(bool), updateMessage(QString,QString)
-// and updatesCancelled(), the last thing the thread does. A cancelled object
+// ends with exactly one of updatesChecked(bool), updateMessage(...) and
+// updatesCancelled(), the last thing the thread does. A cancelled object
 // stays cancelled: make a new one for the next check.
 //
 // The update file: a platform block "#LINUX_DYNAMIC{ ... }" and a common block
@@ -26,7 +26,9 @@ class WaitCancel;
 // address plus ".sig") verifies under the publisher's key. An entry whose
 // address is not https, or whose install target could leave the program's
 // folder, is dropped; an installer is offered only for a version of the
-// program newer than the running one.
+// program newer than the running one, and only when the entry names the
+// installer's SHA-256 and size (minVersionSha256, minVersionSize), which the
+// update center holds the download to.
 class Updates final : public QThread
 {
     Q_OBJECT
@@ -79,7 +81,9 @@ public:
 
 signals:
     void updatesChecked(bool updatesFound);
-    void updateMessage(const QString &version, const QString &url);
+    // The installer at url offers that version; it is the file of `size`
+    // bytes whose SHA-256 is `sha256` (32 bytes).
+    void updateMessage(const QString &version, const QString &url, const QByteArray &sha256, qint64 size);
     void updatesCancelled();
     void progressCheckUpdate(int percent);
     void downloadingUpdate(int index, int filePercent, int totalPercent);

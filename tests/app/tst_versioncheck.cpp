@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,10 +42,10 @@ FakeResponse programAt(const QString &version)
     return updateFile("#FILE:0 caption=\"Pollwick\" installTo=\"this\" version=\"" + version + "\" #END:0\n");
 }
 
-FakeResponse installerOffer()
+FakeResponse installerOffer(const QByteArray &installer)
 {
     return updateFile("#FILE:0 installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" minVersionUrl=\"" +
-                      kInstallerUrl + "\" #END:0\n");
+                      kInstallerUrl + "\" " + UpdateSigning::offerOf(installer) + " #END:0\n");
 }
 
 bool schedulerRunning(const MainWindow &window)
@@ -78,7 +79,9 @@ private slots:
 private:
     // Settings as the options dialog leaves them; the window reads them.
     void storeSettings(bool checkOnStartup);
-    QString markerPath() const { return m_db->env().filePath(QStringLiteral("started.txt")); }
+    QString markerPath() const { return m_markerFolder.filePath(QStringLiteral("started.txt")); }
+    // The installer: a shell script that writes its argument into the marker file.
+    QByteArray installer() const { return "#!/bin/sh\nprintf '%s' \"$1\" > '" + markerPath().toUtf8() + "'\n"; }
     // Serves the update file with the publisher's signature beside it.
     void serveUpdateFile(const FakeResponse &response);
 
@@ -87,6 +90,8 @@ private:
     std::unique_ptr<TestWaits> m_waits;
     std::unique_ptr<DialogAnswerer> m_answerer;
     UpdateSigning m_publisher;
+    // Lives as long as the test object: the data tables offer scripts naming it.
+    QTemporaryDir m_markerFolder;
     // The button the next message boxes are answered with.
     QString m_press;
 };
@@ -99,7 +104,8 @@ void TestVersionCheck::init()
     m_server->routeDownloaderTraffic();
     m_waits = std::make_unique<TestWaits>();
     QFile::remove(DialogUpdateCenter::installerPath());
-    const QByteArray script = "#!/bin/sh\nprintf '%s' \"$1\" > '" + markerPath().toUtf8() + "'\n";
+    QFile::remove(markerPath());
+    const QByteArray script = installer();
     m_server->serve(kHost, QStringLiteral("/release/setup.sh"), FakeResponse::page(script, "application/octet-stream"));
     m_server->serve(kHost, QStringLiteral("/release/setup.sh.sig"),
                     FakeResponse::page(m_publisher.sign(script), "text/plain"));
@@ -161,8 +167,8 @@ void TestVersionCheck::startUpCheck_data()
     QTest::newRow("newest version") << programAt(programVersion()) << "OK" << QStringList() << false;
     QTest::newRow("newer program, no updater here") << programAt("99.0") << "OK" << QStringList() << false;
     QTest::newRow("no answer from the server") << FakeResponse::error(503) << "OK" << QStringList() << false;
-    QTest::newRow("installer declined") << installerOffer() << "Cancel" << QStringList{offer} << false;
-    QTest::newRow("installer accepted") << installerOffer() << "Yes" << QStringList{offer} << true;
+    QTest::newRow("installer declined") << installerOffer(installer()) << "Cancel" << QStringList{offer} << false;
+    QTest::newRow("installer accepted") << installerOffer(installer()) << "Yes" << QStringList{offer} << true;
 }
 
 void TestVersionCheck::startUpCheck()

@@ -4,6 +4,7 @@
 #include "TestPublisherKey.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <sodium.h>
@@ -34,6 +35,15 @@ public:
                              static_cast<unsigned long long>(data.size()),
                              reinterpret_cast<const unsigned char *>(m_secretKey.constData()));
         return signature.toBase64() + '\n';
+    }
+
+    // The attributes by which an update file's entry offers this installer:
+    // its SHA-256 in hex and its size.
+    static QString offerOf(const QByteArray &installer)
+    {
+        return QStringLiteral("minVersionSha256=\"%1\" minVersionSize=\"%2\"")
+            .arg(QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()))
+            .arg(installer.size());
     }
 
     // Serves the file at the path of the host, and its signature at the path

@@ -210,7 +210,8 @@ void TestCheckUpdates::askedByUser()
 void TestCheckUpdates::installerOffer()
 {
     serveSigned(FakeResponse::page(updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
-                                              "minVersionUrl=\"https://updates.example.org/setup.sh\""),
+                                              "minVersionUrl=\"https://updates.example.org/setup.sh\" " +
+                                              UpdateSigning::offerOf("installer")),
                                    "text/plain"));
     answerBoxes(QStringLiteral("Cancel"));
     CheckUpdatesWorker worker(ProgramOptions::instance(), &m_owner, m_label, m_cancel, false);
@@ -290,7 +291,8 @@ void TestCheckUpdates::signedUpdateFileOverHttps_data()
     QTest::addColumn<QString>("text");
 
     const QByteArray offer = updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
-                                        "minVersionUrl=\"https://127.0.0.1/setup.sh\"");
+                                        "minVersionUrl=\"https://127.0.0.1/setup.sh\" " +
+                                        UpdateSigning::offerOf("installer"));
     const QString updates = QStringLiteral("Updates");
     const UpdateSigning stranger;
     QTest::newRow("signed") << offer << m_publisher.sign(offer) << true << "Pollwick Update Center"
@@ -301,7 +303,8 @@ void TestCheckUpdates::signedUpdateFileOverHttps_data()
         << offer << m_publisher.sign(offer + ' ') << true << updates << kCouldNotCheck;
     for (const QString &version : {programVersion(), QStringLiteral("0.1")}) {
         const QByteArray old = updateFile("installTo=\"this\" version=\"" + version +
-                                          "\" minVersion=\"99.1\" minVersionUrl=\"https://127.0.0.1/setup.sh\"");
+                                          "\" minVersion=\"99.1\" minVersionUrl=\"https://127.0.0.1/setup.sh\" " +
+                                          UpdateSigning::offerOf("installer"));
         QTest::addRow("signed, version %s", qPrintable(version))
             << old << m_publisher.sign(old) << true << updates << kNewest;
     }
@@ -354,7 +357,8 @@ void TestCheckUpdates::keyInTheSettingsIsIgnored()
     options->load();
     options->setUpdateServerHost(kHost);
     serveSigned(FakeResponse::page(updateFile("installTo=\"this\" version=\"99.1\" minVersion=\"99.1\" "
-                                              "minVersionUrl=\"https://updates.example.org/setup.sh\""),
+                                              "minVersionUrl=\"https://updates.example.org/setup.sh\" " +
+                                              UpdateSigning::offerOf("installer")),
                                    "text/plain"));
     CheckUpdatesWorker worker(options, &m_owner, m_label, m_cancel, true);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);

@@ -87,11 +87,22 @@ void TestCookies::parsesSetCookieTexts_data()
                                                     << ""
                                                     << ""
                                                     << "";
-    QTest::newRow("a marker inside the value") << "xpath=q; domain=example.org"
-                                               << "xpath=q"
+    // Attributes are read after the first ";" alone, each by its whole name.
+    QTest::newRow("a marker inside the name") << "xpath=q; domain=example.org"
+                                              << "xpath=q"
+                                              << ""
+                                              << "example.org"
+                                              << "";
+    QTest::newRow("a marker inside the value") << "a=xdomain=example.org"
+                                               << "a=xdomain=example.org"
                                                << ""
-                                               << "example.org"
-                                               << "q";
+                                               << ""
+                                               << "";
+    QTest::newRow("a marker inside another attribute") << "a=1; xdomain=example.org; comment=path=/x"
+                                                       << "a=1"
+                                                       << ""
+                                                       << ""
+                                                       << "";
     QTest::newRow("no attributes") << "plain"
                                    << "plain"
                                    << ""
@@ -195,6 +206,12 @@ void TestCookies::dropsCookiesForForeignDomains_data()
                                         << "10.0.0.1" << true;
     QTest::newRow("an address, its tail") << "a=1; domain=0.0.1"
                                           << "10.0.0.1" << false;
+    QTest::newRow("a single label that is not the sender") << "a=1; domain=internal"
+                                                           << "updates.example.internal" << false;
+    QTest::newRow("a single label with a dot in front") << "a=1; domain=.internal"
+                                                        << "updates.example.internal" << false;
+    QTest::newRow("a single label that is the sender") << "a=1; domain=intranet"
+                                                       << "intranet" << true;
     QTest::newRow("the program's own, no sender") << "a=1; domain=.example.com"
                                                   << "" << true;
 }
@@ -246,6 +263,18 @@ void TestCookies::keepsCookiesWithTheirSite_data()
     QTest::newRow("host-only: not a sibling") << "a=1; path=/"
                                               << "www.example.org"
                                               << "http://evil.example.org/" << true << false;
+    QTest::newRow("single label: not to another host under it") << "a=1; path=/; domain=internal"
+                                                                << "updates.example.internal"
+                                                                << "http://intranet.internal/" << false << false;
+    QTest::newRow("single label that is the sender: its host") << "a=1; path=/; domain=intranet"
+                                                               << "intranet"
+                                                               << "http://intranet/" << true << true;
+    QTest::newRow("single label that is the sender: not below") << "a=1; path=/; domain=intranet"
+                                                                << "intranet"
+                                                                << "http://a.intranet/" << true << false;
+    QTest::newRow("domain inside the value: host-only") << "a=xdomain=example.org; path=/"
+                                                        << "updates.example.org"
+                                                        << "http://intranet.example.org/" << true << false;
     QTest::newRow("host-only: an address") << "a=1; path=/"
                                            << "127.0.0.1"
                                            << "http://127.0.0.1:8080/" << true << true;
@@ -262,6 +291,12 @@ void TestCookies::keepsCookiesWithTheirSite_data()
     QTest::newRow("secure domain cookie: over https") << "s=1; path=/; domain=.example.org; secure"
                                                       << "www.example.org"
                                                       << "https://news.example.org/" << true << true;
+    QTest::newRow("secure with a value: not over http") << "s=1; path=/; secure=1"
+                                                        << "example.org"
+                                                        << "http://example.org/" << true << false;
+    QTest::newRow("secure with a value: over https") << "s=1; path=/; Secure=no"
+                                                     << "example.org"
+                                                     << "https://example.org/" << true << true;
     QTest::newRow("a cookie named secure is no flag") << "secure=1; path=/"
                                                       << "example.org"
                                                       << "http://example.org/" << true << true;

@@ -15,6 +15,7 @@
 #include "update/DialogUpdateCenter.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +33,12 @@ namespace {
 constexpr int kWait = 20000;
 const QString kHost = QStringLiteral("updates.example.org");
 const QString kInstallerUrl = QStringLiteral("https://updates.example.org/release/setup.sh");
+
+// The SHA-256 by which an offer names the installer.
+QByteArray sha256Of(const QByteArray &installer)
+{
+    return QCryptographicHash::hash(installer, QCryptographicHash::Sha256);
+}
 
 struct Box
 {
@@ -56,7 +63,8 @@ private slots:
     void cancel();
     void writeFailure();
     void form();
-    void offerAcceptedInTheWorker();
+    void offerInTheWorker_data();
+    void offerInTheWorker();
     void keyInTheSettingsIsIgnored();
 
 private:
@@ -130,6 +138,8 @@ void TestUpdateCenter::serveInstaller(const FakeResponse &file, const FakeRespon
 void TestUpdateCenter::outcomes_data()
 {
     QTest::addColumn<QString>("url");
+    // The installer the offer names, by its SHA-256 and size; none when empty.
+    QTest::addColumn<QByteArray>("offered");
     QTest::addColumn<FakeResponse>("file");
     QTest::addColumn<FakeResponse>("signature");
     QTest::addColumn<QString>("key");
@@ -141,36 +151,51 @@ void TestUpdateCenter::outcomes_data()
     const QString key = m_publisher.publicKey();
     const UpdateSigning stranger;
 
-    QTest::newRow("signed installer") << kInstallerUrl << file << signature << key << QString();
+    QTest::newRow("signed installer") << kInstallerUrl << script << file << signature << key << QString();
     QTest::newRow("signed by another key")
-        << kInstallerUrl << file << FakeResponse::page(stranger.sign(script), "text/plain") << key
+        << kInstallerUrl << script << file << FakeResponse::page(stranger.sign(script), "text/plain") << key
         << "Verification Error";
     QTest::newRow("file shorter than the signed one")
-        << kInstallerUrl << FakeResponse::page(script.left(20), "application/octet-stream") << signature << key
-        << "Verification Error";
-    QTest::newRow("answer cut off") << kInstallerUrl << FakeResponse::truncate(file, 20) << signature << key
+        << kInstallerUrl << script.left(20) << FakeResponse::page(script.left(20), "application/octet-stream")
+        << signature << key << "Verification Error";
+    QTest::newRow("answer cut off") << kInstallerUrl << script << FakeResponse::truncate(file, 20) << signature << key
                                     << "Download Error";
-    QTest::newRow("no signature file") << kInstallerUrl << file << FakeResponse::error(404) << key
+    QTest::newRow("no signature file") << kInstallerUrl << script << file << FakeResponse::error(404) << key
                                        << "Verification Error";
     QTest::newRow("signature without end")
-        << kInstallerUrl << file << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40)) << key
-        << "Verification Error";
+        << kInstallerUrl << script << file << FakeResponse::withoutLength(FakeResponse::generated(qint64(1) << 40))
+        << key << "Verification Error";
     QTest::newRow("signature not base64")
-        << kInstallerUrl << file << FakeResponse::page("not a signature", "text/plain") << key << "Verification Error";
-    QTest::newRow("no key set") << kInstallerUrl << file << signature << QString() << "Verification Error";
-    QTest::newRow("malformed key") << kInstallerUrl << file << signature << key.left(20) << "Verification Error";
-    QTest::newRow("plain http address") << "http://updates.example.org/release/setup.sh" << file << signature << key
-                                        << "Download Error";
-    QTest::newRow("redirect") << kInstallerUrl
+        << kInstallerUrl << script << file << FakeResponse::page("not a signature", "text/plain") << key
+        << "Verification Error";
+    // Any other installer the publisher signed, served in place of the
+    // offered one, is refused before its signature is even asked for.
+    const QByteArray older = "#!/bin/sh\n# 3.6.0\n" + script.mid(10);
+    QTest::newRow("an older signed installer")
+        << kInstallerUrl << script << FakeResponse::page(older, "application/octet-stream")
+        << FakeResponse::page(m_publisher.sign(older), "text/plain") << key << "Verification Error";
+    QTest::newRow("a signed installer beyond the offered size")
+        << kInstallerUrl << script << FakeResponse::page(script + "\n# more\n", "application/octet-stream")
+        << FakeResponse::page(m_publisher.sign(script + "\n# more\n"), "text/plain") << key << "Verification Error";
+    QTest::newRow("an offer without its hash")
+        << kInstallerUrl << QByteArray() << file << signature << key << "Download Error";
+    QTest::newRow("no key set") << kInstallerUrl << script << file << signature << QString() << "Verification Error";
+    QTest::newRow("malformed key") << kInstallerUrl << script << file << signature << key.left(20)
+                                   << "Verification Error";
+    QTest::newRow("plain http address") << "http://updates.example.org/release/setup.sh" << script << file << signature
+                                        << key << "Download Error";
+    QTest::newRow("redirect") << kInstallerUrl << script
                               << FakeResponse::redirect(302, "https://updates.example.org/release/setup.sh?x")
                               << signature << key << "Download Error";
-    QTest::newRow("404") << kInstallerUrl << FakeResponse::error(404) << signature << key << "Download Error";
-    QTest::newRow("connection reset") << kInstallerUrl << FakeResponse::reset() << signature << key << "Download Error";
+    QTest::newRow("404") << kInstallerUrl << script << FakeResponse::error(404) << signature << key << "Download Error";
+    QTest::newRow("connection reset") << kInstallerUrl << script << FakeResponse::reset() << signature << key
+                                      << "Download Error";
 }
 
 void TestUpdateCenter::outcomes()
 {
     QFETCH(QString, url);
+    QFETCH(QByteArray, offered);
     QFETCH(FakeResponse, file);
     QFETCH(FakeResponse, signature);
     QFETCH(QString, key);
@@ -183,7 +208,10 @@ void TestUpdateCenter::outcomes()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     DialogUpdateCenter center;
-    center.startDownload(QUrl(url));
+    if (offered.isEmpty())
+        center.startDownload(QUrl(url), QByteArray(), 0);
+    else
+        center.startDownload(QUrl(url), sha256Of(offered), offered.size());
     QCOMPARE(execDialog(&center), int(QDialog::Rejected));
 
     const QString folder = ProgramOptions::instance()->getApplicationPath();
@@ -208,8 +236,13 @@ void TestUpdateCenter::outcomes()
     QVERIFY(!QFile::exists(DialogUpdateCenter::installerPath()));
     QVERIFY(!QFile::exists(markerPath()));
     QVERIFY(window.isVisible());
-    if (url.startsWith(QLatin1String("http:")))
+    if (url.startsWith(QLatin1String("http:")) || offered.isEmpty())
         QVERIFY(m_server->requests().isEmpty());
+    // A file that is not the offered one is refused before its signature is asked for.
+    if (QTest::currentDataTag() == QByteArray("an older signed installer")) {
+        for (const FakeRequest &request : m_server->requests())
+            QVERIFY(!request.path.endsWith(QLatin1String(".sig")));
+    }
 }
 
 void TestUpdateCenter::cancel()
@@ -223,7 +256,7 @@ void TestUpdateCenter::cancel()
     QVERIFY(cancelButton);
     connect(m_server.get(), &FakeEngineServer::requestReceived, cancelButton, &QPushButton::click,
             Qt::QueuedConnection);
-    center.startDownload(QUrl(kInstallerUrl));
+    center.startDownload(QUrl(kInstallerUrl), sha256Of(script), script.size());
     QCOMPARE(execDialog(&center), int(QDialog::Rejected));
     // The aborted answer ends after the dialog: it writes nothing and tells nothing.
     QTest::qWait(50);
@@ -241,7 +274,7 @@ void TestUpdateCenter::writeFailure()
     // A folder in the installer's place: the file cannot be made.
     QVERIFY(QDir().mkpath(DialogUpdateCenter::installerPath()));
     DialogUpdateCenter center;
-    center.startDownload(QUrl(kInstallerUrl));
+    center.startDownload(QUrl(kInstallerUrl), sha256Of(script), script.size());
     execDialog(&center);
     QVERIFY(QDir(DialogUpdateCenter::installerPath()).removeRecursively());
     QCOMPARE(m_boxes.size(), 1);
@@ -270,14 +303,39 @@ void TestUpdateCenter::form()
     center.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/updatecenter.png"));
 }
 
-void TestUpdateCenter::offerAcceptedInTheWorker()
+void TestUpdateCenter::offerInTheWorker_data()
 {
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QStringList>("boxes");
+
     const QByteArray script = installer();
-    serveInstaller(FakeResponse::page(script, "application/octet-stream"),
-                   FakeResponse::page(m_publisher.sign(script), "text/plain"));
+    // An earlier release the publisher signed too.
+    const QByteArray older = "#!/bin/sh\n# 3.6.0\n" + script.mid(10);
+    const QString offered = UpdateSigning::offerOf(script);
+    const QString question = QStringLiteral("There is new version <b>(99.1)</b> available, Download now?");
+
+    QTest::newRow("the offered installer") << script << offered << QStringList{question};
+    QTest::newRow("an older signed installer in its place")
+        << older << offered << QStringList{question, "Verification Error"};
+    QTest::newRow("an entry without the installer's hash")
+        << script << QString("minVersionSize=\"%1\"").arg(script.size()) << QStringList();
+    QTest::newRow("an entry without the installer's size")
+        << script << offered.section(QLatin1Char(' '), 0, 0) << QStringList();
+    QTest::newRow("an entry of the earlier form") << script << QString() << QStringList();
+}
+
+void TestUpdateCenter::offerInTheWorker()
+{
+    QFETCH(QByteArray, served);
+    QFETCH(QString, offer);
+    QFETCH(QStringList, boxes);
+
+    serveInstaller(FakeResponse::page(served, "application/octet-stream"),
+                   FakeResponse::page(m_publisher.sign(served), "text/plain"));
     const QByteArray updateFile = QStringLiteral("#LINUX_DYNAMIC{\n#FILE:0 installTo=\"this\" version=\"99.1\" "
-                                                 "minVersion=\"99.1\" minVersionUrl=\"%1\" #END:0\n}\n")
-                                      .arg(kInstallerUrl)
+                                                 "minVersion=\"99.1\" minVersionUrl=\"%1\" %2 #END:0\n}\n")
+                                      .arg(kInstallerUrl, offer)
                                       .toUtf8();
     m_publisher.serveSigned(*m_server, kHost, QStringLiteral("/updates/Pollwick.update"),
                             FakeResponse::page(updateFile, "text/plain"));
@@ -290,10 +348,24 @@ void TestUpdateCenter::offerAcceptedInTheWorker()
     worker.check();
     QVERIFY(finished.wait(kWait));
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().text, QStringLiteral("There is new version <b>(99.1)</b> available, Download now?"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(markerPath()).size() > 0, kWait);
-    QVERIFY(!window.isVisible());
+    QStringList shown;
+    for (const Box &box : std::as_const(m_boxes))
+        shown << (box.title == QLatin1String("Pollwick Update Center") ? box.text : box.title);
+    QCOMPARE(shown, boxes);
+    if (boxes.size() == 1) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(markerPath()).size() > 0, kWait);
+        QVERIFY(!window.isVisible());
+        return;
+    }
+    // Nothing but the offered bytes is started, and nothing closes.
+    QTest::qWait(50);
+    QVERIFY(!QFile::exists(markerPath()));
+    QVERIFY(!QFile::exists(DialogUpdateCenter::installerPath()));
+    QVERIFY(window.isVisible());
+    if (boxes.isEmpty()) {
+        for (const FakeRequest &request : m_server->requests())
+            QVERIFY2(!request.path.startsWith(QLatin1String("/release/")), qPrintable(request.path));
+    }
 }
 
 void TestUpdateCenter::keyInTheSettingsIsIgnored()
@@ -309,7 +381,7 @@ void TestUpdateCenter::keyInTheSettingsIsIgnored()
                                                      m_publisher.publicKey()));
     options->load();
     DialogUpdateCenter center;
-    center.startDownload(QUrl(kInstallerUrl));
+    center.startDownload(QUrl(kInstallerUrl), sha256Of(script), script.size());
     QCOMPARE(execDialog(&center), int(QDialog::Rejected));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Verification Error"));

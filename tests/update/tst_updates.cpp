@@ -13,6 +13,7 @@
 #include "update/Updates.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,28 +47,34 @@ struct Entry
     bool obligatory = false;
     QString minVersion;
     QString minVersionUrl;
+    QByteArray minVersionSha256;
+    qint64 minVersionSize = 0;
 };
 
 bool operator==(const Entry &a, const Entry &b)
 {
     return a.caption == b.caption && a.version == b.version && a.size == b.size && a.installTo == b.installTo &&
            a.url == b.url && a.packed == b.packed && a.obligatory == b.obligatory && a.minVersion == b.minVersion &&
-           a.minVersionUrl == b.minVersionUrl;
+           a.minVersionUrl == b.minVersionUrl && a.minVersionSha256 == b.minVersionSha256 &&
+           a.minVersionSize == b.minVersionSize;
 }
 
 char *toString(const Entry &e)
 {
-    return QTest::toString(QStringLiteral("{%1|%2|%3|%4|%5|%6|%7|%8|%9}")
+    return QTest::toString(QStringLiteral("{%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11}")
                                .arg(e.caption, e.version, QString::number(e.size), e.installTo, e.url,
                                     e.packed ? "packed" : "-", e.obligatory ? "obligatory" : "-", e.minVersion,
-                                    e.minVersionUrl));
+                                    e.minVersionUrl)
+                               .arg(QString::fromLatin1(e.minVersionSha256.toHex()))
+                               .arg(e.minVersionSize));
 }
 
 Entry entryOf(const Update *update)
 {
-    return {update->getCaption(),   update->getVersion(),    update->getSize(),
-            update->getInstallTo(), update->getUrl(),        update->isPacked(),
-            update->isObligatory(), update->getMinVersion(), update->getMinVersionUrl()};
+    return {update->getCaption(),          update->getVersion(),       update->getSize(),
+            update->getInstallTo(),        update->getUrl(),           update->isPacked(),
+            update->isObligatory(),        update->getMinVersion(),    update->getMinVersionUrl(),
+            update->getMinVersionSha256(), update->getMinVersionSize()};
 }
 
 QList<Entry> entriesOf(const Updates &updates)
@@ -217,11 +224,15 @@ void TestUpdates::reader_data()
     full.obligatory = true;
     full.minVersion = "3.0.0";
     full.minVersionUrl = "https://updates.example.org/setup";
+    full.minVersionSha256 = QByteArray::fromHex(QByteArray("ab").repeated(32));
+    full.minVersionSize = 5000000000;
     QTest::newRow("every attribute, any order, text between")
         << linuxBlock(item(0, "minVersionUrl=\"https://updates.example.org/setup\" junk obligatory=\"TRUE\" "
                               "caption=\"Pollwick\"\n  version=\"3.7.0\" size=\"1234\" minVersion=\"3.0.0\" "
-                              "installTo=\"/lang/german.language\" packed=\"True\" "
-                              "url=\"https://updates.example.org/german.language\""))
+                              "minVersionSize=\"5000000000\" installTo=\"/lang/german.language\" packed=\"True\" "
+                              "minVersionSha256=\"" +
+                                  QStringLiteral("aB").repeated(32) +
+                                  "\" url=\"https://updates.example.org/german.language\""))
         << QList<Entry>{full};
     QTest::newRow("platform block first whatever the order")
         << commonBlock(it(0, "caption=\"c0\"") + it(1, "caption=\"c1\"")) + linuxBlock(it(0, "caption=\"p0\""))
@@ -255,6 +266,10 @@ void TestUpdates::reader_data()
     flags.size = 0;
     QTest::newRow("yes and 1 are not true; a size that is no number is 0")
         << commonBlock(it(0, "caption=\"f\" packed=\"yes\" obligatory=\"1\" size=\"12k\"")) << QList<Entry>{flags};
+    QTest::newRow("an installer hash that is no hash, a size below 0")
+        << commonBlock(it(0, "caption=\"h\" minVersionSha256=\"" + QStringLiteral("0").repeated(63) +
+                                 "\" minVersionSize=\"-3\""))
+        << QList<Entry>{named("h")};
     QTest::newRow("a brace inside a value ends the block")
         << linuxBlock(item(0, "caption=\"a}b\"") + item(1, "caption=\"lost\"")) << QList<Entry>{};
     QTest::newRow("nothing fetched") << QString() << QList<Entry>{};
@@ -470,7 +485,12 @@ QStringList TestUpdates::runCheck(Updates &updates)
     connect(&updates, &Updates::updatesChecked, &receiver,
             [&ends](bool found) { ends << (found ? "checked true" : "checked false"); });
     connect(&updates, &Updates::updateMessage, &receiver,
-            [&ends](const QString &version, const QString &url) { ends << "message " + version + " " + url; });
+            [&ends](const QString &version, const QString &url, const QByteArray &sha256, qint64 size) {
+                ends << "message " + version + " " + url;
+                // The offer carries the installer's hash and size as the entry names them.
+                if (sha256 != QCryptographicHash::hash("installer", QCryptographicHash::Sha256) || size != 9)
+                    ends << "offer of another installer";
+            });
     connect(&updates, &Updates::updatesCancelled, &receiver, [&ends] { ends << "cancelled"; });
     updates.checkForUpdates("https://" + kUpdateHost + kUpdatePath);
     if (!ended(updates))
@@ -492,10 +512,19 @@ void TestUpdates::checkEnds_data()
         << file(commonBlock(item(0, "installTo=\"this\" version=\"" + v + "\""))) << "checked false" << false;
     QTest::newRow("program newer") << file(linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\"")))
                                    << "checked true" << false;
-    QTest::newRow("installer offer") << file(linuxBlock(item(
-                                            0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
-                                                   "\" minVersionUrl=\"https://updates.example.org/setup.sh\"")))
+    const QString offer = "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
+                          "\" minVersionUrl=\"https://updates.example.org/setup.sh\" ";
+    const QString installer = UpdateSigning::offerOf("installer");
+    QTest::newRow("installer offer") << file(linuxBlock(item(0, offer + installer)))
                                      << "message " + kNewer + " https://updates.example.org/setup.sh" << false;
+    // An installer is offered only with the hash and size that bind it.
+    QTest::newRow("installer offer of the earlier form") << file(linuxBlock(item(0, offer))) << "checked true" << false;
+    QTest::newRow("installer offer without its size")
+        << file(linuxBlock(item(0, offer + installer.section(' ', 0, 0)))) << "checked true" << false;
+    QTest::newRow("installer offer with a hash one digit short")
+        << file(linuxBlock(item(0, offer + QString(installer).remove(20, 1)))) << "checked true" << false;
+    QTest::newRow("installer offer with a hash that is no hex")
+        << file(linuxBlock(item(0, offer + QString(installer).replace(20, 1, 'g')))) << "checked true" << false;
     QTest::newRow("minVersion newer without its address")
         << file(linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer + "\"")))
         << "checked true" << false;
@@ -605,9 +634,10 @@ void TestUpdates::updateFileTrust_data()
 
     const auto page = [](const QByteArray &body) { return FakeResponse::page(body, "text/plain"); };
     const QString installer = QStringLiteral("https://updates.example.org/setup.sh");
-    const QByteArray offer = linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
-                                                    "\" minVersionUrl=\"" + installer + "\""))
-                                 .toUtf8();
+    const QByteArray offer =
+        linuxBlock(item(0, "installTo=\"this\" version=\"" + kNewer + "\" minVersion=\"" + kNewer +
+                               "\" minVersionUrl=\"" + installer + "\" " + UpdateSigning::offerOf("installer")))
+            .toUtf8();
     const FakeResponse signature = page(m_publisher.sign(offer));
     const UpdateSigning stranger;
     constexpr int limit = 1024 * 1024;
