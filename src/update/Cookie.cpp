@@ -1,5 +1,8 @@
 #include "Cookie.h"
 
+#include <QList>
+#include <QStringView>
+
 Cookie::Cookie(const QString &setCookieText)
     : m_text(setCookieText)
 {
