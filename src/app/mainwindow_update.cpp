@@ -300,14 +300,15 @@ void MainWindow::windUpRun()
     // Results lost are told to the user, not only logged: in the notice, and
     // in the window's status bar, which stays until something else is
     // reported there (the run's own line gives way to a profile's legend).
-    QString finished = tr("Rankings update finished!");
+    const QString finished = tr("Rankings update finished!");
+    QString notSaved;
     if (m_failedSaves == 1)
-        finished += QLatin1Char(' ') + tr("1 result could not be saved.");
+        notSaved = tr("1 result could not be saved.");
     else if (m_failedSaves > 1)
-        finished += QLatin1Char(' ') + tr("%1 results could not be saved.").arg(m_failedSaves);
-    if (m_failedSaves > 0) {
-        m_notSavedNotice = finished;
-        ui->statusBar->showMessage(finished);
+        notSaved = tr("%1 results could not be saved.").arg(m_failedSaves);
+    if (!notSaved.isEmpty()) {
+        m_notSavedNotice = finished + QLatin1Char(' ') + notSaved;
+        ui->statusBar->showMessage(m_notSavedNotice);
     } else if (!m_notSavedNotice.isEmpty() && ui->statusBar->currentMessage() == m_notSavedNotice) {
         // An earlier run's loss is not this one's.
         ui->statusBar->clearMessage();
@@ -315,7 +316,9 @@ void MainWindow::windUpRun()
 
     if (options->getShowPopupAfterProfilesAutoUpdated()) {
         popupMessage->setDisplayTime(options->getPopupMessageDisplayTime() * 1000);
-        popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"), finished);
+        // On a line of its own: the notice keeps its width.
+        popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"),
+                                  notSaved.isEmpty() ? finished : finished + QLatin1Char('\n') + notSaved);
     }
 
     ui->labelKeyCheckProcess->setText(

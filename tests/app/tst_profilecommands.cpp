@@ -818,11 +818,11 @@ void TestProfileCommands::renamedProfilesKeepTheirResults()
              0);
     QCOMPARE(m_harness->disagreements(), QStringList());
     // The user is told of the results lost, in the notice and the status bar.
-    const QString notice = notSaved > 0 ? QStringLiteral("Rankings update finished! %1 results could not be saved.")
-                                              .arg(notSaved)
-                                        : QStringLiteral("Rankings update finished!");
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelMessage"))->text(), notice);
-    QCOMPARE(window.statusBar()->currentMessage(), notSaved > 0 ? notice : QString());
+    const QString lost = notSaved > 0 ? QStringLiteral("%1 results could not be saved.").arg(notSaved) : QString();
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelMessage"))->text(),
+             QStringLiteral("Rankings update finished!") + (lost.isEmpty() ? QString() : QLatin1Char('\n') + lost));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             lost.isEmpty() ? QString() : QStringLiteral("Rankings update finished! ") + lost);
 }
 
 void TestProfileCommands::removedProfilesLeaveTheViews_data()
