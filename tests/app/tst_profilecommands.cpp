@@ -101,8 +101,8 @@ QStringList resultKeys(const QStringList &urls)
     for (int p = 0; p < urls.size(); ++p) {
         for (int k = 0; k < kSize.keywords && !urls.at(p).isEmpty(); ++k) {
             for (const QString &entry : entries)
-                keys.append(urls.at(p) + QLatin1Char('|') + RankFixtureGenerator::keywordText(p, k) +
-                            QLatin1Char('|') + entry);
+                keys.append(urls.at(p) + QLatin1Char('|') + RankFixtureGenerator::keywordText(p, k) + QLatin1Char('|') +
+                            entry);
         }
     }
     keys.sort();

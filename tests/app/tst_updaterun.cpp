@@ -354,8 +354,7 @@ void TestUpdateRun::runProfileNamesFollowRenamesAndRemovals_data()
     QTest::newRow("its old name taken by another profile") << QStringList{"a>b", "x>a"} << QStringList{"a>b", "x>a"};
     // A profile made during the run under a name freed by a rename has no job.
     QTest::newRow("a new profile under its old name renamed") << QStringList{"a>b", "a>d"} << QStringList{"a>b"};
-    QTest::newRow("two swapped through a third name")
-        << QStringList{"a>t", "b>a", "t>b"} << QStringList{"a>b", "b>a"};
+    QTest::newRow("two swapped through a third name") << QStringList{"a>t", "b>a", "t>b"} << QStringList{"a>b", "b>a"};
     QTest::newRow("removed") << QStringList{"a>"} << QStringList{"a>"};
     QTest::newRow("renamed, then removed") << QStringList{"a>b", "b>"} << QStringList{"a>"};
     QTest::newRow("renamed, removed, its name taken by another profile")
