@@ -83,10 +83,10 @@ public:
     // results of a run under way: they are stored once the lists are whole,
     // each into the record of its identity, under the name its profile has
     // now (a profile whose history is not read yet is read first); a result
-    // that finds no record counts in the run's "not saved" figure. A run that ended meanwhile is wound up after
-    // its results are stored, and a scheduled update that waited for it
-    // starts then. The records of the former lists live on while a run may
-    // still hold them.
+    // that finds no record counts in the run's "not saved" figure. A run that
+    // ended meanwhile is wound up after its results are stored, and a
+    // scheduled update that waited for it starts then. The records of the
+    // former lists live on while a run may still hold them.
     void reloadProjects(ReloadEnd end = ReloadEnd::Plain);
 
     // Rank views
