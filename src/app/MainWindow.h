@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RunProfileNames.h"
 #include "catalogue/ChartRange.h"
 #include "catalogue/SearchEngine.h"
 
@@ -80,12 +81,12 @@ public:
     // It empties the tree and the profile list, reads the profiles and the
     // rank history of every profile again, and meanwhile holds back the
     // results of a run under way: they are stored once the lists are whole,
-    // each into the record of its identity (a profile whose history is not
-    // read yet is read first); a result that finds no record counts in the
-    // run's "not saved" figure. A run that ended meanwhile is wound up after
-    // its results are stored, and a scheduled update that waited for it
-    // starts then. The records of the former lists live on while a run may
-    // still hold them.
+    // each into the record of its identity, under the name its profile has
+    // now (a profile whose history is not read yet is read first); a result
+    // that finds no record counts in the run's "not saved" figure. A run that
+    // ended meanwhile is wound up after its results are stored, and a
+    // scheduled update that waited for it starts then. The records of the
+    // former lists live on while a run may still hold them.
     void reloadProjects(ReloadEnd end = ReloadEnd::Plain);
 
     // Rank views
@@ -404,11 +405,12 @@ private:
     QStringList summaryEntries(const QString &profileUrl) const;
 
     // Rank update run
-    // The engine result a finished job is stored into: the one at the job's
-    // indices when it is the job's (same profile URL, keyword, engine and
-    // area), else the one of that identity in the current lists; nullptr when
-    // the lists no longer hold it.
-    EngineItem *storeTarget(const EngineItem *job) const;
+    // The engine result a finished job is stored into, `url` being what its
+    // profile is called now: the one at the job's indices when it is the
+    // job's (that profile URL, the job's keyword, engine and area), else the
+    // one of that identity in the current lists; nullptr when the lists no
+    // longer hold it.
+    EngineItem *storeTarget(const EngineItem *job, const QString &url) const;
     void storeFinishedJob(EngineItem *job);
     // While any hold lasts, finished jobs and the end of the run wait; the
     // last release stores them and winds the run up.
@@ -518,8 +520,14 @@ private:
     // The user has been told that saves of this run failed.
     bool m_saveFailureReported = false;
     // Results of this run not stored: refused saves, and results whose
-    // record is no longer in the lists.
+    // record is no longer in the lists. Told at the run's end.
     int m_failedSaves = 0;
+    // The status bar's text that told the last loss, cleared by a run that
+    // loses nothing.
+    QString m_notSavedNotice;
+    // The run's profiles through renames and removals, so their results are
+    // stored under the names they have now.
+    RunProfileNames m_runNames;
     // The cancel button's cancel reaches the service a moment after the
     // press, for the run that was shown then.
     QTimer *m_cancelTimer = nullptr;

@@ -3,7 +3,8 @@
 //
 // Commands that remove, rename or duplicate profiles during a rank run leave
 // the run going: the records it holds live on until it ends, and its results
-// are stored by identity (see storeTarget), so those of a profile that is gone
+// are stored by identity (see storeTarget) under the name their profile has
+// now (a renamed profile keeps them), so only those of a profile that is gone
 // are dropped. Every writer's result is checked; a failed write changes
 // nothing (each is one transaction) and is reported, never taken for done.
 
@@ -180,8 +181,8 @@ void MainWindow::on_actionRename_Profile_triggered()
         return;
     }
     // From the rename until the lists hold the new name, results of a run
-    // wait: stored meanwhile they would go under a name no profile has. Those
-    // of the old name find no record afterwards and count as not saved.
+    // wait: the lists have no record of the new name to store them in. Then
+    // they, and those still to come for the old name, go under the new one.
     holdResults();
     const auto release = qScopeGuard([this] { releaseResults(); });
     if (!db->renameProfile(name, newName)) {
@@ -189,6 +190,7 @@ void MainWindow::on_actionRename_Profile_triggered()
                            tr("Pollwick could not rename the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
         return;
     }
+    m_runNames.renamed(name, newName);
     refuse(tr("Rename Finished"), tr("Rename finished, Pollwick will reload the data!"));
     reloadProjects();
 }
@@ -226,6 +228,8 @@ void MainWindow::on_action_Remove_Project_triggered()
                            tr("Pollwick could not remove the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
         return;
     }
+    // A profile given this name later must not take the run's results.
+    m_runNames.removed(projects.at(p)->getUrl());
     reloadProjects();
     ui->statusBar->showMessage(tr("Profile %1 removed!").arg(name));
 }
@@ -247,6 +251,8 @@ void MainWindow::on_actionRemove_All_Projects_triggered()
         reportWriteFailure(tr("Remove All Profiles Failed"), tr("Pollwick could not remove the profiles."));
         return;
     }
+    for (const KeywordProject *project : std::as_const(projects))
+        m_runNames.removed(project->getUrl());
     ui->tableWidgetDetail->setRowCount(0);
     // Not a reload: nothing is read again, the lists are only emptied (a
     // result of a run under way then finds no record and counts as not

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -40,10 +41,11 @@ QString kindOf(const QTreeWidgetItem *item)
     return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
-bool sameResult(const EngineItem *a, const EngineItem *b)
+// `item` is the result of `job`'s keyword and entry in the profile now named `url`.
+bool sameResult(const EngineItem *item, const EngineItem *job, const QString &url)
 {
-    return a->profileUrl == b->profileUrl && a->keyword == b->keyword && a->engineName == b->engineName &&
-           a->language == b->language;
+    return item->profileUrl == url && item->keyword == job->keyword && item->engineName == job->engineName &&
+           item->language == job->language;
 }
 
 // The profile's keywords whose names are listed, in the profile's order.
@@ -105,6 +107,8 @@ void MainWindow::startKeywordCheck(const QList<EngineItem *> &jobs)
     m_runActive = true;
     m_saveFailureReported = false;
     m_failedSaves = 0;
+    // Its jobs carry the profiles' names of now.
+    m_runNames.clear();
     // Replaces a run under way, after its checks in flight have ended.
     keywordCheckService->startCheck(jobs);
     qCInfo(lcApp).noquote() << "Update run" << keywordCheckService->activeRunNumber() << "started:" << jobs.size()
@@ -158,17 +162,17 @@ void MainWindow::releaseResults()
     }
 }
 
-EngineItem *MainWindow::storeTarget(const EngineItem *job) const
+EngineItem *MainWindow::storeTarget(const EngineItem *job, const QString &url) const
 {
     // The keyword's own results are searched rather than its effective list
     // read again: that list may come from a scan of the profile's rank rows,
     // far too slow to make once per result.
-    const auto resultOf = [job](const Keyword *keyword) -> EngineItem * {
+    const auto resultOf = [job, &url](const Keyword *keyword) -> EngineItem * {
         const QList<EngineItem *> items = keyword->getEngineItems();
-        if (items.contains(job))
+        if (items.contains(job) && job->profileUrl == url)
             return const_cast<EngineItem *>(job);
         for (EngineItem *item : items) {
-            if (sameResult(item, job))
+            if (sameResult(item, job, url))
                 return item;
         }
         return nullptr;
@@ -177,7 +181,7 @@ EngineItem *MainWindow::storeTarget(const EngineItem *job) const
     if (job->profileIndex >= 0 && job->profileIndex < projects.size()) {
         const KeywordProject *project = projects.at(job->profileIndex);
         const QList<Keyword *> keywords = project->getKeywords();
-        if (project->getUrl() == job->profileUrl && job->keywordIndex >= 0 && job->keywordIndex < keywords.size() &&
+        if (project->getUrl() == url && job->keywordIndex >= 0 && job->keywordIndex < keywords.size() &&
             keywords.at(job->keywordIndex)->getName() == job->keyword) {
             if (EngineItem *item = resultOf(keywords.at(job->keywordIndex)))
                 return item;
@@ -185,7 +189,7 @@ EngineItem *MainWindow::storeTarget(const EngineItem *job) const
     }
     // The lists changed during the run: the result of the same identity.
     for (const KeywordProject *project : projects) {
-        if (project->getUrl() != job->profileUrl)
+        if (project->getUrl() != url)
             continue;
         for (const Keyword *keyword : project->getKeywords()) {
             if (keyword->getName() != job->keyword)
@@ -199,11 +203,13 @@ EngineItem *MainWindow::storeTarget(const EngineItem *job) const
 
 void MainWindow::storeFinishedJob(EngineItem *job)
 {
-    EngineItem *target = storeTarget(job);
+    // The check was made for its profile, whatever the profile is called now.
+    const QString url = m_runNames.current(job->profileUrl);
+    EngineItem *target = url.isNull() ? nullptr : storeTarget(job, url);
     // Its profile's history was not read: at start-up only the last
     // category's is.
-    if (!target && loadMissingHistory({job->profileUrl}))
-        target = storeTarget(job);
+    if (!target && !url.isNull() && loadMissingHistory({url}))
+        target = storeTarget(job, url);
     if (!target) {
         ++m_failedSaves;
         qCWarning(lcApp).noquote() << "Result not saved: no" << job->keyword << "on" << job->engineName << job->language
@@ -291,10 +297,28 @@ void MainWindow::windUpRun()
     // The run's saves reach the rank file itself, not only its log.
     SqlDb::instance()->foldLog();
 
+    // Results lost are told to the user, not only logged: in the notice, and
+    // in the window's status bar, which stays until something else is
+    // reported there (the run's own line gives way to a profile's legend).
+    const QString finished = tr("Rankings update finished!");
+    QString notSaved;
+    if (m_failedSaves == 1)
+        notSaved = tr("1 result could not be saved.");
+    else if (m_failedSaves > 1)
+        notSaved = tr("%1 results could not be saved.").arg(m_failedSaves);
+    if (!notSaved.isEmpty()) {
+        m_notSavedNotice = finished + QLatin1Char(' ') + notSaved;
+        ui->statusBar->showMessage(m_notSavedNotice);
+    } else if (!m_notSavedNotice.isEmpty() && ui->statusBar->currentMessage() == m_notSavedNotice) {
+        // An earlier run's loss is not this one's.
+        ui->statusBar->clearMessage();
+    }
+
     if (options->getShowPopupAfterProfilesAutoUpdated()) {
         popupMessage->setDisplayTime(options->getPopupMessageDisplayTime() * 1000);
+        // On a line of its own: the notice keeps its width.
         popupMessage->showMessage(QIcon(QStringLiteral(":bulb green.png")), tr("<b>Alert</b>"),
-                                  tr("Rankings update finished!"));
+                                  notSaved.isEmpty() ? finished : finished + QLatin1Char('\n') + notSaved);
     }
 
     ui->labelKeyCheckProcess->setText(

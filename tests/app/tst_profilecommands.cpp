@@ -91,6 +91,24 @@ struct Answers
     }
 };
 
+// "url|keyword|Engine_Area" of every result of the generated profile p, for
+// the URL at p (a profile renamed during a run keeps its results under its
+// new name; an empty URL stands for a profile gone), sorted.
+QStringList resultKeys(const QStringList &urls)
+{
+    const QStringList entries = RankFixtureGenerator(kSize).entries();
+    QStringList keys;
+    for (int p = 0; p < urls.size(); ++p) {
+        for (int k = 0; k < kSize.keywords && !urls.at(p).isEmpty(); ++k) {
+            for (const QString &entry : entries)
+                keys.append(urls.at(p) + QLatin1Char('|') + RankFixtureGenerator::keywordText(p, k) + QLatin1Char('|') +
+                            entry);
+        }
+    }
+    keys.sort();
+    return keys;
+}
+
 QStringList urlsOf(const MainWindow &window)
 {
     QStringList urls;
@@ -127,6 +145,8 @@ private slots:
     void commandsDuringARun_data();
     void commandsDuringARun();
     void resultsArrivingDuringARenameAreNeverOrphaned();
+    void renamedProfilesKeepTheirResults_data();
+    void renamedProfilesKeepTheirResults();
     void removedProfilesLeaveTheViews_data();
     void removedProfilesLeaveTheViews();
 
@@ -622,7 +642,8 @@ void TestProfileCommands::commandsDuringARun_data()
     QTest::addColumn<QStringList>("checked"); // profiles whose results are stored
 
     QTest::newRow("remove") << "action_Remove_Project" << QStringList{profile(0)} << QStringList{profile(1)};
-    QTest::newRow("rename") << "actionRename_Profile" << QStringList{profile(0)} << QStringList{profile(1)};
+    QTest::newRow("rename") << "actionRename_Profile" << QStringList{profile(0)}
+                            << QStringList{QStringLiteral("renamed.example"), profile(1)};
     QTest::newRow("remove all") << "actionRemove_All_Projects" << QStringList{profile(0), profile(1)} << QStringList();
     QTest::newRow("duplicate") << "actionDuplicate_Profile" << QStringList() << QStringList{profile(0), profile(1)};
 }
@@ -667,8 +688,8 @@ void TestProfileCommands::commandsDuringARun()
 }
 
 // The run's results and its end come while "Rename Finished" is open: none is
-// stored under the old name, and those of the renamed profile, which no
-// record holds any more, count as not saved.
+// stored under the old name, and those of the renamed profile are stored
+// under its new one.
 void TestProfileCommands::resultsArrivingDuringARenameAreNeverOrphaned()
 {
     MainWindow &window = openGenerated();
@@ -686,14 +707,7 @@ void TestProfileCommands::resultsArrivingDuringARenameAreNeverOrphaned()
         }
         return answers(dialog);
     });
-    const int renamedResults = kSize.keywords * kSize.entries;
-    for (int i = 0; i < renamedResults; ++i)
-        QTest::ignoreMessage(
-            QtWarningMsg,
-            QRegularExpression(
-                QStringLiteral("^Result not saved: no .* of %1 ").arg(QRegularExpression::escape(profile(0)))));
-    QTest::ignoreMessage(QtInfoMsg,
-                         qPrintable(QStringLiteral("Update run ended; %1 results not saved").arg(renamedResults)));
+    QTest::ignoreMessage(QtInfoMsg, "Update run ended; 0 results not saved");
     action("actionRename_Profile")->trigger();
 
     QVERIFY(endedWhileOpen);
@@ -704,15 +718,111 @@ void TestProfileCommands::resultsArrivingDuringARenameAreNeverOrphaned()
                                        "projects)"))
                  .toInt(),
              0);
-    QStringList stored;
-    for (const QString &key : m_harness->checkedInDatabase())
-        stored.append(key.section(QLatin1Char('|'), 0, 0));
-    stored.removeDuplicates();
-    QCOMPARE(stored, QStringList{profile(1)});
+    QCOMPARE(m_harness->checkedInDatabase(), resultKeys({QStringLiteral("renamed.example"), profile(1)}));
     QCOMPARE(m_harness->disagreements(), QStringList());
     // Wound up once its results were stored.
     QVERIFY(m_harness->progress()->isHidden());
     Q_UNUSED(window)
+}
+
+void TestProfileCommands::renamedProfilesKeepTheirResults_data()
+{
+    // Done to the generated profiles while a run of all profiles goes on:
+    // "results" lets the next keyword of profile 0 be checked and reported;
+    // "rename <p> <url>" renames profile p, and the next keyword of profile 0
+    // is reported while "Rename Finished" is open (before the reload);
+    // "remove <p>" removes profile p. The rest of the run comes afterwards.
+    QTest::addColumn<QStringList>("steps");
+    // Per generated profile, the URL its results are stored under ("" when
+    // the profile is gone).
+    QTest::addColumn<QStringList>("storedUnder");
+    QTest::addColumn<int>("notSaved");
+
+    const QString b = QStringLiteral("b.example");
+    QTest::newRow("renamed: results before, during and after the reload")
+        << QStringList{"results", "rename 0 " + b, "results"} << QStringList{b, profile(1)} << 0;
+    QTest::newRow("renamed twice") << QStringList{"rename 0 " + b, "results", "rename 0 c.example"}
+                                   << QStringList{"c.example", profile(1)} << 0;
+    QTest::newRow("renamed back") << QStringList{"rename 0 " + b, "rename 0 " + profile(0), "results"}
+                                  << QStringList{profile(0), profile(1)} << 0;
+    // The old name goes to a profile that was in the run too: each keeps its own.
+    QTest::newRow("its old name taken by the other profile")
+        << QStringList{"rename 0 " + b, "rename 1 " + profile(0), "results"} << QStringList{b, profile(0)} << 0;
+    // Those of the two keywords checked after the removal cannot be stored.
+    QTest::newRow("renamed, then removed")
+        << QStringList{"rename 0 " + b, "remove 0"} << QStringList{QString(), profile(1)} << 2 * kSize.entries;
+}
+
+void TestProfileCommands::renamedProfilesKeepTheirResults()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, storedUnder);
+    QFETCH(int, notSaved);
+
+    ProgramOptions::instance()->setShowPopupAfterProfilesAutoUpdated(true);
+    ProgramOptions::instance()->save();
+    MainWindow &window = openGenerated();
+    FakeChecker &checker = m_harness->checker();
+    checker.holdAll();
+    action("actionUpdate_All_Projects")->trigger();
+    QTRY_VERIFY(checker.started() > 0);
+
+    // The next keyword of profile 0, reported to the window (stored or held).
+    int released = 0;
+    const auto releaseNext = [&] {
+        if (released == kSize.keywords)
+            return true;
+        checker.letThrough(RankFixtureGenerator::keywordText(0, released++));
+        return QTest::qWaitFor([&] { return m_harness->progress()->value() == released * kSize.entries; }, 20000);
+    };
+    QStringList names{profile(0), profile(1)};
+    bool reported = true;
+    Answers answers;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        if (dialog->windowTitle() == QLatin1String("Rename Finished"))
+            reported = releaseNext() && reported;
+        return answers(dialog);
+    });
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words.constFirst() == QLatin1String("results")) {
+            QVERIFY(releaseNext());
+            continue;
+        }
+        const int p = words.at(1).toInt();
+        const QList<QTreeWidgetItem *> items = m_harness->tree()->findItems(names.at(p), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        m_harness->tree()->setCurrentItem(items.constFirst());
+        if (words.constFirst() == QLatin1String("rename")) {
+            answers.input = words.at(2);
+            action("actionRename_Profile")->trigger();
+            QCOMPARE(answerer.titles().constLast(), QStringLiteral("Rename Finished"));
+            names[p] = words.at(2);
+        } else {
+            action("action_Remove_Project")->trigger();
+            QCOMPARE(answerer.titles().constLast(), QStringLiteral("Remove Profile"));
+        }
+        QVERIFY(reported);
+    }
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Update run ended; %1 results not saved").arg(notSaved)));
+    for (int i = 0; i < notSaved; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Result not saved: ")));
+    checker.openAll();
+    QVERIFY(m_harness->waitForRunsEnded(1));
+
+    QCOMPARE(m_harness->checkedInDatabase(), resultKeys(storedUnder));
+    QCOMPARE(m_harness->db()
+                 .value(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url NOT IN (SELECT pro_url FROM "
+                                       "projects)"))
+                 .toInt(),
+             0);
+    QCOMPARE(m_harness->disagreements(), QStringList());
+    // The user is told of the results lost, in the notice and the status bar.
+    const QString lost = notSaved > 0 ? QStringLiteral("%1 results could not be saved.").arg(notSaved) : QString();
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelMessage"))->text(),
+             QStringLiteral("Rankings update finished!") + (lost.isEmpty() ? QString() : QLatin1Char('\n') + lost));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             lost.isEmpty() ? QString() : QStringLiteral("Rankings update finished! ") + lost);
 }
 
 void TestProfileCommands::removedProfilesLeaveTheViews_data()

@@ -8,6 +8,7 @@
 #include "app/ErrorBoxes.h"
 #include "app/MainWindow.h"
 #include "app/PopupMessage.h"
+#include "app/RunProfileNames.h"
 #include "check/KeywordCheckService.h"
 #include "check/ProxyQuestion.h"
 #include "model/Keyword.h"
@@ -42,6 +43,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QStatusBar>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -135,6 +137,8 @@ private slots:
     void resultsArrivingDuringANewOrderAreStored_data();
     void resultsArrivingDuringANewOrderAreStored();
     void resultsOfARemovedProfileCountAsNotSaved();
+    void runProfileNamesFollowRenamesAndRemovals_data();
+    void runProfileNamesFollowRenamesAndRemovals();
     void failedSavesAreReportedOnceAndKeepEarlierRows();
     void cancelHalfwayLeavesMemoryAndDatabaseAgreeing();
     void cancelReachesOnlyTheRunShownAtThePress_data();
@@ -302,7 +306,8 @@ void TestUpdateRun::resultsArrivingDuringANewOrderAreStored()
 }
 
 // A result whose profile went during the run has no record left: it counts
-// among the results not saved.
+// among the results not saved, and the user is told how many there were,
+// until a run loses none.
 void TestUpdateRun::resultsOfARemovedProfileCountAsNotSaved()
 {
     UpdateRunHarness harness(kNextDay);
@@ -327,6 +332,56 @@ void TestUpdateRun::resultsOfARemovedProfileCountAsNotSaved()
 
     QCOMPARE(harness.checkedInDatabase(), everyResult(kSize, {1}));
     QCOMPARE(harness.disagreements(), QStringList());
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Rankings update finished! %1 results could not be saved.").arg(removedResults));
+
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(2));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestUpdateRun::runProfileNamesFollowRenamesAndRemovals_data()
+{
+    // "A>B" renames profile A to B, "A>" removes profile A, in order.
+    QTest::addColumn<QStringList>("changes");
+    // "job URL>name now"; nothing after ">" for a profile gone.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("unchanged") << QStringList() << QStringList{"a>a"};
+    QTest::newRow("renamed") << QStringList{"a>b"} << QStringList{"a>b", "c>c"};
+    QTest::newRow("renamed twice") << QStringList{"a>b", "b>c"} << QStringList{"a>c"};
+    QTest::newRow("renamed back") << QStringList{"a>b", "b>a"} << QStringList{"a>a"};
+    QTest::newRow("its old name taken by another profile") << QStringList{"a>b", "x>a"} << QStringList{"a>b", "x>a"};
+    // A profile made during the run under a name freed by a rename has no job.
+    QTest::newRow("a new profile under its old name renamed") << QStringList{"a>b", "a>d"} << QStringList{"a>b"};
+    QTest::newRow("two swapped through a third name") << QStringList{"a>t", "b>a", "t>b"} << QStringList{"a>b", "b>a"};
+    QTest::newRow("removed") << QStringList{"a>"} << QStringList{"a>"};
+    QTest::newRow("renamed, then removed") << QStringList{"a>b", "b>"} << QStringList{"a>"};
+    QTest::newRow("renamed, removed, its name taken by another profile")
+        << QStringList{"a>b", "b>", "x>b"} << QStringList{"a>", "x>b"};
+}
+
+void TestUpdateRun::runProfileNamesFollowRenamesAndRemovals()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, expected);
+
+    RunProfileNames names;
+    for (const QString &change : std::as_const(changes)) {
+        const QString from = change.section(QLatin1Char('>'), 0, 0);
+        const QString to = change.section(QLatin1Char('>'), 1);
+        if (to.isEmpty())
+            names.removed(from);
+        else
+            names.renamed(from, to);
+    }
+    for (const QString &pair : std::as_const(expected)) {
+        const QString now = names.current(pair.section(QLatin1Char('>'), 0, 0));
+        QCOMPARE(now.isNull() ? QString() : now, pair.section(QLatin1Char('>'), 1));
+    }
+    // A new run starts from the names as they are.
+    names.clear();
+    QCOMPARE(names.current(QStringLiteral("a")), QStringLiteral("a"));
 }
 
 void TestUpdateRun::failedSavesAreReportedOnceAndKeepEarlierRows()
@@ -355,6 +410,10 @@ void TestUpdateRun::failedSavesAreReportedOnceAndKeepEarlierRows()
     QCOMPARE(harness.checkedInDatabase(), saved);
     QCOMPARE(count(harness.db(), QStringLiteral("SELECT COUNT(*) FROM engines")), rows + int(saved.size()));
     QVERIFY(harness.status()->text().startsWith(QLatin1String("Last updated on ")));
+    // Refused saves count among those the run's end tells of.
+    QCOMPARE(harness.window().statusBar()->currentMessage(),
+             QStringLiteral("Rankings update finished! %1 results could not be saved.")
+                 .arg(everyResult(kSize, {0, 1}).size() - saved.size()));
 }
 
 void TestUpdateRun::cancelHalfwayLeavesMemoryAndDatabaseAgreeing()
