@@ -33,9 +33,7 @@ QString cleanedName(const QString &name)
     return QString(name).remove(unsafe);
 }
 
-// The summary's cells in the order the user sees its rows, with the header
-// items: the picture's table sorts its own copy as it is built, never the
-// summary the user is looking at.
+// The summary's rows, copied in the order the user sees them.
 void copyShownRows(const KeywordsSummaryTable *shown, const QStandardItemModel *from, QStandardItemModel *to)
 {
     const QHeaderView *rows = shown->verticalHeader();
@@ -293,7 +291,9 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     const int first = extra ? 2 : 1;
     const int height = 30 * summaryModel->rowCount() + 30;
 
-    // Its own model: the table sorts the model it is given when it is made.
+    // A model of its own, filled once the table is made (a new table sorts
+    // the model it is given): the picture shows the rows in the user's order
+    // and the summary on screen is left as it is.
     QStandardItemModel rows;
     rows.setColumnCount(summaryModel->columnCount());
     for (int column = 0; column < summaryModel->columnCount(); ++column) {
