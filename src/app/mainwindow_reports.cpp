@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 namespace {
@@ -30,6 +31,30 @@ QString cleanedName(const QString &name)
 {
     static const QRegularExpression unsafe(QStringLiteral("[/\\:*?<>|\"]"));
     return QString(name).remove(unsafe);
+}
+
+// The summary's rows, copied in the order the user sees them.
+void copyShownRows(const KeywordsSummaryTable *shown, const QStandardItemModel *from, QStandardItemModel *to)
+{
+    const QHeaderView *rows = shown->verticalHeader();
+    for (int visual = 0; visual < from->rowCount(); ++visual) {
+        const int row = rows->logicalIndex(visual);
+        QList<QStandardItem *> cells;
+        cells.reserve(from->columnCount());
+        for (int column = 0; column < from->columnCount(); ++column) {
+            const QStandardItem *cell = from->item(row, column);
+            cells.append(cell ? cell->clone() : new QStandardItem);
+        }
+        to->appendRow(cells);
+    }
+}
+
+// The sort arrow as the user sees it, drawn without sorting anything.
+void copySortArrow(const QHeaderView *from, QHeaderView *to)
+{
+    const QSignalBlocker blocker(to);
+    to->setSortIndicator(from->sortIndicatorSection(), from->sortIndicatorOrder());
+    to->setSortIndicatorShown(from->isSortIndicatorShown());
 }
 
 } // namespace
@@ -266,7 +291,19 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     const int first = extra ? 2 : 1;
     const int height = 30 * summaryModel->rowCount() + 30;
 
-    KeywordsSummaryTable table(summaryModel);
+    // A model of its own, filled once the table is made (a new table sorts
+    // the model it is given): the picture shows the rows in the user's order
+    // and the summary on screen is left as it is.
+    QStandardItemModel rows;
+    rows.setColumnCount(summaryModel->columnCount());
+    for (int column = 0; column < summaryModel->columnCount(); ++column) {
+        if (const QStandardItem *header = summaryModel->horizontalHeaderItem(column))
+            rows.setHorizontalHeaderItem(column, header->clone());
+    }
+    KeywordsSummaryTable table(&rows);
+    copyShownRows(summaryTable, summaryModel, &rows);
+    copySortArrow(summaryTable->horizontalHeader(), table.horizontalHeader());
+    copySortArrow(summaryTable->frozenView->horizontalHeader(), table.frozenView->horizontalHeader());
     table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.verticalHeader()->setVisible(options->getIsShowVerticalHeader());

@@ -1,5 +1,6 @@
 #include "DialogDetail.h"
 
+#include "RangeButtonStyles.h"
 #include "catalogue/CatalogueLookups.h"
 #include "catalogue/ChartRange.h"
 #include "model/Keyword.h"
@@ -18,6 +19,7 @@
 #include <QSqlQueryModel>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -184,6 +186,7 @@ void DialogDetail::showHistoryDetail()
         ui->graphFrame->show();
         ui->labelProKeywordInfo->setText(tr("(<b>%1</b>) %2").arg(url.toHtmlEscaped(), keyword.toHtmlEscaped()));
         m_chartScene->clear();
+        highlightRangeButton(int(ChartRange::OneMonth));
         m_chartScene->setChartRange(int(ChartRange::OneMonth));
         m_chartScene->setMaxRank(m_chartMaxRank);
         if (Keyword *shown = findKeyword(url, keyword)) {
@@ -228,6 +231,7 @@ void DialogDetail::showRangeChart(int range)
     if (!item)
         return;
     m_chartScene->clear();
+    highlightRangeButton(range);
     m_chartScene->setChartRange(range);
     const QDate today = Clock::today();
     const QDate from = chartRangeStart(range, today);
@@ -237,6 +241,15 @@ void DialogDetail::showRangeChart(int range)
     } else if (KeywordProject *project = findProject(item->text(0))) {
         m_chartScene->generateProfileData(project, from, today, 0, m_chartMaxRank);
     }
+}
+
+void DialogDetail::highlightRangeButton(int range)
+{
+    const std::array<QToolButton *, 5> buttons{ui->toolButtonSevenDays, ui->toolButtonOneMonth,
+                                               ui->toolButtonThreeMonths, ui->toolButtonSixMonths,
+                                               ui->toolButtonOneYear};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setStyleSheet(int(i) == range ? rangeButtonHighlightStyle() : rangeButtonStyle());
 }
 
 void DialogDetail::showWeekChart()

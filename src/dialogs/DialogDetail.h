@@ -56,6 +56,8 @@ private slots:
 private:
     void fillProfileTree();
     void showRangeChart(int range);
+    // The period's button shows as chosen, the others as not.
+    void highlightRangeButton(int range);
     KeywordProject *findProject(const QString &url) const;
     Keyword *findKeyword(const QString &url, const QString &keyword) const;
 

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QEvent>
 
+#include <algorithm>
+
 DialogReportExport::DialogReportExport(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_DialogReportExport)
@@ -70,7 +72,9 @@ void DialogReportExport::setBasicCsvLayout()
              ui->radioButtonPdf, ui->radioButtonHtml, ui->radioButtonWeekly, ui->radioButtonMonthly,
              ui->radioButtonQuarterly, ui->radioButtonYearly, ui->radioButtonCustomize})
         widget->hide();
-    setFixedWidth(450);
+    // 450 pixels, or what the folder hint needs on one line where the font is
+    // wider (wrapped, it would break inside "->").
+    setFixedWidth(std::max(450, minimumSizeHint().width()));
 }
 
 QDate DialogReportExport::startDate() const

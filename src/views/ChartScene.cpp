@@ -335,6 +335,53 @@ QList<int> ChartScene::dateLabelDays() const
     return days;
 }
 
+QRect ChartScene::dateLabelRect(int day) const
+{
+    return dateLabelRect(day, QFontMetrics(font()));
+}
+
+QRect ChartScene::dateLabelRect(int day, const QFontMetrics &metrics) const
+{
+    // The date's own width where the family is wider than the box's 70 pixels.
+    const int width = std::max(kDateLabelSize.width(), metrics.horizontalAdvance(dateText(day)));
+    const int height = std::max(kDateLabelSize.height(), metrics.height());
+    const int at = truncated(m_origin.x() + day * m_xStep);
+    return QRect(at - width / 2, m_origin.y() + 5, width, height);
+}
+
+QString ChartScene::dateText(int day) const
+{
+    return m_fromDate.addDays(day).toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QList<int> ChartScene::dateTextDays() const
+{
+    const QList<int> labelled = dateLabelDays();
+    const QFontMetrics metrics(font());
+    QList<QRect> boxes;
+    boxes.reserve(labelled.size());
+    for (int day : labelled)
+        boxes.append(dateLabelRect(day, metrics));
+    // The least step that leaves a character's width between written dates;
+    // every step-th date from the first keeps them evenly spaced.
+    const int gap = metrics.averageCharWidth();
+    qsizetype step = 1;
+    for (; step < labelled.size(); ++step) {
+        bool apart = true;
+        for (qsizetype i = step; apart && i < labelled.size(); i += step)
+            apart = boxes.at(i - step).right() + gap < boxes.at(i).left();
+        if (apart)
+            break;
+    }
+    QList<int> written;
+    for (qsizetype i = 0; i < labelled.size(); i += step) {
+        const QRect &box = boxes.at(i);
+        if (box.left() >= m_sceneBounds.left() && box.left() + box.width() <= m_sceneBounds.right())
+            written.append(labelled.at(i));
+    }
+    return written;
+}
+
 QList<int> ChartScene::verticalGridDays() const
 {
     QList<int> days;
@@ -440,10 +487,10 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
     for (int i : dateLabelDays()) {
         const int at = truncated(m_origin.x() + i * m_xStep);
         painter->drawLine(at, m_origin.y(), at, m_origin.y() + 5);
-        painter->drawText(QRect(truncated(m_origin.x() + i * m_xStep - kDateLabelSize.width() / 2), m_origin.y() + 5,
-                                kDateLabelSize.width(), kDateLabelSize.height()),
-                          Qt::AlignCenter, m_fromDate.addDays(i).toString(QStringLiteral("MM/dd/yyyy")));
     }
+    // Every labelled day keeps its tick; dates that would touch are left out.
+    for (int i : dateTextDays())
+        painter->drawText(dateLabelRect(i), Qt::AlignCenter, dateText(i));
 
     // Rank scale.
     painter->setPen(QPen(QBrush(m_rankAxisColor), 0.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -23,6 +24,7 @@ class ChartEngineSign;
 class Keyword;
 class KeywordLine;
 class KeywordProject;
+class QFontMetrics;
 class QProgressDialog;
 class QSqlQuery;
 class QWidget;
@@ -44,8 +46,10 @@ class QWidget;
 // its entries need (up to a third of the chart's height): the plot shrinks to
 // make room for it and grows back while it is hidden. Rank numbers of the
 // scale that would touch one another are left out (ticks stay), round tens
-// first kept; rank numbers beside the points (setting isShowRankNumberInGraph)
-// are placed where they cover no other number and no other point, or left out.
+// first kept. Dates of the date scale that would touch are left out too:
+// every n-th is written, so they stay evenly spaced (ticks and grid stay).
+// Rank numbers beside the points (setting isShowRankNumberInGraph) are placed
+// where they cover no other number and no other point, or left out.
 //
 // Default line colours keep apart (ChartColors): a palette colour too close
 // to one already in the chart is passed over. One profile's charts use its
@@ -120,6 +124,13 @@ public:
     QList<int> dateLabelDays() const;
     QList<int> verticalGridDays() const;
     QList<int> rankLabels() const;
+    // The labelled days whose dates are written: every n-th of them, the least
+    // n that keeps the dates apart in the scene's font, and none reaching past
+    // the scene's sides.
+    QList<int> dateTextDays() const;
+    // Where the date of day i is written: the label box centred under its
+    // tick, widened to the date's width in the scene's font.
+    QRect dateLabelRect(int day) const;
     // The labelled ranks whose numbers are written: those that keep a line's
     // height apart in the scene's font.
     QList<int> rankNumbers() const;
@@ -177,6 +188,8 @@ private:
     bool layoutUsable() const;
     bool isDayMarked(const QDate &day) const;
     bool isRankLabelled(int rank) const;
+    QString dateText(int day) const;
+    QRect dateLabelRect(int day, const QFontMetrics &metrics) const;
 
     void clearLines();
     void startChart(const QDate &from, const QDate &to, int lowest, int highest);

@@ -12,11 +12,14 @@
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 #include "support/WidgetTexts.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,6 +35,66 @@ QStringList titles(const ModalBoxAnswerer &answerer)
     return list;
 }
 
+// What the user sees of the summary: its keywords in row order and the sort
+// arrow of each header (the keyword column's is the frozen view's).
+QStringList shownSummary(const KeywordsSummaryTable *table)
+{
+    QStringList shown;
+    const QAbstractItemModel *model = table->model();
+    for (int visual = 0; visual < model->rowCount(); ++visual)
+        shown << model->index(table->verticalHeader()->logicalIndex(visual), 0).data().toString();
+    for (const QHeaderView *header : {table->horizontalHeader(), table->frozenView->horizontalHeader()}) {
+        shown << (header->isSortIndicatorShown() ? QStringLiteral("arrow %1 %2")
+                                                       .arg(header->sortIndicatorSection())
+                                                       .arg(header->sortIndicatorOrder())
+                                                 : QStringLiteral("no arrow"));
+    }
+    return shown;
+}
+
+// The rank colours of one column of cells from the top, a colour once for a
+// run of rows of that colour.
+QList<QRgb> colourRuns(const QList<QRgb> &colours)
+{
+    QList<QRgb> runs;
+    for (QRgb colour : colours) {
+        if (runs.isEmpty() || runs.last() != colour)
+            runs << colour;
+    }
+    return runs;
+}
+
+// The given colours met going down a picture, a little right of the leftmost
+// pixel of any of them. The page may store the picture compressed: a pixel
+// near a colour counts as that colour.
+QList<QRgb> coloursDownTheFirstColumn(const QImage &picture, const QList<QRgb> &colours)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto colourAt = [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        for (QRgb colour : colours) {
+            if (std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
+                    std::abs(qBlue(pixel) - qBlue(colour)) <=
+                24)
+                return colour;
+        }
+        return QRgb(0);
+    };
+    int x = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int left = 0; left < x; ++left) {
+            if (colourAt(left, y))
+                x = left;
+        }
+    }
+    QList<QRgb> met;
+    for (int y = 0; x + 8 < image.width() && y < image.height(); ++y) {
+        if (const QRgb colour = colourAt(x + 8, y))
+            met << colour;
+    }
+    return met;
+}
+
 } // namespace
 
 class TestQuickReport : public QObject
@@ -41,6 +104,8 @@ class TestQuickReport : public QObject
 private slots:
     void itemsWriteTheirPdf_data();
     void itemsWriteTheirPdf();
+    void summaryKeepsItsOrder_data();
+    void summaryKeepsItsOrder();
     void boxesBeforeWriting();
     void unwritableFolder();
 
@@ -136,6 +201,58 @@ void TestQuickReport::itemsWriteTheirPdf()
     PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1,
                         QDir(QCoreApplication::applicationDirPath())
                             .filePath(QStringLiteral("tst_quickreport_%1.png").arg(QTest::currentDataTag())));
+    QDir(folder).removeRecursively();
+}
+
+void TestQuickReport::summaryKeepsItsOrder_data()
+{
+    QTest::addColumn<bool>("byKeyword"); // else by the first entry's ranks
+    QTest::newRow("sorted by keyword") << true;
+    QTest::newRow("sorted by rank") << false;
+}
+
+// The picture is of the rows in the order the user gave them, and the table
+// keeps that order and its arrows.
+void TestQuickReport::summaryKeepsItsOrder()
+{
+    QFETCH(bool, byKeyword);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow &window = open(harness, folder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+    QCoreApplication::processEvents();
+    auto *table = window.findChild<KeywordsSummaryTable *>();
+    QVERIFY(table && table->isVisible());
+    // Column 1 holds the first entry's ranks: green, yellow and orange on the
+    // last day, one keyword each.
+    QHeaderView *header = byKeyword ? table->frozenView->horizontalHeader() : table->horizontalHeader();
+    const int section = byKeyword ? 0 : 1;
+    const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    if (table->model()->index(0, 0).data().toString() > table->model()->index(1, 0).data().toString())
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    const QStringList before = shownSummary(table);
+    QList<QRgb> colours;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        colours << table->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color().rgb();
+    QCOMPARE(colourRuns(colours).size(), 3);
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QVERIFY(titles(answerer).endsWith(QStringLiteral("Report Generated!")));
+    QCOMPARE(shownSummary(table), before);
+
+    // Down the first entry's rank column of the PDF's page, the colours come
+    // in the rows' order.
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    const QString page = QDir(folder).filePath(QStringLiteral("page.png"));
+    QVERIFY(PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1, page));
+    QCOMPARE(colourRuns(coloursDownTheFirstColumn(QImage(page), colours)), colourRuns(colours));
     QDir(folder).removeRecursively();
 }
 

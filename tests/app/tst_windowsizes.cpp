@@ -358,6 +358,9 @@ void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()
     };
     for (const auto &[command, dialog] : rows)
         QTest::newRow(dialog) << QString::fromLatin1(command) << QString::fromLatin1(dialog);
+    // The same dialog narrowed for the basic CSV report.
+    QTest::newRow("DialogReportExport basic CSV") << "action_BasicCSV"
+                                                  << "DialogReportExport";
 }
 
 void TestWindowSizes::dialogsOfCommandsShowTheirContent()

@@ -79,6 +79,7 @@ private slots:
     void periods();
     void unknownDefaultPeriodIsOneMonth();
     void entryChoiceReducesTheChart();
+    void datesKeepApart();
     void rendered();
 
 private:
@@ -222,6 +223,24 @@ void TestCompareRank::entryChoiceReducesTheChart()
     formChild<QToolButton>(dialog, "toolButtonOneYear")->click();
     QCOMPARE(entries->currentRow(), -1);
     QCOMPARE(visibleLines(dialog).size(), 6);
+}
+
+// The chart labels Mondays whatever the period: over months they are thinned.
+void TestCompareRank::datesKeepApart()
+{
+    DialogCompareRank dialog;
+    dialog.resize(1006, 620);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const char *button : {"toolButtonThreeMonths", "toolButtonOneYear"}) {
+        formChild<QToolButton>(dialog, button)->click();
+        const ChartScene *scene = dialog.chartScene();
+        QVERIFY2(scene->sceneSize().width() > 600, button);
+        QVERIFY2(!scene->dateTextDays().isEmpty(), button);
+        const QStringList faults = crowdedDates(scene);
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QLatin1String(button) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
 }
 
 void TestCompareRank::rendered()

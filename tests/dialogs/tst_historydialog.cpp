@@ -1,4 +1,5 @@
 #include "dialogs/DialogDetail.h"
+#include "dialogs/RangeButtonStyles.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
@@ -34,6 +35,18 @@ QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text)
 {
     const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.value(0);
+}
+
+// The range buttons shown as chosen.
+QStringList highlighted(const QDialog &dialog)
+{
+    QStringList names;
+    for (const char *name : {"toolButtonSevenDays", "toolButtonOneMonth", "toolButtonThreeMonths",
+                             "toolButtonSixMonths", "toolButtonOneYear"}) {
+        if (dialog.findChild<QToolButton *>(QLatin1String(name))->styleSheet() == rangeButtonHighlightStyle())
+            names << QLatin1String(name);
+    }
+    return names;
 }
 
 QStringList column(const QAbstractItemModel *model, int column)
@@ -393,11 +406,17 @@ void TestHistoryDialog::rangeButtons()
     m_clock->setNow(QDateTime(today, QTime(9, 0)));
     DialogDetail dialog;
     open(dialog);
+    // The period shown is the button shown as chosen: one month on opening.
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonOneMonth"});
     tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
     dialog.findChild<QToolButton *>(button)->click();
     QCOMPARE(dialog.chartScene()->chartRange(), kind);
     QCOMPARE(dialog.chartScene()->fromDate(), from);
     QCOMPARE(dialog.chartScene()->toDate(), today);
+    QCOMPARE(highlighted(dialog), QStringList{button});
+    // Another keyword shows its one-month chart again.
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("both")));
+    QCOMPARE(highlighted(dialog), QStringList{"toolButtonOneMonth"});
 }
 
 void TestHistoryDialog::rendered()

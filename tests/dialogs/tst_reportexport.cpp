@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,7 +227,21 @@ void TestReportExport::basicCsvLayout()
     QVERIFY(formChild<QCheckBox>(dialog, "checkBoxExportExtraInfoToCSV")->isVisibleTo(&dialog));
     QVERIFY(!formChild<QFrame>(dialog, "frameReportMoreOptions")->isVisibleTo(&dialog));
     dialog.show();
-    QCOMPARE(dialog.width(), 450);
+    QVERIFY(dialog.width() >= 450);
+    QCOMPARE(dialog.width(), dialog.maximumWidth());
+    // The folder hint is whole at the opening size, inside the dialog.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QLabel *hint = nullptr;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1String("Options->Automatic->Export location")))
+            hint = label;
+    }
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(dialog.rect().contains(QRect(hint->mapTo(&dialog, QPoint(0, 0)), hint->size())));
+    if (hint->wordWrap())
+        QVERIFY2(hint->height() >= hint->heightForWidth(hint->width()), qPrintable(QString::number(hint->height())));
+    else
+        QVERIFY2(hint->width() >= hint->sizeHint().width(), qPrintable(QString::number(hint->width())));
 }
 
 void TestReportExport::folderChooser_data()

@@ -3,6 +3,7 @@
 #include "catalogue/ChartRange.h"
 #include "dialogs/DialogManageNote.h"
 #include "settings/ProgramOptions.h"
+#include "support/ChartLines.h"
 #include "support/DialogAnswerer.h"
 #include "support/MenuAnswerer.h"
 #include "support/TestClock.h"
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -146,6 +148,8 @@ private slots:
     void layout();
     void dateLabels_data();
     void dateLabels();
+    void datesKeepApart_data();
+    void datesKeepApart();
     void rankLabels_data();
     void rankLabels();
     void frameImage();
@@ -295,6 +299,66 @@ void TstChartScene::dateLabels()
     scene.setDateRange(from, to);
     QCOMPARE(scene.dateLabelDays(), labels);
     QCOMPARE(scene.verticalGridDays(), grid);
+}
+
+void TstChartScene::datesKeepApart_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("every"); // every labelled day has its date
+
+    const QDate yearFrom(2023, 7, 1);
+    const QDate yearTo(2024, 6, 30);
+    QTest::newRow("one year, 400 wide") << 4 << yearFrom << yearTo << 400 << false;
+    QTest::newRow("one year, 881 wide") << 4 << yearFrom << yearTo << 881 << false;
+    QTest::newRow("one year, 1600 wide: all") << 4 << yearFrom << yearTo << 1600 << true;
+    QTest::newRow("six months, 300 wide") << 3 << QDate(2024, 1, 1) << yearTo << 300 << false;
+    // The comparison chart labels Mondays whatever its period.
+    QTest::newRow("Mondays over three months, 700 wide") << 1 << QDate(2024, 3, 31) << yearTo << 700 << false;
+    QTest::newRow("Mondays over a year, 1600 wide") << 1 << yearFrom << yearTo << 1600 << false;
+    QTest::newRow("one month, 1280 wide: all") << 1 << QDate(2024, 5, 1) << QDate(2024, 5, 31) << 1280 << true;
+    QTest::newRow("seven days, 300 wide") << 0 << QDate(2024, 5, 1) << QDate(2024, 5, 7) << 300 << false;
+    QTest::newRow("every day of two months, 600 wide") << 0 << QDate(2024, 5, 1) << QDate(2024, 6, 29) << 600 << false;
+}
+
+void TstChartScene::datesKeepApart()
+{
+    QFETCH(int, kind);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, width);
+    QFETCH(bool, every);
+
+    ChartScene scene;
+    scene.setSceneSize(QSize(width, 300));
+    scene.setChartRange(kind);
+    scene.setDateRange(from, to);
+    const QList<int> labelled = scene.dateLabelDays();
+    const QList<int> written = scene.dateTextDays();
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(written == labelled, every);
+    const QStringList faults = crowdedDates(&scene);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The dates painted under the ticks are those, in their boxes.
+    const QImage image = scene.toImage();
+    const QRect band(0, scene.origin().y() + 6, width, scene.dateLabelRect(0).height() - 1);
+    QList<QRect> boxes;
+    for (int day : written)
+        boxes.append(scene.dateLabelRect(day));
+    int inked = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            ++inked;
+            const bool inABox =
+                std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRect &box) { return box.contains(x, y); });
+            QVERIFY2(inABox, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
 }
 
 void TstChartScene::rankLabels_data()
