@@ -148,8 +148,11 @@ public:
         Q_UNUSED(milliseconds)
         constexpr int kMinute = 60000;
         if (kind == Kind::CheckDelay) {
-            if (m_sleepingChecks && m_checkDelays++ > 0)
+            if (m_sleepingChecks && m_checkDelays++ > 0) {
+                ++m_sleeping;
                 m_system.wait(kind, kMinute, cancel);
+                --m_sleeping;
+            }
             return;
         }
         if (kind != m_pause)
@@ -158,11 +161,15 @@ public:
         m_system.wait(kind, kMinute, cancel);
     }
 
+    // Checks in their delay now.
+    int sleeping() const { return m_sleeping.load(); }
+
 private:
     const Kind m_pause;
     const bool m_sleepingChecks;
     const std::function<void()> m_pauseStarted;
     std::atomic<int> m_checkDelays{0};
+    std::atomic<int> m_sleeping{0};
     SystemWaits m_system;
 };
 
@@ -1075,19 +1082,26 @@ void TestUpdateRun::quitEndsTheProgramAtOnce()
             harness.action("action_Quit")->trigger();
     };
     bool closed = false;
+    bool checksSleptAtClose = false;
     QStringList storedAtClose;
     QStringList writtenAtClose;
-    MinuteWaits waits(pause == QLatin1String("cycle") ? Waits::Kind::CyclePause : Waits::Kind::ExportPause, cycle,
-                      [&] {
-                          // Once the pause runs, from inside it.
-                          QTimer::singleShot(0, &window, [&] {
-                              if (std::exchange(closed, true))
-                                  return;
-                              storedAtClose = harness.checkedInDatabase();
-                              writtenAtClose = QDir(out).entryList(QDir::Files);
-                              closeWindow();
-                          });
-                      });
+    // With one pool thread nothing sleeps beside the check just reported.
+    const bool sleepingChecks = cycle && KeywordCheckService::threadPool()->maxThreadCount() > 1;
+    std::unique_ptr<MinuteWaits> waits;
+    waits = std::make_unique<MinuteWaits>(
+        pause == QLatin1String("cycle") ? Waits::Kind::CyclePause : Waits::Kind::ExportPause, cycle, [&] {
+            // Once the pause runs, from inside it.
+            QTimer::singleShot(0, &window, [&] {
+                if (std::exchange(closed, true))
+                    return;
+                // Another pool thread takes the next job into its delay.
+                checksSleptAtClose =
+                    sleepingChecks && QTest::qWaitFor([&] { return waits->sleeping() > 0; }, 5000);
+                storedAtClose = harness.checkedInDatabase();
+                writtenAtClose = QDir(out).entryList(QDir::Files);
+                closeWindow();
+            });
+        });
     QTimer::singleShot(0, &window, [&] {
         if (pause.isEmpty()) {
             closed = true;
@@ -1105,6 +1119,7 @@ void TestUpdateRun::quitEndsTheProgramAtOnce()
         KeywordCheckService::threadPool()->waitForDone();
     }
 
+    QCOMPARE(checksSleptAtClose, sleepingChecks);
     QCOMPARE(harness.checkedInDatabase(), storedAtClose);
     QCOMPARE(QDir(out).entryList(QDir::Files), writtenAtClose);
     QCOMPARE(writtenAtClose.size(), exporting ? 1 : 0);
