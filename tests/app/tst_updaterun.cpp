@@ -1095,8 +1095,7 @@ void TestUpdateRun::quitEndsTheProgramAtOnce()
                 if (std::exchange(closed, true))
                     return;
                 // Another pool thread takes the next job into its delay.
-                checksSleptAtClose =
-                    sleepingChecks && QTest::qWaitFor([&] { return waits->sleeping() > 0; }, 5000);
+                checksSleptAtClose = sleepingChecks && QTest::qWaitFor([&] { return waits->sleeping() > 0; }, 5000);
                 storedAtClose = harness.checkedInDatabase();
                 writtenAtClose = QDir(out).entryList(QDir::Files);
                 closeWindow();
