@@ -60,6 +60,20 @@ InstanceChannel::~InstanceChannel()
 {
     // Connections still open end without a message; the server goes before the
     // lock, so a later start never finds the lock free while our socket answers.
+    closeServer();
+}
+
+void InstanceChannel::stopListening()
+{
+    if (!m_server)
+        return;
+    qCInfo(lcApp) << "Quitting: later starts are no longer heard";
+    closeServer();
+}
+
+void InstanceChannel::closeServer()
+{
+    // Texts still arriving are dropped with their connections.
     for (QLocalSocket *socket : m_pending.keys())
         socket->disconnect(this);
     m_pending.clear();
@@ -88,7 +102,7 @@ void InstanceChannel::listen()
     m_server = nullptr;
 }
 
-bool InstanceChannel::sendMessage(const QString &message, int timeoutMs) const
+bool InstanceChannel::sendMessage(const QString &message, int timeoutMs)
 {
     if (!m_running)
         return false;
@@ -101,8 +115,15 @@ bool InstanceChannel::sendMessage(const QString &message, int timeoutMs) const
             break;
         const auto error = socket.error();
         socket.abort();
-        // The owner of the lock listens a moment after taking it.
+        // The owner of the lock listens a moment after taking it, and stops
+        // listening when it quits; once it has ended its lock is free.
         const bool notYet = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
+        if (notYet && m_lock->tryLock(0)) {
+            qCInfo(lcApp) << "The running instance has ended; this start takes its place";
+            m_running = false;
+            listen();
+            return false;
+        }
         if (!notYet || deadline.hasExpired())
             return false;
         QThread::msleep(std::min(20, remainingMs(deadline)));

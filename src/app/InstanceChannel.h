@@ -39,8 +39,15 @@ public:
     QString serverName() const { return m_serverName; }
 
     // Hands the text to the running instance; timeoutMs bounds the whole
-    // hand-over. False at once in the first instance, and on time-out.
-    bool sendMessage(const QString &message, int timeoutMs) const;
+    // hand-over. False at once in the first instance, and on time-out. When
+    // the running instance has stopped listening because it quits, this start
+    // waits for its end and then takes its place: false, and this channel is
+    // the first instance from then on (isRunning() false, listening).
+    bool sendMessage(const QString &message, int timeoutMs);
+
+    // Closes the socket for good, keeping the lock: the instance is quitting,
+    // and a later start must neither hand its text to it nor run beside it.
+    void stopListening();
 
     static QString decodeMessage(QByteArray bytes);
 
@@ -49,6 +56,7 @@ signals:
 
 private:
     void listen();
+    void closeServer();
     void receiveMessage();
     void finishConnection(QLocalSocket *socket);
 

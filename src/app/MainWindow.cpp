@@ -11,6 +11,7 @@
 #include "model/SqlDb.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
+#include "platform/WaitCancel.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
 #include "update/CheckUpdatesWorker.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent)
     // The splitter holds the detail table and the chart frame at this point.
     ui->splitter->setSizes({1, 207});
 
+    m_closing = new WaitCancel(this);
     keywordCheckService = new KeywordCheckService(this);
     // The first use of the rank database opens it.
     setProxyListFromDb();
@@ -261,6 +263,13 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing ends the program: the run and the automatic export stop now,
+    // and their pauses with them, so nothing is checked, stored or written
+    // after the close and the event loop can end at once.
+    m_closing->cancel();
+    if (keywordCheckService)
+        keywordCheckService->quitService();
+
     QProgressDialog progress(tr("Pollwick is saving data now... please wait..."), QString(), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(true);
@@ -306,6 +315,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     stopUpdateCheck();
     trayIcon->hide();
     event->accept();
+    // Qt ends the event loop when the last visible window closes; a window
+    // hidden in the tray, or one beside another open window, must end it too.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void MainWindow::on_action_Quit_triggered()

@@ -35,6 +35,7 @@ class ScheduleItem;
 class ScheduleThread;
 class SummaryInfoBar;
 class Ui_MainWindow;
+class WaitCancel;
 
 // The one main window of a running Pollwick: it holds the profiles in memory,
 // the rank checking service, the views, the tray icon and the scheduler.
@@ -510,6 +511,9 @@ private:
     bool m_runActive = false;
     // The automatic export after a run is going; it uses the profile list.
     int m_exporting = 0;
+    // Set when the window closes, which ends the program: the automatic
+    // export stops before its next profile and its pause ends.
+    WaitCancel *m_closing = nullptr;
     // A scheduled or start-up update waits for the run under way.
     bool m_updateAllQueued = false;
     // The lists are being read again (nested reads count): finished jobs and

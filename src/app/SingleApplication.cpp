@@ -3,6 +3,7 @@
 #include "InstanceChannel.h"
 #include "platform/Logging.h"
 
+#include <QEvent>
 #include <QWidget>
 
 SingleApplication::SingleApplication(int &argc, char **argv, const QString &key)
@@ -10,6 +11,8 @@ SingleApplication::SingleApplication(int &argc, char **argv, const QString &key)
     , m_channel(new InstanceChannel(key, this))
 {
     connect(m_channel, &InstanceChannel::messageAvailable, this, &SingleApplication::handleMessage);
+    // Also when the event loop is ended without a quit event (exit()).
+    connect(this, &QCoreApplication::aboutToQuit, m_channel, &InstanceChannel::stopListening);
 }
 
 SingleApplication::~SingleApplication() = default;
@@ -51,6 +54,16 @@ void SingleApplication::raiseWindow(QWidget *window)
 void SingleApplication::activateWindow()
 {
     raiseWindow(m_activationWindow);
+}
+
+bool SingleApplication::event(QEvent *event)
+{
+    const bool handled = QApplication::event(event);
+    // A quit that no window refused: from here the program only winds down,
+    // so a later start must not hand its text to this one.
+    if (event->type() == QEvent::Quit && event->isAccepted())
+        m_channel->stopListening();
+    return handled;
 }
 
 void SingleApplication::handleMessage(const QString &message)

@@ -8,7 +8,8 @@ class InstanceChannel;
 // The application object of a program that runs once per user and settings
 // folder: a later start hands its text to the first one and ends. The first
 // instance announces each text and, when asked to, brings its activation
-// window to the front.
+// window to the front. Once it starts to quit it hears no later start: that
+// start waits for its end and becomes the first instance.
 class SingleApplication final : public QApplication
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public slots:
 
 signals:
     void messageAvailable(const QString &message);
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void handleMessage(const QString &message);

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Logging.h"
+#include "platform/WaitCancel.h"
 #include "platform/Waits.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
@@ -296,6 +297,10 @@ void MainWindow::windUpRun()
     qCInfo(lcApp).noquote() << "Update run ended;" << m_failedSaves << "results not saved";
     // The run's saves reach the rank file itself, not only its log.
     SqlDb::instance()->foldLog();
+    // A run the close cancelled: the program is going, so nothing more is
+    // shown or exported.
+    if (m_closing->isCancelled())
+        return;
 
     // Results lost are told to the user, not only logged: in the notice, and
     // in the window's status bar, which stays until something else is
@@ -366,6 +371,9 @@ void MainWindow::autoExport()
     SqlDb *db = SqlDb::instance();
     auto *report = new Report(this);
     for (const QString &url : std::as_const(urls)) {
+        // The window closed during the last pause: no report after the close.
+        if (m_closing->isCancelled())
+            break;
         KeywordProject *project = nullptr;
         for (KeywordProject *candidate : std::as_const(projects)) {
             if (candidate->getUrl() == url) {
@@ -398,10 +406,14 @@ void MainWindow::autoExport()
             report->setReportExportDir(folder);
             report->exportHtmlReport();
         }
-        // The window stays usable meanwhile.
-        Waits::waitFor(Waits::Kind::ExportPause, kExportPauseMs);
+        // The window stays usable meanwhile; closing it ends the pause.
+        Waits::waitFor(Waits::Kind::ExportPause, kExportPauseMs, m_closing);
     }
     delete report;
+    if (m_closing->isCancelled()) {
+        --m_exporting;
+        return;
+    }
 
     // Still busy while the box waits: a scheduled update that comes meanwhile
     // follows this run's end instead of starting under it, where this run's

@@ -44,7 +44,17 @@ void SystemWaits::wait(Kind kind, int milliseconds, const WaitCancel *cancel)
             if (cancel->isCancelled())
                 return;
         }
-        QTimer::singleShot(int(qBound(qint64(0), deadline.remainingTime(), qint64(100))), &loop, &QEventLoop::quit);
+        bool sliceEnded = false;
+        QTimer::singleShot(int(qBound(qint64(0), deadline.remainingTime(), qint64(100))), &loop, [&] {
+            sliceEnded = true;
+            loop.quit();
+        });
         loop.exec();
+        // Ended otherwise than by its slice: cancelled, or the thread's event
+        // loops are being left because the application quits. Every further
+        // loop would then return at once, and the wait would spin to its
+        // deadline while the program cannot end.
+        if (!sliceEnded)
+            return;
     }
 }

@@ -8,7 +8,8 @@ class WaitCancel;
 // of the version check. A wait runs a
 // local event loop on the calling thread, so that thread goes on serving its
 // events. A wait given a cancel ends as soon as that is cancelled (at once
-// when it already is), so cancelling a run never waits out its delays. Tests
+// when it already is), so cancelling a run never waits out its delays; a wait
+// on the GUI thread also ends when the application quits. Tests
 // install waits that return at once or when the test says so.
 class Waits
 {
@@ -29,7 +30,9 @@ public:
 
 // Serves events in slices of at most 100 ms until a monotonic deadline, which
 // a change of the wall clock (midnight, daylight saving) neither shortens nor
-// stretches, or until the wait is cancelled.
+// stretches, until the wait is cancelled, or until the waiting thread's event
+// loops are told to end (the application quits), so a wait never holds up the
+// program's end.
 class SystemWaits final : public Waits
 {
 public:

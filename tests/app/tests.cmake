@@ -1,5 +1,7 @@
 # Tests of src/app: pollwick_add_test(tst_<name> [GUI] SOURCES app/tst_<name>.cpp)
 pollwick_add_test(tst_instancechannel GUI SOURCES app/tst_instancechannel.cpp)
+# The program's own application object in place of the test's.
+pollwick_add_test(tst_singleapplication GUI SOURCES app/tst_singleapplication.cpp)
 pollwick_add_test(tst_singleinstance SOURCES app/tst_singleinstance.cpp)
 # It starts the real program.
 add_dependencies(tst_singleinstance pollwick)

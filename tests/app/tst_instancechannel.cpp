@@ -57,6 +57,7 @@ private slots:
     void startsMeetOnlyWithinOneVersionAndFolder();
     void startAfterTheFirstEndedBecomesFirst_data();
     void startAfterTheFirstEndedBecomesFirst();
+    void startThatMetAnEndingFirstTakesItsPlace();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -208,6 +209,26 @@ void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst()
     InstanceChannel later(kKey);
     QVERIFY(later.isRunning());
     QVERIFY(later.sendMessage(QStringLiteral("again"), 5000));
+    QTRY_COMPARE(received.count(), 1);
+}
+
+void TestInstanceChannel::startThatMetAnEndingFirstTakesItsPlace()
+{
+    auto first = std::make_unique<InstanceChannel>(kKey);
+    InstanceChannel later(kKey);
+    QVERIFY(later.isRunning());
+
+    // The first, quitting, ends before the later start hands its text over:
+    // that start runs as the first instance rather than beside nobody.
+    first.reset();
+    QVERIFY(!later.sendMessage(QStringLiteral("to nobody"), 5000));
+    QVERIFY(!later.isRunning());
+    QVERIFY(later.isListening());
+
+    QSignalSpy received(&later, &InstanceChannel::messageAvailable);
+    InstanceChannel third(kKey);
+    QVERIFY(third.isRunning());
+    QVERIFY(third.sendMessage(QStringLiteral("again"), 5000));
     QTRY_COMPARE(received.count(), 1);
 }
 

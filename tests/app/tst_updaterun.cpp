@@ -50,6 +50,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <functional>
+
 namespace {
 
 const RankFixtureGenerator::Size kSize{2, 3, 2, 3, 2, 2};
@@ -124,6 +127,54 @@ int exportPauses(const TestWaits &waits)
     return pauses;
 }
 
+// The program's own waits, lengthened to a minute: the pause under test and,
+// when asked, the delay of every check but the first, so checks sleep in their
+// delay while the window closes. Other waits return at once. Each start of the
+// pause under test is told on its thread.
+class MinuteWaits final : public Waits
+{
+public:
+    MinuteWaits(Kind pause, bool sleepingChecks, std::function<void()> pauseStarted)
+        : m_pause(pause)
+        , m_sleepingChecks(sleepingChecks)
+        , m_pauseStarted(std::move(pauseStarted))
+    {
+        Waits::setInstance(this);
+    }
+    ~MinuteWaits() override { Waits::setInstance(nullptr); }
+    MinuteWaits(const MinuteWaits &) = delete;
+    MinuteWaits &operator=(const MinuteWaits &) = delete;
+
+    void wait(Kind kind, int milliseconds, const WaitCancel *cancel) override
+    {
+        Q_UNUSED(milliseconds)
+        constexpr int kMinute = 60000;
+        if (kind == Kind::CheckDelay) {
+            if (m_sleepingChecks && m_checkDelays++ > 0) {
+                ++m_sleeping;
+                m_system.wait(kind, kMinute, cancel);
+                --m_sleeping;
+            }
+            return;
+        }
+        if (kind != m_pause)
+            return;
+        m_pauseStarted();
+        m_system.wait(kind, kMinute, cancel);
+    }
+
+    // Checks in their delay now.
+    int sleeping() const { return m_sleeping.load(); }
+
+private:
+    const Kind m_pause;
+    const bool m_sleepingChecks;
+    const std::function<void()> m_pauseStarted;
+    std::atomic<int> m_checkDelays{0};
+    std::atomic<int> m_sleeping{0};
+    SystemWaits m_system;
+};
+
 } // namespace
 
 class TestUpdateRun : public QObject
@@ -161,6 +212,8 @@ private slots:
     void automaticExportWritesAReportPerProfile_data();
     void automaticExportWritesAReportPerProfile();
     void rankFileAloneIsWholeAfterARunAndAtQuit();
+    void quitEndsTheProgramAtOnce_data();
+    void quitEndsTheProgramAtOnce();
     void startUpUpdateGoesOnWithoutTheKeyring();
     void endOfRunNoticeFollowsItsOption_data();
     void endOfRunNoticeFollowsItsOption();
@@ -1033,6 +1086,102 @@ void TestUpdateRun::rankFileAloneIsWholeAfterARunAndAtQuit()
                  .size(),
              1);
     QCOMPARE(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+}
+
+void TestUpdateRun::quitEndsTheProgramAtOnce_data()
+{
+    QTest::addColumn<QString>("pause");   // "cycle", "export" or "" (no run)
+    QTest::addColumn<QString>("closeBy"); // "Quit", "close button" or "tray Quit" (window hidden in the tray)
+
+    QTest::newRow("pause between keyword cycles, Quit") << "cycle"
+                                                        << "Quit";
+    QTest::newRow("pause between exported profiles, close button") << "export"
+                                                                   << "close button";
+    QTest::newRow("pause between exported profiles, tray Quit") << "export"
+                                                                << "tray Quit";
+    QTest::newRow("no run, tray Quit") << ""
+                                       << "tray Quit";
+}
+
+// Closing the window ends the event loop at once, with the program's real
+// waits of a minute under way: the run and the automatic export stop where
+// they are, nothing is stored or written after the close, and the checks
+// sleeping in their delay do not hold up the end.
+void TestUpdateRun::quitEndsTheProgramAtOnce()
+{
+    QFETCH(QString, pause);
+    QFETCH(QString, closeBy);
+
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(kSize));
+    ProgramOptions *options = ProgramOptions::instance();
+    const bool cycle = pause == QLatin1String("cycle");
+    const bool exporting = pause == QLatin1String("export");
+    // One keyword a cycle: the run pauses before its first report.
+    options->setIsUseAdvancedDelay(cycle);
+    options->setNumberOfKeywordsInCycle(1);
+    options->setMinutesOfPerCycle(1);
+    options->setScheduleEnabled(exporting);
+    options->setAutoExportProfilesDataBySchedule(exporting);
+    const QString out = harness.db().env().filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(out);
+    options->setAutoExportFormat(QStringLiteral("CSV"));
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    MainWindow &window = harness.open();
+    window.show();
+    if (closeBy == QLatin1String("tray Quit"))
+        window.hide();
+
+    const auto closeWindow = [&] {
+        if (closeBy == QLatin1String("close button"))
+            window.close();
+        else
+            harness.action("action_Quit")->trigger();
+    };
+    bool closed = false;
+    bool checksSleptAtClose = false;
+    QStringList storedAtClose;
+    QStringList writtenAtClose;
+    // With one pool thread nothing sleeps beside the check just reported.
+    const bool sleepingChecks = cycle && KeywordCheckService::threadPool()->maxThreadCount() > 1;
+    std::unique_ptr<MinuteWaits> waits;
+    waits = std::make_unique<MinuteWaits>(
+        pause == QLatin1String("cycle") ? Waits::Kind::CyclePause : Waits::Kind::ExportPause, cycle, [&] {
+            // Once the pause runs, from inside it.
+            QTimer::singleShot(0, &window, [&] {
+                if (std::exchange(closed, true))
+                    return;
+                // Another pool thread takes the next job into its delay.
+                checksSleptAtClose = sleepingChecks && QTest::qWaitFor([&] { return waits->sleeping() > 0; }, 5000);
+                storedAtClose = harness.checkedInDatabase();
+                writtenAtClose = QDir(out).entryList(QDir::Files);
+                closeWindow();
+            });
+        });
+    QTimer::singleShot(0, &window, [&] {
+        if (pause.isEmpty()) {
+            closed = true;
+            closeWindow();
+        } else {
+            harness.action("actionUpdate_All_Projects")->trigger();
+        }
+    });
+    {
+        Watchdog watchdog("the event loop after a close during a pause of a minute", 20);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(closed);
+        // The window's end waits for the checks under way.
+        harness.close();
+        KeywordCheckService::threadPool()->waitForDone();
+    }
+
+    QCOMPARE(checksSleptAtClose, sleepingChecks);
+    QCOMPARE(harness.checkedInDatabase(), storedAtClose);
+    QCOMPARE(QDir(out).entryList(QDir::Files), writtenAtClose);
+    QCOMPARE(writtenAtClose.size(), exporting ? 1 : 0);
+    QCOMPARE(boxTitles(answerer), QStringList());
 }
 
 // With no keyring answering, the program says so in a box that waits for no

@@ -7,6 +7,7 @@
 #include "support/DbSeams.h"
 #include "support/TestClock.h"
 #include "support/TestEnvironment.h"
+#include "support/Watchdog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +62,8 @@ private slots:
     void errorReporter();
     void waitsEndAtTheirCancel_data();
     void waitsEndAtTheirCancel();
+    void waitsEndWhenTheApplicationQuits_data();
+    void waitsEndWhenTheApplicationQuits();
     void olderDataFileMoves_data();
     void olderDataFileMoves();
     void debugLinesOffUnlessAsked();
@@ -385,6 +388,34 @@ void TestPlatform::waitsEndAtTheirCancel()
         QTRY_VERIFY(thread->isFinished());
     }
     QVERIFY(cancel.isCancelled());
+}
+
+void TestPlatform::waitsEndWhenTheApplicationQuits_data()
+{
+    QTest::addColumn<bool>("quitFirst");
+    QTest::newRow("quit during the wait") << false;
+    QTest::newRow("wait begun while quitting") << true;
+}
+
+// A wait of ten minutes on the GUI thread, with no cancel, ends when the
+// application quits, so the event loop returns and the program can end.
+void TestPlatform::waitsEndWhenTheApplicationQuits()
+{
+    QFETCH(bool, quitFirst);
+    constexpr int kTenMinutes = 600000;
+    SystemWaits waits;
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        if (quitFirst)
+            QCoreApplication::quit();
+        else
+            QTimer::singleShot(50, [] { QCoreApplication::quit(); });
+        waits.wait(Waits::Kind::CyclePause, kTenMinutes, nullptr);
+        waited = true;
+    });
+    Watchdog watchdog("the event loop of a quitting application during a wait of ten minutes", 20);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(waited);
 }
 
 void TestPlatform::olderDataFileMoves_data()
