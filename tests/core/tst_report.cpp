@@ -262,7 +262,7 @@ void TestReport::longSitesStillMakeReports_data()
 }
 
 // The site part of a name is cut to fit 255 bytes and ends in a hash of the
-// whole site, so two long sites that differ only at the end keep their own
+// profile URL, so two long sites that differ only at the end keep their own
 // files; the file system takes every name.
 void TestReport::longSitesStillMakeReports()
 {
@@ -299,7 +299,8 @@ void TestReport::longSitesStillMakeReports()
     if (!html.isEmpty()) {
         QCOMPARE(names.at(0), html);
     } else {
-        QVERIFY(names.at(0).contains(QRegularExpression(QStringLiteral("~[0-9a-f]{8}\\(2015-04-01 To 2015-04-12\\)"))));
+        QVERIFY(
+            names.at(0).contains(QRegularExpression(QStringLiteral("~[0-9a-f]{16}\\(2015-04-01 To 2015-04-12\\)"))));
         QVERIFY(names.at(0) != names.at(3));
         QVERIFY(names.at(1) != names.at(4));
         QVERIFY(names.at(2) != names.at(5));
