@@ -214,10 +214,30 @@ void TestReport::csvTextCellsAreNoFormulas_data()
     QTest::newRow("already quoted") << "'=1"
                                     << "'=1"
                                     << "'=1(2015-04-01)";
+    // A spreadsheet that separates by ";" or tab would run the part after it.
+    QTest::newRow("a formula after a semicolon") << "plain;=1+1"
+                                                 << "'plain;=1+1"
+                                                 << "'plain;=1+1(2015-04-01)";
+    QTest::newRow("a sum after a semicolon") << "x;-2+3"
+                                             << "'x;-2+3"
+                                             << "'x;-2+3(2015-04-01)";
+    QTest::newRow("a command after a semicolon") << "http://r.test/;=cmd|' /C calc'!A0"
+                                                 << "'http://r.test/;=cmd|' /C calc'!A0"
+                                                 << "'r.test/;=cmd|' /C calc'!A0(2015-04-01)";
+    QTest::newRow("a formula after a tab") << "a\t@SUM(1)"
+                                           << "'a\t@SUM(1)"
+                                           << "'a\t@SUM(1)(2015-04-01)";
+    QTest::newRow("a semicolon with text after it") << "a;b"
+                                                    << "a;b"
+                                                    << "a;b(2015-04-01)";
+    QTest::newRow("a blank after the semicolon") << "a; =1"
+                                                 << "a; =1"
+                                                 << "a; =1(2015-04-01)";
 }
 
 // Texts of other people's files and of engine pages reach a spreadsheet as
-// text; the rank and change columns keep their signs.
+// text, also one told to separate by ";" and tab besides ","; the rank and
+// change columns keep their signs.
 void TestReport::csvTextCellsAreNoFormulas()
 {
     QFETCH(QString, text);
@@ -236,12 +256,24 @@ void TestReport::csvTextCellsAreNoFormulas()
     QVERIFY(report.doExportBasicCSV());
     QList<QStringList> records;
     QString error;
-    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    // The cells read by "," alone, and again by ",", ";" and tab.
+    const auto readBoth = [&](QList<QStringList> *read) {
+        const QByteArray bytes = contents(report.getExportFile());
+        QVERIFY2(CsvReader::read(bytes, read, &error), qPrintable(error));
+        QList<QStringList> spread;
+        QVERIFY2(CsvReader::read(bytes, &spread, &error, u",;\t"), qPrintable(error));
+        QCOMPARE(spread, *read);
+    };
+    readBoth(&records);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(records.value(0).value(0), title);
     QCOMPARE(records.value(2), (QStringList{cell, "Google", "USA_English", "5", "-2", "-4", "N", cell, cell, ""}));
 
     QVERIFY(report.exportRankHistoryCsv());
-    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    readBoth(&records);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(records.value(1), (QStringList{"2015-04-12", cell, cell, "Google", "USA_English", "5", cell, ""}));
     QCOMPARE(answerer.count(), 0);
 }
