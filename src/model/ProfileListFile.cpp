@@ -22,14 +22,18 @@ QString fieldText(const QString &piece)
 }
 
 // The fields of a text as parse takes them apart, each written as a cell a
-// spreadsheet shows as text.
+// spreadsheet shows as text. A piece that needs nothing of that, and whose
+// field neither, stays as it is; any other is written as its field, whose
+// blanks parse would simplify anyway, so no tab is left to split it.
 QString cells(const QString &text)
 {
     QStringList cells;
     for (const QString &piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString field = fieldText(piece);
-        if (!field.isEmpty())
-            cells.append(CsvCell::readable(field));
+        if (field.isEmpty())
+            continue;
+        const QString cell = CsvCell::readable(field);
+        cells.append(cell == field && CsvCell::readable(piece) == piece ? piece : cell);
     }
     return cells.join(QLatin1Char(','));
 }

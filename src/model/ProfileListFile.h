@@ -39,10 +39,11 @@ QList<Entry> parse(const QString &text);
 
 // Writes every profile of the database in the form parse reads, URLs (as
 // listUrl gives them) and each profile's keywords sorted by code units, lines
-// ended by LF, UTF-8 without a byte-order mark. Each field is written as parse
-// would take it, blanks simplified; a comma in a URL or keyword parts it, as
-// parse would. A profile whose URL is nothing but slashes and blanks cannot be
-// read back and is left out. False when writing failed.
+// ended by LF, UTF-8 without a byte-order mark. A field that a spreadsheet
+// would take for a formula or split is written as parse takes it, blanks
+// simplified, and marked as above; a comma in a URL or keyword still parts it,
+// as parse would. A profile whose URL is nothing but slashes and blanks cannot
+// be read back and is left out. False when writing failed.
 bool write(SqlDb *db, QIODevice *device);
 
 } // namespace ProfileListFile

@@ -181,6 +181,9 @@ void TstProfileListFile::spreadsheetCellsReadBack_data()
     QTest::newRow("a tab before a formula") << "a.com"
                                             << "x\t=1"
                                             << "a.com,x =1" << QStringList{"x =1"};
+    QTest::newRow("a plain keyword with a comma stays as it is") << "a.com"
+                                                                 << "b, c"
+                                                                 << "a.com,b, c" << QStringList{"b", "c"};
     QTest::newRow("a comma parts a keyword, as before") << "a.com"
                                                         << "a,=b"
                                                         << "a.com,a,'=b" << QStringList{"a", "=b"};
