@@ -8,6 +8,7 @@
 #include "model/EngineItem.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
+#include "settings/CsvCell.h"
 #include "settings/ProgramOptions.h"
 
 #include <QIODevice>
@@ -28,31 +29,12 @@ public:
     {}
 
     // A text cell. Keywords, extra texts, profile and result URLs come from
-    // other people's files and from engine pages; a spreadsheet would run one
-    // that starts like a formula, so such a text gets a leading "'".
-    void field(const QString &text)
-    {
-        if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()))
-            value(QLatin1Char('\'') + text);
-        else
-            value(text);
-    }
+    // other people's files and from engine pages; a spreadsheet must show
+    // them as text, never run them (CsvCell).
+    void field(const QString &text) { append(CsvCell::text(text)); }
     // A number or a change ("-3", "N") as it is.
     void number(int value) { this->value(QString::number(value)); }
-    // Quoted as RFC 4180 says: a field holding a comma, a quote or a line
-    // break is enclosed in quotes, its own quotes doubled.
-    void value(const QString &text)
-    {
-        if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
-            text.contains(QLatin1Char('\r'))) {
-            m_line += QLatin1Char('"');
-            m_line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
-            m_line += QLatin1Char('"');
-        } else {
-            m_line += text;
-        }
-        m_line += QLatin1Char(',');
-    }
+    void value(const QString &text) { append(CsvCell::quoted(text)); }
     void endLine()
     {
         m_line += QLatin1Char('\n');
@@ -71,6 +53,12 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    void append(const QString &cell)
+    {
+        m_line += cell;
+        m_line += QLatin1Char(',');
+    }
+
     static constexpr qsizetype kBlock = 64 * 1024;
     Sink m_sink;
     QString m_line;

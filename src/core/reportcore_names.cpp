@@ -57,10 +57,12 @@ void ReportCore::setReportExportDir(const QString &folder)
     POLLWICK_REPORT_TRACE("setReportExportDir");
     exportDir = folder;
     // The site keeps its dots here: only its slashes would make sub-folders.
-    const QString site = slashesToUnderscores(urlWithoutHttp(profile ? profile->getUrl() : QString()));
+    const QString url = profile ? profile->getUrl() : QString();
+    const QString site = slashesToUnderscores(urlWithoutHttp(url));
     const QString period = periodText(kDayFormat);
-    htmlResourceDir = folder + QLatin1Char('/') +
-                      FileNameFit::fitSite(site, [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
+    htmlResourceDir = folder + QLatin1Char('/') + FileNameFit::fitSite(site, url, [&](const QString &part) {
+                          return tr("%1(%2)").arg(part, period);
+                      });
 }
 
 QString ReportCore::getReportFileName(const QString &kind, const QString &label)
@@ -79,9 +81,11 @@ QString ReportCore::getGroupReportFileName(GroupReport report, const QString &gr
 
 QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
 {
-    const QString site = cleanedForFileName(urlWithoutHttp(profile ? profile->getUrl() : QString()));
-    return exportDir + QLatin1Char('/') +
-           FileNameFit::fitSite(site, [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
+    const QString url = profile ? profile->getUrl() : QString();
+    const QString site = cleanedForFileName(urlWithoutHttp(url));
+    return exportDir + QLatin1Char('/') + FileNameFit::fitSite(site, url, [&](const QString &part) {
+               return buildName(kind, label, groupLabel, part);
+           });
 }
 
 QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site)

@@ -125,8 +125,9 @@ QString ProfileDataWriter::filePath() const
     }
     const QString period = QLatin1Char('[') + m_request.start.toString(kDayFormat) + QLatin1String("]-[") +
                            m_request.end.toString(kDayFormat) + QLatin1Char(']');
-    const QString name = FileNameFit::fitSite(
-        base, [&](const QString &site) -> QString { return site + period + QLatin1String(".pd"); });
+    const QString name =
+        FileNameFit::fitSite(base, m_request.allProfiles ? base : m_request.selected,
+                             [&](const QString &site) -> QString { return site + period + QLatin1String(".pd"); });
     return m_request.folder + QLatin1Char('/') + name;
 }
 

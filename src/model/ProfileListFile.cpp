@@ -2,6 +2,7 @@
 
 #include "SqlDb.h"
 #include "platform/Logging.h"
+#include "settings/CsvCell.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -18,6 +19,23 @@ QString fieldText(const QString &piece)
     while (field.startsWith(QChar(QChar::ByteOrderMark)))
         field = field.mid(1).simplified();
     return field;
+}
+
+// The fields of a text as parse takes them apart, each written as a cell a
+// spreadsheet shows as text. A piece that needs nothing of that, and whose
+// field neither, stays as it is; any other is written as its field, whose
+// blanks parse would simplify anyway, so no tab is left to split it.
+QString cells(const QString &text)
+{
+    QStringList cells;
+    for (const QString &piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString field = fieldText(piece);
+        if (field.isEmpty())
+            continue;
+        const QString cell = CsvCell::readable(field);
+        cells.append(cell == field && CsvCell::readable(piece) == piece ? piece : cell);
+    }
+    return cells.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -42,7 +60,7 @@ QList<Entry> parse(const QString &text)
     for (const QString &line : lines) {
         QStringList fields;
         for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString field = fieldText(piece);
+            const QString field = fieldText(CsvCell::readBack(fieldText(piece)));
             if (!field.isEmpty())
                 fields.append(field);
         }
@@ -82,7 +100,7 @@ bool write(SqlDb *db, QIODevice *device)
     for (const auto &[written, stored] : std::as_const(urls)) {
         QStringList keywords = db->getKeywordNames(stored);
         std::sort(keywords.begin(), keywords.end());
-        out << written << QLatin1Char(',') << keywords.join(QLatin1Char(',')) << QLatin1Char('\n');
+        out << cells(written) << QLatin1Char(',') << cells(keywords.join(QLatin1Char(','))) << QLatin1Char('\n');
     }
     out.flush();
     if (out.status() != QTextStream::Ok) {

@@ -9,9 +9,15 @@ class QIODevice;
 class SqlDb;
 
 // The profile list file of the profile import (CSV or plain text): one profile
-// per line, its site URL and then its keywords, all separated by commas. There
-// is no quoting: a double quote is an ordinary character and every comma
-// separates fields.
+// per line, its site URL and then its keywords, all separated by commas. Every
+// comma separates fields, also inside double quotes.
+//
+// The export writes each field as a spreadsheet must show it as text
+// (CsvCell::readable), and the reader takes such a cell back to the text it was
+// written from (CsvCell::readBack): '=1 reads as =1, ''x as 'x, and a cell in
+// double quotes that holds ";" or a doubled quote loses its quotes. Cells the
+// export never writes ('x, a cell in quotes without ";") read as they are, so
+// hand-written files keep their quotes.
 //
 // Lines end at LF (a CR before it is white space); white space runs inside a
 // field become one blank and blank fields are dropped. A U+FEFF that starts a
@@ -33,9 +39,11 @@ QList<Entry> parse(const QString &text);
 
 // Writes every profile of the database in the form parse reads, URLs (as
 // listUrl gives them) and each profile's keywords sorted by code units, lines
-// ended by LF, UTF-8 without a byte-order mark. A profile whose URL is nothing
-// but slashes and blanks cannot be read back and is left out. False when
-// writing failed.
+// ended by LF, UTF-8 without a byte-order mark. A field that a spreadsheet
+// would take for a formula or split is written as parse takes it, blanks
+// simplified, and marked as above; a comma in a URL or keyword still parts it,
+// as parse would. A profile whose URL is nothing but slashes and blanks cannot
+// be read back and is left out. False when writing failed.
 bool write(SqlDb *db, QIODevice *device);
 
 } // namespace ProfileListFile

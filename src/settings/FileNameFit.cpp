@@ -5,6 +5,9 @@
 
 namespace {
 
+// 64 bits: names of different sites meet by chance only after billions.
+constexpr qsizetype kHashDigits = 16;
+
 qsizetype encodedSize(const QString &name)
 {
     return QFile::encodeName(name).size();
@@ -12,7 +15,8 @@ qsizetype encodedSize(const QString &name)
 
 } // namespace
 
-QString FileNameFit::fitSite(const QString &site, const std::function<QString(const QString &)> &nameFor)
+QString FileNameFit::fitSite(const QString &site, const QString &url,
+                             const std::function<QString(const QString &)> &nameFor)
 {
     const QString whole = nameFor(site);
     const qsizetype excess = encodedSize(whole) - kMaxNameBytes;
@@ -21,7 +25,8 @@ QString FileNameFit::fitSite(const QString &site, const std::function<QString(co
 
     const QString tail =
         QLatin1Char('~') +
-        QString::fromLatin1(QCryptographicHash::hash(site.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+        QString::fromLatin1(
+            QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(kHashDigits));
     // The site may keep what is left after the excess and the tail; whole
     // characters only, so no half of a multi-byte or surrogate pair remains.
     const qsizetype keep = encodedSize(site) - excess - encodedSize(tail);

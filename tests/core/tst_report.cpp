@@ -214,10 +214,30 @@ void TestReport::csvTextCellsAreNoFormulas_data()
     QTest::newRow("already quoted") << "'=1"
                                     << "'=1"
                                     << "'=1(2015-04-01)";
+    // A spreadsheet that separates by ";" or tab would run the part after it.
+    QTest::newRow("a formula after a semicolon") << "plain;=1+1"
+                                                 << "'plain;=1+1"
+                                                 << "'plain;=1+1(2015-04-01)";
+    QTest::newRow("a sum after a semicolon") << "x;-2+3"
+                                             << "'x;-2+3"
+                                             << "'x;-2+3(2015-04-01)";
+    QTest::newRow("a command after a semicolon") << "http://r.test/;=cmd|' /C calc'!A0"
+                                                 << "'http://r.test/;=cmd|' /C calc'!A0"
+                                                 << "'r.test/;=cmd|' /C calc'!A0(2015-04-01)";
+    QTest::newRow("a formula after a tab") << "a\t@SUM(1)"
+                                           << "'a\t@SUM(1)"
+                                           << "'a\t@SUM(1)(2015-04-01)";
+    QTest::newRow("a semicolon with text after it") << "a;b"
+                                                    << "a;b"
+                                                    << "a;b(2015-04-01)";
+    QTest::newRow("a blank after the semicolon") << "a; =1"
+                                                 << "a; =1"
+                                                 << "a; =1(2015-04-01)";
 }
 
 // Texts of other people's files and of engine pages reach a spreadsheet as
-// text; the rank and change columns keep their signs.
+// text, also one told to separate by ";" and tab besides ","; the rank and
+// change columns keep their signs.
 void TestReport::csvTextCellsAreNoFormulas()
 {
     QFETCH(QString, text);
@@ -236,12 +256,24 @@ void TestReport::csvTextCellsAreNoFormulas()
     QVERIFY(report.doExportBasicCSV());
     QList<QStringList> records;
     QString error;
-    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    // The cells read by "," alone, and again by ",", ";" and tab.
+    const auto readBoth = [&](QList<QStringList> *read) {
+        const QByteArray bytes = contents(report.getExportFile());
+        QVERIFY2(CsvReader::read(bytes, read, &error), qPrintable(error));
+        QList<QStringList> spread;
+        QVERIFY2(CsvReader::read(bytes, &spread, &error, u",;\t"), qPrintable(error));
+        QCOMPARE(spread, *read);
+    };
+    readBoth(&records);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(records.value(0).value(0), title);
     QCOMPARE(records.value(2), (QStringList{cell, "Google", "USA_English", "5", "-2", "-4", "N", cell, cell, ""}));
 
     QVERIFY(report.exportRankHistoryCsv());
-    QVERIFY2(CsvReader::read(contents(report.getExportFile()), &records, &error), qPrintable(error));
+    readBoth(&records);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(records.value(1), (QStringList{"2015-04-12", cell, cell, "Google", "USA_English", "5", cell, ""}));
     QCOMPARE(answerer.count(), 0);
 }
@@ -262,7 +294,7 @@ void TestReport::longSitesStillMakeReports_data()
 }
 
 // The site part of a name is cut to fit 255 bytes and ends in a hash of the
-// whole site, so two long sites that differ only at the end keep their own
+// profile URL, so two long sites that differ only at the end keep their own
 // files; the file system takes every name.
 void TestReport::longSitesStillMakeReports()
 {
@@ -299,7 +331,8 @@ void TestReport::longSitesStillMakeReports()
     if (!html.isEmpty()) {
         QCOMPARE(names.at(0), html);
     } else {
-        QVERIFY(names.at(0).contains(QRegularExpression(QStringLiteral("~[0-9a-f]{8}\\(2015-04-01 To 2015-04-12\\)"))));
+        QVERIFY(
+            names.at(0).contains(QRegularExpression(QStringLiteral("~[0-9a-f]{16}\\(2015-04-01 To 2015-04-12\\)"))));
         QVERIFY(names.at(0) != names.at(3));
         QVERIFY(names.at(1) != names.at(4));
         QVERIFY(names.at(2) != names.at(5));

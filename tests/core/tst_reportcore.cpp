@@ -52,6 +52,8 @@ private slots:
     void rankColor();
     void fileNames_data();
     void fileNames();
+    void lookAlikeLongSitesKeepTheirOwnNames_data();
+    void lookAlikeLongSitesKeepTheirOwnNames();
     void pictureFolderAndExportFile();
 
     void basicCsv();
@@ -265,6 +267,52 @@ void TestReportCore::fileNames()
         path = report.getReportFileName(kind, label);
     }
     QCOMPARE(path, QStringLiteral("/exports/") + expected);
+}
+
+void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("other");
+
+    const QString b(240, QLatin1Char('b'));
+    QTest::newRow("a dot and a hyphen") << b + ".shop" << b + "-shop";
+    QTest::newRow("with and without the scheme") << "http://" + b + ".shop/" << b + ".shop/";
+    QTest::newRow("scheme in capitals") << "HTTP://" + b + ".shop"
+                                        << "http://" + b + ".shop";
+    QTest::newRow("a slash and a question mark") << b + ".shop/a/b" << b + ".shop/a?b";
+}
+
+// Cleaning makes one site text of these URLs, and their names are too long to
+// keep it whole: each report, picture folder and group report of one profile
+// still has a name the other's cannot take.
+void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, other);
+
+    ProgramOptions::instance()->setIsUseSimpleNameForAutoReport(false);
+    const auto namesOf = [](const QString &site) {
+        KeywordProject project;
+        project.setUrl(site);
+        ReportCore report;
+        report.setProfile(&project);
+        report.setDateRange(kApril1, kApril12);
+        report.setExportFormat(QStringLiteral("html"));
+        report.setReportExportDir(QStringLiteral("/exports"));
+        QStringList names{report.getReportFileName(QStringLiteral("HTML"), QString()), report.getHtmlResourceDir(),
+                          report.getGroupReportFileName(ReportCore::GroupReport::Graphic, QStringLiteral("Main"))};
+        report.setExportFormat(QStringLiteral("csv"));
+        names << report.getReportFileName(QStringLiteral("CSV"), QString());
+        return names;
+    };
+    const QStringList names = namesOf(url);
+    const QStringList others = namesOf(other);
+    static const QRegularExpression hash(QStringLiteral("~[0-9a-f]{16}[^0-9a-f]"));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QVERIFY2(names.at(i) != others.at(i), qPrintable(names.at(i)));
+        QVERIFY2(names.at(i).contains(hash), qPrintable(names.at(i)));
+        QVERIFY(QFile::encodeName(QFileInfo(names.at(i)).fileName()).size() <= 255);
+    }
 }
 
 void TestReportCore::pictureFolderAndExportFile()

@@ -56,6 +56,8 @@ private slots:
     void fileName();
     void longNamesFit_data();
     void longNamesFit();
+    void lookAlikeLongSitesKeepTheirOwnFiles_data();
+    void lookAlikeLongSitesKeepTheirOwnFiles();
     void writtenForm();
     void dateWindow();
     void roundTrip();
@@ -129,6 +131,31 @@ void TstProfileDataExport::longNamesFit()
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
     QVERIFY(pathOf(QString(url).replace(QStringLiteral(".com/"), QStringLiteral("b.com/"))) != path);
+}
+
+void TstProfileDataExport::lookAlikeLongSitesKeepTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("other");
+
+    const QString b(240, QLatin1Char('b'));
+    QTest::newRow("with and without www") << "http://www." + b + ".com/" << b + ".com/";
+    QTest::newRow("scheme in capitals") << "HTTP://" + b + ".com"
+                                        << "http://" + b + ".com";
+    QTest::newRow("a slash and an underscore") << b + ".com/x" << b + ".com_x";
+}
+
+// Both URLs give one site text too long to keep whole; the names still
+// differ, each ending in 16 hex digits of its own URL's hash.
+void TstProfileDataExport::lookAlikeLongSitesKeepTheirOwnFiles()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, other);
+    const QString path = ProfileDataWriter(request(url, QDate(2024, 3, 1), QDate(2024, 3, 31))).filePath();
+    const QString otherPath = ProfileDataWriter(request(other, QDate(2024, 3, 1), QDate(2024, 3, 31))).filePath();
+    QVERIFY2(path != otherPath, qPrintable(path));
+    QVERIFY2(path.contains(QRegularExpression(QStringLiteral("~[0-9a-f]{16}\\[2024-03-01\\]"))), qPrintable(path));
+    QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= 255);
 }
 
 // The exact text: statements, quoting, NULL, CR LF, UTF-8 without a mark,

@@ -20,6 +20,8 @@ private slots:
     void write();
     void writtenUrlsReadBackAlike_data();
     void writtenUrlsReadBackAlike();
+    void spreadsheetCellsReadBack_data();
+    void spreadsheetCellsReadBack();
 };
 
 void TstProfileListFile::parse_data()
@@ -57,6 +59,11 @@ void TstProfileListFile::parse_data()
     QTest::newRow("slash alone") << QStringLiteral("/,k") << Entries{};
     QTest::newRow("quotes are ordinary") << QStringLiteral("\"a.com\",\"red, blue\"")
                                          << Entries{e("\"a.com\"", {"\"red", "blue\""})};
+    QTest::newRow("cells as the export writes them")
+        << QStringLiteral("a.com,'=1,''x,\"a;b\",\"say \"\"hi\"\"\",\"\"\"a;b\"\"\"")
+        << Entries{e("a.com", {"=1", "'x", "a;b", "say \"hi\"", "\"a;b\""})};
+    QTest::newRow("cells the export never writes")
+        << QStringLiteral("a.com,'x,',\"x\",\"a\"b;\"") << Entries{e("a.com", {"'x", "'", "\"x\"", "\"a\"b;\""})};
     QTest::newRow("header line is a profile")
         << QStringLiteral("URL,Keyword\na.com,k") << Entries{e("URL", {"Keyword"}), e("a.com", {"k"})};
     QTest::newRow("duplicate url merged") << QStringLiteral("a.com,k1,k2\nb.com,x\na.com/,k2,k3\n")
@@ -131,6 +138,75 @@ void TstProfileListFile::writtenUrlsReadBackAlike()
     const Entries read = ProfileListFile::parse(QString::fromUtf8(buffer.data()));
     QCOMPARE(read, written.isEmpty() ? Entries{} : Entries{ProfileListFile::Entry(written, {"k"})});
     QCOMPARE(ProfileListFile::listUrl(written), written);
+}
+
+void TstProfileListFile::spreadsheetCellsReadBack_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("line"); // as written, without its LF
+    QTest::addColumn<QStringList>("read");
+
+    QTest::newRow("a keyword that starts like a formula") << "a.com"
+                                                          << "@SUM(1)"
+                                                          << "a.com,'@SUM(1)" << QStringList{"@SUM(1)"};
+    QTest::newRow("a URL that starts like a formula") << "=cmd|' /C calc'!A0.example"
+                                                      << "k"
+                                                      << "'=cmd|' /C calc'!A0.example,k" << QStringList{"k"};
+    QTest::newRow("a number as a keyword") << "a.com"
+                                           << "-3"
+                                           << "a.com,'-3" << QStringList{"-3"};
+    QTest::newRow("a formula after a semicolon") << "a.com"
+                                                 << "plain;=1+1"
+                                                 << "a.com,\"'plain;=1+1\"" << QStringList{"plain;=1+1"};
+    QTest::newRow("a semicolon alone") << "a.com"
+                                       << "a;b"
+                                       << "a.com,\"a;b\"" << QStringList{"a;b"};
+    QTest::newRow("a URL with a semicolon") << "a.com/;=1"
+                                            << "k"
+                                            << "\"'a.com/;=1\",k" << QStringList{"k"};
+    QTest::newRow("double quotes") << "a.com"
+                                   << "say \"hi\""
+                                   << "a.com,\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
+    QTest::newRow("quotes around a semicolon") << "a.com"
+                                               << "\"a;b\""
+                                               << "a.com,\"\"\"a;b\"\"\"" << QStringList{"\"a;b\""};
+    QTest::newRow("the user's own leading quote") << "a.com"
+                                                  << "'quoted'"
+                                                  << "a.com,''quoted'" << QStringList{"'quoted'"};
+    QTest::newRow("the user's quote before a formula") << "a.com"
+                                                       << "'=1"
+                                                       << "a.com,''=1" << QStringList{"'=1"};
+    // The reader makes one blank of a tab, so the writer does.
+    QTest::newRow("a tab before a formula") << "a.com"
+                                            << "x\t=1"
+                                            << "a.com,x =1" << QStringList{"x =1"};
+    QTest::newRow("a plain keyword with a comma stays as it is") << "a.com"
+                                                                 << "b, c"
+                                                                 << "a.com,b, c" << QStringList{"b", "c"};
+    QTest::newRow("a comma parts a keyword, as before") << "a.com"
+                                                        << "a,=b"
+                                                        << "a.com,a,'=b" << QStringList{"a", "=b"};
+}
+
+// URLs and keywords reach a spreadsheet as text, also one that separates by
+// ";", and an import of the export gives back what the user had.
+void TstProfileListFile::spreadsheetCellsReadBack()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, keyword);
+    QFETCH(QString, line);
+    QFETCH(QStringList, read);
+
+    RankDbFixture fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES(?, 't')"), {url}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, 't', ?)"),
+                         {url, keyword}));
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(ProfileListFile::write(fixture.db(), &buffer));
+    QCOMPARE(QString::fromUtf8(buffer.data()), line + QLatin1Char('\n'));
+    QCOMPARE(ProfileListFile::parse(QString::fromUtf8(buffer.data())), Entries{ProfileListFile::Entry(url, read)});
 }
 
 QTEST_GUILESS_MAIN(TstProfileListFile)

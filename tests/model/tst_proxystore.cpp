@@ -28,6 +28,8 @@ private slots:
     void anyUrlRoundTrips();
     void assignmentTextOfEarlierVersions_data();
     void assignmentTextOfEarlierVersions();
+    void backslashesOfEarlierVersions_data();
+    void backslashesOfEarlierVersions();
     void passwordsLiveInTheCredentialStore();
     void passwordKeptForTheRunWhenTheStoreFails();
     void aStartReadsTheStoreOnce_data();
@@ -137,8 +139,9 @@ void TstProxyStore::engineUsingProxy_data()
     QTest::newRow("URL holding #, as earlier versions wrote it")
         << QStringLiteral("P.com/#top#Bing_USA_English") << QStringLiteral("P.com/#top")
         << QStringLiteral("Bing_USA_English") << true;
+    // A text with escapes ends in ",".
     QTest::newRow("URL holding \",\" and \"#\", escaped")
-        << QStringLiteral("P.com/?a=1\\,2\\#x#Bing_USA_English") << QStringLiteral("P.com/?a=1,2#x")
+        << QStringLiteral("P.com/?a=1\\,2\\#x#Bing_USA_English,") << QStringLiteral("P.com/?a=1,2#x")
         << QStringLiteral("Bing_USA_English") << true;
     QTest::newRow("URL that only ends like it") << QStringLiteral("myP.com#Bing_USA_English") << QStringLiteral("P.com")
                                                 << QStringLiteral("Bing_USA_English") << false;
@@ -271,6 +274,43 @@ void TstProxyStore::assignmentTextOfEarlierVersions()
     });
     QCOMPARE(rest.size(), 3);
     QCOMPARE(db()->getProxyEnginesOfCountry(QStringLiteral("USA")), ProxyAssignmentKey::join(rest));
+}
+
+void TstProxyStore::backslashesOfEarlierVersions_data()
+{
+    QTest::addColumn<QString>("stored"); // a key as earlier versions wrote it
+    QTest::addColumn<QString>("url");
+    QTest::newRow("two backslashes") << "http://a.example/x\\\\y#Google_USA"
+                                     << "http://a.example/x\\\\y";
+    QTest::newRow("a backslash before the hash") << "http://a.example/dir\\#Google_USA"
+                                                 << "http://a.example/dir\\";
+    QTest::newRow("a backslash before a hash of the URL") << "http://a.example/x\\#top#Google_USA"
+                                                          << "http://a.example/x\\#top";
+}
+
+// Earlier versions wrote URLs with every "\" as it is. Their keys keep their
+// areas, also once the text has been written again by this version.
+void TstProxyStore::backslashesOfEarlierVersions()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, url);
+    const QString entry = QStringLiteral("Google_USA");
+    const QString other = QStringLiteral("c.example\\\\d");
+    QVERIFY(addProxy(QStringLiteral("u1"), 1, QStringLiteral("USA")));
+    QVERIFY(addProxy(QStringLiteral("g1"), 1, QStringLiteral("Germany")));
+    QVERIFY(db()->setCountryProxyEngines(stored + QLatin1Char(',') + other + QLatin1String("#Bing_USA"),
+                                         QStringLiteral("USA")));
+    QVERIFY(db()->isEngineUsingProxy(url, entry));
+    QVERIFY(db()->areEnginesUsingProxy(url, {entry}));
+    QVERIFY(db()->isEngineUsingProxy(other, QStringLiteral("Bing_USA")));
+
+    const QString key = ProxyAssignmentKey::make(url, entry);
+    QVERIFY(db()->moveProxyAssignments({key}, QStringLiteral("Germany")));
+    QCOMPARE(ProxyAssignmentKey::split(db()->getProxyEnginesOfCountry(QStringLiteral("Germany"))), QStringList{key});
+    QVERIFY(db()->isEngineUsingProxy(url, entry));
+    QCOMPARE(ProxyAssignmentKey::split(db()->getProxyEnginesOfCountry(QStringLiteral("USA"))),
+             QStringList{ProxyAssignmentKey::make(other, QStringLiteral("Bing_USA"))});
+    QVERIFY(db()->isEngineUsingProxy(other, QStringLiteral("Bing_USA")));
 }
 
 void TstProxyStore::passwordsLiveInTheCredentialStore()

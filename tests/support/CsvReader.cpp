@@ -1,6 +1,6 @@
 #include "CsvReader.h"
 
-bool CsvReader::read(const QByteArray &utf8, QList<QStringList> *records, QString *error)
+bool CsvReader::read(const QByteArray &utf8, QList<QStringList> *records, QString *error, QStringView separators)
 {
     const QString text = QString::fromUtf8(utf8);
     records->clear();
@@ -28,7 +28,7 @@ bool CsvReader::read(const QByteArray &utf8, QList<QStringList> *records, QStrin
             }
             continue;
         }
-        if (c == QLatin1Char(',')) {
+        if (separators.contains(c)) {
             record.append(field);
             field.clear();
             wasQuoted = false;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Reads CSV as RFC 4180 writes it: fields separated by commas, a quoted field
 // may hold commas, line breaks and doubled quotes, records end in LF or CR LF.
@@ -12,7 +13,8 @@
 namespace CsvReader {
 
 // The records of UTF-8 text; false with the reason in `error` when the text
-// is not well-formed.
-bool read(const QByteArray &utf8, QList<QStringList> *records, QString *error = nullptr);
+// is not well-formed. `separators` are the characters that end a field, as a
+// spreadsheet may be told to take ";" or tab besides ",".
+bool read(const QByteArray &utf8, QList<QStringList> *records, QString *error = nullptr, QStringView separators = u",");
 
 } // namespace CsvReader
