@@ -1,8 +1,53 @@
 #include "ReportLayout.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Sizes are tried in half points; measures compare with a little slack so a
+// text that just fits is not made smaller by rounding.
+constexpr qreal kStep = 0.5;
+constexpr qreal kSlack = 0.01;
+
+QFont sized(const QFont &font, qreal points)
+{
+    QFont font2(font);
+    font2.setPointSizeF(points);
+    return font2;
+}
+
+// The lines `text` breaks into at `width`, between words where it can,
+// anywhere in a word that is wider than the line; empty when it takes more
+// than `maxLines` or a line stays wider.
+QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintDevice *device, int maxLines)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines || line.naturalTextWidth() > width + kSlack) {
+            fits = false;
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return fits ? lines : QStringList();
+}
+
+} // namespace
 
 namespace ReportLayout {
 
@@ -87,6 +132,86 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth)
         break;
     }
     return QRectF(left, top, right - left + 1, height);
+}
+
+qreal fitFloor(qreal pointSize)
+{
+    return std::min(pointSize, std::max<qreal>(7, pointSize * 0.6));
+}
+
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device, qreal floorPoints)
+{
+    QFont base(font);
+    if (base.pointSizeF() <= 0 && device)
+        base.setPointSizeF(base.pixelSize() * 72.0 / device->logicalDpiY());
+    const qreal size = base.pointSizeF();
+    const QFontMetricsF own(base, device);
+    const qreal advance = own.horizontalAdvance(text);
+    if (text.isEmpty() || (advance <= box.width() + kSlack && own.height() <= box.height() + kSlack))
+        return {size, {text}};
+
+    const qreal floor = std::min(size, floorPoints > 0 ? floorPoints : fitFloor(size));
+    // One line, smaller: widths grow about in step with the size, so the
+    // search starts near the size that fits.
+    qreal start = size - kStep;
+    if (advance > box.width())
+        start = std::min(start, std::floor(size * box.width() / advance / kStep) * kStep + kStep);
+    for (qreal points = start; points >= floor - kSlack; points -= kStep) {
+        const QFontMetricsF metrics(sized(base, points), device);
+        if (metrics.horizontalAdvance(text) <= box.width() + kSlack && metrics.height() <= box.height() + kSlack)
+            return {points, {text}};
+    }
+    // Two lines, at the largest size that holds them.
+    for (qreal points = size; points >= floor - kSlack; points -= kStep) {
+        const QFont font2 = sized(base, points);
+        if (2 * QFontMetricsF(font2, device).height() > box.height() + kSlack)
+            continue;
+        const QStringList lines = wrapped(text, font2, box.width(), device, 2);
+        if (!lines.isEmpty())
+            return {points, lines};
+    }
+    // Elided in the middle at the floor, on the lines the box has room for.
+    const QFont smallest = sized(base, floor);
+    const QFontMetricsF metrics(smallest, device);
+    QStringList best{metrics.elidedText(text, Qt::ElideMiddle, box.width())};
+    if (2 * metrics.height() <= box.height() + kSlack) {
+        qreal fits = box.width();
+        qreal tooWide = 2 * box.width();
+        for (int i = 0; i < 12; ++i) {
+            const qreal width = (fits + tooWide) / 2;
+            const QStringList lines =
+                wrapped(metrics.elidedText(text, Qt::ElideMiddle, width), smallest, box.width(), device, 2);
+            if (lines.isEmpty()) {
+                tooWide = width;
+            } else {
+                best = lines;
+                fits = width;
+            }
+        }
+    }
+    return {floor, best};
+}
+
+void drawFittedText(QPainter *painter, const QRectF &box, int alignment, const QString &text, qreal floorPoints)
+{
+    const QFont font = painter->font();
+    const FittedText fitted = fitText(text, font, box.size(), painter->device(), floorPoints);
+    // The text is measured to fit; clipping would only cut what overhangs.
+    const int flags = alignment | Qt::TextDontClip;
+    if (fitted.lines.size() == 1 && fitted.pointSize == font.pointSizeF()) {
+        painter->drawText(box, flags, fitted.lines.constFirst());
+        return;
+    }
+    painter->setFont(sized(font, fitted.pointSize));
+    painter->drawText(box, flags, fitted.lines.join(QLatin1Char('\n')));
+    painter->setFont(font);
+}
+
+QRectF chartRect(const QSize &picture, int pageWidth, qreal top)
+{
+    const qreal width = pageWidth - 2 * kFrameMargin;
+    const qreal height = picture.width() > 0 ? width * picture.height() / picture.width() : 0;
+    return QRectF(kFrameMargin, top, width, height);
 }
 
 qreal footerTop(qreal pageHeight, bool quickPrint)

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +69,81 @@ QStringList imageObjects(const QString &path)
             objects.append(fields.at(10));
     }
     return objects;
+}
+
+QList<Word> words(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    QXmlStreamReader xml(run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path,
+                              QStringLiteral("-")}));
+    QList<Word> list;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                         QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+        list.append(Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box});
+    }
+    return list;
+}
+
+QList<QRectF> imageBoxes(const QString &path, int page)
+{
+    // pdftohtml writes the images beside its output and measures in whole
+    // units of its zoom: its page's width against the page's points gives
+    // the scale.
+    QTemporaryDir dir;
+    const QString n = QString::number(page);
+    QXmlStreamReader xml(run(QStringLiteral("pdftohtml"),
+                             {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-zoom"),
+                              QStringLiteral("2"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path,
+                              dir.filePath(QStringLiteral("page"))}));
+    const qreal points = pageSize(path, page).width();
+    qreal scale = 0;
+    QList<QRectF> boxes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto value = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page") && points > 0)
+            scale = value("width") / points;
+        else if (xml.name() == QLatin1String("image") && scale > 0)
+            boxes.append(QRectF(value("left") / scale, value("top") / scale, value("width") / scale,
+                                value("height") / scale));
+    }
+    return boxes;
+}
+
+QString textIn(const QList<Word> &words, const QRectF &area, QStringList *past)
+{
+    QList<Word> inside;
+    for (const Word &word : words) {
+        if (area.contains(word.box.center()))
+            inside.append(word);
+    }
+    // A line's words share their top; the next line's lies a line lower.
+    std::sort(inside.begin(), inside.end(), [](const Word &a, const Word &b) {
+        if (qAbs(a.box.top() - b.box.top()) > a.box.height() / 2)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const Word &word : std::as_const(inside)) {
+        texts.append(word.text);
+        // Half a point of slack for the rounding of the reader's boxes.
+        if (past && !area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
+            past->append(word.text);
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QRectF points(const QRectF &pixels)
+{
+    const qreal scale = 72.0 / 96.0;
+    return QRectF(pixels.topLeft() * scale, pixels.size() * scale);
 }
 
 bool renderPage(const QString &path, int page, const QString &png)
