@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -23,14 +24,27 @@ QFont sized(const QFont &font, qreal points)
     return font2;
 }
 
-// The lines `text` breaks into at `width`, between words where it can,
-// anywhere in a word that is wider than the line; empty when it takes more
-// than `maxLines` or a line stays wider.
-QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintDevice *device, int maxLines)
+// Where a text may break onto its next line, from the most to the least
+// readable: between words; also after the marks that join the parts of
+// addresses and names; anywhere.
+enum class Breaks { Words, Marks, Anywhere };
+
+// The lines `text` breaks into at `width`; empty when it takes more than
+// `maxLines` or a line stays wider.
+QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintDevice *device, int maxLines,
+                    Breaks breaks)
 {
-    QTextLayout layout(text, font, device);
+    // A zero-width space after each mark is a place to break, and is taken
+    // out of the lines again.
+    static const QChar zeroWidthSpace(0x200B);
+    QString laid = text;
+    if (breaks == Breaks::Marks) {
+        static const QRegularExpression marks(QStringLiteral("([./_?&=])(?=\\S)"));
+        laid.replace(marks, QStringLiteral("\\1") + zeroWidthSpace);
+    }
+    QTextLayout layout(laid, font, device);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(breaks == Breaks::Anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     layout.setTextOption(option);
     QStringList lines;
     bool fits = true;
@@ -41,7 +55,7 @@ QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintD
             fits = false;
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        lines << laid.mid(line.textStart(), line.textLength()).remove(zeroWidthSpace).trimmed();
     }
     layout.endLayout();
     return fits ? lines : QStringList();
@@ -139,7 +153,8 @@ qreal fitFloor(qreal pointSize)
     return std::min(pointSize, std::max<qreal>(7, pointSize * 0.6));
 }
 
-FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device, qreal floorPoints)
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device, qreal floorPoints,
+                   bool wrap)
 {
     QFont base(font);
     if (base.pointSizeF() <= 0 && device)
@@ -147,8 +162,15 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
     const qreal size = base.pointSizeF();
     const QFontMetricsF own(base, device);
     const qreal advance = own.horizontalAdvance(text);
+    const bool twoLines = 2 * own.height() <= box.height() + kSlack;
     if (text.isEmpty() || (advance <= box.width() + kSlack && own.height() <= box.height() + kSlack))
         return {size, {text}};
+    // A box that wraps its text between words keeps doing so at its size.
+    if (wrap && twoLines) {
+        const QStringList lines = wrapped(text, base, box.width(), device, 2, Breaks::Words);
+        if (!lines.isEmpty())
+            return {size, lines};
+    }
 
     const qreal floor = std::min(size, floorPoints > 0 ? floorPoints : fitFloor(size));
     // One line, smaller: widths grow about in step with the size, so the
@@ -161,14 +183,17 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
         if (metrics.horizontalAdvance(text) <= box.width() + kSlack && metrics.height() <= box.height() + kSlack)
             return {points, {text}};
     }
-    // Two lines, at the largest size that holds them.
-    for (qreal points = size; points >= floor - kSlack; points -= kStep) {
-        const QFont font2 = sized(base, points);
-        if (2 * QFontMetricsF(font2, device).height() > box.height() + kSlack)
-            continue;
-        const QStringList lines = wrapped(text, font2, box.width(), device, 2);
-        if (!lines.isEmpty())
-            return {points, lines};
+    // Two lines, at the largest size that holds them, broken where it reads
+    // best.
+    for (const Breaks breaks : {Breaks::Words, Breaks::Marks, Breaks::Anywhere}) {
+        for (qreal points = size; points >= floor - kSlack; points -= kStep) {
+            const QFont font2 = sized(base, points);
+            if (2 * QFontMetricsF(font2, device).height() > box.height() + kSlack)
+                continue;
+            const QStringList lines = wrapped(text, font2, box.width(), device, 2, breaks);
+            if (!lines.isEmpty())
+                return {points, lines};
+        }
     }
     // Elided in the middle at the floor, on the lines the box has room for.
     const QFont smallest = sized(base, floor);
@@ -179,8 +204,8 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
         qreal tooWide = 2 * box.width();
         for (int i = 0; i < 12; ++i) {
             const qreal width = (fits + tooWide) / 2;
-            const QStringList lines =
-                wrapped(metrics.elidedText(text, Qt::ElideMiddle, width), smallest, box.width(), device, 2);
+            const QStringList lines = wrapped(metrics.elidedText(text, Qt::ElideMiddle, width), smallest, box.width(),
+                                              device, 2, Breaks::Anywhere);
             if (lines.isEmpty()) {
                 tooWide = width;
             } else {
@@ -192,19 +217,25 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
     return {floor, best};
 }
 
-void drawFittedText(QPainter *painter, const QRectF &box, int alignment, const QString &text, qreal floorPoints)
+void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints)
 {
     const QFont font = painter->font();
-    const FittedText fitted = fitText(text, font, box.size(), painter->device(), floorPoints);
-    // The text is measured to fit; clipping would only cut what overhangs.
-    const int flags = alignment | Qt::TextDontClip;
+    const FittedText fitted =
+        fitText(text, font, box.size(), painter->device(), floorPoints, (flags & Qt::TextWordWrap) != 0);
+    // The lines are measured to fit; clipping would only cut what overhangs.
+    const int drawFlags = (flags & ~Qt::TextWordWrap) | Qt::TextDontClip;
     if (fitted.lines.size() == 1 && fitted.pointSize == font.pointSizeF()) {
-        painter->drawText(box, flags, fitted.lines.constFirst());
+        painter->drawText(box, drawFlags, fitted.lines.constFirst());
         return;
     }
     painter->setFont(sized(font, fitted.pointSize));
-    painter->drawText(box, flags, fitted.lines.join(QLatin1Char('\n')));
+    painter->drawText(box, drawFlags, fitted.lines.join(QLatin1Char('\n')));
     painter->setFont(font);
+}
+
+QRectF textRoom(const QRectF &cell)
+{
+    return cell.adjusted(1, 0, -1, 0);
 }
 
 QRectF chartRect(const QSize &picture, int pageWidth, qreal top)

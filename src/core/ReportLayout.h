@@ -54,8 +54,10 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth);
 // Every text of a report page that has a box of its own goes in whole, as
 // the boxes were measured for a narrower font than most systems have: a text
 // wider than its box is drawn smaller, down to a floor; then on two lines at
-// the largest size that holds them, down to the same floor; only then, at the
-// floor, elided in the middle with "…". Never cut at a character.
+// the largest size that holds them (broken between words, else after the
+// marks of an address, else anywhere), down to the same floor; only then, at
+// the floor, elided in the middle with "…". Never cut at a character, and
+// never more than two lines.
 struct FittedText
 {
     qreal pointSize = 0;
@@ -65,12 +67,18 @@ struct FittedText
 // 7 points (never more than the size itself).
 qreal fitFloor(qreal pointSize);
 // `text` in `font` fitted to `box`, measured on `device`; `floorPoints` 0
-// takes fitFloor of the font's size.
+// takes fitFloor of the font's size. With `wrap` (a box that breaks its
+// text between words) two lines at the font's own size come first.
 FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device,
-                   qreal floorPoints = 0);
-// Draws `text` fitted to `box` with `alignment` in the painter's font and
-// pen; the painter's font is left as it was.
-void drawFittedText(QPainter *painter, const QRectF &box, int alignment, const QString &text, qreal floorPoints = 0);
+                   qreal floorPoints = 0, bool wrap = false);
+// Draws `text` fitted to `box` in the painter's font and pen: `flags` are
+// drawText's alignment, and Qt::TextWordWrap for `wrap`. The painter's font
+// is left as it was.
+void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints = 0);
+
+// The room for the text of a table cell: off the rules on either side, so
+// neighbouring texts never run together.
+QRectF textRoom(const QRectF &cell);
 
 // The first footer line's top: 5 below the bottom rule, or in quick-print
 // mode further down the larger page.

@@ -65,7 +65,8 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     painter->setFont(reportFont(painter, 25, QFont::Bold));
     const QString title = options->getKprfText().isEmpty() ? tr("Keyword Position Report for %1").arg(url)
                                                            : tr("%1 %2").arg(options->getKprfText(), url);
-    ReportLayout::drawFittedText(painter, QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181), Qt::AlignCenter, title);
+    ReportLayout::drawFittedText(painter, QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181),
+                                 Qt::AlignCenter | Qt::TextWordWrap, title);
     if (startDate != endDate || !profile) {
         painter->restore();
         return;
@@ -118,8 +119,9 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
             qreal x = ReportLayout::kBasicLeft;
             const qreal y = top + ReportLayout::kBasicIndexRowHeight * (row + 1);
             for (int j = 0; j < cells.size(); ++j) {
-                ReportLayout::drawFittedText(painter, QRectF(x, y, widths.at(j), ReportLayout::kBasicIndexRowHeight),
-                                             Qt::AlignCenter, cells.at(j));
+                ReportLayout::drawFittedText(
+                    painter, ReportLayout::textRoom(QRectF(x, y, widths.at(j), ReportLayout::kBasicIndexRowHeight)),
+                    Qt::AlignCenter, cells.at(j));
                 x += widths.at(j);
             }
         }
@@ -194,8 +196,9 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
     const QFont bold = reportFont(painter, 10, QFont::Bold);
     painter->setFont(normal);
     painter->setPen(Qt::black);
-    ReportLayout::drawFittedText(painter, QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h),
-                                 Qt::AlignCenter, name);
+    ReportLayout::drawFittedText(
+        painter, ReportLayout::textRoom(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h)),
+        Qt::AlignCenter, name);
     if (c <= 0)
         return;
 
@@ -222,7 +225,8 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
             painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
         painter->setFont(normal);
         painter->setPen(Qt::black);
-        ReportLayout::drawFittedText(painter, QRectF(x, y, c - half, h), Qt::AlignCenter, QString::number(item->nupRank));
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(x, y, c - half, h)), Qt::AlignCenter,
+                                     QString::number(item->nupRank));
         const ReportLayout::ChangeText change =
             ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
         if (change.text.isEmpty())

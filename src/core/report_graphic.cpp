@@ -44,7 +44,8 @@ void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
     const QString url = profile ? profile->getUrl().trimmed() : QString();
 
     painter->setFont(reportFont(painter, 25, QFont::Bold));
-    ReportLayout::drawFittedText(painter, QRectF(70, 120, w - 139, 181), Qt::AlignCenter, tr("%1").arg(url));
+    ReportLayout::drawFittedText(painter, QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap,
+                                 tr("%1").arg(url));
     painter->setPen(Qt::blue);
     ReportLayout::drawFittedText(painter, QRectF(70, 190, w - 139, 181), Qt::AlignCenter,
                                  tr("%1 Report").arg(periodWord()));

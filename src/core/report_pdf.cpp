@@ -25,12 +25,6 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
-// A cell's text keeps off the grid's rules.
-QRectF textRoom(const QRectF &cell)
-{
-    return cell.adjusted(2, 0, -2, 0);
-}
-
 } // namespace
 
 QFont Report::reportFont(const QPainter *painter, int points, QFont::Weight weight)
@@ -197,7 +191,8 @@ void Report::drawRankTableGrid(QPainter *painter)
     headers.push_back({tr("URL"), {headers.back().second.second, 723}});
     for (const auto &header : headers) {
         const auto &[left, right] = header.second;
-        ReportLayout::drawFittedText(painter, QRectF(left, 131, right - left, 20), Qt::AlignCenter, header.first);
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(left, 131, right - left, 20)),
+                                     Qt::AlignCenter, header.first);
     }
     painter->restore();
 
@@ -250,7 +245,8 @@ void Report::drawTable(QPainter *painter, QPointF origin, const QStringList &hea
         painter->setPen(Qt::black);
         painter->drawLine(QPointF(right, origin.y()), QPointF(right, origin.y() + height));
         painter->setPen(Qt::white);
-        ReportLayout::drawFittedText(painter, QRectF(left, origin.y(), width, 30), Qt::AlignCenter, header);
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(left, origin.y(), width, 30)),
+                                     Qt::AlignCenter, header);
     }
     painter->restore();
 }
@@ -344,14 +340,15 @@ bool Report::pdfEncodingModeExport()
                     painter.restore();
                 }
                 const QRectF urlCell =
-                    textRoom(ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth));
+                    ReportLayout::textRoom(ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth));
                 if (!urlMeasured || row->nupUrl != measuredUrl) {
                     urlTooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
                     measuredUrl = row->nupUrl;
                     urlMeasured = true;
                 }
                 ReportLayout::drawFittedText(&painter, urlCell,
-                                             urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
+                                             (urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) |
+                                                 Qt::TextWordWrap,
                                              tr("%1").arg(row->nupUrl));
                 ++line;
             }
@@ -375,8 +372,8 @@ void Report::drawTablePage(QPainter *painter, const QString &title)
 
 void Report::drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text)
 {
-    ReportLayout::drawFittedText(painter, textRoom(ReportLayout::rankCell(line, column, weekMonth, pageWidth)),
-                                 Qt::AlignCenter,
+    ReportLayout::drawFittedText(painter, ReportLayout::textRoom(ReportLayout::rankCell(line, column, weekMonth, pageWidth)),
+                                 Qt::AlignCenter | Qt::TextWordWrap,
                                  tr("%1").arg(text));
 }
 

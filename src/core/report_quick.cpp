@@ -104,7 +104,7 @@ bool Report::doQuickKeywordPrint(const QString &keyword)
         font.setPointSize(20);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
-        ReportLayout::drawFittedText(&painter, QRectF(50, 120, w - 99, 51), Qt::AlignCenter,
+        ReportLayout::drawFittedText(&painter, QRectF(50, 120, w - 99, 51), Qt::AlignCenter | Qt::TextWordWrap,
                                      tr("%1").arg(keyword.trimmed()));
         if (!picture.isNull())
             painter.drawImage(QRectF(50, 180, w - 99, picture.height()), picture);

@@ -61,27 +61,6 @@ QString withoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-// The text a reader sees in a box of the page (device pixels) is `whole`, and
-// none of it reaches out of the box.
-void verifyWholeIn(const QList<PdfFile::Word> &words, const QRectF &pixels, const QString &whole)
-{
-    QStringList past;
-    const QString text = PdfFile::textIn(words, PdfFile::points(pixels), &past);
-    QVERIFY2(withoutSpaces(text) == withoutSpaces(whole), qPrintable(QStringLiteral("\"%1\" for \"%2\"").arg(text, whole)));
-    QVERIFY2(past.isEmpty(), qPrintable(QStringLiteral("past its box: %1").arg(past.join(QLatin1Char(' ')))));
-}
-
-// Every word of every page lies on its page.
-void verifyAllOnPages(const QString &file)
-{
-    for (int page = 1; page <= PdfFile::pageCount(file); ++page) {
-        const QRectF sheet(QPointF(0, 0), PdfFile::pageSize(file, page));
-        for (const PdfFile::Word &word : PdfFile::words(file, page))
-            QVERIFY2(sheet.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box),
-                     qPrintable(QStringLiteral("page %1: %2").arg(page).arg(word.text)));
-    }
-}
-
 } // namespace
 
 class TestReportPdf : public QObject
@@ -652,10 +631,10 @@ void TestReportPdf::longTextsStayWhole()
     const QString file = report.getExportFile();
     QCOMPARE(PdfFile::pageCount(file), 2);
     const int w = report.getPageWidth();
-    verifyAllOnPages(file);
+    QCOMPARE(PdfFile::offPage(file), QString());
 
     const QList<PdfFile::Word> first = PdfFile::words(file, 1);
-    verifyWholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite));
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)), QString());
     // The chart's picture: between the frame's margins, its aspect kept.
     const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
     QRectF chart;
@@ -670,16 +649,16 @@ void TestReportPdf::longTextsStayWhole()
     QVERIFY(qAbs(chart.top() - 260 * 0.75) < 1);
 
     const QList<PdfFile::Word> table = PdfFile::words(file, 2);
-    verifyWholeIn(table, QRectF(70, 102, w - 140, 29), longName);
+    QCOMPARE(PdfFile::wholeIn(table, QRectF(70, 102, w - 140, 29), longName), QString());
     const QList<std::pair<QString, QRectF>> headers{
         {"Keyword", QRectF(69, 131, 151, 20)}, {"Date", QRectF(220, 131, 70, 20)}, {"Rank", QRectF(290, 131, 35, 20)},
         {"WC", QRectF(325, 131, 35, 20)},      {"MC", QRectF(360, 131, 35, 20)},   {"URL", QRectF(395, 131, 328, 20)}};
     for (const auto &[header, box] : headers)
-        verifyWholeIn(table, box, header);
-    verifyWholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), kLongKeyword);
+        QCOMPARE(PdfFile::wholeIn(table, box, header), QString());
+    QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), kLongKeyword), QString());
     for (int line = 1; line <= 3; ++line) {
-        verifyWholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1));
-        verifyWholeIn(table, ReportLayout::rankCell(line, Column::Url, true, w), kLongUrl);
+        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1)), QString());
+        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Url, true, w), kLongUrl), QString());
     }
     PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_long_summary.png")));
     PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportpdf_long_table.png")));
@@ -699,19 +678,19 @@ void TestReportPdf::quickReportTitlesStayWhole()
     report.setProfile(ReportFixture::loadProfile(kLongSite, &m_owner));
     QVERIFY(report.doQuickProfilePrint(picture.size()));
     const QString profileFile = report.getQuickPrintFile();
-    verifyAllOnPages(profileFile);
+    QCOMPARE(PdfFile::offPage(profileFile), QString());
     // The room right of the margin of the page the picture sizes, above it.
     const int room = ReportLayout::quickPageSize(picture.size()).width() - 100;
-    verifyWholeIn(PdfFile::words(profileFile, 1), QRectF(50, 96, room, 54),
-                  QStringLiteral("Profile: %1 Report Generated: 2026-12-16").arg(ReportLayout::quickSiteText(kLongSite)));
+    QCOMPARE(PdfFile::wholeIn(PdfFile::words(profileFile, 1), QRectF(50, 96, room, 54),
+                  QStringLiteral("Profile: %1 Report Generated: 2026-12-16").arg(ReportLayout::quickSiteText(kLongSite))), QString());
     PdfFile::renderPage(profileFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_profile.png")));
 
     const QString keyword = kLongKeyword + QStringLiteral(" with cushions and a parasol in teak");
     report.setKeywordName(QStringLiteral("long"));
     QVERIFY(report.doQuickKeywordPrint(keyword));
     const QString keywordFile = report.getQuickPrintFile();
-    verifyAllOnPages(keywordFile);
-    verifyWholeIn(PdfFile::words(keywordFile, 1), QRectF(50, 120, report.getPageWidth() - 99, 51), keyword);
+    QCOMPARE(PdfFile::offPage(keywordFile), QString());
+    QCOMPARE(PdfFile::wholeIn(PdfFile::words(keywordFile, 1), QRectF(50, 120, report.getPageWidth() - 99, 51), keyword), QString());
     PdfFile::renderPage(keywordFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_keyword.png")));
 }
 

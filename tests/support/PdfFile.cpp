@@ -26,6 +26,32 @@ QString info(const QString &path, int page)
     return run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path});
 }
 
+// What a reader sees in `area` (points): the words whose middle lies in it,
+// line by line from the top, joined by spaces. `past` gets those of them
+// that reach out of `area`.
+QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+{
+    QList<PdfFile::Word> inside;
+    for (const PdfFile::Word &word : words) {
+        if (area.contains(word.box.center()))
+            inside.append(word);
+    }
+    // A line's words share their top; the next line's lies a line lower.
+    std::sort(inside.begin(), inside.end(), [](const PdfFile::Word &a, const PdfFile::Word &b) {
+        if (qAbs(a.box.top() - b.box.top()) > a.box.height() / 2)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const PdfFile::Word &word : std::as_const(inside)) {
+        texts.append(word.text);
+        // Half a point of slack for the rounding of the reader's boxes.
+        if (past && !area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
+            past->append(word.text);
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 namespace PdfFile {
@@ -117,27 +143,28 @@ QList<QRectF> imageBoxes(const QString &path, int page)
     return boxes;
 }
 
-QString textIn(const QList<Word> &words, const QRectF &area, QStringList *past)
+QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &whole)
 {
-    QList<Word> inside;
-    for (const Word &word : words) {
-        if (area.contains(word.box.center()))
-            inside.append(word);
+    QStringList past;
+    const QString text = textIn(words, points(pixels), &past);
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (QString(text).remove(space) != QString(whole).remove(space))
+        return QStringLiteral("\"%1\" read for \"%2\"").arg(text, whole);
+    if (!past.isEmpty())
+        return QStringLiteral("past its box: %1").arg(past.join(QLatin1Char(' ')));
+    return QString();
+}
+
+QString offPage(const QString &path)
+{
+    for (int page = 1; page <= pageCount(path); ++page) {
+        const QRectF sheet = QRectF(QPointF(0, 0), pageSize(path, page)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const Word &word : words(path, page)) {
+            if (!sheet.contains(word.box))
+                return QStringLiteral("page %1: %2").arg(page).arg(word.text);
+        }
     }
-    // A line's words share their top; the next line's lies a line lower.
-    std::sort(inside.begin(), inside.end(), [](const Word &a, const Word &b) {
-        if (qAbs(a.box.top() - b.box.top()) > a.box.height() / 2)
-            return a.box.top() < b.box.top();
-        return a.box.left() < b.box.left();
-    });
-    QStringList texts;
-    for (const Word &word : std::as_const(inside)) {
-        texts.append(word.text);
-        // Half a point of slack for the rounding of the reader's boxes.
-        if (past && !area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
-            past->append(word.text);
-    }
-    return texts.join(QLatin1Char(' '));
+    return QString();
 }
 
 QRectF points(const QRectF &pixels)

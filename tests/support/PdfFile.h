@@ -30,10 +30,13 @@ struct Word
 QList<Word> words(const QString &path, int page);
 // Where each image of a page is drawn, in points.
 QList<QRectF> imageBoxes(const QString &path, int page);
-// What a reader sees in `area` (points): the words whose middle lies in it,
-// line by line from the top, joined by spaces. `past` gets those of them
-// that reach out of `area`.
-QString textIn(const QList<Word> &words, const QRectF &area, QStringList *past = nullptr);
+// Empty when what a reader sees in `pixels` (a box in the reports' device
+// pixels, 96 to the inch) is `whole`, spaces aside, and none of it reaches
+// out of the box; else what is wrong.
+QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &whole);
+// Empty when every word of every page lies on its page; else the first that
+// does not.
+QString offPage(const QString &path);
 // Device pixels of the reports' printers (96 per inch) as points.
 QRectF points(const QRectF &pixels);
 
