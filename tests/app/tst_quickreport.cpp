@@ -12,11 +12,14 @@
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 #include "support/WidgetTexts.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -41,6 +44,7 @@ class TestQuickReport : public QObject
 private slots:
     void itemsWriteTheirPdf_data();
     void itemsWriteTheirPdf();
+    void summaryPictureHoldsItsHeaders();
     void boxesBeforeWriting();
     void unwritableFolder();
 
@@ -136,6 +140,49 @@ void TestQuickReport::itemsWriteTheirPdf()
     PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1,
                         QDir(QCoreApplication::applicationDirPath())
                             .filePath(QStringLiteral("tst_quickreport_%1.png").arg(QTest::currentDataTag())));
+    QDir(folder).removeRecursively();
+}
+
+// Rank columns the user made narrow on screen still show their engine's logo
+// and whole name in the picture.
+void TestQuickReport::summaryPictureHoldsItsHeaders()
+{
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    ProgramOptions::instance()->setIsShowExtraInfoInSummaryTable(false);
+    ProgramOptions::instance()->setIsShowBestColumnInSummaryTable(false);
+    MainWindow &window = open(harness, folder);
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+    QCoreApplication::processEvents();
+    auto *onScreen = window.findChild<KeywordsSummaryTable *>();
+    QVERIFY(onScreen);
+    QAbstractItemModel *model = onScreen->model();
+    QVERIFY(model->columnCount() >= 5);
+    // Keyword, then a rank and a change column per entry.
+    onScreen->setColumnWidth(0, 100);
+    int needed = 100 + 20;
+    KeywordsSummaryTable probe(model);
+    for (int column = 1; column < model->columnCount(); ++column) {
+        if (column % 2 == 0) {
+            needed += 40;
+            continue;
+        }
+        onScreen->setColumnWidth(column, 30);
+        probe.fitColumnToHeader(column, 0);
+        needed += probe.columnWidth(column);
+    }
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QVERIFY(titles(answerer).endsWith(QStringLiteral("Report Generated!")));
+    const QImage picture(QDir(Platform::privateTempFolder()).filePath(QStringLiteral("quickprint_p.png")));
+    QVERIFY2(picture.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(picture.width()).arg(needed)));
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1,
+                        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
     QDir(folder).removeRecursively();
 }
 
