@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -220,8 +221,25 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
 void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints)
 {
     const QFont font = painter->font();
-    const FittedText fitted =
-        fitText(text, font, box.size(), painter->device(), floorPoints, (flags & Qt::TextWordWrap) != 0);
+    const bool wrap = (flags & Qt::TextWordWrap) != 0;
+    // A report repeats its texts in boxes of a few sizes (the days of the
+    // period, a keyword's URL): each is fitted once.
+    thread_local QHash<QString, FittedText> fits;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(font.key())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(floorPoints)
+                            .arg(wrap)
+                            .arg(painter->device() ? painter->device()->logicalDpiY() : 0)
+                            .arg(text);
+    auto cached = fits.constFind(key);
+    if (cached == fits.cend()) {
+        if (fits.size() > 1000)
+            fits.clear();
+        cached = fits.insert(key, fitText(text, font, box.size(), painter->device(), floorPoints, wrap));
+    }
+    const FittedText &fitted = *cached;
     // The lines are measured to fit; clipping would only cut what overhangs.
     const int drawFlags = (flags & ~Qt::TextWordWrap) | Qt::TextDontClip;
     if (fitted.lines.size() == 1 && fitted.pointSize == font.pointSizeF()) {
