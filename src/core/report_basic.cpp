@@ -77,10 +77,9 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
     painter->fillRect(band, QColor(QStringLiteral("#333399")));
     painter->setPen(Qt::white);
-    ReportLayout::drawFittedText(
-        painter, band, Qt::AlignLeft | Qt::AlignVCenter,
-        tr("%2 (%1)").arg(startDate.toString(kDayFormat),
-                          orDefault(options->getKpoText(), tr("Keyword Position Overview"))));
+    ReportLayout::drawFittedText(painter, band, Qt::AlignLeft | Qt::AlignVCenter,
+                                 tr("%2 (%1)").arg(startDate.toString(kDayFormat),
+                                                   orDefault(options->getKpoText(), tr("Keyword Position Overview"))));
     painter->restore();
 
     const QStringList captions{orDefault(options->getSeText(), QStringLiteral("Search Engine")),

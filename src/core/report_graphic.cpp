@@ -103,8 +103,8 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
         const int top = slot * ReportLayout::kChartSlotStep;
         // Left-aligned at (70, 105), no wider than the page's margins and
         // above its chart.
-        ReportLayout::drawFittedText(painter, QRectF(70, 105 + top, pageWidth - 140, 30),
-                                     Qt::AlignLeft | Qt::AlignTop, name);
+        ReportLayout::drawFittedText(painter, QRectF(70, 105 + top, pageWidth - 140, 30), Qt::AlignLeft | Qt::AlignTop,
+                                     name);
         // Between the frame's margins: the 800-pixel picture is wider than A4.
         painter->drawImage(ReportLayout::chartRect(chartImage.size(), pageWidth, 135 + top), chartImage);
         painter->restore();

@@ -339,8 +339,8 @@ bool Report::pdfEncodingModeExport()
                                references.monthAgo(row, *referenceTime));
                     painter.restore();
                 }
-                const QRectF urlCell =
-                    ReportLayout::textRoom(ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth));
+                const QRectF urlCell = ReportLayout::textRoom(
+                    ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth));
                 if (!urlMeasured || row->nupUrl != measuredUrl) {
                     urlTooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
                     measuredUrl = row->nupUrl;
@@ -372,9 +372,9 @@ void Report::drawTablePage(QPainter *painter, const QString &title)
 
 void Report::drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text)
 {
-    ReportLayout::drawFittedText(painter, ReportLayout::textRoom(ReportLayout::rankCell(line, column, weekMonth, pageWidth)),
-                                 Qt::AlignCenter | Qt::TextWordWrap,
-                                 tr("%1").arg(text));
+    ReportLayout::drawFittedText(painter,
+                                 ReportLayout::textRoom(ReportLayout::rankCell(line, column, weekMonth, pageWidth)),
+                                 Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(text));
 }
 
 void Report::drawChange(QPainter *painter, int line, ReportLayout::Column column, int rank, int earlier)

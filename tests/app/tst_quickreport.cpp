@@ -181,8 +181,9 @@ void TestQuickReport::summaryPictureHoldsItsHeaders()
     QVERIFY2(picture.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(picture.width()).arg(needed)));
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), 1);
-    PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1,
-                        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
+    PdfFile::renderPage(
+        QDir(folder).filePath(pdfs.first()), 1,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
     QDir(folder).removeRecursively();
 }
 

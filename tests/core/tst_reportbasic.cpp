@@ -559,8 +559,8 @@ void TestReportBasic::longTextsStayWhole()
 {
     const QString site = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
     const QString keyword = QStringLiteral("garden furniture sets for small balconies");
-    const QStringList entries{"Yahoo_Malaysia_Malay",        "Google_United Kingdom_English", kBing, kYahoo,
-                              "AOL_United Kingdom_English", kGoogle};
+    const QStringList entries{
+        "Yahoo_Malaysia_Malay", "Google_United Kingdom_English", kBing, kYahoo, "AOL_United Kingdom_English", kGoogle};
     QVERIFY(ReportFixture::addProfile(*m_db, site, {keyword}));
     const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
     for (int e = 0; e < entries.size(); ++e)
@@ -580,8 +580,9 @@ void TestReportBasic::longTextsStayWhole()
     QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 120, w - 139, 150),
                               QStringLiteral("Keyword Position Report For %1").arg(site.trimmed())),
              QString());
-    QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 270, w - 139, 30), QStringLiteral("Keyword Position Overview (2015-04-13)")),
-             QString());
+    QCOMPARE(
+        PdfFile::wholeIn(index, QRectF(70, 270, w - 139, 30), QStringLiteral("Keyword Position Overview (2015-04-13)")),
+        QString());
     qreal x = 70;
     for (const auto &[caption, width] : {std::pair<QString, int>{"Search Engine", 253},
                                          {"In Top 10", 100},
@@ -598,12 +599,14 @@ void TestReportBasic::longTextsStayWhole()
     for (int e = 0; e < entries.size(); ++e) {
         const QString name = engineDisplayName(entries.at(e));
         QVERIFY(!name.isEmpty());
-        QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 400 + 30 * e, 253, 30), QStringLiteral("#%1: %2").arg(e + 1).arg(name)),
-                 QString());
+        QCOMPARE(
+            PdfFile::wholeIn(index, QRectF(70, 400 + 30 * e, 253, 30), QStringLiteral("#%1: %2").arg(e + 1).arg(name)),
+            QString());
         QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e, 120, c, 30), name), QString());
         // The rank and its change, each in its half of the column.
         const qreal half = c / 2;
-        QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e, 150, c - half, 42), QString::number(100 - e)), QString());
+        QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e, 150, c - half, 42), QString::number(100 - e)),
+                 QString());
         QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e + half, 150, c - half - 3, 42),
                                   QString::number(12 - (100 - e))),
                  QString());

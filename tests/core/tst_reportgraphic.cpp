@@ -259,8 +259,8 @@ void TestReportGraphic::longTextsStayWhole()
                        {QStringLiteral("Yahoo_Malaysia_Malay:#ff0000,"), site}));
     for (const QString &keyword : keywords) {
         for (QDate day = kStart; day <= kEnd; day = day.addDays(3))
-            QVERIFY(ReportFixture::addRow(*m_db, site,
-                                          Row{keyword, "Yahoo_Malaysia_Malay", day.toString("yyyy-MM-dd 10:00:00"), 12, 12, ""}));
+            QVERIFY(ReportFixture::addRow(
+                *m_db, site, Row{keyword, "Yahoo_Malaysia_Malay", day.toString("yyyy-MM-dd 10:00:00"), 12, 12, ""}));
     }
     Report report;
     configure(report);

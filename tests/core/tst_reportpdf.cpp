@@ -298,10 +298,10 @@ void TestReportPdf::fittedText_data()
     const QString url = QStringLiteral("http://www.alpha-shop.example/garden/furniture/outdoor");
     QTest::newRow("fits as it is") << date << 10.0 << 1.05 << 42.0 << "same";
     QTest::newRow("smaller on one line") << date << 10.0 << 0.85 << 42.0 << "smaller";
-    QTest::newRow("a title keeps 60 % of its size") << "http://www.alpha-shop.example Report" << 25.0 << 0.8 << 81.0
-                                                    << "smaller";
-    QTest::newRow("two lines between words") << "garden furniture sets for small balconies" << 10.0 << 0.5 << 42.0
-                                             << "two lines";
+    QTest::newRow("a title keeps 60 % of its size")
+        << "http://www.alpha-shop.example Report" << 25.0 << 0.8 << 81.0 << "smaller";
+    QTest::newRow("two lines between words")
+        << "garden furniture sets for small balconies" << 10.0 << 0.5 << 42.0 << "two lines";
     QTest::newRow("two lines inside a word") << url << 10.0 << 0.5 << 42.0 << "two lines";
     QTest::newRow("elided past two lines") << url << 10.0 << 0.2 << 42.0 << "elided";
     QTest::newRow("elided on the one line there is room for") << url << 10.0 << 0.5 << 15.0 << "elided";
@@ -621,7 +621,8 @@ void TestReportPdf::longTextsStayWhole()
     QStringList days;
     for (int i = 0; i < 3; ++i) {
         days << start.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
-        QVERIFY(ReportFixture::addRow(*m_db, kLongSite, Row{kLongKeyword, kLongEngine, rowTime(start.addDays(i)), 12 + i, 0, kLongUrl}));
+        QVERIFY(ReportFixture::addRow(*m_db, kLongSite,
+                                      Row{kLongKeyword, kLongEngine, rowTime(start.addDays(i)), 12 + i, 0, kLongUrl}));
     }
     Report report;
     configure(report, start, start.addDays(2));
@@ -634,7 +635,8 @@ void TestReportPdf::longTextsStayWhole()
     QCOMPARE(PdfFile::offPage(file), QString());
 
     const QList<PdfFile::Word> first = PdfFile::words(file, 1);
-    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)), QString());
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)),
+             QString());
     // The chart's picture: between the frame's margins, its aspect kept.
     const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
     QRectF chart;
@@ -657,7 +659,8 @@ void TestReportPdf::longTextsStayWhole()
         QCOMPARE(PdfFile::wholeIn(table, box, header), QString());
     QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), kLongKeyword), QString());
     for (int line = 1; line <= 3; ++line) {
-        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1)), QString());
+        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1)),
+                 QString());
         QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Url, true, w), kLongUrl), QString());
     }
     PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_long_summary.png")));
@@ -681,8 +684,11 @@ void TestReportPdf::quickReportTitlesStayWhole()
     QCOMPARE(PdfFile::offPage(profileFile), QString());
     // The room right of the margin of the page the picture sizes, above it.
     const int room = ReportLayout::quickPageSize(picture.size()).width() - 100;
-    QCOMPARE(PdfFile::wholeIn(PdfFile::words(profileFile, 1), QRectF(50, 96, room, 54),
-                  QStringLiteral("Profile: %1 Report Generated: 2026-12-16").arg(ReportLayout::quickSiteText(kLongSite))), QString());
+    QCOMPARE(
+        PdfFile::wholeIn(
+            PdfFile::words(profileFile, 1), QRectF(50, 96, room, 54),
+            QStringLiteral("Profile: %1 Report Generated: 2026-12-16").arg(ReportLayout::quickSiteText(kLongSite))),
+        QString());
     PdfFile::renderPage(profileFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_profile.png")));
 
     const QString keyword = kLongKeyword + QStringLiteral(" with cushions and a parasol in teak");
@@ -690,7 +696,8 @@ void TestReportPdf::quickReportTitlesStayWhole()
     QVERIFY(report.doQuickKeywordPrint(keyword));
     const QString keywordFile = report.getQuickPrintFile();
     QCOMPARE(PdfFile::offPage(keywordFile), QString());
-    QCOMPARE(PdfFile::wholeIn(PdfFile::words(keywordFile, 1), QRectF(50, 120, report.getPageWidth() - 99, 51), keyword), QString());
+    QCOMPARE(PdfFile::wholeIn(PdfFile::words(keywordFile, 1), QRectF(50, 120, report.getPageWidth() - 99, 51), keyword),
+             QString());
     PdfFile::renderPage(keywordFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_keyword.png")));
 }
 

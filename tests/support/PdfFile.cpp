@@ -100,9 +100,8 @@ QStringList imageObjects(const QString &path)
 QList<Word> words(const QString &path, int page)
 {
     const QString n = QString::number(page);
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path,
-                              QStringLiteral("-")}));
+    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                           QStringLiteral("-l"), n, path, QStringLiteral("-")}));
     QList<Word> list;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
@@ -122,10 +121,10 @@ QList<QRectF> imageBoxes(const QString &path, int page)
     // the scale.
     QTemporaryDir dir;
     const QString n = QString::number(page);
-    QXmlStreamReader xml(run(QStringLiteral("pdftohtml"),
-                             {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-zoom"),
-                              QStringLiteral("2"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path,
-                              dir.filePath(QStringLiteral("page"))}));
+    QXmlStreamReader xml(
+        run(QStringLiteral("pdftohtml"),
+            {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-zoom"), QStringLiteral("2"),
+             QStringLiteral("-f"), n, QStringLiteral("-l"), n, path, dir.filePath(QStringLiteral("page"))}));
     const qreal points = pageSize(path, page).width();
     qreal scale = 0;
     QList<QRectF> boxes;
@@ -137,8 +136,8 @@ QList<QRectF> imageBoxes(const QString &path, int page)
         if (xml.name() == QLatin1String("page") && points > 0)
             scale = value("width") / points;
         else if (xml.name() == QLatin1String("image") && scale > 0)
-            boxes.append(QRectF(value("left") / scale, value("top") / scale, value("width") / scale,
-                                value("height") / scale));
+            boxes.append(
+                QRectF(value("left") / scale, value("top") / scale, value("width") / scale, value("height") / scale));
     }
     return boxes;
 }
