@@ -114,8 +114,9 @@ void Report::drawPageFrame(QPainter *painter)
         h = std::max<qreal>(h, ReportLayout::kA4Height);
     }
     painter->setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawLine(QPointF(50, 100), QPointF(w - 50, 100));
-    painter->drawLine(QPointF(50, h - 100), QPointF(w - 50, h - 100));
+    const qreal margin = ReportLayout::kFrameMargin;
+    painter->drawLine(QPointF(margin, 100), QPointF(w - margin, 100));
+    painter->drawLine(QPointF(margin, h - 100), QPointF(w - margin, h - 100));
 }
 
 void Report::drawLogoAndName(QPainter *painter)

@@ -608,12 +608,18 @@ void TestReportPdf::quickKeywordReport()
     QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_keyword.png"))));
 }
 
-// A long site, a long engine name, keyword and result URL: every title,
-// header, date and cell reads whole inside its own box, and the average-rank
-// chart lies between the page frame's margins.
+// A long site, a long engine name, keyword and result URL, and long company
+// details: every title, header, date and cell reads whole inside its own
+// box, and the average-rank chart lies between the page frame's margins.
 void TestReportPdf::longTextsStayWhole()
 {
-    ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setIsAddWeekMonthColumnForAutoReport(true);
+    const QString company = QStringLiteral("Alpha Shop Garden Furniture and Outdoor Living Consultants");
+    const QString address = QStringLiteral("Unit 4, The Old Sawmill Business Park, 1200 Long Road, "
+                                           "Little Hampton-on-the-Water, West Sussex BN17 5AB, United Kingdom");
+    options->setCompanyName(company);
+    options->setCompanyAddress(address);
     const QString longName = engineDisplayName(kLongEngine);
     QVERIFY2(longName.size() >= 20, qPrintable(longName));
     const QDate start(2026, 12, 14);
@@ -636,6 +642,11 @@ void TestReportPdf::longTextsStayWhole()
 
     const QList<PdfFile::Word> first = PdfFile::words(file, 1);
     QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)),
+             QString());
+    // The header and the footer's first line between the page's margins.
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(50, 0, w - 105, 96), company), QString());
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(50, ReportLayout::footerTop(1123, false), w - 105, 15),
+                              QStringLiteral("Address: %1").arg(address)),
              QString());
     // The chart's picture: between the frame's margins, its aspect kept.
     const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
