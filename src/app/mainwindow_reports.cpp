@@ -286,7 +286,8 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     const int extraWidth = extraInfoColumnWidth > 0 ? extraInfoColumnWidth : 150;
     // The columns as the summary model has them: keyword, extra information,
     // then per entry a rank, a change and a best column as shown. Rank
-    // columns keep the on-screen widths, so no header is cut.
+    // columns keep the on-screen widths, and are never narrower than their
+    // header's logo and whole text, however narrow the user made them.
     const int perEntry = best ? 3 : 2;
     const int first = extra ? 2 : 1;
     const int height = 30 * summaryModel->rowCount() + 30;
@@ -314,10 +315,11 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
         width += extraWidth + 20;
     }
     for (int column = first; column < summaryModel->columnCount(); ++column) {
-        const int columnWidth =
-            (column - first) % perEntry != 0 ? 40 : std::max(summaryTable->columnWidth(column), 110);
-        table.setColumnWidth(column, columnWidth);
-        width += columnWidth;
+        if ((column - first) % perEntry != 0)
+            table.setColumnWidth(column, 40);
+        else
+            table.fitColumnToHeader(column, std::max(summaryTable->columnWidth(column), 110));
+        width += table.columnWidth(column);
     }
     width +=
         2 * table.frameWidth() + (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);

@@ -1,8 +1,68 @@
 #include "ReportLayout.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Sizes are tried in half points; measures compare with a little slack so a
+// text that just fits is not made smaller by rounding.
+constexpr qreal kStep = 0.5;
+constexpr qreal kSlack = 0.01;
+
+QFont sized(const QFont &font, qreal points)
+{
+    QFont font2(font);
+    font2.setPointSizeF(points);
+    return font2;
+}
+
+// Where a text may break onto its next line, from the most to the least
+// readable: between words; also after the marks that join the parts of
+// addresses and names; anywhere.
+enum class Breaks { Words, Marks, Anywhere };
+
+// The lines `text` breaks into at `width`; empty when it takes more than
+// `maxLines` or a line stays wider.
+QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintDevice *device, int maxLines,
+                    Breaks breaks)
+{
+    // A zero-width space after each mark is a place to break, and is taken
+    // out of the lines again.
+    static const QChar zeroWidthSpace(0x200B);
+    QString laid = text;
+    if (breaks == Breaks::Marks) {
+        static const QRegularExpression marks(QStringLiteral("([./_?&=])(?=\\S)"));
+        laid.replace(marks, QStringLiteral("\\1") + zeroWidthSpace);
+    }
+    QTextLayout layout(laid, font, device);
+    QTextOption option;
+    option.setWrapMode(breaks == Breaks::Anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines || line.naturalTextWidth() > width + kSlack) {
+            fits = false;
+            break;
+        }
+        lines << laid.mid(line.textStart(), line.textLength()).remove(zeroWidthSpace).trimmed();
+    }
+    layout.endLayout();
+    return fits ? lines : QStringList();
+}
+
+} // namespace
 
 namespace ReportLayout {
 
@@ -87,6 +147,120 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth)
         break;
     }
     return QRectF(left, top, right - left + 1, height);
+}
+
+qreal fitFloor(qreal pointSize)
+{
+    return std::min(pointSize, std::max<qreal>(7, pointSize * 0.6));
+}
+
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device, qreal floorPoints,
+                   bool wrap)
+{
+    QFont base(font);
+    if (base.pointSizeF() <= 0 && device)
+        base.setPointSizeF(base.pixelSize() * 72.0 / device->logicalDpiY());
+    const qreal size = base.pointSizeF();
+    const QFontMetricsF own(base, device);
+    const qreal advance = own.horizontalAdvance(text);
+    const bool twoLines = 2 * own.height() <= box.height() + kSlack;
+    if (text.isEmpty() || (advance <= box.width() + kSlack && own.height() <= box.height() + kSlack))
+        return {size, {text}};
+    // A box that wraps its text between words keeps doing so at its size.
+    if (wrap && twoLines) {
+        const QStringList lines = wrapped(text, base, box.width(), device, 2, Breaks::Words);
+        if (!lines.isEmpty())
+            return {size, lines};
+    }
+
+    const qreal floor = std::min(size, floorPoints > 0 ? floorPoints : fitFloor(size));
+    // One line, smaller: widths grow about in step with the size, so the
+    // search starts near the size that fits.
+    qreal start = size - kStep;
+    if (advance > box.width())
+        start = std::min(start, std::floor(size * box.width() / advance / kStep) * kStep + kStep);
+    for (qreal points = start; points >= floor - kSlack; points -= kStep) {
+        const QFontMetricsF metrics(sized(base, points), device);
+        if (metrics.horizontalAdvance(text) <= box.width() + kSlack && metrics.height() <= box.height() + kSlack)
+            return {points, {text}};
+    }
+    // Two lines, at the largest size that holds them, broken where it reads
+    // best.
+    for (const Breaks breaks : {Breaks::Words, Breaks::Marks, Breaks::Anywhere}) {
+        for (qreal points = size; points >= floor - kSlack; points -= kStep) {
+            const QFont font2 = sized(base, points);
+            if (2 * QFontMetricsF(font2, device).height() > box.height() + kSlack)
+                continue;
+            const QStringList lines = wrapped(text, font2, box.width(), device, 2, breaks);
+            if (!lines.isEmpty())
+                return {points, lines};
+        }
+    }
+    // Elided in the middle at the floor, on the lines the box has room for.
+    const QFont smallest = sized(base, floor);
+    const QFontMetricsF metrics(smallest, device);
+    QStringList best{metrics.elidedText(text, Qt::ElideMiddle, box.width())};
+    if (2 * metrics.height() <= box.height() + kSlack) {
+        qreal fits = box.width();
+        qreal tooWide = 2 * box.width();
+        for (int i = 0; i < 12; ++i) {
+            const qreal width = (fits + tooWide) / 2;
+            const QStringList lines = wrapped(metrics.elidedText(text, Qt::ElideMiddle, width), smallest, box.width(),
+                                              device, 2, Breaks::Anywhere);
+            if (lines.isEmpty()) {
+                tooWide = width;
+            } else {
+                best = lines;
+                fits = width;
+            }
+        }
+    }
+    return {floor, best};
+}
+
+void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints)
+{
+    const QFont font = painter->font();
+    const bool wrap = (flags & Qt::TextWordWrap) != 0;
+    // A report repeats its texts in boxes of a few sizes (the days of the
+    // period, a keyword's URL): each is fitted once.
+    thread_local QHash<QString, FittedText> fits;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(font.key())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(floorPoints)
+                            .arg(wrap)
+                            .arg(painter->device() ? painter->device()->logicalDpiY() : 0)
+                            .arg(text);
+    auto cached = fits.constFind(key);
+    if (cached == fits.cend()) {
+        if (fits.size() > 1000)
+            fits.clear();
+        cached = fits.insert(key, fitText(text, font, box.size(), painter->device(), floorPoints, wrap));
+    }
+    const FittedText &fitted = *cached;
+    // The lines are measured to fit; clipping would only cut what overhangs.
+    const int drawFlags = (flags & ~Qt::TextWordWrap) | Qt::TextDontClip;
+    if (fitted.lines.size() == 1 && fitted.pointSize == font.pointSizeF()) {
+        painter->drawText(box, drawFlags, fitted.lines.constFirst());
+        return;
+    }
+    painter->setFont(sized(font, fitted.pointSize));
+    painter->drawText(box, drawFlags, fitted.lines.join(QLatin1Char('\n')));
+    painter->setFont(font);
+}
+
+QRectF textRoom(const QRectF &cell)
+{
+    return cell.adjusted(1, 0, -1, 0);
+}
+
+QRectF chartRect(const QSize &picture, int pageWidth, qreal top)
+{
+    const qreal width = pageWidth - 2 * kFrameMargin;
+    const qreal height = picture.width() > 0 ? width * picture.height() / picture.width() : 0;
+    return QRectF(kFrameMargin, top, width, height);
 }
 
 qreal footerTop(qreal pageHeight, bool quickPrint)

@@ -2,16 +2,22 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QList>
 #include <QPair>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+
+class QPaintDevice;
+class QPainter;
 
 // The arithmetic of the PDF reports' pages, apart from any painter so tests
-// can check it. Coordinates are device pixels of a printer at 96 dots per
-// inch, origin at the page's top-left corner.
+// can check it, and the one way their texts go into fixed boxes.
+// Coordinates are device pixels of a printer at 96 dots per inch, origin at
+// the page's top-left corner.
 namespace ReportLayout {
 
 // The printers of the PDF reports draw at this resolution on every screen.
@@ -19,6 +25,8 @@ constexpr int kResolution = 96;
 // A4 as the furniture assumes it at least in quick-print mode.
 constexpr int kA4Width = 794;
 constexpr int kA4Height = 1123;
+// The page frame's rules run this far in from the page's sides.
+constexpr int kFrameMargin = 50;
 // Table lines per page of the PDF in a chosen encoding.
 constexpr int kLinesPerPage = 20;
 
@@ -42,6 +50,35 @@ QString quickPeriodText(const QDate &start, const QDate &end);
 // Cells of line n (1 to 20) of the rank table.
 enum class Column { Keyword, Date, Rank, WeekChange, MonthChange, Url };
 QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth);
+
+// Every text of a report page that has a box of its own goes in whole, as
+// the boxes were measured for a narrower font than most systems have: a text
+// wider than its box is drawn smaller, down to a floor; then on two lines at
+// the largest size that holds them (broken between words, else after the
+// marks of an address, else anywhere), down to the same floor; only then, at
+// the floor, elided in the middle with "…". Never cut at a character, and
+// never more than two lines.
+struct FittedText
+{
+    qreal pointSize = 0;
+    QStringList lines;
+};
+// The smallest size a text of `pointSize` is drawn at: 60 % of it, at least
+// 7 points (never more than the size itself).
+qreal fitFloor(qreal pointSize);
+// `text` in `font` fitted to `box`, measured on `device`; `floorPoints` 0
+// takes fitFloor of the font's size. With `wrap` (a box that breaks its
+// text between words) two lines at the font's own size come first.
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QPaintDevice *device,
+                   qreal floorPoints = 0, bool wrap = false);
+// Draws `text` fitted to `box` in the painter's font and pen: `flags` are
+// drawText's alignment, and Qt::TextWordWrap for `wrap`. The painter's font
+// is left as it was.
+void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints = 0);
+
+// The room for the text of a table cell: off the rules on either side, so
+// neighbouring texts never run together.
+QRectF textRoom(const QRectF &cell);
 
 // The first footer line's top: 5 below the bottom rule, or in quick-print
 // mode further down the larger page.
@@ -116,6 +153,10 @@ struct MonthlyPage
     int height = 0;
 };
 QList<MonthlyPage> monthlyPages(const MonthlyPlacement &placement, int maxHeight = kMaxPdfPagePixels);
+
+// Where a chart picture goes on a page `pageWidth` wide with its top at
+// `top`: between the page frame's margins, its aspect kept.
+QRectF chartRect(const QSize &picture, int pageWidth, qreal top);
 
 // The graphic PDF report: two 800 x 350 charts a page, 470 apart.
 constexpr int kChartsPerPage = 2;

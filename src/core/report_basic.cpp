@@ -65,8 +65,8 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     painter->setFont(reportFont(painter, 25, QFont::Bold));
     const QString title = options->getKprfText().isEmpty() ? tr("Keyword Position Report for %1").arg(url)
                                                            : tr("%1 %2").arg(options->getKprfText(), url);
-    // Wrapped: a long site in 25-point bold would run off the page.
-    painter->drawText(QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, title);
+    ReportLayout::drawFittedText(painter, QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181),
+                                 Qt::AlignCenter | Qt::TextWordWrap, title);
     if (startDate != endDate || !profile) {
         painter->restore();
         return;
@@ -77,9 +77,9 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
     painter->fillRect(band, QColor(QStringLiteral("#333399")));
     painter->setPen(Qt::white);
-    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
-                      tr("%2 (%1)").arg(startDate.toString(kDayFormat),
-                                        orDefault(options->getKpoText(), tr("Keyword Position Overview"))));
+    ReportLayout::drawFittedText(painter, band, Qt::AlignLeft | Qt::AlignVCenter,
+                                 tr("%2 (%1)").arg(startDate.toString(kDayFormat),
+                                                   orDefault(options->getKpoText(), tr("Keyword Position Overview"))));
     painter->restore();
 
     const QStringList captions{orDefault(options->getSeText(), QStringLiteral("Search Engine")),
@@ -118,8 +118,9 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
             qreal x = ReportLayout::kBasicLeft;
             const qreal y = top + ReportLayout::kBasicIndexRowHeight * (row + 1);
             for (int j = 0; j < cells.size(); ++j) {
-                painter->drawText(QRectF(x, y, widths.at(j), ReportLayout::kBasicIndexRowHeight), Qt::AlignCenter,
-                                  cells.at(j));
+                ReportLayout::drawFittedText(
+                    painter, ReportLayout::textRoom(QRectF(x, y, widths.at(j), ReportLayout::kBasicIndexRowHeight)),
+                    Qt::AlignCenter, cells.at(j));
                 x += widths.at(j);
             }
         }
@@ -194,7 +195,9 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
     const QFont bold = reportFont(painter, 10, QFont::Bold);
     painter->setFont(normal);
     painter->setPen(Qt::black);
-    painter->drawText(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h), Qt::AlignCenter, name);
+    ReportLayout::drawFittedText(
+        painter, ReportLayout::textRoom(QRectF(ReportLayout::kBasicLeft, y, ReportLayout::kBasicKeywordWidth, h)),
+        Qt::AlignCenter, name);
     if (c <= 0)
         return;
 
@@ -221,14 +224,16 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
             painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
         painter->setFont(normal);
         painter->setPen(Qt::black);
-        painter->drawText(QRectF(x, y, c - half, h), Qt::AlignCenter, QString::number(item->nupRank));
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(x, y, c - half, h)), Qt::AlignCenter,
+                                     QString::number(item->nupRank));
         const ReportLayout::ChangeText change =
             ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
         if (change.text.isEmpty())
             continue;
         painter->setFont(bold);
         painter->setPen(change.color);
-        painter->drawText(QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter, change.text);
+        ReportLayout::drawFittedText(painter, QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter,
+                                     change.text);
     }
 }
 

@@ -44,13 +44,16 @@ void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
     const QString url = profile ? profile->getUrl().trimmed() : QString();
 
     painter->setFont(reportFont(painter, 25, QFont::Bold));
-    painter->drawText(QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(url));
+    ReportLayout::drawFittedText(painter, QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap,
+                                 tr("%1").arg(url));
     painter->setPen(Qt::blue);
-    painter->drawText(QRectF(70, 190, w - 139, 181), Qt::AlignCenter, tr("%1 Report").arg(periodWord()));
+    ReportLayout::drawFittedText(painter, QRectF(70, 190, w - 139, 181), Qt::AlignCenter,
+                                 tr("%1 Report").arg(periodWord()));
     painter->setFont(reportFont(painter, 13, QFont::Bold));
     // The day before the start, as the report has always printed it.
-    painter->drawText(QRectF(70, 290, w - 139, 181), Qt::AlignCenter,
-                      tr("%1   To   %2").arg(startDate.addDays(-1).toString(dateFormat), endDate.toString(dateFormat)));
+    ReportLayout::drawFittedText(
+        painter, QRectF(70, 290, w - 139, 181), Qt::AlignCenter,
+        tr("%1   To   %2").arg(startDate.addDays(-1).toString(dateFormat), endDate.toString(dateFormat)));
 
     // The engine colours: "entry:colour" pairs; the colour is all after the first ":".
     const QStringList colors =
@@ -97,11 +100,13 @@ void Report::drawKeywordChartPages(QPainter *painter, QPrinter *printer)
         }
         painter->save();
         painter->setFont(reportFont(painter, 13, QFont::Bold));
-        const QFontMetrics metrics(painter->font());
         const int top = slot * ReportLayout::kChartSlotStep;
-        painter->drawText(QRectF(70, 105 + top, metrics.horizontalAdvance(name), metrics.height()), Qt::AlignLeft,
-                          name);
-        painter->drawImage(QPointF(5, 135 + top), chartImage);
+        // Left-aligned at (70, 105), no wider than the page's margins and
+        // above its chart.
+        ReportLayout::drawFittedText(painter, QRectF(70, 105 + top, pageWidth - 140, 30), Qt::AlignLeft | Qt::AlignTop,
+                                     name);
+        // Between the frame's margins: the 800-pixel picture is wider than A4.
+        painter->drawImage(ReportLayout::chartRect(chartImage.size(), pageWidth, 135 + top), chartImage);
         painter->restore();
         ++slot;
     }

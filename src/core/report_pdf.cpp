@@ -114,8 +114,9 @@ void Report::drawPageFrame(QPainter *painter)
         h = std::max<qreal>(h, ReportLayout::kA4Height);
     }
     painter->setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawLine(QPointF(50, 100), QPointF(w - 50, 100));
-    painter->drawLine(QPointF(50, h - 100), QPointF(w - 50, h - 100));
+    const qreal margin = ReportLayout::kFrameMargin;
+    painter->drawLine(QPointF(margin, 100), QPointF(w - margin, 100));
+    painter->drawLine(QPointF(margin, h - 100), QPointF(w - margin, h - 100));
 }
 
 void Report::drawLogoAndName(QPainter *painter)
@@ -143,20 +144,22 @@ void Report::drawLogoAndName(QPainter *painter)
         painter->drawImage(QPointF(50, 95 - logoHeight), m_logo);
     }
 
+    // The name ends at w - 55 with its bottom on y = 95; a long one keeps
+    // clear of the logo and the page's left margin.
     const QString name = options->getCompanyName().trimmed();
-    const QFontMetrics nameMetrics(painter->font());
-    const int tw = nameMetrics.horizontalAdvance(name);
-    const int th = nameMetrics.height();
-    painter->drawText(QRectF(w - 55 - tw, 95 - th, tw, th), Qt::AlignJustify, name);
+    const qreal nameLeft = ReportLayout::kFrameMargin + (m_logo.isNull() ? 0 : m_logo.width() + 10);
+    const qreal th = QFontMetricsF(painter->font(), painter->device()).height();
+    ReportLayout::drawFittedText(painter, QRectF(nameLeft, 95 - th, w - 55 - nameLeft, th),
+                                 Qt::AlignRight | Qt::AlignVCenter, name);
 
     painter->setFont(reportFont(painter, 10, QFont::Normal));
-    const QFontMetrics metrics(painter->font());
-    const int lh = metrics.height();
+    const int lh = painter->fontMetrics().height();
+    const qreal lineHeight = QFontMetricsF(painter->font(), painter->device()).height();
     const qreal y0 = ReportLayout::footerTop(h, quickPrint && !m_footerAtPageFoot);
     const QStringList lines = footerLines();
     for (int i = 0; i < lines.size(); ++i) {
-        const int width = metrics.horizontalAdvance(lines.at(i));
-        painter->drawText(QRectF(w - 55 - width, y0 + i * lh, width, lh), Qt::AlignRight, lines.at(i));
+        const QRectF box(ReportLayout::kFrameMargin, y0 + i * lh, w - 55 - ReportLayout::kFrameMargin, lineHeight);
+        ReportLayout::drawFittedText(painter, box, Qt::AlignRight | Qt::AlignTop, lines.at(i));
     }
 }
 
@@ -189,7 +192,8 @@ void Report::drawRankTableGrid(QPainter *painter)
     headers.push_back({tr("URL"), {headers.back().second.second, 723}});
     for (const auto &header : headers) {
         const auto &[left, right] = header.second;
-        painter->drawText(QRectF(left, 131, right - left, 20), Qt::AlignCenter, header.first);
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(left, 131, right - left, 20)),
+                                     Qt::AlignCenter, header.first);
     }
     painter->restore();
 
@@ -206,12 +210,14 @@ void Report::drawProfileSummaryPage(QPainter *painter)
     const qreal w = pageWidth;
     painter->save();
     painter->setFont(reportFont(painter, 25, QFont::Bold));
-    painter->drawText(QRectF(70, 120, w - 139, 81), Qt::AlignCenter,
-                      tr("%1 Report").arg(profile ? profile->getUrl().trimmed() : QString()));
+    ReportLayout::drawFittedText(painter, QRectF(70, 120, w - 139, 81), Qt::AlignCenter,
+                                 tr("%1 Report").arg(profile ? profile->getUrl().trimmed() : QString()));
     if (insertAverageRank) {
         painter->setFont(reportFont(painter, 20, QFont::Bold));
-        painter->drawText(QRectF(70, 220, w - 139, 31), Qt::AlignCenter, QStringLiteral("Average Rank Chart"));
-        painter->drawImage(QRectF(5, 260, 800, 350), chartImage);
+        ReportLayout::drawFittedText(painter, QRectF(70, 220, w - 139, 31), Qt::AlignCenter,
+                                     QStringLiteral("Average Rank Chart"));
+        // Between the frame's margins: the 800-pixel picture is wider than A4.
+        painter->drawImage(ReportLayout::chartRect(ReportLayout::kChartSize, pageWidth, 260), chartImage);
     }
     painter->restore();
 }
@@ -240,7 +246,8 @@ void Report::drawTable(QPainter *painter, QPointF origin, const QStringList &hea
         painter->setPen(Qt::black);
         painter->drawLine(QPointF(right, origin.y()), QPointF(right, origin.y() + height));
         painter->setPen(Qt::white);
-        painter->drawText(QRectF(left, origin.y(), width, 30), Qt::AlignCenter, header);
+        ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(left, origin.y(), width, 30)),
+                                     Qt::AlignCenter, header);
     }
     painter->restore();
 }
@@ -333,15 +340,17 @@ bool Report::pdfEncodingModeExport()
                                references.monthAgo(row, *referenceTime));
                     painter.restore();
                 }
-                const QRectF urlCell = ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth);
+                const QRectF urlCell = ReportLayout::textRoom(
+                    ReportLayout::rankCell(line, ReportLayout::Column::Url, weekMonth, pageWidth));
                 if (!urlMeasured || row->nupUrl != measuredUrl) {
                     urlTooWide = painter.fontMetrics().horizontalAdvance(row->nupUrl) > urlCell.width();
                     measuredUrl = row->nupUrl;
                     urlMeasured = true;
                 }
-                painter.drawText(urlCell,
-                                 (urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextWordWrap,
-                                 tr("%1").arg(row->nupUrl));
+                ReportLayout::drawFittedText(&painter, urlCell,
+                                             (urlTooWide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) |
+                                                 Qt::TextWordWrap,
+                                             tr("%1").arg(row->nupUrl));
                 ++line;
             }
         }
@@ -356,16 +365,17 @@ void Report::drawTablePage(QPainter *painter, const QString &title)
     drawRankTableGrid(painter);
     painter->save();
     painter->setFont(reportFont(painter, 15, QFont::Bold));
-    const QString text = tr("%1").arg(title);
-    const QFontMetrics metrics(painter->font());
-    painter->drawText(QRectF(70, 102, metrics.horizontalAdvance(text), metrics.height()), Qt::AlignLeft, text);
+    // Left-aligned at (70, 102), as wide as the table and above its header.
+    ReportLayout::drawFittedText(painter, QRectF(70, 102, pageWidth - 140, 29), Qt::AlignLeft | Qt::AlignTop,
+                                 tr("%1").arg(title));
     painter->restore();
 }
 
 void Report::drawCell(QPainter *painter, int line, ReportLayout::Column column, bool weekMonth, const QString &text)
 {
-    painter->drawText(ReportLayout::rankCell(line, column, weekMonth, pageWidth), Qt::AlignCenter | Qt::TextWordWrap,
-                      tr("%1").arg(text));
+    ReportLayout::drawFittedText(painter,
+                                 ReportLayout::textRoom(ReportLayout::rankCell(line, column, weekMonth, pageWidth)),
+                                 Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(text));
 }
 
 void Report::drawChange(QPainter *painter, int line, ReportLayout::Column column, int rank, int earlier)

@@ -9,9 +9,9 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextOption>
 
 namespace {
 
@@ -61,18 +61,18 @@ bool Report::doQuickPrint()
     if (beginPdf(painter, *printer)) {
         drawLogoAndName(&painter);
         const QString title = tr("Profile: %1    Report Generated: %2").arg(site, period);
-        // Measured as drawn (bold, on the printer) against the room right of
-        // the margin, so a long title is never cut at the page's edge.
         QFont font(painter.font().family());
         font.setPointSize(18);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
-        if (painter.fontMetrics().horizontalAdvance(title) > page.width() - 100) {
-            font.setPointSize(10);
-            painter.setFont(font);
-        }
         painter.setPen(QColor(0, 0, 255));
-        painter.drawText(QPointF(50, 130), title);
+        // Its baseline at (50, 130) at 18 points; a title too wide for the
+        // room right of the margin gets smaller, down to 10 points, and
+        // then takes a second line above, clear of the header and the
+        // picture.
+        const qreal bottom = 130 + QFontMetricsF(font, painter.device()).descent();
+        ReportLayout::drawFittedText(&painter, QRectF(50, 100, page.width() - 100, bottom - 100),
+                                     Qt::AlignLeft | Qt::AlignBottom, title, 10);
         if (!picture.isNull())
             painter.drawImage(QPointF(50, 150), picture);
         written = finishPdf(painter);
@@ -104,7 +104,8 @@ bool Report::doQuickKeywordPrint(const QString &keyword)
         font.setPointSize(20);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
-        painter.drawText(QRectF(50, 120, w - 99, 51), tr("%1").arg(keyword.trimmed()), QTextOption(Qt::AlignCenter));
+        ReportLayout::drawFittedText(&painter, QRectF(50, 120, w - 99, 51), Qt::AlignCenter | Qt::TextWordWrap,
+                                     tr("%1").arg(keyword.trimmed()));
         if (!picture.isNull())
             painter.drawImage(QRectF(50, 180, w - 99, picture.height()), picture);
         written = finishPdf(painter);

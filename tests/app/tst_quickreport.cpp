@@ -106,6 +106,7 @@ private slots:
     void itemsWriteTheirPdf();
     void summaryKeepsItsOrder_data();
     void summaryKeepsItsOrder();
+    void summaryPictureHoldsItsHeaders();
     void boxesBeforeWriting();
     void unwritableFolder();
 
@@ -253,6 +254,50 @@ void TestQuickReport::summaryKeepsItsOrder()
     const QString page = QDir(folder).filePath(QStringLiteral("page.png"));
     QVERIFY(PdfFile::renderPage(QDir(folder).filePath(pdfs.first()), 1, page));
     QCOMPARE(colourRuns(coloursDownTheFirstColumn(QImage(page), colours)), colourRuns(colours));
+    QDir(folder).removeRecursively();
+}
+
+// Rank columns the user made narrow on screen still show their engine's logo
+// and whole name in the picture.
+void TestQuickReport::summaryPictureHoldsItsHeaders()
+{
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    ProgramOptions::instance()->setIsShowExtraInfoInSummaryTable(false);
+    ProgramOptions::instance()->setIsShowBestColumnInSummaryTable(false);
+    MainWindow &window = open(harness, folder);
+    harness.tree()->setCurrentItem(harness.tree()->topLevelItem(0));
+    QCoreApplication::processEvents();
+    auto *onScreen = window.findChild<KeywordsSummaryTable *>();
+    QVERIFY(onScreen);
+    QAbstractItemModel *model = onScreen->model();
+    QVERIFY(model->columnCount() >= 5);
+    // Keyword, then a rank and a change column per entry.
+    onScreen->setColumnWidth(0, 100);
+    int needed = 100 + 20;
+    KeywordsSummaryTable probe(model);
+    for (int column = 1; column < model->columnCount(); ++column) {
+        if (column % 2 == 0) {
+            needed += 40;
+            continue;
+        }
+        onScreen->setColumnWidth(column, 30);
+        probe.fitColumnToHeader(column, 0);
+        needed += probe.columnWidth(column);
+    }
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QVERIFY(titles(answerer).endsWith(QStringLiteral("Report Generated!")));
+    const QImage picture(QDir(Platform::privateTempFolder()).filePath(QStringLiteral("quickprint_p.png")));
+    QVERIFY2(picture.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(picture.width()).arg(needed)));
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    PdfFile::renderPage(
+        QDir(folder).filePath(pdfs.first()), 1,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
     QDir(folder).removeRecursively();
 }
 

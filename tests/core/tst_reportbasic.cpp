@@ -73,6 +73,7 @@ private slots:
     void monthlyBlocks_data();
     void monthlyBlocks();
     void monthlyTallPage();
+    void longTextsStayWhole();
     void unwritableFolder();
     void groupReports_data();
     void groupReports();
@@ -391,10 +392,14 @@ void TestReportBasic::pageCounts()
     QCOMPARE(index.contains(QLatin1String("In Top 10")), days == 0);
     const QString details = PdfFile::pageText(file, pages);
     QVERIFY(hasWord(details, QStringLiteral("Keyword")));
-    if (!lastDetailCaption.isEmpty())
-        QVERIFY2(details.contains(lastDetailCaption), qPrintable(details)); // narrow captions run together
-    else
+    if (!lastDetailCaption.isEmpty()) {
+        // Whole in its own column, however narrow.
+        const int c = ReportLayout::basicEntryColumnWidth(report.getPageWidth(), entries);
+        const QRectF column = entries == 0 ? QRectF(70, 120, 203, 30) : QRectF(273 + c * (entries - 1), 120, c, 30);
+        QCOMPARE(PdfFile::wholeIn(PdfFile::words(file, pages), column, lastDetailCaption), QString());
+    } else {
         QVERIFY(!hasWord(details, QStringLiteral("#1")));
+    }
     if (entries == 25) {
         // The entries past the twentieth are listed on the next page, under
         // the table's header again.
@@ -546,6 +551,68 @@ void TestReportBasic::monthlyTallPage()
     QCOMPARE(all.count(QLocale().toString(QDate(2014, 5, 13), QStringLiteral("MMM yyyy"))), 1);
     QVERIFY(hasWord(all, QStringLiteral("3")));
     PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_monthlymore.png")));
+}
+
+// A long site and six entries, one of a long name, in columns of 75 pixels:
+// the title, the overview, every caption and cell read whole in their boxes.
+void TestReportBasic::longTextsStayWhole()
+{
+    const QString site = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
+    const QString keyword = QStringLiteral("garden furniture sets for small balconies");
+    const QStringList entries{
+        "Yahoo_Malaysia_Malay", "Google_United Kingdom_English", kBing, kYahoo, "AOL_United Kingdom_English", kGoogle};
+    QVERIFY(ReportFixture::addProfile(*m_db, site, {keyword}));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    for (int e = 0; e < entries.size(); ++e)
+        QVERIFY(ReportFixture::addRow(*m_db, site, Row{keyword, entries.at(e), time, 100 - e, 12, ""}));
+    Report report;
+    configure(report);
+    report.setProfile(ReportFixture::loadProfile(site, &m_owner));
+    report.setKeywords({keyword});
+    QVERIFY(report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), 2);
+    QCOMPARE(PdfFile::offPage(file), QString());
+    const int w = report.getPageWidth();
+
+    const QList<PdfFile::Word> index = PdfFile::words(file, 1);
+    // The title above the overview band.
+    QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 120, w - 139, 150),
+                              QStringLiteral("Keyword Position Report For %1").arg(site.trimmed())),
+             QString());
+    QCOMPARE(
+        PdfFile::wholeIn(index, QRectF(70, 270, w - 139, 30), QStringLiteral("Keyword Position Overview (2015-04-13)")),
+        QString());
+    qreal x = 70;
+    for (const auto &[caption, width] : {std::pair<QString, int>{"Search Engine", 253},
+                                         {"In Top 10", 100},
+                                         {"In Top 30", 100},
+                                         {"In Top 100", 100},
+                                         {"Not In 100", 100}}) {
+        QCOMPARE(PdfFile::wholeIn(index, QRectF(x, 370, width, 30), caption), QString());
+        x += width;
+    }
+    const QList<PdfFile::Word> details = PdfFile::words(file, 2);
+    QCOMPARE(PdfFile::wholeIn(details, QRectF(70, 120, 203, 30), QStringLiteral("Keyword")), QString());
+    QCOMPARE(PdfFile::wholeIn(details, QRectF(70, 150, 203, 42), keyword), QString());
+    const int c = ReportLayout::basicEntryColumnWidth(w, static_cast<int>(entries.size()));
+    for (int e = 0; e < entries.size(); ++e) {
+        const QString name = engineDisplayName(entries.at(e));
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(
+            PdfFile::wholeIn(index, QRectF(70, 400 + 30 * e, 253, 30), QStringLiteral("#%1: %2").arg(e + 1).arg(name)),
+            QString());
+        QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e, 120, c, 30), name), QString());
+        // The rank and its change, each in its half of the column.
+        const qreal half = c / 2;
+        QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e, 150, c - half, 42), QString::number(100 - e)),
+                 QString());
+        QCOMPARE(PdfFile::wholeIn(details, QRectF(273 + c * e + half, 150, c - half - 3, 42),
+                                  QString::number(12 - (100 - e))),
+                 QString());
+    }
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_long_index.png")));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_long_details.png")));
 }
 
 void TestReportBasic::unwritableFolder()

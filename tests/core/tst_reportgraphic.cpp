@@ -54,6 +54,7 @@ private slots:
     void chartPages();
     void indexPage();
     void chartPictures();
+    void longTextsStayWhole();
     void groupReport();
     void unwritableFolder();
 
@@ -243,6 +244,52 @@ void TestReportGraphic::chartPictures()
     QVERIFY(chosen100 != chosen50);
     // Hiding the legend changes the chart; the index page keeps its own legend.
     QVERIFY(hidden != chosen50);
+}
+
+// A long site and long keywords: the index page's title and each chart's
+// title read whole in their boxes, and the charts lie between the page
+// frame's margins, their aspect kept.
+void TestReportGraphic::longTextsStayWhole()
+{
+    const QString site = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
+    const QStringList keywords{"garden furniture sets for small balconies with cushions and a parasol in teak",
+                               "outdoor-living-and-patio-furniture-sets-for-small-balconies-and-roof-terraces"};
+    QVERIFY(ReportFixture::addProfile(*m_db, site, keywords));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET color=? WHERE pro_url=?"),
+                       {QStringLiteral("Yahoo_Malaysia_Malay:#ff0000,"), site}));
+    for (const QString &keyword : keywords) {
+        for (QDate day = kStart; day <= kEnd; day = day.addDays(3))
+            QVERIFY(ReportFixture::addRow(
+                *m_db, site, Row{keyword, "Yahoo_Malaysia_Malay", day.toString("yyyy-MM-dd 10:00:00"), 12, 12, ""}));
+    }
+    Report report;
+    configure(report);
+    report.setProfile(ReportFixture::loadProfile(site, &m_owner));
+    report.setKeywords(keywords);
+    QVERIFY(report.doGraphicKeywordsExport());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), 2);
+    QCOMPARE(PdfFile::offPage(file), QString());
+    const int w = report.getPageWidth();
+    // The site above the period word.
+    QCOMPARE(PdfFile::wholeIn(PdfFile::words(file, 1), QRectF(70, 120, w - 139, 135), site), QString());
+
+    const QList<PdfFile::Word> charts = PdfFile::words(file, 2);
+    const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
+    const QList<QRectF> images = PdfFile::imageBoxes(file, 2);
+    QCOMPARE(images.size(), 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        const int top = slot * ReportLayout::kChartSlotStep;
+        QCOMPARE(PdfFile::wholeIn(charts, QRectF(70, 105 + top, w - 140, 30), keywords.at(slot)), QString());
+        const QRectF chart = images.at(slot);
+        QVERIFY2(margins.adjusted(-0.5, 0, 0.5, 0).contains(chart),
+                 qPrintable(QStringLiteral("%1 to %2").arg(chart.left()).arg(chart.right())));
+        QVERIFY(chart.width() > margins.width() - 2);
+        QVERIFY(qAbs(chart.width() / chart.height() - 800.0 / 350.0) < 0.02);
+        QVERIFY(qAbs(chart.top() - (135 + top) * 0.75) < 1);
+    }
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportgraphic_long_index.png")));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportgraphic_long_charts.png")));
 }
 
 void TestReportGraphic::groupReport()

@@ -1,7 +1,8 @@
 // The PDF reports as files a reader opens: the profile PDF with its table
 // pages, the quick report's page sizes and titles, the page furniture's
-// footer, and what happens when a PDF cannot be written. Files are read back
-// with poppler-utils; one page of each kind is rendered next to the test.
+// footer, texts that stay whole in their boxes, and what happens when a PDF
+// cannot be written. Files are read back with poppler-utils; one page of
+// each kind is rendered next to the test.
 
 #include "catalogue/CatalogueLookups.h"
 #include "core/KeywordReferences.h"
@@ -17,6 +18,7 @@
 #include "support/TestClock.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -28,6 +30,12 @@ const QString kSite = QStringLiteral("http://pdf.test/");
 const QString kGoogle = QStringLiteral("Google_USA_English");
 const QString kBing = QStringLiteral("Bing_United Kingdom_English");
 const QString kYahoo = QStringLiteral("Yahoo_USA_English");
+// A site and an engine whose names are longer than the boxes were measured for.
+const QString kLongSite = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
+const QString kLongEngine = QStringLiteral("Yahoo_Malaysia_Malay");
+const QString kLongKeyword = QStringLiteral("garden furniture sets for small balconies");
+const QString kLongUrl =
+    QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/balcony-sets.html");
 
 using Row = ReportFixture::Row;
 using ReportLayout::Column;
@@ -46,6 +54,11 @@ bool hasWord(const QString &text, const QString &word)
 QString outputPath(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 } // namespace
@@ -69,6 +82,8 @@ private slots:
     void footerLines();
     void tableGridColumns_data();
     void tableGridColumns();
+    void fittedText_data();
+    void fittedText();
 
     void profilePdfPaging_data();
     void profilePdfPaging();
@@ -76,6 +91,8 @@ private slots:
     void tableRowsAndReferencesAsSingleReads();
     void quickProfileAndGroupReports();
     void quickKeywordReport();
+    void longTextsStayWhole();
+    void quickReportTitlesStayWhole();
     void unwritableTargets_data();
     void unwritableTargets();
 
@@ -268,6 +285,70 @@ void TestReportPdf::tableGridColumns()
         rules += whole ? 1 : 0;
     }
     QCOMPARE(rules, verticalRules);
+}
+
+void TestReportPdf::fittedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<qreal>("widthShare"); // of the text's width at its size
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<QString>("outcome");
+    const QString date = QStringLiteral("2026-12-16");
+    const QString url = QStringLiteral("http://www.alpha-shop.example/garden/furniture/outdoor");
+    QTest::newRow("fits as it is") << date << 10.0 << 1.05 << 42.0 << "same";
+    QTest::newRow("smaller on one line") << date << 10.0 << 0.85 << 42.0 << "smaller";
+    QTest::newRow("a title keeps 60 % of its size")
+        << "http://www.alpha-shop.example Report" << 25.0 << 0.8 << 81.0 << "smaller";
+    QTest::newRow("two lines between words")
+        << "garden furniture sets for small balconies" << 10.0 << 0.5 << 42.0 << "two lines";
+    QTest::newRow("two lines inside a word") << url << 10.0 << 0.5 << 42.0 << "two lines";
+    QTest::newRow("elided past two lines") << url << 10.0 << 0.2 << 42.0 << "elided";
+    QTest::newRow("elided on the one line there is room for") << url << 10.0 << 0.5 << 15.0 << "elided";
+}
+
+// The one way report texts go into their boxes: smaller, then two lines,
+// then elided in the middle; what is drawn always fits the box.
+void TestReportPdf::fittedText()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, points);
+    QFETCH(qreal, widthShare);
+    QFETCH(qreal, height);
+    QFETCH(QString, outcome);
+    QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QFont font;
+    font.setPointSizeF(points);
+    const QSizeF box(QFontMetricsF(font, &device).horizontalAdvance(text) * widthShare, height);
+    const ReportLayout::FittedText fitted = ReportLayout::fitText(text, font, box, &device);
+
+    QVERIFY(fitted.pointSize <= points);
+    QVERIFY(fitted.pointSize >= ReportLayout::fitFloor(points));
+    QCOMPARE(ReportLayout::fitFloor(points), std::max(7.0, points * 0.6));
+    QFont drawn(font);
+    drawn.setPointSizeF(fitted.pointSize);
+    const QFontMetricsF metrics(drawn, &device);
+    QVERIFY(!fitted.lines.isEmpty());
+    QVERIFY(fitted.lines.size() * metrics.height() <= box.height() + 0.01);
+    for (const QString &line : fitted.lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= box.width() + 0.01, qPrintable(line));
+
+    if (outcome == QLatin1String("same")) {
+        QCOMPARE(fitted.pointSize, points);
+        QCOMPARE(fitted.lines, QStringList{text});
+    } else if (outcome == QLatin1String("smaller")) {
+        QVERIFY(fitted.pointSize < points);
+        QCOMPARE(fitted.lines, QStringList{text});
+    } else if (outcome == QLatin1String("two lines")) {
+        QCOMPARE(fitted.lines.size(), 2);
+        QCOMPARE(withoutSpaces(fitted.lines.join(QString())), withoutSpaces(text));
+    } else {
+        QCOMPARE(fitted.pointSize, ReportLayout::fitFloor(points));
+        const QString shown = fitted.lines.join(QString());
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(text.left(4)));
+        QVERIFY(shown.endsWith(text.right(4)));
+    }
 }
 
 void TestReportPdf::profilePdfPaging_data()
@@ -525,6 +606,110 @@ void TestReportPdf::quickKeywordReport()
     // The footer is on this page too, under the bottom rule.
     QVERIFY(text.contains(QStringLiteral("Address: 1 Long Road")));
     QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_keyword.png"))));
+}
+
+// A long site, a long engine name, keyword and result URL, and long company
+// details: every title, header, date and cell reads whole inside its own
+// box, and the average-rank chart lies between the page frame's margins.
+void TestReportPdf::longTextsStayWhole()
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setIsAddWeekMonthColumnForAutoReport(true);
+    const QString company = QStringLiteral("Alpha Shop Garden Furniture and Outdoor Living Consultants");
+    const QString address = QStringLiteral("Unit 4, The Old Sawmill Business Park, 1200 Long Road, "
+                                           "Little Hampton-on-the-Water, West Sussex BN17 5AB, United Kingdom");
+    options->setCompanyName(company);
+    options->setCompanyAddress(address);
+    const QString longName = engineDisplayName(kLongEngine);
+    QVERIFY2(longName.size() >= 20, qPrintable(longName));
+    const QDate start(2026, 12, 14);
+    QVERIFY(ReportFixture::addProfile(*m_db, kLongSite, {kLongKeyword}));
+    QStringList days;
+    for (int i = 0; i < 3; ++i) {
+        days << start.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
+        QVERIFY(ReportFixture::addRow(*m_db, kLongSite,
+                                      Row{kLongKeyword, kLongEngine, rowTime(start.addDays(i)), 12 + i, 0, kLongUrl}));
+    }
+    Report report;
+    configure(report, start, start.addDays(2));
+    report.setProfile(ReportFixture::loadProfile(kLongSite, &m_owner));
+    report.setInsertAverageRank(true);
+    QVERIFY(report.exportProfileToPdf());
+    const QString file = report.getExportFile();
+    QCOMPARE(PdfFile::pageCount(file), 2);
+    const int w = report.getPageWidth();
+    QCOMPARE(PdfFile::offPage(file), QString());
+
+    const QList<PdfFile::Word> first = PdfFile::words(file, 1);
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)),
+             QString());
+    // The header and the footer's first line between the page's margins.
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(50, 0, w - 105, 96), company), QString());
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(50, ReportLayout::footerTop(1123, false), w - 105, 15),
+                              QStringLiteral("Address: %1").arg(address)),
+             QString());
+    // The chart's picture: between the frame's margins, its aspect kept.
+    const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
+    QRectF chart;
+    for (const QRectF &image : PdfFile::imageBoxes(file, 1)) {
+        QVERIFY2(margins.adjusted(-0.5, 0, 0.5, 0).contains(image),
+                 qPrintable(QStringLiteral("%1 to %2").arg(image.left()).arg(image.right())));
+        if (image.width() > chart.width())
+            chart = image;
+    }
+    QVERIFY2(chart.width() > margins.width() - 2, qPrintable(QString::number(chart.width())));
+    QVERIFY(qAbs(chart.width() / chart.height() - 800.0 / 350.0) < 0.02);
+    QVERIFY(qAbs(chart.top() - 260 * 0.75) < 1);
+
+    const QList<PdfFile::Word> table = PdfFile::words(file, 2);
+    QCOMPARE(PdfFile::wholeIn(table, QRectF(70, 102, w - 140, 29), longName), QString());
+    const QList<std::pair<QString, QRectF>> headers{
+        {"Keyword", QRectF(69, 131, 151, 20)}, {"Date", QRectF(220, 131, 70, 20)}, {"Rank", QRectF(290, 131, 35, 20)},
+        {"WC", QRectF(325, 131, 35, 20)},      {"MC", QRectF(360, 131, 35, 20)},   {"URL", QRectF(395, 131, 328, 20)}};
+    for (const auto &[header, box] : headers)
+        QCOMPARE(PdfFile::wholeIn(table, box, header), QString());
+    QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), kLongKeyword), QString());
+    for (int line = 1; line <= 3; ++line) {
+        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1)),
+                 QString());
+        QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Url, true, w), kLongUrl), QString());
+    }
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_long_summary.png")));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportpdf_long_table.png")));
+}
+
+// The quick report's title line and the keyword report's title keep every
+// character on the page, above the picture.
+void TestReportPdf::quickReportTitlesStayWhole()
+{
+    QVERIFY(ReportFixture::addProfile(*m_db, kLongSite, {kLongKeyword}));
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(200, 230, 255));
+    QVERIFY(picture.save(QDir(pictures()).filePath(QStringLiteral("quickprint_p.png"))));
+    QVERIFY(picture.save(QDir(pictures()).filePath(QStringLiteral("quickprint.png"))));
+    Report report;
+    configure(report, QDate(2026, 12, 16), QDate(2026, 12, 16));
+    report.setProfile(ReportFixture::loadProfile(kLongSite, &m_owner));
+    QVERIFY(report.doQuickProfilePrint(picture.size()));
+    const QString profileFile = report.getQuickPrintFile();
+    QCOMPARE(PdfFile::offPage(profileFile), QString());
+    // The room right of the margin of the page the picture sizes, above it.
+    const int room = ReportLayout::quickPageSize(picture.size()).width() - 100;
+    QCOMPARE(
+        PdfFile::wholeIn(
+            PdfFile::words(profileFile, 1), QRectF(50, 96, room, 54),
+            QStringLiteral("Profile: %1 Report Generated: 2026-12-16").arg(ReportLayout::quickSiteText(kLongSite))),
+        QString());
+    PdfFile::renderPage(profileFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_profile.png")));
+
+    const QString keyword = kLongKeyword + QStringLiteral(" with cushions and a parasol in teak");
+    report.setKeywordName(QStringLiteral("long"));
+    QVERIFY(report.doQuickKeywordPrint(keyword));
+    const QString keywordFile = report.getQuickPrintFile();
+    QCOMPARE(PdfFile::offPage(keywordFile), QString());
+    QCOMPARE(PdfFile::wholeIn(PdfFile::words(keywordFile, 1), QRectF(50, 120, report.getPageWidth() - 99, 51), keyword),
+             QString());
+    PdfFile::renderPage(keywordFile, 1, outputPath(QStringLiteral("tst_reportpdf_long_quick_keyword.png")));
 }
 
 void TestReportPdf::unwritableTargets_data()

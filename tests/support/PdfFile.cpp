@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +24,32 @@ QString info(const QString &path, int page)
 {
     const QString n = QString::number(page);
     return run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path});
+}
+
+// What a reader sees in `area` (points): the words whose middle lies in it,
+// line by line from the top, joined by spaces. `past` gets those of them
+// that reach out of `area`.
+QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+{
+    QList<PdfFile::Word> inside;
+    for (const PdfFile::Word &word : words) {
+        if (area.contains(word.box.center()))
+            inside.append(word);
+    }
+    // A line's words share their top; the next line's lies a line lower.
+    std::sort(inside.begin(), inside.end(), [](const PdfFile::Word &a, const PdfFile::Word &b) {
+        if (qAbs(a.box.top() - b.box.top()) > a.box.height() / 2)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const PdfFile::Word &word : std::as_const(inside)) {
+        texts.append(word.text);
+        // Half a point of slack for the rounding of the reader's boxes.
+        if (past && !area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
+            past->append(word.text);
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -65,6 +95,81 @@ QStringList imageObjects(const QString &path)
             objects.append(fields.at(10));
     }
     return objects;
+}
+
+QList<Word> words(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                           QStringLiteral("-l"), n, path, QStringLiteral("-")}));
+    QList<Word> list;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                         QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+        list.append(Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box});
+    }
+    return list;
+}
+
+QList<QRectF> imageBoxes(const QString &path, int page)
+{
+    // pdftohtml writes the images beside its output and measures in whole
+    // units of its zoom: its page's width against the page's points gives
+    // the scale.
+    QTemporaryDir dir;
+    const QString n = QString::number(page);
+    QXmlStreamReader xml(
+        run(QStringLiteral("pdftohtml"),
+            {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-zoom"), QStringLiteral("2"),
+             QStringLiteral("-f"), n, QStringLiteral("-l"), n, path, dir.filePath(QStringLiteral("page"))}));
+    const qreal points = pageSize(path, page).width();
+    qreal scale = 0;
+    QList<QRectF> boxes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto value = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page") && points > 0)
+            scale = value("width") / points;
+        else if (xml.name() == QLatin1String("image") && scale > 0)
+            boxes.append(
+                QRectF(value("left") / scale, value("top") / scale, value("width") / scale, value("height") / scale));
+    }
+    return boxes;
+}
+
+QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &whole)
+{
+    QStringList past;
+    const QString text = textIn(words, points(pixels), &past);
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (QString(text).remove(space) != QString(whole).remove(space))
+        return QStringLiteral("\"%1\" read for \"%2\"").arg(text, whole);
+    if (!past.isEmpty())
+        return QStringLiteral("past its box: %1").arg(past.join(QLatin1Char(' ')));
+    return QString();
+}
+
+QString offPage(const QString &path)
+{
+    for (int page = 1; page <= pageCount(path); ++page) {
+        const QRectF sheet = QRectF(QPointF(0, 0), pageSize(path, page)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const Word &word : words(path, page)) {
+            if (!sheet.contains(word.box))
+                return QStringLiteral("page %1: %2").arg(page).arg(word.text);
+        }
+    }
+    return QString();
+}
+
+QRectF points(const QRectF &pixels)
+{
+    const qreal scale = 72.0 / 96.0;
+    return QRectF(pixels.topLeft() * scale, pixels.size() * scale);
 }
 
 bool renderPage(const QString &path, int page, const QString &png)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,27 @@ QString pageText(const QString &path, int page);
 // The stored object of each image drawn, page by page: an image drawn on
 // several pages from one object is stored once.
 QStringList imageObjects(const QString &path);
+// A word of a page and the box its glyphs take, in points from the page's
+// top-left corner. A reader's clipping is not applied: a word cut at the edge
+// of its box still reads whole, with a box that reaches past the cut.
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+QList<Word> words(const QString &path, int page);
+// Where each image of a page is drawn, in points.
+QList<QRectF> imageBoxes(const QString &path, int page);
+// Empty when what a reader sees in `pixels` (a box in the reports' device
+// pixels, 96 to the inch) is `whole`, spaces aside, and none of it reaches
+// out of the box; else what is wrong.
+QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &whole);
+// Empty when every word of every page lies on its page; else the first that
+// does not.
+QString offPage(const QString &path);
+// Device pixels of the reports' printers (96 per inch) as points.
+QRectF points(const QRectF &pixels);
+
 // Renders one page to `png` at 96 dots per inch for a person to look at.
 bool renderPage(const QString &path, int page, const QString &png);
 
