@@ -116,8 +116,7 @@ bool LogFolder::startAgain(const char *schema, int pages)
     sqlite3_busy_handler(m_connection, &waitUntil, &deadline);
     int logPages = 0;
     int folded = 0;
-    const int result =
-        sqlite3_wal_checkpoint_v2(m_connection, schema, SQLITE_CHECKPOINT_RESTART, &logPages, &folded);
+    const int result = sqlite3_wal_checkpoint_v2(m_connection, schema, SQLITE_CHECKPOINT_RESTART, &logPages, &folded);
     sqlite3_busy_timeout(m_connection, m_busyTimeout);
     if (result == SQLITE_OK) {
         m_foldAt = kBoundPages;

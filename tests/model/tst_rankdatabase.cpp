@@ -309,8 +309,8 @@ void TstRankDatabase::logStaysBoundedAtAnyRate()
     RankDbFixture fixture;
     const QString log = fixture.path() + QStringLiteral("-wal");
     // The log's header, and per page a frame header and the page.
-    const qint64 bound = 32 + (LogFolder::kBoundPages + 50) *
-                                  (24 + fixture.value(QStringLiteral("PRAGMA page_size")).toLongLong());
+    const qint64 bound =
+        32 + (LogFolder::kBoundPages + 50) * (24 + fixture.value(QStringLiteral("PRAGMA page_size")).toLongLong());
     QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
     const auto dropReader = qScopeGuard([&reader] {
         reader.close();
