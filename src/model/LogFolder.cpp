@@ -110,7 +110,7 @@ bool LogFolder::startAgain(const char *schema, int pages)
     // A fold beside holds the checkpoint lock, which would make this one give
     // up at once: it ends first. It never waits for this thread.
     const std::lock_guard<std::mutex> folding(m_folding);
-    // Only readers of other programs can hold the log now; the window waits
+    // Only readers on other connections can hold the log now; the window waits
     // for them briefly, not for the connection's whole busy timeout.
     auto deadline = std::chrono::steady_clock::now() + kReaderWait;
     sqlite3_busy_handler(m_connection, &waitUntil, &deadline);
