@@ -1,5 +1,7 @@
+#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/LogFolder.h"
 #include "model/ProxyItem.h"
 #include "model/SqlDb.h"
 #include "platform/ErrorReporter.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -70,6 +73,8 @@ private slots:
     void olderColumnOrderIsReadByName();
     void reopeningChangesNothing();
     void logIsFoldedBesideTheWrites();
+    void logStaysBoundedAtAnyRate_data();
+    void logStaysBoundedAtAnyRate();
     void interruptedUpgradeFinishesOnTheNextOpen_data();
     void interruptedUpgradeFinishesOnTheNextOpen();
     void duplicateRowsSkipOnlyTheirIndex();
@@ -285,6 +290,68 @@ void TstRankDatabase::logIsFoldedBesideTheWrites()
     reader.close();
     reader = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+}
+
+void TstRankDatabase::logStaysBoundedAtAnyRate_data()
+{
+    QTest::addColumn<int>("readSaves");
+    QTest::newRow("no other reader") << 0;
+    // Another program reads all along the first saves: the log cannot start
+    // again before it ends, and it does once it has.
+    QTest::newRow("a reader for a while") << 2500;
+}
+
+// Saves as fast as they go, one commit each, from the connection a run saves
+// on: the folds beside them never catch up, yet the log keeps to its bound.
+void TstRankDatabase::logStaysBoundedAtAnyRate()
+{
+    QFETCH(int, readSaves);
+    RankDbFixture fixture;
+    const QString log = fixture.path() + QStringLiteral("-wal");
+    // The log's header, and per page a frame header and the page.
+    const qint64 bound =
+        32 + (LogFolder::kBoundPages + 50) * (24 + fixture.value(QStringLiteral("PRAGMA page_size")).toLongLong());
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+    const auto dropReader = qScopeGuard([&reader] {
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    });
+    reader.setDatabaseName(fixture.path());
+    QVERIFY(reader.open());
+    QSqlQuery reading(reader);
+    if (readSaves > 0) {
+        QVERIFY(reading.exec(QStringLiteral("BEGIN")));
+        QVERIFY(reading.exec(QStringLiteral("SELECT COUNT(*) FROM engines")) && reading.next());
+    }
+
+    const int saves = 6000;
+    qint64 largest = 0;
+    for (int i = 0; i < saves; ++i) {
+        if (i == readSaves && readSaves > 0) {
+            reading.finish();
+            QVERIFY(reading.exec(QStringLiteral("COMMIT")));
+        }
+        EngineItem item(QStringLiteral("2024-07-01 10:00:00"), nullptr);
+        item.profileUrl = QStringLiteral("a.com");
+        item.keyword = QStringLiteral("keyword %1").arg(i);
+        item.engineName = QStringLiteral("Google");
+        item.language = QStringLiteral("USA_English");
+        item.nupRank = i;
+        QVERIFY(fixture.db()->saveRankRecord(&item));
+        if (readSaves == 0)
+            largest = std::max(largest, QFileInfo(log).size());
+    }
+    if (readSaves == 0)
+        QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
+    // Started again since the reader left, and no save is lost.
+    fixture.db()->settleLog();
+    const QList<QVariantList> pages = fixture.rows(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages.at(0).at(1).toInt() < LogFolder::kBoundPages, qPrintable(pages.at(0).at(1).toString()));
+    QVERIFY(reading.exec(QStringLiteral("SELECT COUNT(*), SUM(nup_rank) FROM engines")) && reading.next());
+    QCOMPARE(reading.value(0).toInt(), saves);
+    QCOMPARE(reading.value(1).toLongLong(), qint64(saves) * (saves - 1) / 2);
 }
 
 void TstRankDatabase::interruptedUpgradeFinishesOnTheNextOpen_data()
