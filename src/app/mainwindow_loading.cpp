@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // The progress dialog's label and value are redrawn at most this often; the
@@ -80,6 +82,7 @@ void MainWindow::clearProjects()
     // gone, and the next draw builds them for what is current then.
     clearRankViews();
     projects.clear();
+    ++m_listsRead;
     retire(m_projectsOwner);
     m_projectsOwner = nullptr;
 }
@@ -158,6 +161,10 @@ bool MainWindow::loadHistory(bool startUp)
     // Each load owns what it reads; the previous one goes once no run holds it.
     QObject *previous = m_historyOwner;
     m_historyOwner = new QObject(this);
+    ++m_listsRead;
+    // The profiles, keywords and results below stay alive while events run,
+    // whatever load or reload those events start.
+    std::optional<RecordsWalk> walk(std::in_place, this);
     EffectiveEntries entries(db);
     // Keyword rows whose profile is gone are in the total but not visited.
     int visits = 0;
@@ -206,6 +213,7 @@ bool MainWindow::loadHistory(bool startUp)
         }
     }
     adoptKeptResults();
+    walk.reset();
     retire(previous);
 
     if (!startUp)
@@ -298,9 +306,21 @@ void MainWindow::retire(QObject *owner)
     freeRetiredLoads();
 }
 
+MainWindow::RecordsWalk::RecordsWalk(MainWindow *window)
+    : m_window(window)
+{
+    ++m_window->m_recordWalks;
+}
+
+MainWindow::RecordsWalk::~RecordsWalk()
+{
+    if (--m_window->m_recordWalks == 0)
+        m_window->freeRetiredLoads();
+}
+
 void MainWindow::freeRetiredLoads()
 {
-    if (isRunActive())
+    if (isRunActive() || m_recordWalks > 0)
         return;
     const QList<QPointer<QObject>> retired = std::exchange(m_retiredLoads, {});
     for (const QPointer<QObject> &owner : retired)
