@@ -115,6 +115,7 @@ MainWindow &TestHistoryLoad::openAndLoad()
 {
     m_window = std::make_unique<MainWindow>();
     QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    m_window->show();
     if (!loaded.wait(10000))
         qWarning("the history load did not finish");
     return *m_window;
@@ -271,6 +272,7 @@ void TestHistoryLoad::emptyDatabaseAsksForAProfile()
     DialogAnswerer answerer;
     storeOptions([](ProgramOptions *o) { o->setCheckForUpdatesOnStartup(true); });
     m_window = std::make_unique<MainWindow>();
+    m_window->show();
     QSignalSpy prompts(m_window->findChild<QAction *>(QStringLiteral("action_New_Project")), &QAction::triggered);
     auto *label = m_window->findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
     QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
