@@ -8,16 +8,22 @@
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,6 +72,7 @@ private slots:
     void cleanup();
 
     void startsOnAGeneratedDatabase();
+    void waitsForTheWindowsFirstShow();
     void theProgramStartsOnAGeneratedDatabase();
     void lastCategory_data();
     void lastCategory();
@@ -74,6 +81,8 @@ private slots:
     void emptyDatabaseAsksForAProfile();
     void reloadsFreeTheirRecords();
     void recordsARunHoldsOutliveTheReload();
+    void recordsAWalkReadsOutliveAReload_data();
+    void recordsAWalkReadsOutliveAReload();
     void listOrderReloadsOnlyInTheCustomisedOrder_data();
     void listOrderReloadsOnlyInTheCustomisedOrder();
     void newProfileIsStoredAndShown();
@@ -158,6 +167,22 @@ void TestHistoryLoad::startsOnAGeneratedDatabase()
             }
         }
     }
+}
+
+void TestHistoryLoad::waitsForTheWindowsFirstShow()
+{
+    QVERIFY(generate());
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    // The event loop runs well past the load's delay while the window is
+    // still being set up: nothing is read.
+    QTest::qWait(500);
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY(!isLoaded(m_window->projectList().constFirst()));
+
+    m_window->show();
+    QVERIFY(loaded.wait());
+    QVERIFY(isLoaded(m_window->projectList().constFirst()));
 }
 
 void TestHistoryLoad::theProgramStartsOnAGeneratedDatabase()
@@ -333,6 +358,83 @@ void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
     QMetaObject::invokeMethod(&window, "handleKeywordCheckServiceFinished");
     QTRY_VERIFY(!watched);
     QCOMPARE(recordsOf(window).results, 12);
+}
+
+void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
+{
+    QTest::addColumn<bool>("quickReport");
+    QTest::addColumn<QString>("busyTitle");
+
+    QTest::newRow("summary table") << false << "Generating Summary Table";
+    QTest::newRow("quick report") << true << "Generating Report";
+}
+
+void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
+{
+    QFETCH(bool, quickReport);
+    QFETCH(QString, busyTitle);
+
+    QVERIFY(generate());
+    const QString folder = m_db->env().filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    storeOptions([&](ProgramOptions *o) { o->setAutoExportLocation(folder); });
+    MainWindow &window = openAndLoad();
+    QTreeWidget *tree = treeOf(window);
+    if (quickReport) {
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCoreApplication::processEvents();
+    }
+
+    // Every record of the lists as they are now: the walk reads them.
+    QObject watcher;
+    QList<QPointer<QObject>> records;
+    int freedDuringWalk = 0;
+    const auto watch = [&](QObject *record) {
+        records.append(record);
+        // The walk's busy dialog is up, and modal, while it walks.
+        connect(record, &QObject::destroyed, &watcher, [&] {
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->windowTitle() == busyTitle)
+                ++freedDuringWalk;
+        });
+    };
+    for (QObject *record : window.findChildren<KeywordProject *>())
+        watch(record);
+    for (QObject *record : window.findChildren<Keyword *>())
+        watch(record);
+    for (QObject *record : window.findChildren<EngineItem *>())
+        watch(record);
+    const Records before = recordsOf(window);
+
+    // A reload that the event loop brings while the walk lets events run, as
+    // a command, an import or a removal that a timer or a queued call starts.
+    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
+    QTimer::singleShot(0, &window, [&] {
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM keywords WHERE keyword_name = ?"),
+                           {RankFixtureGenerator::keywordText(0, 2)}));
+        window.reloadProjects();
+    });
+    DialogAnswerer answerer([](QDialog *) { return int(QMessageBox::Yes); });
+    if (quickReport)
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked"));
+    else
+        tree->setCurrentItem(tree->topLevelItem(0));
+
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(freedDuringWalk, 0);
+    // Once the walk is over, the records it read go.
+    QTRY_VERIFY(std::none_of(records.cbegin(), records.cend(), [](const QPointer<QObject> &r) { return !r.isNull(); }));
+    const Records after = recordsOf(window);
+    QCOMPARE(after.profiles, before.profiles);
+    QCOMPARE(after.keywords, before.keywords - 1);
+    QCOMPARE(after.results, before.results - 2);
+    // The summary shows the lists read again: the first profile, current
+    // after the reload, has lost a keyword.
+    auto *summary = window.findChild<KeywordsSummaryTable *>();
+    QTRY_COMPARE(summary->model()->rowCount(), 2);
+    QVERIFY(summary->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(summary->model()->rowCount(), 2);
 }
 
 void TestHistoryLoad::listOrderReloadsOnlyInTheCustomisedOrder_data()
