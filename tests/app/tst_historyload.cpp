@@ -362,17 +362,21 @@ void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
 
 void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
 {
-    QTest::addColumn<bool>("quickReport");
+    QTest::addColumn<QString>("walk");
     QTest::addColumn<QString>("busyTitle");
+    QTest::addColumn<int>("loadsEnded");
 
-    QTest::newRow("summary table") << false << "Generating Summary Table";
-    QTest::newRow("quick report") << true << "Generating Report";
+    QTest::newRow("summary table") << "summary" << "Generating Summary Table" << 1;
+    QTest::newRow("quick report") << "quick report" << "Generating Report" << 1;
+    // The load under way goes on to its end, with its closing steps.
+    QTest::newRow("history load") << "load" << "Loading Keywords Data" << 2;
 }
 
 void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
 {
-    QFETCH(bool, quickReport);
+    QFETCH(QString, walk);
     QFETCH(QString, busyTitle);
+    QFETCH(int, loadsEnded);
 
     QVERIFY(generate());
     const QString folder = m_db->env().filePath(QStringLiteral("export"));
@@ -380,7 +384,7 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
     storeOptions([&](ProgramOptions *o) { o->setAutoExportLocation(folder); });
     MainWindow &window = openAndLoad();
     QTreeWidget *tree = treeOf(window);
-    if (quickReport) {
+    if (walk == QLatin1String("quick report")) {
         tree->setCurrentItem(tree->topLevelItem(0));
         QCoreApplication::processEvents();
     }
@@ -415,12 +419,14 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
         window.reloadProjects();
     });
     DialogAnswerer answerer([](QDialog *) { return int(QMessageBox::Yes); });
-    if (quickReport)
+    if (walk == QLatin1String("quick report"))
         QVERIFY(QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked"));
+    else if (walk == QLatin1String("load"))
+        QVERIFY(QMetaObject::invokeMethod(&window, "slotLoadData"));
     else
         tree->setCurrentItem(tree->topLevelItem(0));
 
-    QCOMPARE(loads.count(), 1);
+    QCOMPARE(loads.count(), loadsEnded);
     QCOMPARE(freedDuringWalk, 0);
     // Once the walk is over, the records it read go.
     QTRY_VERIFY(std::none_of(records.cbegin(), records.cend(), [](const QPointer<QObject> &r) { return !r.isNull(); }));
