@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -366,10 +366,13 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
     QTest::addColumn<QString>("busyTitle");
     QTest::addColumn<int>("loadsEnded");
 
-    QTest::newRow("summary table") << "summary" << "Generating Summary Table" << 1;
-    QTest::newRow("quick report") << "quick report" << "Generating Report" << 1;
+    QTest::newRow("summary table") << "summary"
+                                   << "Generating Summary Table" << 1;
+    QTest::newRow("quick report") << "quick report"
+                                  << "Generating Report" << 1;
     // The load under way goes on to its end, with its closing steps.
-    QTest::newRow("history load") << "load" << "Loading Keywords Data" << 2;
+    QTest::newRow("history load") << "load"
+                                  << "Loading Keywords Data" << 2;
 }
 
 void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
