@@ -363,6 +363,8 @@ void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
 void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
 {
     QTest::addColumn<QString>("walk");
+    // The walk's busy dialog, shown when the reload comes; empty when it
+    // comes while the walk asks a question.
     QTest::addColumn<QString>("busyTitle");
     QTest::addColumn<int>("loadsEnded");
 
@@ -370,6 +372,8 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
                                    << "Generating Summary Table" << 1;
     QTest::newRow("quick report") << "quick report"
                                   << "Generating Report" << 1;
+    QTest::newRow("quick report, during its question") << "quick report"
+                                                       << "" << 1;
     // The load under way goes on to its end, with its closing steps.
     QTest::newRow("history load") << "load"
                                   << "Loading Keywords Data" << 2;
@@ -390,38 +394,47 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
     if (walk == QLatin1String("quick report")) {
         tree->setCurrentItem(tree->topLevelItem(0));
         QCoreApplication::processEvents();
+        // Its rankings are not of today: the report asks first.
+        QVERIFY(!window.allSummaryUpdatedToday());
     }
 
     // Every record of the lists as they are now: the walk reads them.
-    QObject watcher;
     QList<QPointer<QObject>> records;
-    int freedDuringWalk = 0;
-    const auto watch = [&](QObject *record) {
-        records.append(record);
-        // The walk's busy dialog is up, and modal, while it walks.
-        connect(record, &QObject::destroyed, &watcher, [&] {
-            const QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->windowTitle() == busyTitle)
-                ++freedDuringWalk;
-        });
-    };
     for (QObject *record : window.findChildren<KeywordProject *>())
-        watch(record);
+        records.append(record);
     for (QObject *record : window.findChildren<Keyword *>())
-        watch(record);
+        records.append(record);
     for (QObject *record : window.findChildren<EngineItem *>())
-        watch(record);
+        records.append(record);
+    const auto alive = [&records] {
+        return std::count_if(records.cbegin(), records.cend(), [](const QPointer<QObject> &r) { return !r.isNull(); });
+    };
     const Records before = recordsOf(window);
 
-    // A reload that the event loop brings while the walk lets events run, as
-    // a command, an import or a removal that a timer or a queued call starts.
-    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
-    QTimer::singleShot(0, &window, [&] {
+    // A reload that comes while the walk lets events run, as a command, an
+    // import or a removal that a timer or a queued call starts. The lists it
+    // reads have lost a keyword.
+    QStringList busyAtReload{QStringLiteral("no reload")};
+    qsizetype aliveAfterReload = -1;
+    const auto reload = [&] {
+        busyAtReload.clear();
+        for (const QProgressDialog *dialog : window.findChildren<QProgressDialog *>()) {
+            if (dialog->isVisible())
+                busyAtReload.append(dialog->windowTitle());
+        }
         QVERIFY(m_db->exec(QStringLiteral("DELETE FROM keywords WHERE keyword_name = ?"),
                            {RankFixtureGenerator::keywordText(0, 2)}));
         window.reloadProjects();
+        aliveAfterReload = alive();
+    };
+    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
+    if (!busyTitle.isEmpty())
+        QTimer::singleShot(0, &window, reload);
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        if (busyTitle.isEmpty() && dialog->windowTitle() == QLatin1String("Quick Print"))
+            reload();
+        return int(QMessageBox::Yes);
     });
-    DialogAnswerer answerer([](QDialog *) { return int(QMessageBox::Yes); });
     if (walk == QLatin1String("quick report"))
         QVERIFY(QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked"));
     else if (walk == QLatin1String("load"))
@@ -429,10 +442,11 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
     else
         tree->setCurrentItem(tree->topLevelItem(0));
 
+    QCOMPARE(busyAtReload, busyTitle.isEmpty() ? QStringList() : QStringList{busyTitle});
+    QCOMPARE(aliveAfterReload, records.size());
     QCOMPARE(loads.count(), loadsEnded);
-    QCOMPARE(freedDuringWalk, 0);
     // Once the walk is over, the records it read go.
-    QTRY_VERIFY(std::none_of(records.cbegin(), records.cend(), [](const QPointer<QObject> &r) { return !r.isNull(); }));
+    QTRY_COMPARE(alive(), 0);
     const Records after = recordsOf(window);
     QCOMPARE(after.profiles, before.profiles);
     QCOMPARE(after.keywords, before.keywords - 1);
