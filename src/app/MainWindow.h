@@ -364,10 +364,9 @@ private:
     void freeRetiredLoads();
     bool isRunActive() const;
     // Held by whatever walks the records of the current loads and lets
-    // events run meanwhile (a history load, a summary build, a report, a
-    // dialog that shows the records): a load, reload or removal that runs in
-    // those events frees nothing it still reads. The last to end frees the
-    // loads dropped meanwhile.
+    // events run meanwhile (a history load, a summary build, a report): a
+    // load, reload or removal that runs in those events frees nothing it
+    // still reads. The last to end frees the loads dropped meanwhile.
     class RecordsWalk final
     {
     public:

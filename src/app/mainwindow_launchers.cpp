@@ -52,8 +52,6 @@ void MainWindow::on_action_History_triggered()
 {
     if (!isVisible())
         on_actionRestore_Pollwick_triggered();
-    // The dialog shows the records of the lists as they are now.
-    const RecordsWalk walk(this);
     DialogDetail dialog(this);
     dialog.setProjects(projects);
     dialog.setProfileUrls(SqlDb::instance()->getProfileUrls());
@@ -72,7 +70,6 @@ void MainWindow::on_action_Manage_Note_triggered()
 
 void MainWindow::on_actionManage_Proxy_triggered()
 {
-    const RecordsWalk walk(this);
     DialogProxyManage dialog(this);
     dialog.setProfileList(projects);
     execDialog(&dialog);
