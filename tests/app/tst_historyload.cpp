@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "dialogs/DialogReportExport.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
@@ -8,16 +9,19 @@
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
+#include "support/TestClock.h"
 #include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -374,6 +379,8 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
                                   << "Generating Report" << 1;
     QTest::newRow("quick report, during its question") << "quick report"
                                                        << "" << 1;
+    QTest::newRow("report of the report dialog") << "report"
+                                                 << "Generating Report" << 1;
     // The load under way goes on to its end, with its closing steps.
     QTest::newRow("history load") << "load"
                                   << "Loading Keywords Data" << 2;
@@ -433,14 +440,26 @@ void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
     DialogAnswerer answerer([&](QDialog *dialog) {
         if (busyTitle.isEmpty() && dialog->windowTitle() == QLatin1String("Quick Print"))
             reload();
+        if (qobject_cast<DialogReportExport *>(dialog)) {
+            // A PDF with the average chart, whose drawing lets events run.
+            dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxInsertAverageRank"))->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonExport"))->click();
+            return dialog->result();
+        }
         return int(QMessageBox::Yes);
     });
-    if (walk == QLatin1String("quick report"))
+    std::optional<TestClock> dayOfTheRanks;
+    if (walk == QLatin1String("quick report")) {
         QVERIFY(QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked"));
-    else if (walk == QLatin1String("load"))
+    } else if (walk == QLatin1String("report")) {
+        // The day the generated file's newest checks were made.
+        dayOfTheRanks.emplace(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+        window.findChild<QAction *>(QStringLiteral("action_PDF"))->trigger();
+    } else if (walk == QLatin1String("load")) {
         QVERIFY(QMetaObject::invokeMethod(&window, "slotLoadData"));
-    else
+    } else {
         tree->setCurrentItem(tree->topLevelItem(0));
+    }
 
     QCOMPARE(busyAtReload, busyTitle.isEmpty() ? QStringList() : QStringList{busyTitle});
     QCOMPARE(aliveAfterReload, records.size());
