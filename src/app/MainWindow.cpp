@@ -147,8 +147,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
     connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
 
-    QTimer::singleShot(200, this, &MainWindow::slotLoadData);
-
     ui->treeWidgetKeyword->resizeColumnToContents(0);
     ui->treeWidgetKeyword->resizeColumnToContents(1);
 
@@ -185,6 +183,16 @@ void MainWindow::stopServices()
     stopUpdateCheck();
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The history load runs once the window is on screen and the event loop
+    // serves it: never inside the constructor's own work, and never before
+    // the window can show what it reads.
+    if (!std::exchange(m_historyLoadArmed, true))
+        QTimer::singleShot(200, this, &MainWindow::slotLoadData);
+}
+
 void MainWindow::SingleApplicationHandleMessage(const QString &message)
 {
     Q_UNUSED(message)
@@ -194,25 +202,29 @@ void MainWindow::readSettings()
 {
     const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
     settings->beginGroup(QStringLiteral("mainwindow"));
-    if (settings->value(QStringLiteral("maximized"), false).toBool()) {
-        showMaximized();
+    // The screen the user works on: the one under the pointer.
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    // A first start fills most of that screen; a stored size wins.
+    const QSize first = (area.size() * 4 / 5).expandedTo(minimumSizeHint()).boundedTo(area.size());
+    const bool maximized = settings->value(QStringLiteral("maximized"), false).toBool();
+    // A maximised window's stored size and place are those of the maximised
+    // window: its normal size is that of a first start, so leaving the
+    // maximised state finds a window that holds its content.
+    resize(maximized ? first : settings->value(QStringLiteral("size"), first).toSize());
+    const QPoint pos = maximized ? QPoint(0, 0) : settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+    if (pos != QPoint(0, 0)) {
+        move(pos);
     } else {
-        // The screen the user works on: the one under the pointer.
-        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        // A first start fills most of that screen; a stored size wins.
-        const QSize first = (area.size() * 4 / 5).expandedTo(minimumSizeHint()).boundedTo(area.size());
-        resize(settings->value(QStringLiteral("size"), first).toSize());
-        const QPoint pos = settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
-        if (pos != QPoint(0, 0)) {
-            move(pos);
-        } else {
-            move(area.x() + (area.width() - width()) / 2,
-                 qMax(area.y(), area.y() + (area.height() - height()) / 2 - 50));
-        }
+        move(area.x() + (area.width() - width()) / 2, qMax(area.y(), area.y() + (area.height() - height()) / 2 - 50));
     }
+    // Only the state: the window's first show maximises it, once its layouts
+    // are final. Shown from here, the minimums that the views set later
+    // would resize it, and a resize ends the maximised state.
+    if (maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
     menuBar()->setVisible(settings->value(QStringLiteral("menubar"), true).toBool());
     ui->mainToolBar->setVisible(settings->value(QStringLiteral("toolbar"), true).toBool());
     ui->action_Toolbar->setChecked(settings->value(QStringLiteral("actiontoolbar"), true).toBool());

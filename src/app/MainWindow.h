@@ -132,6 +132,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     // Frame
@@ -359,11 +360,25 @@ private:
     // Hands the results that reads left in place to the current load.
     void adoptKeptResults();
     QProgressDialog *makeProgressDialog(const QString &label);
-    // Drops a load's records: now when no rank run may hold them, else when
-    // the run has ended.
+    // Drops a load's records: now when no rank run and no walk (below) may
+    // hold them, else when the last of those has ended.
     void retire(QObject *owner);
     void freeRetiredLoads();
     bool isRunActive() const;
+    // Held by whatever walks the records of the current loads and lets
+    // events run meanwhile (a history load, a summary build, a report): a
+    // load, reload or removal that runs in those events frees nothing it
+    // still reads. The last to end frees the loads dropped meanwhile.
+    class RecordsWalk final
+    {
+    public:
+        explicit RecordsWalk(MainWindow *window);
+        ~RecordsWalk();
+        Q_DISABLE_COPY_MOVE(RecordsWalk)
+
+    private:
+        MainWindow *m_window;
+    };
 
     // Schedule
     // The schedule button's caption for the current settings.
@@ -494,6 +509,9 @@ private:
     int summaryScope = 1;
     // A summary table is being built (events run meanwhile).
     bool m_buildingSummary = false;
+    // Counts the history loads and list reloads done; a summary built while
+    // one ran shows lists that are gone, and is built again.
+    int m_listsRead = 0;
     // The status line a summary wrote last: its profile's creation time.
     QString m_summaryLegend;
     bool singleEngineMode = false;
@@ -504,6 +522,10 @@ private:
     QObject *m_historyOwner = nullptr;
     QObject *m_proxyOwner = nullptr;
     QList<QPointer<QObject>> m_retiredLoads;
+    // Walks of the records under way (RecordsWalk).
+    int m_recordWalks = 0;
+    // The history load waits for the window's first show.
+    bool m_historyLoadArmed = false;
 
     // The start-up hooks (version check, scheduler) run once per process.
     bool m_startUpHooksArmed = false;

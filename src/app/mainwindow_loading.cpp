@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // The progress dialog's label and value are redrawn at most this often; the
@@ -80,6 +82,7 @@ void MainWindow::clearProjects()
     // gone, and the next draw builds them for what is current then.
     clearRankViews();
     projects.clear();
+    ++m_listsRead;
     retire(m_projectsOwner);
     m_projectsOwner = nullptr;
 }
@@ -112,8 +115,10 @@ void MainWindow::refreshDataFromDb()
 
 QProgressDialog *MainWindow::makeProgressDialog(const QString &label)
 {
-    // Only the newest dialog is kept; an earlier one would stay as a hidden child.
-    if (loadingDialog)
+    // Only the newest dialog is kept; an earlier one would stay as a hidden
+    // child. One still shown is that of a load under way (this one runs in
+    // its events), which lets it go at its end.
+    if (loadingDialog && !loadingDialog->isVisible())
         loadingDialog->deleteLater();
     auto *dialog = new QProgressDialog(label, QString(), 0, 0, this);
     dialog->setWindowModality(Qt::WindowModal);
@@ -158,6 +163,10 @@ bool MainWindow::loadHistory(bool startUp)
     // Each load owns what it reads; the previous one goes once no run holds it.
     QObject *previous = m_historyOwner;
     m_historyOwner = new QObject(this);
+    const int listsRead = ++m_listsRead;
+    // The profiles, keywords and results below stay alive while events run,
+    // whatever load or reload those events start.
+    std::optional<RecordsWalk> walk(std::in_place, this);
     EffectiveEntries entries(db);
     // Keyword rows whose profile is gone are in the total but not visited.
     int visits = 0;
@@ -165,9 +174,10 @@ bool MainWindow::loadHistory(bool startUp)
         visits += int(project->getKeywords().size());
     int counter = 0;
     bool closed = false;
+    bool overtaken = false;
     QElapsedTimer sinceRedraw;
     sinceRedraw.start();
-    for (int i = 0; i < projects.size() && !closed; ++i) {
+    for (int i = 0; i < projects.size() && !closed && !overtaken; ++i) {
         KeywordProject *project = projects.at(i);
         const bool load = everyProfile || categoryUrls.contains(project->getUrl());
         const QList<Keyword *> keywords = project->getKeywords();
@@ -179,9 +189,16 @@ bool MainWindow::loadHistory(bool startUp)
             ++counter;
             QCoreApplication::processEvents();
             // The window was closed meanwhile: its close handling took the
-            // dialog, and the program is ending.
-            if (!dialog) {
+            // newest dialog, this one's or that of a load run in its events,
+            // and the program is ending.
+            if (!dialog || !loadingDialog) {
                 closed = true;
+                break;
+            }
+            // A load or reload run in its events has read the lists whole:
+            // what this one still holds is theirs no longer.
+            if (m_listsRead != listsRead) {
+                overtaken = true;
                 break;
             }
             if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
@@ -206,6 +223,7 @@ bool MainWindow::loadHistory(bool startUp)
         }
     }
     adoptKeptResults();
+    walk.reset();
     retire(previous);
 
     if (!startUp)
@@ -215,6 +233,9 @@ bool MainWindow::loadHistory(bool startUp)
     if (closed)
         return false;
     dialog->close();
+    // A load run in this one's events made the newest dialog.
+    if (dialog != loadingDialog)
+        dialog->deleteLater();
     release.dismiss();
     releaseResults();
     qCInfo(lcApp).noquote()
@@ -298,9 +319,21 @@ void MainWindow::retire(QObject *owner)
     freeRetiredLoads();
 }
 
+MainWindow::RecordsWalk::RecordsWalk(MainWindow *window)
+    : m_window(window)
+{
+    ++m_window->m_recordWalks;
+}
+
+MainWindow::RecordsWalk::~RecordsWalk()
+{
+    if (--m_window->m_recordWalks == 0)
+        m_window->freeRetiredLoads();
+}
+
 void MainWindow::freeRetiredLoads()
 {
-    if (isRunActive())
+    if (isRunActive() || m_recordWalks > 0)
         return;
     const QList<QPointer<QObject>> retired = std::exchange(m_retiredLoads, {});
     for (const QPointer<QObject> &owner : retired)

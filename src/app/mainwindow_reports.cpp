@@ -116,6 +116,8 @@ void MainWindow::runReportCommand(ReportCommand command)
     if (projects.isEmpty() || index < 0 || index >= projects.size())
         return;
     const QTreeWidgetItem *item = ui->treeWidgetKeyword->topLevelItem(index);
+    // The dialog and its report hold the profile's record while events run.
+    const RecordsWalk walk(this);
     const bool basicCsv = command == ReportCommand::BasicCsv;
     DialogReportExport dialog(this);
     dialog.setSaveDir(options->getAutoExportLocation());
@@ -182,6 +184,11 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     if (projects.isEmpty() || !item || index < 0 || index >= projects.size())
         return;
     KeywordProject *profile = projects.at(index);
+    // The report holds the profile's record while its boxes and its busy
+    // dialog let events run; the tree's items may go meanwhile.
+    const RecordsWalk walk(this);
+    const QString kind = item->data(0, Qt::UserRole).toString();
+    const QString itemText = item->text(0);
     const QDate today = Clock::today();
     if (!summaryAllUpdatedToday &&
         showMessageBox(
@@ -220,7 +227,6 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     report.setReportExportDir(folder);
     report.setQuickPictureFolder(pictures);
 
-    const QString kind = item->data(0, Qt::UserRole).toString();
     bool written = false;
     if (kind == QLatin1String("keyword")) {
         const QDate start = chartRangeStartDate(chartRange);
@@ -228,7 +234,7 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
         QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
         view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
         image.save(report.quickPicturePath(QStringLiteral("quickprint.png")), "PNG");
-        const QString name = cleanedName(item->text(0));
+        const QString name = cleanedName(itemText);
         report.setKeywordName(name);
         report.setDateRange(start, today);
         written = report.doQuickKeywordPrint(name);
@@ -240,8 +246,8 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
         report.setHideColorBlockInTable(false);
         if (group) {
             // The stored group is looked up by its own name; only the file name is cleaned.
-            report.setGroupName(cleanedName(item->text(0)));
-            report.setKeywords(SqlDb::instance()->getGroupKeywords(profile->getUrl(), item->text(0)));
+            report.setGroupName(cleanedName(itemText));
+            report.setKeywords(SqlDb::instance()->getGroupKeywords(profile->getUrl(), itemText));
             written = report.doQuickGroupPrint(size);
         } else {
             report.setKeywords(profile->getKeywordNames());

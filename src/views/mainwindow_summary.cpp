@@ -114,13 +114,22 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
 
     // Events run while the rows are built; a redraw they ask for comes once
     // this build is done, and rebuilds.
+    const auto buildAgain = [this] {
+        QTimer::singleShot(0, this, [this] {
+            lastSummaryProfileIndex = -2;
+            showKeywordsDetail();
+        });
+    };
     if (m_buildingSummary) {
-        lastSummaryProfileIndex = -2;
-        QTimer::singleShot(0, this, &MainWindow::showKeywordsDetail);
+        buildAgain();
         return;
     }
     if (lastSummaryProfileIndex != profileIndex || lastSummaryProfileIndex == -2) {
         const QScopedValueRollback<bool> building(m_buildingSummary, true);
+        // The keywords and results below stay alive while events run; lists
+        // read again meanwhile are shown by a build of their own.
+        const RecordsWalk walk(this);
+        const int listsRead = m_listsRead;
         summaryAllUpdatedToday = true;
         const bool extraInfo = options->getIsShowExtraInfoInSummaryTable();
         const bool bestColumn = options->getIsShowBestColumnInSummaryTable();
@@ -281,6 +290,8 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
         QGuiApplication::restoreOverrideCursor();
         setEnabled(true);
         progress.close();
+        if (m_listsRead != listsRead)
+            buildAgain();
 
         const QHeaderView *header = summaryTable->horizontalHeader();
         const QFontMetrics metrics(header->font());

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "dialogs/DialogReportExport.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
@@ -8,17 +9,27 @@
 #include "support/DialogAnswerer.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
+#include "support/TestClock.h"
+#include "views/KeywordsSummaryTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -66,6 +77,7 @@ private slots:
     void cleanup();
 
     void startsOnAGeneratedDatabase();
+    void waitsForTheWindowsFirstShow();
     void theProgramStartsOnAGeneratedDatabase();
     void lastCategory_data();
     void lastCategory();
@@ -74,6 +86,8 @@ private slots:
     void emptyDatabaseAsksForAProfile();
     void reloadsFreeTheirRecords();
     void recordsARunHoldsOutliveTheReload();
+    void recordsAWalkReadsOutliveAReload_data();
+    void recordsAWalkReadsOutliveAReload();
     void listOrderReloadsOnlyInTheCustomisedOrder_data();
     void listOrderReloadsOnlyInTheCustomisedOrder();
     void newProfileIsStoredAndShown();
@@ -115,6 +129,7 @@ MainWindow &TestHistoryLoad::openAndLoad()
 {
     m_window = std::make_unique<MainWindow>();
     QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    m_window->show();
     if (!loaded.wait(10000))
         qWarning("the history load did not finish");
     return *m_window;
@@ -157,6 +172,22 @@ void TestHistoryLoad::startsOnAGeneratedDatabase()
             }
         }
     }
+}
+
+void TestHistoryLoad::waitsForTheWindowsFirstShow()
+{
+    QVERIFY(generate());
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    // The event loop runs well past the load's delay while the window is
+    // still being set up: nothing is read.
+    QTest::qWait(500);
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY(!isLoaded(m_window->projectList().constFirst()));
+
+    m_window->show();
+    QVERIFY(loaded.wait());
+    QVERIFY(isLoaded(m_window->projectList().constFirst()));
 }
 
 void TestHistoryLoad::theProgramStartsOnAGeneratedDatabase()
@@ -271,6 +302,7 @@ void TestHistoryLoad::emptyDatabaseAsksForAProfile()
     DialogAnswerer answerer;
     storeOptions([](ProgramOptions *o) { o->setCheckForUpdatesOnStartup(true); });
     m_window = std::make_unique<MainWindow>();
+    m_window->show();
     QSignalSpy prompts(m_window->findChild<QAction *>(QStringLiteral("action_New_Project")), &QAction::triggered);
     auto *label = m_window->findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
     QTRY_COMPARE(label->text(), QStringLiteral("Check updates finished!"));
@@ -331,6 +363,120 @@ void TestHistoryLoad::recordsARunHoldsOutliveTheReload()
     QMetaObject::invokeMethod(&window, "handleKeywordCheckServiceFinished");
     QTRY_VERIFY(!watched);
     QCOMPARE(recordsOf(window).results, 12);
+}
+
+void TestHistoryLoad::recordsAWalkReadsOutliveAReload_data()
+{
+    QTest::addColumn<QString>("walk");
+    // The walk's busy dialog, shown when the reload comes; empty when it
+    // comes while the walk asks a question.
+    QTest::addColumn<QString>("busyTitle");
+    QTest::addColumn<int>("loadsEnded");
+
+    QTest::newRow("summary table") << "summary"
+                                   << "Generating Summary Table" << 1;
+    QTest::newRow("quick report") << "quick report"
+                                  << "Generating Report" << 1;
+    QTest::newRow("quick report, during its question") << "quick report"
+                                                       << "" << 1;
+    QTest::newRow("report of the report dialog") << "report"
+                                                 << "Generating Report" << 1;
+    // The load under way goes on to its end, with its closing steps.
+    QTest::newRow("history load") << "load"
+                                  << "Loading Keywords Data" << 2;
+}
+
+void TestHistoryLoad::recordsAWalkReadsOutliveAReload()
+{
+    QFETCH(QString, walk);
+    QFETCH(QString, busyTitle);
+    QFETCH(int, loadsEnded);
+
+    QVERIFY(generate());
+    const QString folder = m_db->env().filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    storeOptions([&](ProgramOptions *o) { o->setAutoExportLocation(folder); });
+    MainWindow &window = openAndLoad();
+    QTreeWidget *tree = treeOf(window);
+    if (walk == QLatin1String("quick report")) {
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCoreApplication::processEvents();
+        // Its rankings are not of today: the report asks first.
+        QVERIFY(!window.allSummaryUpdatedToday());
+    }
+
+    // Every record of the lists as they are now: the walk reads them.
+    QList<QPointer<QObject>> records;
+    for (QObject *record : window.findChildren<KeywordProject *>())
+        records.append(record);
+    for (QObject *record : window.findChildren<Keyword *>())
+        records.append(record);
+    for (QObject *record : window.findChildren<EngineItem *>())
+        records.append(record);
+    const auto alive = [&records] {
+        return std::count_if(records.cbegin(), records.cend(), [](const QPointer<QObject> &r) { return !r.isNull(); });
+    };
+    const Records before = recordsOf(window);
+
+    // A reload that comes while the walk lets events run, as a command, an
+    // import or a removal that a timer or a queued call starts. The lists it
+    // reads have lost a keyword.
+    QStringList busyAtReload{QStringLiteral("no reload")};
+    qsizetype aliveAfterReload = -1;
+    const auto reload = [&] {
+        busyAtReload.clear();
+        for (const QProgressDialog *dialog : window.findChildren<QProgressDialog *>()) {
+            if (dialog->isVisible())
+                busyAtReload.append(dialog->windowTitle());
+        }
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM keywords WHERE keyword_name = ?"),
+                           {RankFixtureGenerator::keywordText(0, 2)}));
+        window.reloadProjects();
+        aliveAfterReload = alive();
+    };
+    QSignalSpy loads(&window, &MainWindow::historyLoadFinished);
+    if (!busyTitle.isEmpty())
+        QTimer::singleShot(0, &window, reload);
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        if (busyTitle.isEmpty() && dialog->windowTitle() == QLatin1String("Quick Print"))
+            reload();
+        if (qobject_cast<DialogReportExport *>(dialog)) {
+            // A PDF with the average chart, whose drawing lets events run.
+            dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxInsertAverageRank"))->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonExport"))->click();
+            return dialog->result();
+        }
+        return int(QMessageBox::Yes);
+    });
+    std::optional<TestClock> dayOfTheRanks;
+    if (walk == QLatin1String("quick report")) {
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked"));
+    } else if (walk == QLatin1String("report")) {
+        // The day the generated file's newest checks were made.
+        dayOfTheRanks.emplace(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+        window.findChild<QAction *>(QStringLiteral("action_PDF"))->trigger();
+    } else if (walk == QLatin1String("load")) {
+        QVERIFY(QMetaObject::invokeMethod(&window, "slotLoadData"));
+    } else {
+        tree->setCurrentItem(tree->topLevelItem(0));
+    }
+
+    QCOMPARE(busyAtReload, busyTitle.isEmpty() ? QStringList() : QStringList{busyTitle});
+    QCOMPARE(aliveAfterReload, records.size());
+    QCOMPARE(loads.count(), loadsEnded);
+    // Once the walk is over, the records it read go.
+    QTRY_COMPARE(alive(), 0);
+    const Records after = recordsOf(window);
+    QCOMPARE(after.profiles, before.profiles);
+    QCOMPARE(after.keywords, before.keywords - 1);
+    QCOMPARE(after.results, before.results - 2);
+    // The summary shows the lists read again: the first profile, current
+    // after the reload, has lost a keyword.
+    auto *summary = window.findChild<KeywordsSummaryTable *>();
+    QTRY_COMPARE(summary->model()->rowCount(), 2);
+    QVERIFY(summary->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(summary->model()->rowCount(), 2);
 }
 
 void TestHistoryLoad::listOrderReloadsOnlyInTheCustomisedOrder_data()

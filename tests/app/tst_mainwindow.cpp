@@ -135,6 +135,7 @@ private slots:
     void storedLayout_data();
     void storedLayout();
     void layoutSurvivesAClose();
+    void maximisedComesBackMaximised();
     void closingFromTheTrayHidesTheBarsNextTime();
     void minimising_data();
     void minimising();
@@ -399,6 +400,45 @@ void TestMainWindow::layoutSurvivesAClose()
     QVERIFY(!window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isVisible());
     QVERIFY(!action(window, "action_Toolbar")->isChecked());
     QVERIFY(action(window, "actionKeywords_In_Group")->isChecked());
+}
+
+void TestMainWindow::maximisedComesBackMaximised()
+{
+    // A start as the user meets it: the remembered category's profiles are
+    // chosen, and their summary built, while the window is made.
+    QString error;
+    QVERIFY2(RankFixtureGenerator({3, 4, 3, 5, 2, 2}).write(m_db->db()->database(), &error), qPrintable(error));
+    QVERIFY(m_db->db()->addCategory(QStringLiteral("Shoes")));
+    QVERIFY(m_db->db()->setProfilesCategory(m_db->db()->getProfileUrls(), QStringLiteral("Shoes")));
+    storeOptions([](ProgramOptions *o) {
+        o->setIsLoadLastCategory(true);
+        o->setLastCategory(QStringLiteral("Shoes"));
+    });
+    // The form's own size, smaller than what the window needs.
+    storeLayout({{QStringLiteral("maximized"), true},
+                 {QStringLiteral("size"), QSize(710, 470)},
+                 {QStringLiteral("pos"), QPoint(346, 242)}});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+
+    // The first start, then a start after the close stored the layout.
+    for (int start = 1; start <= 2; ++start) {
+        MainWindow window;
+        // Nothing is on screen until the program shows the window: the
+        // minimums its views set meanwhile cannot end the maximised state.
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.isMaximized());
+        // The size it leaves the maximised state for holds its content.
+        QVERIFY(window.width() >= window.minimumSizeHint().width());
+        QVERIFY(window.height() >= window.minimumSizeHint().height());
+        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(loaded.wait());
+        QVERIFY2(window.isMaximized(), qPrintable(QStringLiteral("start %1").arg(start)));
+        QCOMPARE(window.frameGeometry(), area);
+        window.close();
+        QCOMPARE(layoutValue(QStringLiteral("maximized")).toBool(), true);
+    }
 }
 
 void TestMainWindow::closingFromTheTrayHidesTheBarsNextTime()

@@ -378,6 +378,7 @@ void TestProfileTree::lastCategoryLoadsItsHistoryFirst()
     });
     MainWindow &window = openWindow();
     QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+    window.show();
     QTRY_COMPARE(loaded.count(), 1);
     const auto resultsOf = [&window](int profile) {
         return window.projectList().at(profile)->getKeywords().constFirst()->getEngineItems().size();

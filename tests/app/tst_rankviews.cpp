@@ -718,6 +718,8 @@ void TestRankViews::rangeButtons()
     QCOMPARE(views.scene->chartRange(), 2);
     // On a keyword a button redraws the chart only.
     views.detail->item(0, 0)->setText(QStringLiteral("kept"));
+    // The shown window lays out the chart's buttons once events run.
+    QCoreApplication::processEvents();
     QTest::mouseClick(views.window->findChild<QToolButton *>(QStringLiteral("toolButtonSevenDays")), Qt::LeftButton);
     QCOMPARE(views.scene->fromDate(), QDate(2024, 6, 24));
     QCOMPARE(views.detail->item(0, 0)->text(), QStringLiteral("kept"));

@@ -132,6 +132,7 @@ void TestSchedule::firesOnceWhenTheTimeComes()
     });
     {
         MainWindow window;
+        window.show();
         QTRY_COMPARE(runningSchedulers(window).size(), 1);
         ScheduleThread *scheduler = runningSchedulers(window).constFirst();
         QSignalSpy updates(updateAll(window), &QAction::triggered);
@@ -193,6 +194,7 @@ void TestSchedule::startUpUpdate()
         o->setAutoUpdateOnStartup(autoUpdate);
     });
     MainWindow window;
+    window.show();
     QSignalSpy updates(updateAll(window), &QAction::triggered);
     QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"))->text(),
                  QStringLiteral("Check updates finished!"));
@@ -215,6 +217,7 @@ void TestSchedule::oneSchedulerHoweverOftenStarted()
         o->setLastScheduleTime(iso(kNoon.addDays(1)));
     });
     MainWindow window;
+    window.show();
     QTRY_COMPARE(runningSchedulers(window).size(), 1);
     ScheduleThread *first = runningSchedulers(window).constFirst();
 
@@ -250,6 +253,7 @@ void TestSchedule::followsTheOptions()
         o->setLastScheduleTime(iso(kNoon.addDays(1)));
     });
     MainWindow window;
+    window.show();
     QTRY_COMPARE(runningSchedulers(window).size(), 1);
 
     DialogAnswerer answerer([&](QDialog *) {
@@ -286,6 +290,7 @@ void TestSchedule::versionCheckFirstThenScheduler()
         o->setLastScheduleTime(iso(kNoon.addDays(1)));
     });
     MainWindow window;
+    window.show();
     auto *label = window.findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
     QTRY_COMPARE(runningSchedulers(window).size(), 1);
     QCOMPARE(label->text(), QStringLiteral("Check updates finished!"));
@@ -295,6 +300,7 @@ void TestSchedule::versionCheckEndingDuringARunLeavesTheRunAlone()
 {
     storeSettings([&](ProgramOptions *o) { o->setCheckForUpdatesOnStartup(true); });
     MainWindow window;
+    window.show();
     auto *label = window.findChild<QLabel *>(QStringLiteral("labelKeyCheckProcess"));
     auto *cancel = window.findChild<QPushButton *>(QStringLiteral("pushButtonCancelUpdateProfiles"));
     auto *progress = window.findChild<QProgressBar *>(QStringLiteral("progressBarKeyCheck"));
@@ -318,6 +324,7 @@ void TestSchedule::closingStopsTheScheduler()
         o->setLastScheduleTime(iso(kNoon.addDays(1)));
     });
     auto window = std::make_unique<MainWindow>();
+    window->show();
     QTRY_COMPARE(runningSchedulers(*window).size(), 1);
     QSignalSpy stopped(runningSchedulers(*window).constFirst(), &QThread::finished);
 

@@ -1238,6 +1238,7 @@ void TestOptionsDialog::apiKeyTypedReachesOnlyTheCredentialStore()
         // in the first event loop that runs, the credential store's own while
         // it saves the key, and its new-profile question comes amid the save.
         QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+        window.show();
         QVERIFY(loaded.wait());
         window.findChild<QAction *>(QStringLiteral("actionAPI_Key"))->trigger();
         QCOMPARE(answerer.dialogs(),

@@ -52,6 +52,8 @@ MainWindow &UpdateRunHarness::open()
 {
     m_window = std::make_unique<MainWindow>();
     QSignalSpy loaded(m_window.get(), &MainWindow::historyLoadFinished);
+    // The history load follows the window's first show.
+    m_window->show();
     if (!loaded.wait(10000))
         qWarning("the history load did not finish");
     // Connected after the window's own slot, so a count means its finishing

@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+    window.show();
     if (!loaded.wait(30000))
         return 1;
     FakeServiceRun run(window);
