@@ -174,10 +174,11 @@ bool MainWindow::loadHistory(bool startUp)
         visits += int(project->getKeywords().size());
     int counter = 0;
     bool closed = false;
-    bool overtaken = false;
     QElapsedTimer sinceRedraw;
     sinceRedraw.start();
-    for (int i = 0; i < projects.size() && !closed && !overtaken; ++i) {
+    // A load or reload run in its events reads the lists whole: what this one
+    // still holds is theirs no longer.
+    for (int i = 0; i < projects.size() && !closed && m_listsRead == listsRead; ++i) {
         KeywordProject *project = projects.at(i);
         const bool load = everyProfile || categoryUrls.contains(project->getUrl());
         const QList<Keyword *> keywords = project->getKeywords();
@@ -195,12 +196,8 @@ bool MainWindow::loadHistory(bool startUp)
                 closed = true;
                 break;
             }
-            // A load or reload run in its events has read the lists whole:
-            // what this one still holds is theirs no longer.
-            if (m_listsRead != listsRead) {
-                overtaken = true;
+            if (m_listsRead != listsRead)
                 break;
-            }
             if (sinceRedraw.elapsed() >= kRedrawMs || counter == visits) {
                 sinceRedraw.restart();
                 dialog->setValue(counter);

@@ -22,6 +22,7 @@
 
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
@@ -358,14 +359,16 @@ void MainWindow::autoExport()
     QStringList urls;
     for (const KeywordProject *project : std::as_const(projects))
         urls.append(project->getUrl());
+    // Busy until the end, the closing box included: a scheduled update that
+    // comes meanwhile follows this run's end instead of starting under it,
+    // where this run's finishing step would take its export away.
     ++m_exporting;
+    const auto exported = qScopeGuard([this] { --m_exporting; });
 
     // Asked once, not once per profile, when the folder cannot be made.
     const QString folder = readyAutoExportFolder();
-    if (folder.isEmpty()) {
-        --m_exporting;
+    if (folder.isEmpty())
         return;
-    }
     const int depth = options->getResultDepth();
     const QString format = options->getAutoExportFormat();
     SqlDb *db = SqlDb::instance();
@@ -410,20 +413,14 @@ void MainWindow::autoExport()
         Waits::waitFor(Waits::Kind::ExportPause, kExportPauseMs, m_closing);
     }
     delete report;
-    if (m_closing->isCancelled()) {
-        --m_exporting;
+    if (m_closing->isCancelled())
         return;
-    }
 
-    // Still busy while the box waits: a scheduled update that comes meanwhile
-    // follows this run's end instead of starting under it, where this run's
-    // finishing step would take its export away.
     const QMessageBox::StandardButton answer = QMessageBox::information(
         this, tr("Auto Export"),
         tr("Auto export report finished! Do you want to open the report folder? <p>Click 'Yes' to open the folder, "
            "click 'No' to close this dialog."),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    --m_exporting;
     if (answer == QMessageBox::Yes)
         openLocalPath(folder);
 }

@@ -489,8 +489,9 @@ void ChartScene::drawBackground(QPainter *painter, const QRectF &)
         painter->drawLine(at, m_origin.y(), at, m_origin.y() + 5);
     }
     // Every labelled day keeps its tick; dates that would touch are left out.
+    const QFontMetrics dateMetrics(font());
     for (int i : dateTextDays())
-        painter->drawText(dateLabelRect(i), Qt::AlignCenter, dateText(i));
+        painter->drawText(dateLabelRect(i, dateMetrics), Qt::AlignCenter, dateText(i));
 
     // Rank scale.
     painter->setPen(QPen(QBrush(m_rankAxisColor), 0.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
