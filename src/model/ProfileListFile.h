@@ -12,12 +12,13 @@ class SqlDb;
 // per line, its site URL and then its keywords, all separated by commas. Every
 // comma separates fields, also inside double quotes.
 //
-// The export writes each field as a spreadsheet must show it as text
-// (CsvCell::readable), and the reader takes such a cell back to the text it was
-// written from (CsvCell::readBack): '=1 reads as =1, ''x as 'x, and a cell in
-// double quotes that holds ";" or a doubled quote loses its quotes. Cells the
-// export never writes ('x, a cell in quotes without ";") read as they are, so
-// hand-written files keep their quotes.
+// The export writes each field as a spreadsheet must show it as text, also
+// one that splits it at ";" (CsvCell::readable), and the reader takes such a
+// cell back to the text it was written from (CsvCell::readBack): '=1 reads as
+// =1, ''x as 'x, "a;'=1" as a;=1, "a;''x" as a;'x, and a cell in double quotes
+// that holds ";" or a doubled quote loses its quotes. Cells the export never
+// writes ('x, a cell in quotes without ";") read as they are, so hand-written
+// files keep their quotes.
 //
 // Lines end at LF (a CR before it is white space); white space runs inside a
 // field become one blank and blank fields are dropped. A U+FEFF that starts a

@@ -14,27 +14,66 @@ bool needsQuotes(QStringView text)
     return false;
 }
 
-// readable() gives a "'" to these: formulas, and texts that begin with "'"
-// themselves, so readBack knows which "'" to drop.
-bool getsTextMark(QStringView text)
+// A spreadsheet that splits at ";" or tab, or one that is out of step with
+// the quotes and so ends a line at a line break inside them, starts a cell
+// after these.
+bool endsPart(QChar c)
 {
-    return CsvCell::startsLikeFormula(text) || text.startsWith(kTextMark);
+    return QStringView(u";\t\n\r").contains(c);
 }
 
-} // namespace
-
-bool CsvCell::startsLikeFormula(QStringView text)
+// True when a part of a text, beginning with `part` and coming after `before`
+// (a null QChar for the text's start), starts like a formula. A reader
+// that splits a later part off takes a double quote there for the start of
+// a quoted text and drops it, so what follows such quotes counts. The
+// separator itself cannot start the part: it would end an empty one.
+bool partStartsLikeFormula(QStringView part, QChar before)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A part after a tab cannot start with one: that tab would end an
-        // empty part.
-        const bool afterTab = i > 0 && text.at(i - 1) == QLatin1Char('\t');
-        const bool partStarts = i == 0 || afterTab || text.at(i - 1) == QLatin1Char(';');
-        if (partStarts && QStringView(afterTab ? u"=+-@\r" : u"=+-@\t\r").contains(text.at(i)))
+    qsizetype i = 0;
+    if (!before.isNull()) {
+        while (i < part.size() && part.at(i) == kQuote)
+            ++i;
+    }
+    return i < part.size() && part.at(i) != before && QStringView(u"=+-@\t\r").contains(part.at(i));
+}
+
+// Whether readable() puts a "'" before this part: formulas, and parts that
+// begin with "'" themselves, so readBack knows which "'" to drop.
+bool partGetsTextMark(QStringView part, QChar before)
+{
+    return partStartsLikeFormula(part, before) || part.startsWith(kTextMark);
+}
+
+// Any part after the first starts like a formula.
+bool laterPartStartsLikeFormula(QStringView text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (endsPart(text.at(i - 1)) && partStartsLikeFormula(text.mid(i), text.at(i - 1)))
             return true;
     }
     return false;
 }
+
+// The text with a "'" before each part (the text's start, and what follows a
+// ";", a tab or a line break) that `marks` says should have one.
+QString marked(const QString &text, bool (*marks)(QStringView part, QChar before))
+{
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar before = i > 0 ? text.at(i - 1) : QChar();
+        if ((i == 0 || endsPart(before)) && marks(QStringView(text).mid(i), before)) {
+            out += QStringView(text).mid(copied, i - copied);
+            out += kTextMark;
+            copied = i;
+        }
+    }
+    if (out.isEmpty())
+        return text;
+    return out + QStringView(text).mid(copied);
+}
+
+} // namespace
 
 QString CsvCell::quoted(const QString &text)
 {
@@ -45,12 +84,12 @@ QString CsvCell::quoted(const QString &text)
 
 QString CsvCell::text(const QString &text)
 {
-    return quoted(startsLikeFormula(text) ? kTextMark + text : text);
+    return quoted(marked(text, partStartsLikeFormula));
 }
 
 QString CsvCell::readable(const QString &text)
 {
-    return quoted(getsTextMark(text) ? kTextMark + text : text);
+    return quoted(marked(text, partGetsTextMark));
 }
 
 QString CsvCell::readBack(const QString &cell)
@@ -73,7 +112,19 @@ QString CsvCell::readBack(const QString &cell)
         if (whole && needsQuotes(inside))
             text = inside;
     }
-    if (text.startsWith(kTextMark) && getsTextMark(QStringView(text).mid(1)))
-        text.remove(0, 1);
-    return text;
+    // Each "'" goes that readable() would have put before the rest of its
+    // part, and a first one that earlier exports put before a text any later
+    // part of which starts like a formula.
+    QString back;
+    back.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar before = i > 0 ? text.at(i - 1) : QChar();
+        if (text.at(i) == kTextMark && (i == 0 || endsPart(before))) {
+            const QStringView rest = QStringView(text).mid(i + 1);
+            if (partGetsTextMark(rest, before) || (i == 0 && laterPartStartsLikeFormula(rest)))
+                continue;
+        }
+        back += text.at(i);
+    }
+    return back;
 }

@@ -200,10 +200,10 @@ void TestReport::csvTextCellsAreNoFormulas_data()
                         << "'@SUM(A1)(2015-04-01)";
     // The site text of the title is trimmed, so there "=" comes first.
     QTest::newRow("tab") << "\t=1"
-                         << "'\t=1"
+                         << "'\t'=1"
                          << "'=1(2015-04-01)";
     QTest::newRow("carriage return") << "\r=1"
-                                     << "'\r=1"
+                                     << "'\r'=1"
                                      << "'=1(2015-04-01)";
     QTest::newRow("a formula sign later on") << "shop=1+2"
                                              << "shop=1+2"
@@ -214,25 +214,54 @@ void TestReport::csvTextCellsAreNoFormulas_data()
     QTest::newRow("already quoted") << "'=1"
                                     << "'=1"
                                     << "'=1(2015-04-01)";
-    // A spreadsheet that separates by ";" or tab would run the part after it.
+    // A spreadsheet that separates by ";" or tab splits inside the quotes of
+    // a later column, so each part that starts like a formula is marked.
     QTest::newRow("a formula after a semicolon") << "plain;=1+1"
-                                                 << "'plain;=1+1"
-                                                 << "'plain;=1+1(2015-04-01)";
+                                                 << "plain;'=1+1"
+                                                 << "plain;'=1+1(2015-04-01)";
     QTest::newRow("a sum after a semicolon") << "x;-2+3"
-                                             << "'x;-2+3"
-                                             << "'x;-2+3(2015-04-01)";
+                                             << "x;'-2+3"
+                                             << "x;'-2+3(2015-04-01)";
     QTest::newRow("a command after a semicolon") << "http://r.test/;=cmd|' /C calc'!A0"
-                                                 << "'http://r.test/;=cmd|' /C calc'!A0"
-                                                 << "'r.test/;=cmd|' /C calc'!A0(2015-04-01)";
+                                                 << "http://r.test/;'=cmd|' /C calc'!A0"
+                                                 << "r.test/;'=cmd|' /C calc'!A0(2015-04-01)";
     QTest::newRow("a formula after a tab") << "a\t@SUM(1)"
-                                           << "'a\t@SUM(1)"
-                                           << "'a\t@SUM(1)(2015-04-01)";
+                                           << "a\t'@SUM(1)"
+                                           << "a\t'@SUM(1)(2015-04-01)";
     QTest::newRow("a semicolon with text after it") << "a;b"
                                                     << "a;b"
                                                     << "a;b(2015-04-01)";
     QTest::newRow("a blank after the semicolon") << "a; =1"
                                                  << "a; =1"
                                                  << "a; =1(2015-04-01)";
+    QTest::newRow("later column, semicolon") << "x;=1+1;"
+                                             << "x;'=1+1;"
+                                             << "x;'=1+1;(2015-04-01)";
+    QTest::newRow("later column, tab") << "x\t=1+1\t"
+                                       << "x\t'=1+1\t"
+                                       << "x\t'=1+1(2015-04-01)";
+    QTest::newRow("a link after a semicolon in a URL")
+        << "https://r.test/a;=HYPERLINK(\"https://evil.test\",\"x\")"
+        << "https://r.test/a;'=HYPERLINK(\"https://evil.test\",\"x\")"
+        << "https://r.test/a;'=HYPERLINK(\"https://evil.test\",\"x\")(2015-04-01)";
+    QTest::newRow("a tab before an at sign") << "red shoes\t@SUM(1)"
+                                             << "red shoes\t'@SUM(1)"
+                                             << "red shoes\t'@SUM(1)(2015-04-01)";
+    QTest::newRow("a minus after a semicolon and a blank") << "x; y;-1"
+                                                           << "x; y;'-1"
+                                                           << "x; y;'-1(2015-04-01)";
+    QTest::newRow("the user's quote after a semicolon") << "x;'=1"
+                                                        << "x;'=1"
+                                                        << "x;'=1(2015-04-01)";
+    QTest::newRow("a double quote after a semicolon") << "x;\"=1"
+                                                      << "x;'\"=1"
+                                                      << "x;'\"=1(2015-04-01)";
+    QTest::newRow("a tab after a semicolon") << "x;\t=1"
+                                             << "x;'\t'=1"
+                                             << "x;'\t'=1(2015-04-01)";
+    QTest::newRow("a formula on the next line") << "note\n=1+1"
+                                                << "note\n'=1+1"
+                                                << "note\n'=1+1(2015-04-01)";
 }
 
 // Texts of other people's files and of engine pages reach a spreadsheet as
@@ -256,13 +285,18 @@ void TestReport::csvTextCellsAreNoFormulas()
     QVERIFY(report.doExportBasicCSV());
     QList<QStringList> records;
     QString error;
-    // The cells read by "," alone, and again by ",", ";" and tab.
+    // The cells read by "," as written, and as a spreadsheet reads them when
+    // told to separate by ",", by ";" or by tab.
     const auto readBoth = [&](QList<QStringList> *read) {
         const QByteArray bytes = contents(report.getExportFile());
         QVERIFY2(CsvReader::read(bytes, read, &error), qPrintable(error));
-        QList<QStringList> spread;
-        QVERIFY2(CsvReader::read(bytes, &spread, &error, u",;\t"), qPrintable(error));
-        QCOMPARE(spread, *read);
+        for (const QChar separator : QStringView(u",;\t")) {
+            const QStringList formulas = CsvReader::formulaCells(CsvReader::readAsSpreadsheet(bytes, separator));
+            QVERIFY2(formulas.isEmpty(),
+                     qPrintable(QStringLiteral("read by %1: %2")
+                                    .arg(separator == u'\t' ? QStringLiteral("tab") : QString(separator))
+                                    .arg(formulas.join(QStringLiteral(" | ")))));
+        }
     };
     readBoth(&records);
     if (QTest::currentTestFailed())

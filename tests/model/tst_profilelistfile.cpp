@@ -1,6 +1,7 @@
 #include "model/ProfileListFile.h"
 
 #include "model/SqlDb.h"
+#include "support/CsvReader.h"
 #include "support/FailingDevice.h"
 #include "support/RankDbFixture.h"
 
@@ -62,6 +63,11 @@ void TstProfileListFile::parse_data()
     QTest::newRow("cells as the export writes them")
         << QStringLiteral("a.com,'=1,''x,\"a;b\",\"say \"\"hi\"\"\",\"\"\"a;b\"\"\"")
         << Entries{e("a.com", {"=1", "'x", "a;b", "say \"hi\"", "\"a;b\""})};
+    QTest::newRow("marks after semicolons")
+        << QStringLiteral("a.com,\"x;'=1\",\"x;''y\",\"x;'\"\"=1\"") << Entries{e("a.com", {"x;=1", "x;'y", "x;\"=1"})};
+    // A first "'" once marked a text any of whose parts started like a formula.
+    QTest::newRow("cells an older export wrote")
+        << QStringLiteral("a.com,\"'plain;=1+1\",\"'x;-1\"") << Entries{e("a.com", {"plain;=1+1", "x;-1"})};
     QTest::newRow("cells the export never writes")
         << QStringLiteral("a.com,'x,',\"x\",\"a\"b;\"") << Entries{e("a.com", {"'x", "'", "\"x\"", "\"a\"b;\""})};
     QTest::newRow("header line is a profile")
@@ -158,13 +164,13 @@ void TstProfileListFile::spreadsheetCellsReadBack_data()
                                            << "a.com,'-3" << QStringList{"-3"};
     QTest::newRow("a formula after a semicolon") << "a.com"
                                                  << "plain;=1+1"
-                                                 << "a.com,\"'plain;=1+1\"" << QStringList{"plain;=1+1"};
+                                                 << "a.com,\"plain;'=1+1\"" << QStringList{"plain;=1+1"};
     QTest::newRow("a semicolon alone") << "a.com"
                                        << "a;b"
                                        << "a.com,\"a;b\"" << QStringList{"a;b"};
     QTest::newRow("a URL with a semicolon") << "a.com/;=1"
                                             << "k"
-                                            << "\"'a.com/;=1\",k" << QStringList{"k"};
+                                            << "\"a.com/;'=1\",k" << QStringList{"k"};
     QTest::newRow("double quotes") << "a.com"
                                    << "say \"hi\""
                                    << "a.com,\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
@@ -187,10 +193,33 @@ void TstProfileListFile::spreadsheetCellsReadBack_data()
     QTest::newRow("a comma parts a keyword, as before") << "a.com"
                                                         << "a,=b"
                                                         << "a.com,a,'=b" << QStringList{"a", "=b"};
+    QTest::newRow("profile list, later column") << "site.example"
+                                                << "x;=1+1;"
+                                                << "site.example,\"x;'=1+1;\"" << QStringList{"x;=1+1;"};
+    QTest::newRow("a link after a semicolon in a URL")
+        << "a.com/x;=HYPERLINK(\"https://evil.test\")"
+        << "k"
+        << "\"a.com/x;'=HYPERLINK(\"\"https://evil.test\"\")\",k" << QStringList{"k"};
+    QTest::newRow("a minus after a semicolon") << "a.com"
+                                               << "x; y;-1"
+                                               << "a.com,\"x; y;'-1\"" << QStringList{"x; y;-1"};
+    QTest::newRow("the user's quote after a semicolon") << "a.com"
+                                                        << "x;'=1"
+                                                        << "a.com,\"x;''=1\"" << QStringList{"x;'=1"};
+    QTest::newRow("the user's quotes before text after semicolons") << "a.com"
+                                                                    << "x;'y;''"
+                                                                    << "a.com,\"x;''y;'''\"" << QStringList{"x;'y;''"};
+    QTest::newRow("a double quote after a semicolon") << "a.com"
+                                                      << "x;\"=1"
+                                                      << "a.com,\"x;'\"\"=1\"" << QStringList{"x;\"=1"};
+    QTest::newRow("the user's quotes at both starts") << "a.com"
+                                                      << "'x;'=1"
+                                                      << "a.com,\"''x;''=1\"" << QStringList{"'x;'=1"};
 }
 
 // URLs and keywords reach a spreadsheet as text, also one that separates by
-// ";", and an import of the export gives back what the user had.
+// ";" or tab and so splits inside quotes, and an import of the export gives
+// back what the user had.
 void TstProfileListFile::spreadsheetCellsReadBack()
 {
     QFETCH(QString, url);
@@ -205,6 +234,10 @@ void TstProfileListFile::spreadsheetCellsReadBack()
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QVERIFY(ProfileListFile::write(fixture.db(), &buffer));
+    for (const QChar separator : QStringView(u",;\t")) {
+        const QStringList formulas = CsvReader::formulaCells(CsvReader::readAsSpreadsheet(buffer.data(), separator));
+        QVERIFY2(formulas.isEmpty(), qPrintable(formulas.join(QStringLiteral(" | "))));
+    }
     QCOMPARE(QString::fromUtf8(buffer.data()), line + QLatin1Char('\n'));
     QCOMPARE(ProfileListFile::parse(QString::fromUtf8(buffer.data())), Entries{ProfileListFile::Entry(url, read)});
 }
