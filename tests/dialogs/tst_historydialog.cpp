@@ -1,7 +1,9 @@
 #include "dialogs/DialogDetail.h"
 #include "dialogs/RangeButtonStyles.h"
+#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/LogFolder.h"
 #include "model/SqlDb.h"
 #include "support/ChartLines.h"
 #include "support/RankDbFixture.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,6 +77,7 @@ private slots:
     void rankSortsNumerically();
     void profileItemShowsItsRowsLazily();
     void largeProfileNewestFirst();
+    void logStaysBoundedWhileOpen();
     void firstProfileWithoutKeywords();
     void noProfile();
     void rowClickShowsOneEntry();
@@ -299,6 +304,62 @@ void TestHistoryDialog::profileItemShowsItsRowsLazily()
         model->fetchMore(QModelIndex());
     QCOMPARE(model->rowCount(), 1008);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2024-03-30 10:00:00"));
+}
+
+// A run saves as fast as it can while History shows a long profile and the
+// user scrolls through it: the log keeps to its bound, the run's closing fold
+// folds it in whole with History still open, and the saves after History
+// closes keep the log in bound too.
+void TestHistoryDialog::logStaysBoundedWhileOpen()
+{
+    for (int i = 0; i < 1000; ++i)
+        addRow(
+            "both", kGoogle,
+            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            3);
+    const QString log = m_db->path() + QStringLiteral("-wal");
+    // The log's header, and per page a frame header and the page.
+    const qint64 bound =
+        32 + (LogFolder::kBoundPages + 50) * (24 + m_db->value(QStringLiteral("PRAGMA page_size")).toLongLong());
+    auto dialog = std::make_unique<DialogDetail>();
+    open(*dialog);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    tree(*dialog)->setCurrentItem(tree(*dialog)->topLevelItem(0));
+    engines(*dialog)->setCurrentIndex(0);
+    QAbstractItemModel *model = table(*dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+
+    const int saves = 6000;
+    qint64 largest = 0;
+    for (int i = 0; i < saves; ++i) {
+        if (i == saves / 4)
+            model->fetchMore(QModelIndex());
+        if (i == saves / 2) {
+            QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
+            QVERIFY(m_db->db()->foldLog());
+            // Read on to the end past the newer saves: every row once, newest first.
+            while (model->canFetchMore(QModelIndex()))
+                model->fetchMore(QModelIndex());
+            const QStringList times = column(model, 0);
+            QCOMPARE(times.size(), 1008);
+            for (int row = 1; row < times.size(); ++row)
+                QVERIFY(times.at(row - 1) >= times.at(row));
+            // Closed as the History command ends it.
+            dialog->close();
+            dialog.reset();
+        }
+        EngineItem item(QStringLiteral("2024-03-31 10:00:00"), nullptr);
+        item.profileUrl = kSite;
+        item.keyword = QStringLiteral("keyword %1").arg(i);
+        item.engineName = QStringLiteral("Google");
+        item.language = QStringLiteral("USA_English");
+        item.nupRank = i;
+        QVERIFY(m_db->db()->saveRankRecord(&item));
+        largest = std::max(largest, QFileInfo(log).size());
+    }
+    QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
+    QVERIFY(m_db->db()->foldLog());
 }
 
 void TestHistoryDialog::largeProfileNewestFirst()
