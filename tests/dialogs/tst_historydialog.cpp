@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QSet>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
@@ -77,6 +78,7 @@ private slots:
     void rankSortsNumerically();
     void profileItemShowsItsRowsLazily();
     void largeProfileNewestFirst();
+    void rowsOfOneTimeAcrossBatches();
     void logStaysBoundedWhileOpen();
     void firstProfileWithoutKeywords();
     void noProfile();
@@ -390,6 +392,48 @@ void TestHistoryDialog::largeProfileNewestFirst()
         QVERIFY(times.at(i - 1) >= times.at(i));
     for (const QString &profile : column(model, 1))
         QCOMPARE(profile, url);
+    // Read on to the end: every row of the profile once.
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(model->rowCount(), total);
+    const QStringList allTimes = column(model, 0);
+    const QStringList keywords = column(model, 2);
+    const QStringList names = column(model, 3);
+    const QStringList areas = column(model, 4);
+    QSet<QStringList> rows;
+    for (int i = 0; i < total; ++i) {
+        QVERIFY(i == 0 || allTimes.at(i - 1) >= allTimes.at(i));
+        rows.insert({allTimes.at(i), keywords.at(i), names.at(i), areas.at(i)});
+    }
+    QCOMPARE(rows.size(), total);
+}
+
+// Rows of one time go on past the end of a batch: none is read twice or left out.
+void TestHistoryDialog::rowsOfOneTimeAcrossBatches()
+{
+    QStringList keywords;
+    for (int i = 0; i < 700; ++i) {
+        keywords.append(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')));
+        addRow(keywords.constLast(), kGoogle, "2024-03-30 09:00:00", i);
+    }
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(engines(dialog)->findText(QStringLiteral("Google")));
+    QAbstractItemModel *model = table(dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    const QStringList times = column(model, 0);
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (times.at(row) == QLatin1String("2024-03-30 09:00:00"))
+            shown.append(model->index(row, 2).data().toString());
+    }
+    // The newest saved first.
+    QCOMPARE(shown.first(), keywords.constLast());
+    shown.sort();
+    QCOMPARE(shown, QStringList{QStringLiteral("both")} + keywords);
 }
 
 void TestHistoryDialog::firstProfileWithoutKeywords()
