@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QSet>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
