@@ -90,6 +90,8 @@ private slots:
 private:
     void addProfile(const QString &url, const QStringList &keywords);
     void addRow(const QString &keyword, const QString &entry, const QString &time, int rank);
+    // A thousand more rows of "both", ten minutes apart: more than the table reads at first.
+    void addLongHistory();
     // The dialog as the History command opens it.
     void open(DialogDetail &dialog);
 
@@ -149,6 +151,15 @@ void TestHistoryDialog::addProfile(const QString &url, const QStringList &keywor
 void TestHistoryDialog::addRow(const QString &keyword, const QString &entry, const QString &time, int rank)
 {
     QVERIFY(m_db->addRankRow(kSite, keyword, entry, time, rank));
+}
+
+void TestHistoryDialog::addLongHistory()
+{
+    for (int i = 0; i < 1000; ++i)
+        addRow(
+            "both", kGoogle,
+            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            3);
 }
 
 void TestHistoryDialog::open(DialogDetail &dialog)
@@ -285,11 +296,7 @@ void TestHistoryDialog::rankSortsNumerically()
 
 void TestHistoryDialog::profileItemShowsItsRowsLazily()
 {
-    for (int i = 0; i < 1000; ++i)
-        addRow(
-            "both", kGoogle,
-            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-            3);
+    addLongHistory();
     DialogDetail dialog;
     open(dialog);
     dialog.show();
@@ -314,11 +321,7 @@ void TestHistoryDialog::profileItemShowsItsRowsLazily()
 // closes keep the log in bound too.
 void TestHistoryDialog::logStaysBoundedWhileOpen()
 {
-    for (int i = 0; i < 1000; ++i)
-        addRow(
-            "both", kGoogle,
-            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-            3);
+    addLongHistory();
     const QString log = m_db->path() + QStringLiteral("-wal");
     // The log's header, and per page a frame header and the page.
     const qint64 bound =
