@@ -1,21 +1,30 @@
 #include "RankRowsModel.h"
 
+#include "model/RankSchema.h"
 #include "model/RowStatement.h"
 #include "model/SqlDb.h"
 
 namespace {
 
-// About a screen and a half of a tall table; SQLite finds the next batch
-// along an index from where the last one ended.
+namespace Engines = RankSchema::Engines;
+
+// The shown columns, in order.
+constexpr std::array<QLatin1String, 7> kShown{Engines::nupTime,    Engines::proUrl,   Engines::keywordId,
+                                              Engines::engineName, Engines::language, Engines::nupRank,
+                                              Engines::nupUrl};
+
+// Several screens of a tall table: a statement per scroll to the bottom.
 constexpr int kBatchRows = 256;
 
 QString statementOf(const QString &condition, bool goingOn)
 {
-    // The row id orders rows of one time, so "below the last row read" is one
-    // place in that order; the time index and each keyword's rows keep it.
-    return QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id FROM "
-                          "engines WHERE (") +
-           condition + (goingOn ? QStringLiteral(") AND (nup_time, id) < (?, ?)") : QStringLiteral(")")) +
+    // Rows of one time go by row id, the newest saved first: every row has
+    // one place in the order, and a batch goes on right below the last read.
+    QString statement = QStringLiteral("SELECT ");
+    for (const QLatin1String column : kShown)
+        statement += column + QStringLiteral(", ");
+    return statement + QStringLiteral("id FROM engines WHERE (") + condition +
+           (goingOn ? QStringLiteral(") AND (nup_time, id) < (?, ?)") : QStringLiteral(")")) +
            QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT ?");
 }
 
@@ -85,13 +94,18 @@ void RankRowsModel::read(int limit)
     m_atEnd = true;
     if (!rows.bind(values))
         return;
+    static_assert(kShown.size() == kColumns);
+    std::array<int, kColumns> columns{};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = rows.column(kShown[i]);
+    const int idColumn = rows.column(Engines::id);
     QList<Row> batch;
     // Read to the statement's end, which ends its read.
     while (rows.next()) {
         Row &row = batch.emplace_back();
-        for (int column = 0; column < kColumns; ++column)
-            row[std::size_t(column)] = rows.sharedValue(column);
-        m_lastId = rows.integer64(kColumns);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            row[i] = rows.sharedValue(columns[i]);
+        m_lastId = rows.integer64(idColumn);
     }
     m_atEnd = limit < 0 || batch.size() < limit;
     if (batch.isEmpty())

@@ -36,6 +36,7 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // The horizontal headers, in column order.
     void setHeaders(const QStringList &headers);
 
 private:
