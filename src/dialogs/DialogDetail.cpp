@@ -16,15 +16,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
 #include <algorithm>
 #include <array>
 
 namespace {
-
-const QString kSelect =
-    QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines ");
 
 const QColor kProfileBackground(QStringLiteral("#DDEAFB"));
 
@@ -207,19 +203,18 @@ void DialogDetail::showHistoryDetail()
     // needs no sort of all its rows ("+" keeps the profile index out); a small
     // one is found by the profile index and sorted.
     const bool alongTime = !isKeyword && hasManyRows(url);
-    QString statement = kSelect + (alongTime ? QStringLiteral("WHERE +pro_url=?") : QStringLiteral("WHERE pro_url=?"));
+    QString condition = alongTime ? QStringLiteral("+pro_url=?") : QStringLiteral("pro_url=?");
     QVariantList values{url};
     if (isKeyword) {
-        statement += QStringLiteral(" AND keyword_id=?");
+        condition += QStringLiteral(" AND keyword_id=?");
         values.append(keyword);
     }
     if (!allEngines) {
-        statement += alongTime ? QStringLiteral(" AND +engine_name=?") : QStringLiteral(" AND engine_name=?");
+        condition += alongTime ? QStringLiteral(" AND +engine_name=?") : QStringLiteral(" AND engine_name=?");
         values.append(ui->comboBoxEngine->currentText());
     }
-    statement += QStringLiteral(" ORDER BY nup_time DESC");
 
-    RankTableModels models = RankTableModels::create(statement, values, "DialogDetail", this, false);
+    RankTableModels models = RankTableModels::create(condition, values, "DialogDetail", this, false);
     models.show(ui->tableViewDetail, m_history);
     if (models.sort->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);

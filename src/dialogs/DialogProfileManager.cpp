@@ -1,6 +1,7 @@
 #include "DialogProfileManager.h"
 
 #include "RangeButtonStyles.h"
+#include "RankRowsModel.h"
 #include "catalogue/CatalogueLookups.h"
 #include "catalogue/ChartRange.h"
 #include "catalogue/RankCaptions.h"
@@ -14,15 +15,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QProgressDialog>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolTip>
 
 namespace {
 
-const QString kBandSelect =
-    QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines "
-                   "WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=? AND ");
+const QString kBandCondition =
+    QStringLiteral("pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=? AND ");
 
 struct Band
 {
@@ -234,12 +233,12 @@ void DialogProfileManager::showKeywordsByRankRange(const QString &profileUrl, co
         // One day and entry hold at most a row per keyword: all are read, so a
         // header click sorts every row and the title counts them all.
         RankTableModels models = RankTableModels::create(
-            kBandSelect + band.condition + QStringLiteral(" ORDER BY nup_time DESC"),
+            kBandCondition + band.condition,
             QVariantList{profileUrl, engineName, area, QString(day + QStringLiteral(" 00:00:00")),
                          QString(day + QStringLiteral(" 23:59:59")), band.first, band.second},
             "DialogProfileManager", this, true);
         models.show(m_bandTables[i], m_bandModels[i]);
-        ui->tabWidgetData->setTabText(int(i) + 1, tr("%2 (%1) ").arg(day, QString::number(models.query->rowCount())) +
+        ui->tabWidgetData->setTabText(int(i) + 1, tr("%2 (%1) ").arg(day, QString::number(models.rows->rowCount())) +
                                                       band.caption());
     }
 

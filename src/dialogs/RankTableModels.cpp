@@ -1,46 +1,30 @@
 #include "RankTableModels.h"
 
-#include "model/SqlDb.h"
-#include "platform/Logging.h"
+#include "RankRowsModel.h"
 #include "views/HistorySortProxyModel.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 
-RankTableModels RankTableModels::create(const QString &statement, const QVariantList &values, const char *context,
-                                        QObject *parent, bool fetchAll)
+RankTableModels RankTableModels::create(const QString &condition, const QVariantList &values, const char *context,
+                                        QObject *parent, bool whole)
 {
     RankTableModels models;
-    models.query = new QSqlQueryModel(parent);
-    QSqlQuery query(SqlDb::instance()->database());
-    if (query.prepare(statement)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            qCWarning(lcDb) << "Rank table statement failed:" << query.lastError().text();
-    } else {
-        qCWarning(lcDb) << "Rank table statement failed:" << query.lastError().text();
-    }
-    models.query->setQuery(std::move(query));
-    if (fetchAll) {
-        while (models.query->canFetchMore())
-            models.query->fetchMore();
-    }
+    models.rows = new RankRowsModel(condition, values, whole, parent);
     // Marked under one context; each owner translates them in its own.
     const char *headers[] = {
         QT_TRANSLATE_NOOP("DialogDetail", "Update Date"), QT_TRANSLATE_NOOP("DialogDetail", "Profile"),
         QT_TRANSLATE_NOOP("DialogDetail", "Keyword"),     QT_TRANSLATE_NOOP("DialogDetail", "Search Engine"),
         QT_TRANSLATE_NOOP("DialogDetail", "Area"),        QT_TRANSLATE_NOOP("DialogDetail", "Rank"),
         QT_TRANSLATE_NOOP("DialogDetail", "URL")};
-    for (int column = 0; column < 7; ++column)
-        models.query->setHeaderData(column, Qt::Horizontal, QCoreApplication::translate(context, headers[column]));
+    QStringList texts;
+    for (const char *header : headers)
+        texts.append(QCoreApplication::translate(context, header));
+    models.rows->setHeaders(texts);
     models.sort = new HistorySortProxyModel(parent);
     models.sort->setDynamicSortFilter(true);
-    models.sort->setSourceModel(models.query);
+    models.sort->setSourceModel(models.rows);
     return models;
 }
 
@@ -53,6 +37,6 @@ void RankTableModels::show(QTableView *view, RankTableModels &previous)
     view->resizeColumnsToContents();
     view->horizontalHeader()->setStretchLastSection(true);
     delete previous.sort;
-    delete previous.query;
+    delete previous.rows;
     previous = *this;
 }

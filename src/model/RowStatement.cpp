@@ -234,6 +234,15 @@ QString RowStatement::sharedText(int column)
     return value;
 }
 
+QVariant RowStatement::sharedValue(int column)
+{
+    if (column < 0)
+        return QVariant();
+    if (sqlite3_column_type(m_statement, column) == SQLITE_TEXT)
+        return sharedText(column);
+    return variant(column);
+}
+
 QString RowStatement::repeatedText(int column)
 {
     QByteArrayView bytes;

@@ -54,6 +54,8 @@ public:
     // A text that often repeats the one of the row before (a note of one
     // day's checks) shares that row's buffer; other texts are their own.
     QString repeatedText(int column);
+    // A value as the Qt driver reads it; a text shared as sharedText() shares it.
+    QVariant sharedValue(int column);
     // The stored bytes of a text value that is all ASCII, valid until the next
     // row, with no string made; false for any other value (read those through
     // text()).

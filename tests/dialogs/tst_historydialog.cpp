@@ -1,7 +1,9 @@
 #include "dialogs/DialogDetail.h"
 #include "dialogs/RangeButtonStyles.h"
+#include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/LogFolder.h"
 #include "model/SqlDb.h"
 #include "support/ChartLines.h"
 #include "support/RankDbFixture.h"
@@ -13,15 +15,18 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,6 +78,8 @@ private slots:
     void rankSortsNumerically();
     void profileItemShowsItsRowsLazily();
     void largeProfileNewestFirst();
+    void rowsOfOneTimeAcrossBatches();
+    void logStaysBoundedWhileOpen();
     void firstProfileWithoutKeywords();
     void noProfile();
     void rowClickShowsOneEntry();
@@ -83,6 +90,8 @@ private slots:
 private:
     void addProfile(const QString &url, const QStringList &keywords);
     void addRow(const QString &keyword, const QString &entry, const QString &time, int rank);
+    // A thousand more rows of "both", ten minutes apart: more than the table reads at first.
+    void addLongHistory();
     // The dialog as the History command opens it.
     void open(DialogDetail &dialog);
 
@@ -142,6 +151,15 @@ void TestHistoryDialog::addProfile(const QString &url, const QStringList &keywor
 void TestHistoryDialog::addRow(const QString &keyword, const QString &entry, const QString &time, int rank)
 {
     QVERIFY(m_db->addRankRow(kSite, keyword, entry, time, rank));
+}
+
+void TestHistoryDialog::addLongHistory()
+{
+    for (int i = 0; i < 1000; ++i)
+        addRow(
+            "both", kGoogle,
+            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            3);
 }
 
 void TestHistoryDialog::open(DialogDetail &dialog)
@@ -278,11 +296,7 @@ void TestHistoryDialog::rankSortsNumerically()
 
 void TestHistoryDialog::profileItemShowsItsRowsLazily()
 {
-    for (int i = 0; i < 1000; ++i)
-        addRow(
-            "both", kGoogle,
-            QDateTime(QDate(2023, 1, 1), QTime(7, 0)).addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-            3);
+    addLongHistory();
     DialogDetail dialog;
     open(dialog);
     dialog.show();
@@ -299,6 +313,58 @@ void TestHistoryDialog::profileItemShowsItsRowsLazily()
         model->fetchMore(QModelIndex());
     QCOMPARE(model->rowCount(), 1008);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2024-03-30 10:00:00"));
+}
+
+// A run saves as fast as it can while History shows a long profile and the
+// user scrolls through it: the log keeps to its bound, the run's closing fold
+// folds it in whole with History still open, and the saves after History
+// closes keep the log in bound too.
+void TestHistoryDialog::logStaysBoundedWhileOpen()
+{
+    addLongHistory();
+    const QString log = m_db->path() + QStringLiteral("-wal");
+    // The log's header, and per page a frame header and the page.
+    const qint64 bound =
+        32 + (LogFolder::kBoundPages + 50) * (24 + m_db->value(QStringLiteral("PRAGMA page_size")).toLongLong());
+    auto dialog = std::make_unique<DialogDetail>();
+    open(*dialog);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    tree(*dialog)->setCurrentItem(tree(*dialog)->topLevelItem(0));
+    engines(*dialog)->setCurrentIndex(0);
+    QAbstractItemModel *model = table(*dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+
+    const int saves = 6000;
+    qint64 largest = 0;
+    for (int i = 0; i < saves; ++i) {
+        if (i == saves / 4)
+            model->fetchMore(QModelIndex());
+        if (i == saves / 2) {
+            QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
+            QVERIFY(m_db->db()->foldLog());
+            // Read on to the end past the newer saves: every row once, newest first.
+            while (model->canFetchMore(QModelIndex()))
+                model->fetchMore(QModelIndex());
+            const QStringList times = column(model, 0);
+            QCOMPARE(times.size(), 1008);
+            for (int row = 1; row < times.size(); ++row)
+                QVERIFY(times.at(row - 1) >= times.at(row));
+            // Closed as the History command ends it.
+            dialog->close();
+            dialog.reset();
+        }
+        EngineItem item(QStringLiteral("2024-03-31 10:00:00"), nullptr);
+        item.profileUrl = kSite;
+        item.keyword = QStringLiteral("keyword %1").arg(i);
+        item.engineName = QStringLiteral("Google");
+        item.language = QStringLiteral("USA_English");
+        item.nupRank = i;
+        QVERIFY(m_db->db()->saveRankRecord(&item));
+        largest = std::max(largest, QFileInfo(log).size());
+    }
+    QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
+    QVERIFY(m_db->db()->foldLog());
 }
 
 void TestHistoryDialog::largeProfileNewestFirst()
@@ -329,6 +395,48 @@ void TestHistoryDialog::largeProfileNewestFirst()
         QVERIFY(times.at(i - 1) >= times.at(i));
     for (const QString &profile : column(model, 1))
         QCOMPARE(profile, url);
+    // Read on to the end: every row of the profile once.
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(model->rowCount(), total);
+    const QStringList allTimes = column(model, 0);
+    const QStringList keywords = column(model, 2);
+    const QStringList names = column(model, 3);
+    const QStringList areas = column(model, 4);
+    QSet<QStringList> rows;
+    for (int i = 0; i < total; ++i) {
+        QVERIFY(i == 0 || allTimes.at(i - 1) >= allTimes.at(i));
+        rows.insert({allTimes.at(i), keywords.at(i), names.at(i), areas.at(i)});
+    }
+    QCOMPARE(rows.size(), total);
+}
+
+// Rows of one time go on past the end of a batch: none is read twice or left out.
+void TestHistoryDialog::rowsOfOneTimeAcrossBatches()
+{
+    QStringList keywords;
+    for (int i = 0; i < 700; ++i) {
+        keywords.append(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')));
+        addRow(keywords.constLast(), kGoogle, "2024-03-30 09:00:00", i);
+    }
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(engines(dialog)->findText(QStringLiteral("Google")));
+    QAbstractItemModel *model = table(dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    const QStringList times = column(model, 0);
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (times.at(row) == QLatin1String("2024-03-30 09:00:00"))
+            shown.append(model->index(row, 2).data().toString());
+    }
+    // The newest saved first.
+    QCOMPARE(shown.first(), keywords.constLast());
+    shown.sort();
+    QCOMPARE(shown, QStringList{QStringLiteral("both")} + keywords);
 }
 
 void TestHistoryDialog::firstProfileWithoutKeywords()
