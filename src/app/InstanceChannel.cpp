@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,10 @@ int remainingMs(const QDeadlineTimer &deadline)
 {
     return int(qMax<qint64>(0, deadline.remainingTime()));
 }
+
+constexpr char kEnd = '\0';
+constexpr char kTaken = '\x06';
+constexpr char kRefused = '\x15';
 
 } // namespace
 
@@ -63,20 +68,49 @@ InstanceChannel::~InstanceChannel()
     closeServer();
 }
 
-void InstanceChannel::stopListening()
+void InstanceChannel::pauseListening()
 {
     if (!m_server)
         return;
-    qCInfo(lcApp) << "Quitting: later starts are no longer heard";
+    qCInfo(lcApp) << "Closing: later starts wait for this instance to end";
     closeServer();
+}
+
+void InstanceChannel::resumeListening()
+{
+    if (m_quitting || m_server || !m_lock->isLocked())
+        return;
+    qCInfo(lcApp) << "The close did not go through: later starts are heard again";
+    listen();
+}
+
+void InstanceChannel::stopListening()
+{
+    m_quitting = true;
+    pauseListening();
 }
 
 void InstanceChannel::closeServer()
 {
-    // Texts still arriving are dropped with their connections.
-    for (QLocalSocket *socket : m_pending.keys())
+    if (!m_server)
+        return;
+    // Connections the system has queued but this instance has not taken yet
+    // are refused too, rather than reset: a reset start could not tell this
+    // instance from an older build that took its text.
+    disconnect(m_server, nullptr, this, nullptr);
+    bool timedOut = false;
+    while (m_server->isListening() && !timedOut)
+        m_server->waitForNewConnection(0, &timedOut);
+    while (QLocalSocket *socket = m_server->nextPendingConnection())
+        m_pending.insert(socket, QByteArray());
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        QLocalSocket *socket = it.key();
         socket->disconnect(this);
+        socket->write(&kRefused, 1);
+        socket->flush();
+    }
     m_pending.clear();
+    // Its connections go with it.
     delete m_server;
     m_server = nullptr;
 }
@@ -108,36 +142,73 @@ bool InstanceChannel::sendMessage(const QString &message, int timeoutMs)
         return false;
 
     const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
+    QByteArray text = message.toUtf8();
+    if (const qsizetype end = text.indexOf(kEnd); end >= 0)
+        text.truncate(end);
+    text += kEnd;
+    bool unanswered = false;
+    bool toldWaiting = false;
     for (;;) {
-        socket.connectToServer(m_serverName, QIODevice::WriteOnly);
-        if (socket.waitForConnected(remainingMs(deadline)))
-            break;
-        const auto error = socket.error();
-        socket.abort();
-        // The owner of the lock listens a moment after taking it, and stops
-        // listening when it quits; once it has ended its lock is free.
-        const bool notYet = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
-        if (notYet && m_lock->tryLock(0)) {
+        // An older build that closed without an answer may have dropped the
+        // text as it quits, or taken it: asking again could show it twice, so
+        // only its end tells.
+        const Reply reply = unanswered ? Reply::NotListening : handOver(text, deadline);
+        if (reply == Reply::Taken)
+            return true;
+        if (reply == Reply::Failed)
+            return false;
+        unanswered = unanswered || reply == Reply::Unanswered;
+        // The owner of the lock listens a moment after taking it, and not
+        // while it quits; once it has ended its lock is free.
+        if (m_lock->tryLock(0)) {
             qCInfo(lcApp) << "The running instance has ended; this start takes its place";
             m_running = false;
             listen();
             return false;
         }
-        if (!notYet || deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired())
+            return unanswered;
+        if (!std::exchange(toldWaiting, true))
+            qCInfo(lcApp) << "The running instance takes no start-up message now; waiting for it to end";
         QThread::msleep(std::min(20, remainingMs(deadline)));
     }
+}
 
-    const QByteArray bytes = message.toUtf8();
-    if (socket.write(bytes) != bytes.size())
-        return false;
-    while (socket.bytesToWrite() > 0) {
-        if (deadline.hasExpired() || !socket.waitForBytesWritten(remainingMs(deadline)))
-            return false;
+InstanceChannel::Reply InstanceChannel::handOver(const QByteArray &text, const QDeadlineTimer &deadline)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(remainingMs(deadline))) {
+        const auto error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? Reply::NotListening
+                   : Reply::Failed;
     }
-    socket.disconnectFromServer();
-    return true;
+    if (socket.write(text) != text.size())
+        return Reply::Failed;
+    while (socket.bytesToWrite() > 0) {
+        if (socket.waitForBytesWritten(remainingMs(deadline)))
+            continue;
+        // Closed before the text was through: it stopped listening meanwhile.
+        const bool closed = socket.state() != QLocalSocket::ConnectedState;
+        return closed && !deadline.hasExpired() ? Reply::Refused : Reply::Failed;
+    }
+    // An older build reads until the sender closes.
+    ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
+    qCDebug(lcApp) << "Start-up message sent; waiting for the running instance's answer";
+
+    while (socket.bytesAvailable() == 0) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return Reply::Unanswered;
+        if (deadline.hasExpired())
+            return Reply::Failed;
+        socket.waitForReadyRead(remainingMs(deadline));
+    }
+    char answer = 0;
+    socket.getChar(&answer);
+    if (answer == kTaken)
+        return Reply::Taken;
+    return answer == kRefused ? Reply::Refused : Reply::Failed;
 }
 
 QString InstanceChannel::decodeMessage(QByteArray bytes)
@@ -154,26 +225,33 @@ void InstanceChannel::receiveMessage()
     // silent peer must not freeze the window.
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         m_pending.insert(socket, QByteArray());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (const auto it = m_pending.find(socket); it != m_pending.end())
-                *it += socket->readAll();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finishConnection(socket); });
-        if (socket->bytesAvailable() > 0)
-            m_pending[socket] += socket->readAll();
-        if (socket->state() == QLocalSocket::UnconnectedState)
-            finishConnection(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readText(socket, false); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { readText(socket, true); });
+        readText(socket, socket->state() == QLocalSocket::UnconnectedState);
     }
 }
 
-void InstanceChannel::finishConnection(QLocalSocket *socket)
+void InstanceChannel::readText(QLocalSocket *socket, bool closed)
 {
     const auto it = m_pending.find(socket);
     if (it == m_pending.end())
         return;
-    QByteArray bytes = std::move(*it);
+    *it += socket->readAll();
+    const qsizetype end = it->indexOf(kEnd);
+    if (end < 0 && !closed)
+        return;
+    const QByteArray text = end < 0 ? *it : it->left(end);
     m_pending.erase(it);
-    bytes += socket->readAll();
+    socket->disconnect(this);
     socket->deleteLater();
-    emit messageAvailable(decodeMessage(std::move(bytes)));
+    if (end >= 0) {
+        // Confirmed only as it is acted on. A sender that has gone meanwhile
+        // has given up and gone its own way: its text is left.
+        socket->write(&kTaken, 1);
+        if (!socket->flush())
+            return;
+        socket->disconnectFromServer();
+    }
+    // Else an older start, which ends its text by closing and waits for no answer.
+    emit messageAvailable(decodeMessage(text));
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
@@ -20,8 +21,14 @@ class QLockFile;
 // and is taken over, which a shared-memory segment could not tell apart from a
 // live one.
 //
-// On the wire a text is its UTF-8 bytes, with no length and no terminator; the
-// sender's disconnect ends it and the receiver keeps what precedes the first NUL.
+// On the wire a text is its UTF-8 bytes up to a NUL that ends it; the running
+// instance answers with one byte: ACK (0x06) when it acts on the text, NAK
+// (0x15) when it is closing and leaves it. Only ACK counts as a hand-over; after
+// NAK the later start waits for the running one's end and takes its place.
+// Older builds of this key read a text until the sender closes and keep what
+// precedes the first NUL, so the sender closes its writing side after the NUL;
+// they answer nothing and close. A text ended by a close, without NUL, is
+// taken as such an older start's and acted on without an answer.
 class InstanceChannel final : public QObject
 {
     Q_OBJECT
@@ -39,14 +46,23 @@ public:
     QString serverName() const { return m_serverName; }
 
     // Hands the text to the running instance; timeoutMs bounds the whole
-    // hand-over. False at once in the first instance, and on time-out. When
-    // the running instance has stopped listening because it quits, this start
-    // waits for its end and then takes its place: false, and this channel is
-    // the first instance from then on (isRunning() false, listening).
+    // hand-over. True only once the running instance has said it acts on the
+    // text. False at once in the first instance, and on time-out. When the
+    // running instance does not listen or refuses the text because it quits,
+    // this start waits for its end and then takes its place: false, and this
+    // channel is the first instance from then on (isRunning() false,
+    // listening). An older build that closes without an answer took the text
+    // when it is still running at the time-out (true), and is replaced as
+    // above when it ends before.
     bool sendMessage(const QString &message, int timeoutMs);
 
-    // Closes the socket for good, keeping the lock: the instance is quitting,
-    // and a later start must neither hand its text to it nor run beside it.
+    // The instance may be about to quit: the socket closes, keeping the lock,
+    // and texts that have reached it but are not acted on yet are refused, so
+    // that their starts wait for its end instead of running beside it.
+    void pauseListening();
+    // The quit did not go through: later starts are heard again.
+    void resumeListening();
+    // As pauseListening(), for good: the instance is quitting.
     void stopListening();
 
     static QString decodeMessage(QByteArray bytes);
@@ -55,12 +71,22 @@ signals:
     void messageAvailable(const QString &message);
 
 private:
+    enum class Reply {
+        Taken,        // the running instance acts on the text
+        Refused,      // it is closing, or closed the connection before the text was through
+        NotListening, // no one listens under the key
+        Unanswered,   // it read the text and closed without a word: an older build
+        Failed,       // time-out or another fault
+    };
+
+    Reply handOver(const QByteArray &text, const QDeadlineTimer &deadline);
     void listen();
     void closeServer();
     void receiveMessage();
-    void finishConnection(QLocalSocket *socket);
+    void readText(QLocalSocket *socket, bool closed);
 
     bool m_running = false;
+    bool m_quitting = false;
     QString m_key;
     QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;

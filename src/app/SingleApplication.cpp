@@ -56,6 +56,19 @@ void SingleApplication::activateWindow()
     raiseWindow(m_activationWindow);
 }
 
+bool SingleApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (event->type() != QEvent::Close || !m_activationWindow || receiver != m_activationWindow.data())
+        return QApplication::notify(receiver, event);
+    // The close saves before the program ends; a start that came meanwhile
+    // would hand its text to an instance that drops it.
+    m_channel->pauseListening();
+    const bool handled = QApplication::notify(receiver, event);
+    if (!event->isAccepted())
+        m_channel->resumeListening();
+    return handled;
+}
+
 bool SingleApplication::event(QEvent *event)
 {
     const bool handled = QApplication::event(event);

@@ -8,8 +8,10 @@ class InstanceChannel;
 // The application object of a program that runs once per user and settings
 // folder: a later start hands its text to the first one and ends. The first
 // instance announces each text and, when asked to, brings its activation
-// window to the front. Once it starts to quit it hears no later start: that
-// start waits for its end and becomes the first instance.
+// window to the front. Closing the activation window ends the program: from
+// the moment its close begins, and on through the quit, the instance hears no
+// later start; that start waits for its end and becomes the first instance.
+// A close that the window refuses (or turns into hiding it) hears them again.
 class SingleApplication final : public QApplication
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
     // the tray only loses its minimised state and stays hidden: the tray icon
     // shows it.
     static void raiseWindow(QWidget *window);
+
+    bool notify(QObject *receiver, QEvent *event) override;
 
 public slots:
     void activateWindow();

@@ -3,8 +3,8 @@ pollwick_add_test(tst_instancechannel GUI SOURCES app/tst_instancechannel.cpp)
 # The program's own application object in place of the test's.
 pollwick_add_test(tst_singleapplication GUI SOURCES app/tst_singleapplication.cpp)
 pollwick_add_test(tst_singleinstance SOURCES app/tst_singleinstance.cpp)
-# It starts the real program.
-add_dependencies(tst_singleinstance pollwick)
+# It starts the real program, and a first instance that stops in its close.
+add_dependencies(tst_singleinstance pollwick pollwick_close_helper)
 pollwick_add_test(tst_startup GUI SOURCES app/tst_startup.cpp)
 pollwick_add_test(tst_popupmessage GUI SOURCES app/tst_popupmessage.cpp)
 pollwick_add_test(tst_mainwindow GUI SOURCES app/tst_mainwindow.cpp)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +38,16 @@ bool leaveStaleSocket(const QString &path)
     return bound && QFileInfo::exists(path);
 }
 
+// A later start hands its text over as another process does: from a thread of
+// its own, while this one serves the first instance, which answers it.
+bool handOver(InstanceChannel &later, const QString &text)
+{
+    QFuture<bool> handedOver = QtConcurrent::run([&later, text] { return later.sendMessage(text, 5000); });
+    // Its own time-out ends it first.
+    const bool finished = QTest::qWaitFor([&handedOver] { return handedOver.isFinished(); }, 10000);
+    return handedOver.result() && finished;
+}
+
 } // namespace
 
 class TestInstanceChannel : public QObject
@@ -58,6 +69,8 @@ private slots:
     void startAfterTheFirstEndedBecomesFirst_data();
     void startAfterTheFirstEndedBecomesFirst();
     void startThatMetAnEndingFirstTakesItsPlace();
+    void olderRunningBuildThatAnswersNothing_data();
+    void olderRunningBuildThatAnswersNothing();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -76,7 +89,7 @@ void TestInstanceChannel::laterStartHandsItsTextToTheFirst()
     InstanceChannel later(kKey);
     QVERIFY(later.isRunning());
     QVERIFY(!later.isListening());
-    QVERIFY(later.sendMessage(QStringLiteral("hello"), 5000));
+    QVERIFY(handOver(later, QStringLiteral("hello")));
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("hello"));
 }
@@ -208,7 +221,7 @@ void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst()
     QSignalSpy received(&next, &InstanceChannel::messageAvailable);
     InstanceChannel later(kKey);
     QVERIFY(later.isRunning());
-    QVERIFY(later.sendMessage(QStringLiteral("again"), 5000));
+    QVERIFY(handOver(later, QStringLiteral("again")));
     QTRY_COMPARE(received.count(), 1);
 }
 
@@ -228,8 +241,54 @@ void TestInstanceChannel::startThatMetAnEndingFirstTakesItsPlace()
     QSignalSpy received(&later, &InstanceChannel::messageAvailable);
     InstanceChannel third(kKey);
     QVERIFY(third.isRunning());
-    QVERIFY(third.sendMessage(QStringLiteral("again"), 5000));
+    QVERIFY(handOver(third, QStringLiteral("again")));
     QTRY_COMPARE(received.count(), 1);
+}
+
+void TestInstanceChannel::olderRunningBuildThatAnswersNothing_data()
+{
+    QTest::addColumn<bool>("quits");
+
+    QTest::newRow("it takes the text and runs on") << false;
+    QTest::newRow("it drops the text as it quits") << true;
+}
+
+void TestInstanceChannel::olderRunningBuildThatAnswersNothing()
+{
+    QFETCH(bool, quits);
+
+    // An older build of this version holds the lock and listens; it reads a
+    // text until the sender closes, keeps what precedes the first NUL, and
+    // closes without a word.
+    auto first = std::make_unique<InstanceChannel>(kKey);
+    const QString name = first->serverName();
+    first->stopListening();
+    QLocalServer older;
+    QVERIFY(older.listen(name));
+    QStringList heard;
+    connect(&older, &QLocalServer::newConnection, this, [&] {
+        QLocalSocket *socket = older.nextPendingConnection();
+        connect(socket, &QLocalSocket::disconnected, this, [&, socket] {
+            heard << InstanceChannel::decodeMessage(socket->readAll());
+            socket->deleteLater();
+            if (quits) {
+                older.close();
+                first.reset();
+            }
+        });
+    });
+
+    // A start that takes the first's place listens on its own thread.
+    QFuture<std::pair<bool, bool>> later = QtConcurrent::run([quits] {
+        InstanceChannel channel(kKey);
+        const bool handedOver = channel.sendMessage(QStringLiteral("hello"), quits ? 5000 : 200);
+        return std::make_pair(handedOver, channel.isListening());
+    });
+    QTRY_VERIFY(later.isFinished());
+    QCOMPARE(heard, QStringList{QStringLiteral("hello")});
+    // Still running at the end of the hand-over, it took the text; else this start runs in its place.
+    QCOMPARE(later.result().first, !quits);
+    QCOMPARE(later.result().second, quits);
 }
 
 QTEST_MAIN(TestInstanceChannel)

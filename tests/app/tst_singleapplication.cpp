@@ -1,13 +1,16 @@
 // The program's application object as the program runs it: a later start
-// that comes while it quits is not handed to it.
+// that comes while it quits is not handed to it, and one that comes after a
+// close of its window that did not go through is.
 
 #include "app/InstanceChannel.h"
 #include "app/SingleApplication.h"
 #include "support/TestEnvironment.h"
 
+#include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QtConcurrent>
 
 namespace {
@@ -15,14 +18,16 @@ namespace {
 const QString kKey = QStringLiteral("Pollwick 3.6.2");
 
 // A later start of the program, as another process makes it; here on a
-// thread of its own so it may block while this one quits.
+// thread of its own so it may block while this one quits, or answers it.
 bool laterStartHandsOver(const QString &text)
 {
-    return QtConcurrent::run([text] {
-               InstanceChannel later(kKey);
-               return later.isRunning() && later.sendMessage(text, 1000);
-           })
-        .result();
+    QFuture<bool> handedOver = QtConcurrent::run([text] {
+        InstanceChannel later(kKey);
+        return later.isRunning() && later.sendMessage(text, 1000);
+    });
+    // Its own time-out ends it first.
+    const bool finished = QTest::qWaitFor([&handedOver] { return handedOver.isFinished(); }, 5000);
+    return handedOver.result() && finished;
 }
 
 } // namespace
@@ -32,8 +37,51 @@ class TestSingleApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void laterStartAfterARefusedCloseIsHeard_data();
+    void laterStartAfterARefusedCloseIsHeard();
+    // Last: it ends the event loop for good.
     void laterStartDuringTheQuitIsNotHeard();
 };
+
+void TestSingleApplication::laterStartAfterARefusedCloseIsHeard_data()
+{
+    QTest::addColumn<bool>("hides");
+
+    QTest::newRow("close refused") << false;
+    QTest::newRow("close hides the window instead") << true;
+}
+
+void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
+{
+    QFETCH(bool, hides);
+
+    class Window : public QWidget
+    {
+    public:
+        bool hides = false;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override
+        {
+            if (hides)
+                hide();
+            event->ignore();
+        }
+    };
+
+    auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
+    QVERIFY(app && !app->isRunning());
+    Window window;
+    window.hides = hides;
+    window.show();
+    app->setActivationWindow(&window, false);
+    QVERIFY(!window.close());
+    QCOMPARE(window.isVisible(), !hides);
+
+    QSignalSpy heard(app, &SingleApplication::messageAvailable);
+    QVERIFY(laterStartHandsOver(QStringLiteral("after the close")));
+    QTRY_COMPARE(heard.count(), 1);
+}
 
 void TestSingleApplication::laterStartDuringTheQuitIsNotHeard()
 {

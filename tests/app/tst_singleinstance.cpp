@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,14 +14,18 @@ const QString kRaised = QStringLiteral("pollwick.app: Raised the main window for
 const QString kShown = QStringLiteral("pollwick.app: Main window shown");
 const QString kFirst = QStringLiteral("pollwick.app: Starting as the first instance");
 const QString kHandedOver = QStringLiteral("pollwick.app: Handed the start-up message to the running instance");
+const QString kAwaitingAnswer =
+    QStringLiteral("pollwick.app: Start-up message sent; waiting for the running instance's answer");
+const QString kAwaitingEnd =
+    QStringLiteral("pollwick.app: The running instance takes no start-up message now; waiting for it to end");
 constexpr int kWaitMs = 30000;
 
-// One start of the real program, offscreen, in the test's folders. Its log
-// lines are what it tells the test.
+// One start of the real program, or of a helper, offscreen, in the test's
+// folders. Its log lines are what it tells the test.
 class ProgramRun
 {
 public:
-    explicit ProgramRun(const QStringList &arguments)
+    explicit ProgramRun(const QStringList &arguments, const QString &program = QStringLiteral("pollwick"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,7 +33,7 @@ public:
         environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pollwick"), arguments);
+        m_process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
     }
 
     ~ProgramRun()
@@ -47,10 +52,19 @@ public:
         return m_output;
     }
 
-    bool waitForOutput(const QString &text)
+    bool waitForOutput(const QString &text) { return waitForAnyOutput({text}); }
+
+    bool waitForAnyOutput(const QStringList &texts)
     {
-        return QTest::qWaitFor([this, &text] { return output().contains(text); }, kWaitMs);
+        return QTest::qWaitFor(
+            [this, &texts] {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [this](const QString &text) { return output().contains(text); });
+            },
+            kWaitMs);
     }
+
+    void write(const char *line) { m_process.write(QByteArray(line) + '\n'); }
 
     // True when the start ended by itself with exit code 0.
     bool endsWithSuccess()
@@ -85,11 +99,13 @@ private slots:
     void splashUnlessAskedNot_data();
     void splashUnlessAskedNot();
     void startAfterTheFirstWasKilledBecomesFirst();
+    void startDuringTheQuitTakesTheQuittingOnesPlace_data();
+    void startDuringTheQuitTakesTheQuittingOnesPlace();
 
 private:
-    ProgramRun &start(const QStringList &arguments = {})
+    ProgramRun &start(const QStringList &arguments = {}, const QString &program = QStringLiteral("pollwick"))
     {
-        m_runs.push_back(std::make_unique<ProgramRun>(arguments));
+        m_runs.push_back(std::make_unique<ProgramRun>(arguments, program));
         return *m_runs.back();
     }
 
@@ -169,6 +185,49 @@ void TestSingleInstance::startAfterTheFirstWasKilledBecomesFirst()
     ProgramRun &later = start({QStringLiteral("d")});
     QVERIFY2(later.endsWithSuccess(), qPrintable(later.output()));
     QVERIFY2(next.waitForOutput(kRaised + QStringLiteral("\"d\\n\"")), qPrintable(next.output()));
+}
+
+void TestSingleInstance::startDuringTheQuitTakesTheQuittingOnesPlace_data()
+{
+    QTest::addColumn<bool>("beforeTheClose");
+
+    // The close saves for a while before the program ends.
+    QTest::newRow("connects during the close") << false;
+    // Its connection still waits to be taken when the close begins.
+    QTest::newRow("connects just before the close") << true;
+}
+
+void TestSingleInstance::startDuringTheQuitTakesTheQuittingOnesPlace()
+{
+    QFETCH(bool, beforeTheClose);
+
+    ProgramRun &first = start({}, QStringLiteral("pollwick_close_helper"));
+    QVERIFY2(first.waitForOutput(QStringLiteral("ready\n")), qPrintable(first.output()));
+    first.write(beforeTheClose ? "hold" : "quit");
+    QVERIFY2(first.waitForOutput(QLatin1String(beforeTheClose ? "holding\n" : "closing\n")),
+             qPrintable(first.output()));
+
+    // The first instance is busy and cannot take the connection yet.
+    ProgramRun &later = start({QStringLiteral("e")});
+    QVERIFY2(later.waitForAnyOutput({kHandedOver, beforeTheClose ? kAwaitingAnswer : kAwaitingEnd}),
+             qPrintable(later.output()));
+    // The quitting instance would end without acting on it.
+    QVERIFY2(!later.output().contains(kHandedOver), qPrintable(later.output()));
+
+    if (beforeTheClose) {
+        first.write("quit");
+        QVERIFY2(first.waitForOutput(QStringLiteral("closing\n")), qPrintable(first.output()));
+    }
+    first.write("go");
+    QVERIFY2(first.endsWithSuccess(), qPrintable(first.output()));
+    QVERIFY(!first.output().contains(kRaised));
+
+    QVERIFY2(later.waitForOutput(kShown), qPrintable(later.output()));
+    QVERIFY(later.output().contains(kFirst));
+    // It is the running instance now: the next start hands over to it.
+    ProgramRun &next = start({QStringLiteral("f")});
+    QVERIFY2(next.endsWithSuccess(), qPrintable(next.output()));
+    QVERIFY2(later.waitForOutput(kRaised + QStringLiteral("\"f\\n\"")), qPrintable(later.output()));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

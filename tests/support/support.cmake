@@ -87,3 +87,9 @@ target_sources(pollwick_testsupport_gui PRIVATE support/FormChild.h support/Widg
 #     -subj "/CN=127.0.0.1/O=Pollwick tests" -addext "subjectAltName=IP:127.0.0.1,DNS:localhost"
 qt_add_resources(pollwick_testsupport_core pollwick_test_tls
   PREFIX /tests/tls BASE support/tls FILES support/tls/server.crt support/tls/server.key)
+
+# The program's first instance with its main window, stopped in its close or
+# busy just before it when the test says; the single-instance test starts a
+# later program there.
+add_executable(pollwick_close_helper support/close_helper.cpp)
+target_link_libraries(pollwick_close_helper PRIVATE pollwick_testsupport_gui)
