@@ -13,8 +13,16 @@ KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
     setTabKeyNavigation(false);
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    frozenView->setSortingEnabled(true);
     frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The rows have one order and the headers one sort arrow: the keyword
+    // column's header sorts through the table and shows the table's arrow
+    // while the table is sorted by keyword, and no arrow otherwise.
+    QHeaderView *frozenHeader = frozenView->horizontalHeader();
+    frozenHeader->setSectionsClickable(true);
+    frozenHeader->setSortIndicatorShown(true);
+    showSortArrowOnce();
+    connect(frozenHeader, &QHeaderView::sectionClicked, this, &KeywordsSummaryTable::sortByKeywordHeader);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &KeywordsSummaryTable::showSortArrowOnce);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionWidth);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionHeight);
@@ -99,6 +107,24 @@ void KeywordsSummaryTable::onHeaderClicked(int column)
         m_chosenSortColumn = column;
         m_chosenSortOrder = horizontalHeader()->sortIndicatorOrder();
     }
+}
+
+void KeywordsSummaryTable::sortByKeywordHeader(int column)
+{
+    // The keyword header has turned its own arrow already.
+    const Qt::SortOrder order = frozenView->horizontalHeader()->sortIndicatorOrder();
+    m_chosenSortColumn = column;
+    m_chosenSortOrder = order;
+    sortByColumn(column, order);
+    showSortArrowOnce();
+}
+
+void KeywordsSummaryTable::showSortArrowOnce()
+{
+    const QHeaderView *header = horizontalHeader();
+    QHeaderView *frozenHeader = frozenView->horizontalHeader();
+    const QSignalBlocker blocker(frozenHeader);
+    frozenHeader->setSortIndicator(header->sortIndicatorSection() == 0 ? 0 : -1, header->sortIndicatorOrder());
 }
 
 void KeywordsSummaryTable::setKeywordColumnWidth(int width)
