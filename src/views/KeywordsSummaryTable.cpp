@@ -13,15 +13,14 @@ KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
     setTabKeyNavigation(false);
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozenView->setSortingEnabled(true);
     frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The rows have one order and the headers one sort arrow: the keyword
-    // column's header sorts through the table and shows the table's arrow
-    // while the table is sorted by keyword, and no arrow otherwise.
-    QHeaderView *frozenHeader = frozenView->horizontalHeader();
-    frozenHeader->setSectionsClickable(true);
-    frozenHeader->setSortIndicatorShown(true);
+    // column's header shows the table's arrow while the rows are sorted by
+    // keyword and no arrow otherwise, and a click on it moves the table's.
     showSortArrowOnce();
-    connect(frozenHeader, &QHeaderView::sectionClicked, this, &KeywordsSummaryTable::sortByKeywordHeader);
+    connect(frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &KeywordsSummaryTable::sortedByKeywordHeader);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &KeywordsSummaryTable::showSortArrowOnce);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionWidth);
@@ -109,13 +108,17 @@ void KeywordsSummaryTable::onHeaderClicked(int column)
     }
 }
 
-void KeywordsSummaryTable::sortByKeywordHeader(int column)
+void KeywordsSummaryTable::sortedByKeywordHeader(int column)
 {
-    // The keyword header has turned its own arrow already.
+    // The keyword view has turned its arrow and sorted the rows already: the
+    // table's header takes that column and order without sorting them again.
     const Qt::SortOrder order = frozenView->horizontalHeader()->sortIndicatorOrder();
     m_chosenSortColumn = column;
     m_chosenSortOrder = order;
-    sortByColumn(column, order);
+    {
+        const QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->setSortIndicator(column, order);
+    }
     showSortArrowOnce();
 }
 

@@ -56,7 +56,7 @@ private slots:
     void updateSectionWidth(int logicalIndex, int oldSize, int newSize);
     void updateSectionHeight(int logicalIndex, int oldSize, int newSize);
     void slotCellClicked(const QModelIndex &index);
-    void sortByKeywordHeader(int column);
+    void sortedByKeywordHeader(int column);
     void showSortArrowOnce();
 
 private:

@@ -453,6 +453,7 @@ void TestSummaryTable::oneSortArrow()
 
     // The keyword column's header sorts the table and takes the arrow.
     click(keywordHeader, 0);
+    QVERIFY(table.selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(shownArrows(table), QStringList{QStringLiteral("0 %1").arg(Qt::AscendingOrder)});
     QCOMPARE(columnTexts(model, 0), (QStringList{"apples", "boots", "coats"}));
     QCOMPARE(table.chosenSortColumn(), 0);
