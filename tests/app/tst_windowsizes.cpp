@@ -297,8 +297,8 @@ void TestWindowSizes::storedPlaceFitsItsScreen_data()
 
     const QSize large(1280, 800);
     QTest::newRow("fits its screen") << QPoint(161, 70) << large << false << kLargeScreen << true;
-    QTest::newRow("across both screens, on them") << QPoint(1200, 100) << QSize(800, 500) << false << kLargeScreen
-                                                  << true;
+    QTest::newRow("across both screens, on them")
+        << QPoint(1200, 100) << QSize(800, 500) << false << kLargeScreen << true;
     QTest::newRow("larger than its screen") << QPoint(1761, 70) << large << false << kSmallScreen << false;
     QTest::newRow("partly past the edge") << QPoint(2200, 300) << QSize(800, 620) << false << kSmallScreen << false;
     QTest::newRow("on a screen no longer there")
