@@ -12,6 +12,7 @@
 #include "platform/Logging.h"
 #include "platform/Platform.h"
 #include "platform/WaitCancel.h"
+#include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
 #include "ui_mainwindow.h"
 #include "update/CheckUpdatesWorker.h"
@@ -214,12 +215,13 @@ void MainWindow::readSettings()
     // window: its normal size is that of a first start, so leaving the
     // maximised state finds a window that holds its content.
     resize(maximized ? first : settings->value(QStringLiteral("size"), first).toSize());
-    const QPoint pos = maximized ? QPoint(0, 0) : settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
-    if (pos != QPoint(0, 0)) {
-        move(pos);
-    } else {
-        move(area.x() + (area.width() - width()) / 2, qMax(area.y(), area.y() + (area.height() - height()) / 2 - 50));
-    }
+    QPoint pos = maximized ? QPoint(0, 0) : settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+    if (pos == QPoint(0, 0))
+        pos = QPoint(area.x() + (area.width() - width()) / 2,
+                     qMax(area.y(), area.y() + (area.height() - height()) / 2 - 50));
+    // A layout stored on a larger screen, or on one no longer there, is
+    // brought onto this one.
+    placeWindowOnScreen(this, pos, size(), area);
     // Only the state: the window's first show maximises it, once its layouts
     // are final. Shown from here, the minimums that the views set later
     // would resize it, and a resize ends the maximised state.

@@ -9,11 +9,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 bool openUrl(QString text)
 {
@@ -236,4 +241,50 @@ QString readyExportFolder(QWidget *parent, const QString &folder)
             return QString();
     }
     return wanted;
+}
+
+namespace {
+
+// The window's frame around its contents: the platform's once it knows it,
+// else a title bar and borders as the style draws them for inner windows.
+QMargins frameAround(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle()) {
+        const QMargins margins = handle->frameMargins();
+        if (!margins.isNull())
+            return margins;
+    }
+    const QStyle *style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    return QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), border, border);
+}
+
+} // namespace
+
+void placeWindowOnScreen(QWidget *window, const QPoint &pos, const QSize &size, const QRect &fallback)
+{
+    const QMargins frame = frameAround(window);
+    const QSize frameSize = size.grownBy(frame);
+    const QRect stored(pos, frameSize);
+    QRegion onScreens;
+    QRect area = fallback;
+    qint64 mostShown = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect available = screen->availableGeometry();
+        onScreens += available;
+        const QRect shown = available.intersected(stored);
+        const qint64 shownArea = qint64(shown.width()) * shown.height();
+        if (shownArea > mostShown) {
+            mostShown = shownArea;
+            area = available;
+        }
+    }
+    QRect placed = stored;
+    if (!QRegion(stored).subtracted(onScreens).isEmpty()) {
+        placed.setSize(frameSize.boundedTo(area.size()));
+        placed.moveTo(qBound(area.left(), stored.left(), area.left() + area.width() - placed.width()),
+                      qBound(area.top(), stored.top(), area.top() + area.height() - placed.height()));
+    }
+    window->resize(placed.size().shrunkBy(frame));
+    window->move(placed.topLeft());
 }

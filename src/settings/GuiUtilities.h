@@ -12,6 +12,8 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 // Desktop helpers that need the GUI thread.
@@ -83,3 +85,11 @@ void setFolderChooser(FolderChooser chooser);
 // the same way. Returns the folder to write into, `folder` or the one
 // chosen; empty when the user gave up, and nothing is to be written.
 QString readyExportFolder(QWidget *parent, const QString &folder);
+
+// Places a top-level window at a position and size stored from pos() and
+// size(): as stored where the screens' available areas hold the whole window
+// with its frame; otherwise on the screen that holds the most of it, or in
+// `fallback` when it lies on no screen, made no larger than that area and
+// moved inside it. So a layout stored on a larger screen, or on one that is no
+// longer there, never opens partly off the screen.
+void placeWindowOnScreen(QWidget *window, const QPoint &pos, const QSize &size, const QRect &fallback);

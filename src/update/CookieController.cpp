@@ -20,12 +20,23 @@ public:
     }
 };
 
+// A host in lower case without the one trailing dot of its fully qualified
+// form: "example.co.uk." names the same site as "example.co.uk", and only the
+// latter is on the public-suffix list.
+QString bareHost(const QString &host)
+{
+    QString bare = host.toLower();
+    if (bare.endsWith(QLatin1Char('.')))
+        bare.chop(1);
+    return bare;
+}
+
 QString bareDomain(const QString &domain)
 {
-    QString bare = domain.trimmed().toLower();
+    QString bare = domain.trimmed();
     if (bare.startsWith(QLatin1Char('.')))
         bare.remove(0, 1);
-    return bare;
+    return bareHost(bare);
 }
 
 // The domain-match of RFC 6265 on a bare lower-case domain and host; an
@@ -50,7 +61,7 @@ bool CookieController::addCookie(const QString &setCookieText, const QString &or
 {
     Cookie cookie(setCookieText);
     if (!originHost.isEmpty()) {
-        const QString host = originHost.toLower();
+        const QString host = bareHost(originHost);
         if (cookie.m_domain.isEmpty()) {
             cookie.m_domain = host;
             cookie.m_hostOnly = true;
@@ -91,7 +102,7 @@ QString CookieController::getCookies(bool fullTexts, const QString &separator) c
 
 QString CookieController::getCookiesForUrl(const QUrl &url) const
 {
-    const QString host = url.host().toLower();
+    const QString host = bareHost(url.host());
     const bool hostIsAddress = isAddress(host);
     const QString path = url.path();
     const bool https = url.scheme() == QLatin1String("https");
@@ -111,6 +122,6 @@ QString CookieController::getCookiesForUrl(const QUrl &url) const
 
 bool CookieController::domainMatches(const QString &domain, const QString &host)
 {
-    const QString sender = host.toLower();
+    const QString sender = bareHost(host);
     return bareDomainMatches(bareDomain(domain), sender, isAddress(sender));
 }

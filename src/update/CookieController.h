@@ -16,7 +16,8 @@
 // be a public suffix such as "org" or "co.uk" (the list Qt's cookie jar
 // carries) nor a single label without a dot such as "internal"; such a
 // domain that is the sender itself makes the cookie host-only. Anything else
-// is dropped, so no server sets cookies for another site.
+// is dropped, so no server sets cookies for another site. Hosts and domains
+// are compared without the trailing dot of a fully qualified name.
 //
 // Sending: a domain cookie goes to its domain and the hosts below it, a
 // host-only cookie to its host; the path must be "/" or equal the request's

@@ -261,6 +261,9 @@ void Updates::runCheck()
         emit updatesChecked(false);
         return;
     }
+    // Of several installers on offer, the newest release's, wherever the
+    // file lists it.
+    const Update *offer = nullptr;
     for (const Update *entry : std::as_const(m_entries)) {
         // Only the program's own entry, newer than the one running, offers an
         // installer: an old installer must never come back as an update.
@@ -276,8 +279,12 @@ void Updates::runCheck()
                                           << "not offered: its entry names no minVersionSha256 and minVersionSize";
             continue;
         }
-        emit updateMessage(entry->getVersion(), entry->getMinVersionUrl(), entry->getMinVersionSha256(),
-                           entry->getMinVersionSize());
+        if (!offer || compareVersions(offer->getVersion(), entry->getVersion()) == 1)
+            offer = entry;
+    }
+    if (offer) {
+        emit updateMessage(offer->getVersion(), offer->getMinVersionUrl(), offer->getMinVersionSha256(),
+                           offer->getMinVersionSize());
         return;
     }
     emit updatesChecked(true);

@@ -15,6 +15,13 @@ KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozenView->setSortingEnabled(true);
     frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The rows have one order and the headers one sort arrow: the keyword
+    // column's header shows the table's arrow while the rows are sorted by
+    // keyword and no arrow otherwise, and a click on it moves the table's.
+    showSortArrowOnce();
+    connect(frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &KeywordsSummaryTable::sortedByKeywordHeader);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &KeywordsSummaryTable::showSortArrowOnce);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionWidth);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &KeywordsSummaryTable::updateSectionHeight);
@@ -99,6 +106,28 @@ void KeywordsSummaryTable::onHeaderClicked(int column)
         m_chosenSortColumn = column;
         m_chosenSortOrder = horizontalHeader()->sortIndicatorOrder();
     }
+}
+
+void KeywordsSummaryTable::sortedByKeywordHeader(int column)
+{
+    // The keyword view has turned its arrow and sorted the rows already: the
+    // table's header takes that column and order without sorting them again.
+    const Qt::SortOrder order = frozenView->horizontalHeader()->sortIndicatorOrder();
+    m_chosenSortColumn = column;
+    m_chosenSortOrder = order;
+    {
+        const QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->setSortIndicator(column, order);
+    }
+    showSortArrowOnce();
+}
+
+void KeywordsSummaryTable::showSortArrowOnce()
+{
+    const QHeaderView *header = horizontalHeader();
+    QHeaderView *frozenHeader = frozenView->horizontalHeader();
+    const QSignalBlocker blocker(frozenHeader);
+    frozenHeader->setSortIndicator(header->sortIndicatorSection() == 0 ? 0 : -1, header->sortIndicatorOrder());
 }
 
 void KeywordsSummaryTable::setKeywordColumnWidth(int width)

@@ -56,6 +56,8 @@ private slots:
     void updateSectionWidth(int logicalIndex, int oldSize, int newSize);
     void updateSectionHeight(int logicalIndex, int oldSize, int newSize);
     void slotCellClicked(const QModelIndex &index);
+    void sortedByKeywordHeader(int column);
+    void showSortArrowOnce();
 
 private:
     void initFrozenColumn();

@@ -382,7 +382,7 @@ void TestMainWindow::layoutSurvivesAClose()
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.resize(900, 700);
+        window.resize(740, 700);
         window.move(20, 30);
         auto *splitter = window.findChild<QSplitter *>(QStringLiteral("splitter_2"));
         splitter->setSizes({150, 480});
@@ -394,7 +394,7 @@ void TestMainWindow::layoutSurvivesAClose()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.size(), QSize(900, 700));
+    QCOMPARE(window.size(), QSize(740, 700));
     QCOMPARE(window.pos(), QPoint(20, 30));
     QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("splitter_2"))->sizes(), sides);
     QVERIFY(!window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isVisible());

@@ -67,6 +67,11 @@ QByteArray screensConfiguration()
         .toUtf8();
 }
 
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 QString describe(const QWidget *widget)
 {
     const QString name = widget->objectName();
@@ -185,6 +190,8 @@ private slots:
     void mainWindowFirstSizeFollowsItsScreen_data();
     void mainWindowFirstSizeFollowsItsScreen();
     void storedSizeWins();
+    void storedPlaceFitsItsScreen_data();
+    void storedPlaceFitsItsScreen();
     void mainWindowShowsItsContent();
     void chartKeepsAReadablePlot();
     void categoryListShowsItsName();
@@ -261,9 +268,7 @@ void TestWindowSizes::mainWindowFirstSizeFollowsItsScreen()
     QCursor::setPos(screen.center());
     MainWindow window;
     const QRect frame(window.pos(), window.size());
-    QVERIFY2(
-        screen.contains(frame),
-        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY2(screen.contains(frame), qPrintable(describe(frame)));
     // Most of the screen, not a fixed size.
     QVERIFY(window.width() >= screen.width() * 3 / 4);
     QVERIFY(window.height() >= screen.height() * 3 / 4);
@@ -280,6 +285,53 @@ void TestWindowSizes::storedSizeWins()
     MainWindow window;
     QCOMPARE(window.size(), QSize(900, 650));
     QCOMPARE(window.pos(), QPoint(40, 30));
+}
+
+void TestWindowSizes::storedPlaceFitsItsScreen_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QRect>("screen"); // under the pointer, and the one it opens on
+    QTest::addColumn<bool>("asStored");
+
+    const QSize large(1280, 800);
+    QTest::newRow("fits its screen") << QPoint(161, 70) << large << false << kLargeScreen << true;
+    QTest::newRow("across both screens, on them")
+        << QPoint(1200, 100) << QSize(800, 500) << false << kLargeScreen << true;
+    QTest::newRow("larger than its screen") << QPoint(1761, 70) << large << false << kSmallScreen << false;
+    QTest::newRow("partly past the edge") << QPoint(2200, 300) << QSize(800, 620) << false << kSmallScreen << false;
+    QTest::newRow("on a screen no longer there")
+        << QPoint(3000, 200) << QSize(900, 600) << false << kSmallScreen << false;
+    QTest::newRow("maximised, stored on a larger screen") << QPoint(1761, 70) << large << true << kSmallScreen << false;
+}
+
+void TestWindowSizes::storedPlaceFitsItsScreen()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(QSize, size);
+    QFETCH(bool, maximized);
+    QFETCH(QRect, screen);
+    QFETCH(bool, asStored);
+
+    {
+        const std::unique_ptr<QSettings> settings = Platform::nativeSettings();
+        settings->setValue(QStringLiteral("mainwindow/size"), size);
+        settings->setValue(QStringLiteral("mainwindow/pos"), pos);
+        settings->setValue(QStringLiteral("mainwindow/maximized"), maximized);
+    }
+    QCursor::setPos(screen.center());
+    MainWindow window;
+    const QRect placed(window.pos(), window.size());
+    if (asStored)
+        QCOMPARE(placed, QRect(pos, size));
+    else
+        QVERIFY2(screen.contains(placed), qPrintable(describe(placed)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.isMaximized(), maximized);
+    if (!asStored)
+        QVERIFY2(screen.contains(window.frameGeometry()), qPrintable(describe(window.frameGeometry())));
 }
 
 void TestWindowSizes::openAtSmallestSize()

@@ -244,6 +244,12 @@ void TestCookies::keepsCookiesWithTheirSite_data()
     QTest::newRow("public suffix .co.uk") << "a=1; path=/; domain=.co.uk"
                                           << "www.example.co.uk"
                                           << "http://shop.co.uk/" << false << false;
+    QTest::newRow("public suffix co.uk. fully qualified") << "a=1; path=/; domain=co.uk."
+                                                          << "www.example.co.uk."
+                                                          << "http://victim.co.uk./" << false << false;
+    QTest::newRow("a site under co.uk. fully qualified") << "a=1; path=/; domain=example.co.uk."
+                                                         << "www.example.co.uk."
+                                                         << "http://shop.example.co.uk./" << true << true;
     QTest::newRow("private suffix github.io") << "a=1; path=/; domain=github.io"
                                               << "one.github.io"
                                               << "http://two.github.io/" << false << false;

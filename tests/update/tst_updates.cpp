@@ -517,6 +517,14 @@ void TestUpdates::checkEnds_data()
     const QString installer = UpdateSigning::offerOf("installer");
     QTest::newRow("installer offer") << file(linuxBlock(item(0, offer + installer)))
                                      << "message " + kNewer + " https://updates.example.org/setup.sh" << false;
+    const QString earlierOffer = "installTo=\"this\" version=\"98.0.0\" minVersion=\"98.0.0\" "
+                                 "minVersionUrl=\"https://updates.example.org/setup-98.sh\" ";
+    QTest::newRow("installers of two releases: the newest")
+        << file(linuxBlock(item(0, earlierOffer + installer) + item(1, offer + installer)))
+        << "message " + kNewer + " https://updates.example.org/setup.sh" << false;
+    QTest::newRow("installers of two releases: the newest listed first")
+        << file(linuxBlock(item(0, offer + installer) + item(1, earlierOffer + installer)))
+        << "message " + kNewer + " https://updates.example.org/setup.sh" << false;
     // An installer is offered only with the hash and size that bind it.
     QTest::newRow("installer offer of the earlier form") << file(linuxBlock(item(0, offer))) << "checked true" << false;
     QTest::newRow("installer offer without its size")

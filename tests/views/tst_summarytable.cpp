@@ -92,6 +92,7 @@ private slots:
     void widthSignals();
     void frozenViewFollows();
     void headerPressSelectsNothing();
+    void oneSortArrow();
     void cursorLeavesFrozenColumn();
 
 private:
@@ -402,6 +403,68 @@ void TestSummaryTable::headerPressSelectsNothing()
     // The click sorts by that column.
     QCOMPARE(header->sortIndicatorSection(), 2);
     QCOMPARE(model.index(0, 2).data().toString(), header->sortIndicatorOrder() == Qt::AscendingOrder ? "1" : "3");
+}
+
+namespace {
+
+// The sort arrows the user sees, as "column order": the frozen view's header
+// covers the table's keyword column and shows that column alone.
+QStringList shownArrows(const KeywordsSummaryTable &table)
+{
+    QStringList arrows;
+    const QHeaderView *header = table.horizontalHeader();
+    const QHeaderView *frozen = table.frozenView->horizontalHeader();
+    const auto arrow = [](const QHeaderView *h) {
+        return QStringLiteral("%1 %2").arg(h->sortIndicatorSection()).arg(h->sortIndicatorOrder());
+    };
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() > 0)
+        arrows << arrow(header);
+    if (frozen->isSortIndicatorShown() && frozen->sortIndicatorSection() == 0)
+        arrows << arrow(frozen);
+    return arrows;
+}
+
+} // namespace
+
+void TestSummaryTable::oneSortArrow()
+{
+    QStandardItemModel model(3, 3);
+    const QStringList keywords{"boots", "coats", "apples"};
+    for (int row = 0; row < 3; ++row) {
+        model.setItem(row, 0, new SummaryTableItem(keywords.at(row)));
+        model.setItem(row, 1, new SummaryTableItem(QString::number(row + 1)));
+    }
+    model.setHorizontalHeaderLabels({"Keywords", "rank", "dif"});
+    KeywordsSummaryTable table(&model);
+    table.setSortingEnabled(true);
+    table.resize(400, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto click = [](QHeaderView *header, int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    QHeaderView *header = table.horizontalHeader();
+    QHeaderView *keywordHeader = table.frozenView->horizontalHeader();
+    QCOMPARE(shownArrows(table).size(), 1);
+
+    click(header, 1);
+    QCOMPARE(shownArrows(table), QStringList{QStringLiteral("1 %1").arg(header->sortIndicatorOrder())});
+
+    // The keyword column's header sorts the table and takes the arrow.
+    click(keywordHeader, 0);
+    QVERIFY(table.selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(shownArrows(table), QStringList{QStringLiteral("0 %1").arg(Qt::AscendingOrder)});
+    QCOMPARE(columnTexts(model, 0), (QStringList{"apples", "boots", "coats"}));
+    QCOMPARE(table.chosenSortColumn(), 0);
+    click(keywordHeader, 0);
+    QCOMPARE(shownArrows(table), QStringList{QStringLiteral("0 %1").arg(Qt::DescendingOrder)});
+    QCOMPARE(columnTexts(model, 0), (QStringList{"coats", "boots", "apples"}));
+    QCOMPARE(table.chosenSortOrder(), Qt::DescendingOrder);
+
+    click(header, 1);
+    QCOMPARE(shownArrows(table), QStringList{QStringLiteral("1 %1").arg(header->sortIndicatorOrder())});
+    QCOMPARE(table.chosenSortColumn(), 1);
 }
 
 void TestSummaryTable::cursorLeavesFrozenColumn()
