@@ -33,7 +33,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +225,9 @@ private slots:
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
+    // Opens the window and runs an update of all profiles with the scheduled
+    // export in the format into the folder, answering "No" to its question.
+    static void updateAllAndExport(UpdateRunHarness &harness, const QString &format, const QString &out);
     // Lets every held check through and waits, without serving events, until
     // all of them have ended: their results and the run's end then wait in
     // the window's event queue.
@@ -236,6 +238,22 @@ bool TestUpdateRun::queueEveryResult(UpdateRunHarness &harness)
 {
     harness.checker().openAll();
     return KeywordCheckService::threadPool()->waitForDone(30000);
+}
+
+void TestUpdateRun::updateAllAndExport(UpdateRunHarness &harness, const QString &format, const QString &out)
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(out);
+    options->setAutoExportFormat(format);
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    harness.open();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
 }
 
 void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
@@ -1010,19 +1028,10 @@ void TestUpdateRun::automaticExportWritesAReportPerProfile()
     const RankFixtureGenerator::Size size{3, 3, 2, 2, 0, 2};
     UpdateRunHarness harness(kNextDay);
     QVERIFY(harness.generate(size));
-    ProgramOptions *options = ProgramOptions::instance();
-    options->setScheduleEnabled(true);
-    options->setAutoExportProfilesDataBySchedule(true);
     const QString out = harness.db().env().filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(out));
-    options->setAutoExportLocation(out);
-    options->setAutoExportFormat(format);
-    options->save();
-    ModalBoxAnswerer answerer(QMessageBox::No);
-    harness.open();
-    harness.action("actionUpdate_All_Projects")->trigger();
-    QVERIFY(harness.waitForRunsEnded(1));
-    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
+    updateAllAndExport(harness, format, out);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString day = kNextDay.toString(QStringLiteral("yyyy-MM-dd"));
     QStringList expectedFiles;
@@ -1078,24 +1087,12 @@ void TestUpdateRun::automaticExportKeepsProfilesSharingAName()
     const QStringList urls{"a.shop", "a-shop", "http://x.example", "x.example", RankFixtureGenerator::profileUrl(4)};
     for (int p = 0; p < 4; ++p)
         QVERIFY(harness.db().db()->renameProfile(RankFixtureGenerator::profileUrl(p), urls.at(p)));
-    ProgramOptions *options = ProgramOptions::instance();
-    options->setScheduleEnabled(true);
-    options->setAutoExportProfilesDataBySchedule(true);
     const QString out = harness.db().env().filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(out));
-    options->setAutoExportLocation(out);
-    options->setAutoExportFormat(format);
-    options->save();
-    ModalBoxAnswerer answerer(QMessageBox::No);
-    harness.open();
-    harness.action("actionUpdate_All_Projects")->trigger();
-    QVERIFY(harness.waitForRunsEnded(1));
-    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
+    updateAllAndExport(harness, format, out);
+    if (QTest::currentTestFailed())
+        return;
 
-    const auto tag = [](const QString &url) -> QString {
-        return QLatin1Char('~') +
-               QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    };
+    const auto tag = &ReportFixture::nameTag;
     const QString day = QLatin1Char('(') + kNextDay.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
     const QString suffix = QLatin1Char('.') + format.toLower();
     const QString label = format == QLatin1String("PDF") ? QStringLiteral("(Basic)") : QString();
@@ -1109,15 +1106,9 @@ void TestUpdateRun::automaticExportKeepsProfilesSharingAName()
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), expected);
     for (int p = 0; p < size.profiles; ++p) {
         const QString file = QDir(out).filePath(names.at(p));
-        QString text;
-        if (format == QLatin1String("PDF")) {
-            for (int page = 1; page <= PdfFile::pageCount(file); ++page)
-                text += PdfFile::pageText(file, page);
-        } else {
-            QFile report(file);
-            QVERIFY(report.open(QIODevice::ReadOnly));
-            text = QString::fromUtf8(report.readAll());
-        }
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = format == QLatin1String("PDF") ? PdfFile::text(file) : QString::fromUtf8(report.readAll());
         // Each holds its own profile's keywords and no other's.
         for (int other = 0; other < size.profiles; ++other) {
             QCOMPARE(text.contains(RankFixtureGenerator::keywordText(other, 0)), other == p);

@@ -15,7 +15,6 @@
 #include "support/ReportFixture.h"
 #include "support/TestClock.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
@@ -413,9 +412,7 @@ void TestReport::profilesSharingANameKeepTheirOwnFiles()
         QVERIFY(ReportFixture::addRow(*m_db, urls.at(i),
                                       Row{keywords.at(i), "Google_USA_English", "2015-04-12 10:00:00", 3, 4, ""}));
     }
-    const QString tag =
-        QLatin1Char('~') +
-        QString::fromLatin1(QCryptographicHash::hash(newer.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString tag = ReportFixture::nameTag(newer);
 
     ModalBoxAnswerer answerer;
     QStringList files{QString(), QString()};
@@ -438,13 +435,8 @@ void TestReport::profilesSharingANameKeepTheirOwnFiles()
     QCOMPARE(QFileInfo(files.at(1)).fileName(), QString(newerName).replace(QStringLiteral("%1"), tag));
 
     for (int i = 0; i < 2; ++i) {
-        QString text;
-        if (format == QLatin1String("pdf")) {
-            for (int page = 1; page <= PdfFile::pageCount(files.at(i)); ++page)
-                text += PdfFile::pageText(files.at(i), page);
-        } else {
-            text = QString::fromUtf8(contents(files.at(i)));
-        }
+        const QString text =
+            format == QLatin1String("pdf") ? PdfFile::text(files.at(i)) : QString::fromUtf8(contents(files.at(i)));
         QVERIFY2(text.contains(keywords.at(i)), qPrintable(files.at(i)));
         QVERIFY2(!text.contains(keywords.at(1 - i)), qPrintable(files.at(i)));
         if (!pictures.isEmpty()) {

@@ -13,7 +13,6 @@
 #include "support/TestClock.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
@@ -326,7 +325,8 @@ void TestReportCore::olderProfileKeepsASharedName_data()
 
     QTest::newRow("HTML report") << "name" << false << "a_shop(2015-04-01 To 2015-04-12).html";
     QTest::newRow("picture folder") << "pictures" << false << "a.shop(2015-04-01 To 2015-04-12)";
-    QTest::newRow("graphic PDF of a group") << "group" << false << "(Graphic-Main)a_shop(2015-04-01 To 2015-04-12).html";
+    QTest::newRow("graphic PDF of a group")
+        << "group" << false << "(Graphic-Main)a_shop(2015-04-01 To 2015-04-12).html";
     QTest::newRow("quick print of a group") << "quick" << false << "a_shop_Main_2015-04-01.html";
     QTest::newRow("simple name") << "name" << true << "a_shop0401.html";
 }
@@ -365,10 +365,7 @@ void TestReportCore::olderProfileKeepsASharedName()
     };
     // The oldest one's name with the URL's site, ended by the URL's tag.
     const auto tagged = [&](const QString &url) -> QString {
-        const QString tag = QLatin1Char('~') + QString::fromLatin1(QCryptographicHash::hash(
-                                                                       url.toUtf8(), QCryptographicHash::Sha256)
-                                                                       .toHex()
-                                                                       .left(16));
+        const QString tag = ReportFixture::nameTag(url);
         const bool capital = url.contains(QLatin1Char('A'));
         const QString site = pictures ? QStringLiteral("a.shop") : QStringLiteral("a_shop");
         return QString(older).replace(site, (capital ? QStringLiteral("A") + site.mid(1) : site) + tag);

@@ -6,11 +6,11 @@
 #include "support/DbSeams.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/ReportFixture.h"
 #include "support/UrlCatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -209,9 +209,7 @@ void TstExportProfileDialog::profilesSharingANameKeepTheirOwnFiles()
         names[i] = QFileInfo(dialog.exportFilePath()).fileName();
     }
     QCOMPARE(answerer.count(), 0);
-    const QString tag =
-        QLatin1Char('~') +
-        QString::fromLatin1(QCryptographicHash::hash(newer.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString tag = ReportFixture::nameTag(newer);
     QCOMPARE(names.at(0), olderName);
     QCOMPARE(names.at(1), QString(newerName).replace(QStringLiteral("%1"), tag));
     QCOMPARE(QDir(fixture.env().path()).entryList({QStringLiteral("*.pd")}).size(), 2);
