@@ -54,8 +54,8 @@ QString FileNameFit::profileName(const QString &url, const QStringList &oldestFi
     const QString whole = nameFor(site);
     if (encodedSize(whole) > kMaxNameBytes)
         return tagged(site, url, nameFor);
-    // Around one site text the names differ only in it; another site whose
-    // name is too long gets a tag of its own URL and so never meets this one.
+    // Names built around sites differ only in them, so comparing the sites
+    // is enough; a name cut for its length carries its own URL's tag.
     for (const QString &other : oldestFirst) {
         if (other == url)
             break;
