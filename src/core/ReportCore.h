@@ -2,6 +2,7 @@
 
 #include "ReportProgress.h"
 #include "model/KeywordProject.h"
+#include "settings/FileNameFit.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -86,7 +87,9 @@ public:
     void setDifValue(int days) { difValue = days; }
 
     // Report file names. Set the profile and the period first: the picture
-    // folder is named after both. Creates no folder.
+    // folder is named after both. Creates no folder. A name that an older
+    // stored profile's file would also get carries a tag of the profile's URL
+    // (FileNameFit), so no profile's report replaces another's.
     void setReportExportDir(const QString &folder);
     // The full path of a report file of the kind ("CSV" has patterns of its
     // own, other kinds only inform) with the label in parentheses.
@@ -221,6 +224,9 @@ private:
     // The rows of the period (all profiles' or the profile's), children of `owner`.
     QList<EngineItem *> csvRows(QObject *owner);
     QString buildFileName(const QString &kind, const QString &label, bool groupLabel);
+    // The profile's name built by `nameFor` around its site, told apart from
+    // the names of the other stored profiles.
+    QString profileName(const FileNameFit::SiteOf &siteOf, const FileNameFit::NameFor &nameFor) const;
     // The file's own name around the given site text.
     QString buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site);
     void appendRankTable(int fromRank, int toRank, bool full);

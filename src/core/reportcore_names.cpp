@@ -4,6 +4,7 @@
 
 #include "ReportTrace.h"
 #include "model/KeywordProject.h"
+#include "model/SqlDb.h"
 #include "settings/FileNameFit.h"
 #include "settings/ProgramOptions.h"
 #include "settings/Utilities.h"
@@ -56,13 +57,11 @@ void ReportCore::setReportExportDir(const QString &folder)
 {
     POLLWICK_REPORT_TRACE("setReportExportDir");
     exportDir = folder;
-    // The site keeps its dots here: only its slashes would make sub-folders.
-    const QString url = profile ? profile->getUrl() : QString();
-    const QString site = slashesToUnderscores(urlWithoutHttp(url));
     const QString period = periodText(kDayFormat);
-    htmlResourceDir = folder + QLatin1Char('/') + FileNameFit::fitSite(site, url, [&](const QString &part) {
-                          return tr("%1(%2)").arg(part, period);
-                      });
+    // The site keeps its dots here: only its slashes would make sub-folders.
+    htmlResourceDir = folder + QLatin1Char('/') +
+                      profileName([](const QString &url) { return slashesToUnderscores(urlWithoutHttp(url)); },
+                                  [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
 }
 
 QString ReportCore::getReportFileName(const QString &kind, const QString &label)
@@ -81,11 +80,17 @@ QString ReportCore::getGroupReportFileName(GroupReport report, const QString &gr
 
 QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
 {
-    const QString url = profile ? profile->getUrl() : QString();
-    const QString site = cleanedForFileName(urlWithoutHttp(url));
-    return exportDir + QLatin1Char('/') + FileNameFit::fitSite(site, url, [&](const QString &part) {
-               return buildName(kind, label, groupLabel, part);
-           });
+    return exportDir + QLatin1Char('/') +
+           profileName([](const QString &url) { return cleanedForFileName(urlWithoutHttp(url)); },
+                       [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
+}
+
+QString ReportCore::profileName(const FileNameFit::SiteOf &siteOf, const FileNameFit::NameFor &nameFor) const
+{
+    // Read at each name: a profile added or removed meanwhile counts, and a
+    // few dozen URLs cost far less than the file they name.
+    return FileNameFit::profileName(profile ? profile->getUrl() : QString(),
+                                    SqlDb::instance()->getProfileUrlsOldestFirst(), siteOf, nameFor);
 }
 
 QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site)

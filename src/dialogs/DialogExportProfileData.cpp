@@ -59,6 +59,7 @@ ProfileDataWriter::Request requestOf(const Ui_DialogExportProfileData *ui)
     request.start = ui->dateEditStartDate->date();
     request.end = ui->dateEditEndDate->date();
     request.folder = ui->lineEditExportTo->text();
+    request.oldestFirst = SqlDb::instance()->getProfileUrlsOldestFirst();
     return request;
 }
 

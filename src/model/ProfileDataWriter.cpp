@@ -114,21 +114,21 @@ ProfileDataWriter::ProfileDataWriter(const Request &request)
 
 QString ProfileDataWriter::filePath() const
 {
-    QString base;
-    if (m_request.allProfiles) {
-        base = QStringLiteral("All Profiles");
-    } else {
-        // The dots match any character, as the file names of older versions did.
-        static const QRegularExpression prefixes(QStringLiteral("(?:http://|www.|http://www.)?"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        base = slashesToUnderscores(QString(m_request.selected).remove(prefixes));
-    }
     const QString period = QLatin1Char('[') + m_request.start.toString(kDayFormat) + QLatin1String("]-[") +
                            m_request.end.toString(kDayFormat) + QLatin1Char(']');
-    const QString name =
-        FileNameFit::fitSite(base, m_request.allProfiles ? base : m_request.selected,
-                             [&](const QString &site) -> QString { return site + period + QLatin1String(".pd"); });
-    return m_request.folder + QLatin1Char('/') + name;
+    const auto nameFor = [&](const QString &site) -> QString { return site + period + QLatin1String(".pd"); };
+    if (m_request.allProfiles) {
+        const QString all = QStringLiteral("All Profiles");
+        return m_request.folder + QLatin1Char('/') + FileNameFit::fitSite(all, all, nameFor);
+    }
+    const auto siteOf = [](const QString &url) {
+        // Only a literal "www." goes: "wwwX" is part of another site's name.
+        static const QRegularExpression prefixes(QStringLiteral("(?:http://|www\\.|http://www\\.)?"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        return slashesToUnderscores(QString(url).remove(prefixes));
+    };
+    return m_request.folder + QLatin1Char('/') +
+           FileNameFit::profileName(m_request.selected, m_request.oldestFirst, siteOf, nameFor);
 }
 
 QStringList ProfileDataWriter::profilesToWrite() const

@@ -26,6 +26,9 @@ public:
         QDate start;
         QDate end;
         QString folder;
+        // Every stored profile, oldest first: of two profiles that would get
+        // one file name the older keeps it (see FileNameFit).
+        QStringList oldestFirst;
     };
 
     // Called when a profile has no rank row inside the date window, before all
@@ -36,7 +39,8 @@ public:
 
     // "<folder>/<base>[yyyy-MM-dd]-[yyyy-MM-dd].pd": the base is "All Profiles",
     // or the selected URL without "http://" and "www." (in any letter case)
-    // and with its slashes made underscores.
+    // and with its slashes made underscores, tagged when an older profile's
+    // base is the same.
     QString filePath() const;
     // The profiles to write, in list order.
     QStringList profilesToWrite() const;

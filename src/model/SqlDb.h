@@ -167,6 +167,9 @@ public:
     QString getProfileExtra(const QString &url);
     bool setProfileSortId(const QString &url, int sortId);
     QStringList getProfileUrls();
+    // By age, whatever the list's order: what tells apart the files of two
+    // profiles that would get one name.
+    QStringList getProfileUrlsOldestFirst();
 
     // Groups and competitors
     QString getProfileGroups(const QString &url);

@@ -345,3 +345,8 @@ QStringList SqlDb::getProfileUrls()
     }
     return readTexts(statement, {}, Projects::proUrl);
 }
+
+QStringList SqlDb::getProfileUrlsOldestFirst()
+{
+    return readTexts(QStringLiteral("SELECT pro_url FROM projects ORDER BY id"), {}, Projects::proUrl);
+}

@@ -13,23 +13,17 @@ qsizetype encodedSize(const QString &name)
     return QFile::encodeName(name).size();
 }
 
-} // namespace
-
-QString FileNameFit::fitSite(const QString &site, const QString &url,
-                             const std::function<QString(const QString &)> &nameFor)
+// The site, cut when needed, and the tag of the URL, within the name's room.
+QString tagged(const QString &site, const QString &url, const FileNameFit::NameFor &nameFor)
 {
-    const QString whole = nameFor(site);
-    const qsizetype excess = encodedSize(whole) - kMaxNameBytes;
-    if (excess <= 0)
-        return whole;
-
     const QString tail =
         QLatin1Char('~') +
         QString::fromLatin1(
             QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(kHashDigits));
-    // The site may keep what is left after the excess and the tail; whole
-    // characters only, so no half of a multi-byte or surrogate pair remains.
-    const qsizetype keep = encodedSize(site) - excess - encodedSize(tail);
+    // What the name holds besides the site; whole characters only, so no half
+    // of a multi-byte or surrogate pair remains.
+    const qsizetype frame = encodedSize(nameFor(site)) - encodedSize(site);
+    const qsizetype keep = FileNameFit::kMaxNameBytes - frame - encodedSize(tail);
     qsizetype end = 0;
     qsizetype bytes = 0;
     while (end < site.size()) {
@@ -41,4 +35,32 @@ QString FileNameFit::fitSite(const QString &site, const QString &url,
         end = next;
     }
     return nameFor(site.left(end) + tail);
+}
+
+} // namespace
+
+QString FileNameFit::fitSite(const QString &site, const QString &url, const NameFor &nameFor)
+{
+    const QString whole = nameFor(site);
+    if (encodedSize(whole) <= kMaxNameBytes)
+        return whole;
+    return tagged(site, url, nameFor);
+}
+
+QString FileNameFit::profileName(const QString &url, const QStringList &oldestFirst, const SiteOf &siteOf,
+                                 const NameFor &nameFor)
+{
+    const QString site = siteOf(url);
+    const QString whole = nameFor(site);
+    if (encodedSize(whole) > kMaxNameBytes)
+        return tagged(site, url, nameFor);
+    // Names built around sites differ only in them, so comparing the sites
+    // is enough; a name cut for its length carries its own URL's tag.
+    for (const QString &other : oldestFirst) {
+        if (other == url)
+            break;
+        if (siteOf(other).compare(site, Qt::CaseInsensitive) == 0)
+            return tagged(site, url, nameFor);
+    }
+    return whole;
 }

@@ -1,24 +1,40 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 // File names built around a site text (reports, their picture folders, ".pd"
 // exports) must fit the file system's 255 bytes per name, counted in the
-// encoded name, not in characters. A name that fits is kept as it is; a longer
-// one gets a shorter site: cut at a character and ended by "~" and 16 hex
-// digits of the SHA-256 of the profile URL as stored. The URL, not the site
-// text made from it, is hashed: cleaning makes "a.shop" and "a-shop" one site,
-// and the hash must tell them apart. When even the hash alone does not fit,
-// the name is returned as short as it gets and the caller's write reports the
-// failure.
+// encoded name, not in characters, and must not be the name of another
+// profile's file.
+//
+// A name is tagged with "~" and 16 hex digits of the SHA-256 of the profile
+// URL as stored. The URL, not the site text made from it, is hashed: cleaning
+// makes "a.shop" and "a-shop" one site, and the hash must tell them apart.
+// - A name that fits and that no older profile's name equals (in any letter
+//   case, as on the file systems that ignore it) is kept as it is.
+// - A name that an older profile would also get is tagged: the older profile
+//   keeps its name, so adding a profile never renames another's files.
+// - A name too long is cut at a character and tagged. When even the tag alone
+//   does not fit, the name is returned as short as it gets and the caller's
+//   write reports the failure.
 namespace FileNameFit {
 
 constexpr qsizetype kMaxNameBytes = 255;
 
-// `site` is the text made from the profile URL `url`; `nameFor` builds the
-// whole name around the site it is given.
-QString fitSite(const QString &site, const QString &url, const std::function<QString(const QString &)> &nameFor);
+// Builds the whole name around the site text it is given.
+using NameFor = std::function<QString(const QString &)>;
+// The site text that a profile URL gives.
+using SiteOf = std::function<QString(const QString &)>;
+
+// `site` is the text made from the profile URL `url`: the name fitted to the
+// length alone.
+QString fitSite(const QString &site, const QString &url, const NameFor &nameFor);
+
+// The name of profile `url`'s file among the stored profiles `oldestFirst`
+// (every stored URL by age; a URL missing from it counts as the newest).
+QString profileName(const QString &url, const QStringList &oldestFirst, const SiteOf &siteOf, const NameFor &nameFor);
 
 } // namespace FileNameFit

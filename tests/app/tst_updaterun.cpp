@@ -22,6 +22,7 @@
 #include "support/DialogAnswerer.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/OpenFileAnswerer.h"
+#include "support/PdfFile.h"
 #include "support/ReportCatcher.h"
 #include "support/ReportFixture.h"
 #include "support/SqliteFile.h"
@@ -211,6 +212,8 @@ private slots:
     void scheduledUpdateDuringTheExportQuestionIsExportedToo();
     void automaticExportWritesAReportPerProfile_data();
     void automaticExportWritesAReportPerProfile();
+    void automaticExportKeepsProfilesSharingAName_data();
+    void automaticExportKeepsProfilesSharingAName();
     void rankFileAloneIsWholeAfterARunAndAtQuit();
     void quitEndsTheProgramAtOnce_data();
     void quitEndsTheProgramAtOnce();
@@ -222,6 +225,9 @@ private slots:
 
 private:
     static void clickCancel(UpdateRunHarness &harness);
+    // Opens the window and runs an update of all profiles with the scheduled
+    // export in the format into the folder, answering "No" to its question.
+    static void updateAllAndExport(UpdateRunHarness &harness, const QString &format, const QString &out);
     // Lets every held check through and waits, without serving events, until
     // all of them have ended: their results and the run's end then wait in
     // the window's event queue.
@@ -232,6 +238,22 @@ bool TestUpdateRun::queueEveryResult(UpdateRunHarness &harness)
 {
     harness.checker().openAll();
     return KeywordCheckService::threadPool()->waitForDone(30000);
+}
+
+void TestUpdateRun::updateAllAndExport(UpdateRunHarness &harness, const QString &format, const QString &out)
+{
+    ProgramOptions *options = ProgramOptions::instance();
+    options->setScheduleEnabled(true);
+    options->setAutoExportProfilesDataBySchedule(true);
+    QVERIFY(QDir().mkpath(out));
+    options->setAutoExportLocation(out);
+    options->setAutoExportFormat(format);
+    options->save();
+    ModalBoxAnswerer answerer(QMessageBox::No);
+    harness.open();
+    harness.action("actionUpdate_All_Projects")->trigger();
+    QVERIFY(harness.waitForRunsEnded(1));
+    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
 }
 
 void TestUpdateRun::clickCancel(UpdateRunHarness &harness)
@@ -1006,19 +1028,10 @@ void TestUpdateRun::automaticExportWritesAReportPerProfile()
     const RankFixtureGenerator::Size size{3, 3, 2, 2, 0, 2};
     UpdateRunHarness harness(kNextDay);
     QVERIFY(harness.generate(size));
-    ProgramOptions *options = ProgramOptions::instance();
-    options->setScheduleEnabled(true);
-    options->setAutoExportProfilesDataBySchedule(true);
     const QString out = harness.db().env().filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(out));
-    options->setAutoExportLocation(out);
-    options->setAutoExportFormat(format);
-    options->save();
-    ModalBoxAnswerer answerer(QMessageBox::No);
-    harness.open();
-    harness.action("actionUpdate_All_Projects")->trigger();
-    QVERIFY(harness.waitForRunsEnded(1));
-    QCOMPARE(boxTitles(answerer), QStringList{QStringLiteral("Auto Export")});
+    updateAllAndExport(harness, format, out);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString day = kNextDay.toString(QStringLiteral("yyyy-MM-dd"));
     QStringList expectedFiles;
@@ -1051,6 +1064,58 @@ void TestUpdateRun::automaticExportWritesAReportPerProfile()
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
     expectedFiles.sort();
     QCOMPARE(written, expectedFiles);
+}
+
+void TestUpdateRun::automaticExportKeepsProfilesSharingAName_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << "CSV";
+    QTest::newRow("HTML") << "HTML";
+    QTest::newRow("PDF") << "PDF";
+}
+
+// Profiles whose URLs make one name, exported into one folder: every profile
+// keeps its report, the older of two keeps the name, the newer one's is
+// tagged with its URL's hash, and a name shared with no one stays as it was.
+void TestUpdateRun::automaticExportKeepsProfilesSharingAName()
+{
+    QFETCH(QString, format);
+    const RankFixtureGenerator::Size size{5, 2, 2, 2, 0, 2};
+    UpdateRunHarness harness(kNextDay);
+    QVERIFY(harness.generate(size));
+    // Oldest first, as the profiles were made.
+    const QStringList urls{"a.shop", "a-shop", "http://x.example", "x.example", RankFixtureGenerator::profileUrl(4)};
+    for (int p = 0; p < 4; ++p)
+        QVERIFY(harness.db().db()->renameProfile(RankFixtureGenerator::profileUrl(p), urls.at(p)));
+    const QString out = harness.db().env().filePath(QStringLiteral("out"));
+    updateAllAndExport(harness, format, out);
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto tag = &ReportFixture::nameTag;
+    const QString day = QLatin1Char('(') + kNextDay.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
+    const QString suffix = QLatin1Char('.') + format.toLower();
+    const QString label = format == QLatin1String("PDF") ? QStringLiteral("(Basic)") : QString();
+    const QStringList names{label + "a_shop" + day + suffix, label + "a_shop" + tag(urls.at(1)) + day + suffix,
+                            label + "x_example" + day + suffix, label + "x_example" + tag(urls.at(3)) + day + suffix,
+                            label + "www_site4_example_com" + day + suffix};
+    const QStringList pictures{"a.shop" + day, "a-shop" + day, "x.example" + day, "x.example" + tag(urls.at(3)) + day,
+                               urls.at(4) + day};
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), expected);
+    for (int p = 0; p < size.profiles; ++p) {
+        const QString file = QDir(out).filePath(names.at(p));
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = format == QLatin1String("PDF") ? PdfFile::text(file) : QString::fromUtf8(report.readAll());
+        // Each holds its own profile's keywords and no other's.
+        for (int other = 0; other < size.profiles; ++other) {
+            QCOMPARE(text.contains(RankFixtureGenerator::keywordText(other, 0)), other == p);
+        }
+        if (format == QLatin1String("HTML"))
+            QCOMPARE(ReportFixture::missingPictures(file, QDir(out).filePath(pictures.at(p))), QStringList());
+    }
 }
 
 // A copy of data.db alone, the backup most users make, holds every row once

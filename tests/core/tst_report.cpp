@@ -10,6 +10,7 @@
 #include "support/DbSeams.h"
 #include "support/FailingDevice.h"
 #include "support/ModalBoxAnswerer.h"
+#include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
 #include "support/ReportFixture.h"
 #include "support/TestClock.h"
@@ -61,6 +62,8 @@ private slots:
     void csvTextCellsAreNoFormulas();
     void longSitesStillMakeReports_data();
     void longSitesStillMakeReports();
+    void profilesSharingANameKeepTheirOwnFiles_data();
+    void profilesSharingANameKeepTheirOwnFiles();
     void htmlFileAndItsPictures();
     void basicHtmlFile();
     void unwritableTargets_data();
@@ -370,6 +373,110 @@ void TestReport::longSitesStillMakeReports()
         QVERIFY(names.at(0) != names.at(3));
         QVERIFY(names.at(1) != names.at(4));
         QVERIFY(names.at(2) != names.at(5));
+    }
+}
+
+void TestReport::profilesSharingANameKeepTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<QString>("format");
+    // "%1" stands for "~" and 16 hex digits of the newer URL's hash.
+    QTest::addColumn<QString>("olderName");
+    QTest::addColumn<QString>("newerName");
+    QTest::addColumn<QStringList>("pictures"); // the HTML reports' picture folders
+
+    const QString period = QStringLiteral("(2015-04-01 To 2015-04-12)");
+    QTest::newRow("a dot and a hyphen, HTML")
+        << "a.shop"
+        << "a-shop"
+        << "html"
+        << "a_shop" + period + ".html"
+        << "a_shop%1" + period + ".html" << QStringList{"a.shop" + period, "a-shop" + period};
+    QTest::newRow("a dot and a hyphen, CSV") << "a.shop"
+                                             << "a-shop"
+                                             << "csv"
+                                             << "a_shop" + period + ".csv"
+                                             << "a_shop%1" + period + ".csv" << QStringList();
+    QTest::newRow("a dot and a hyphen, PDF") << "a.shop"
+                                             << "a-shop"
+                                             << "pdf"
+                                             << "(Basic)a_shop" + period + ".pdf"
+                                             << "(Basic)a_shop%1" + period + ".pdf" << QStringList();
+    QTest::newRow("with and without the scheme, HTML")
+        << "http://x.example"
+        << "x.example"
+        << "html"
+        << "x_example" + period + ".html"
+        << "x_example%1" + period + ".html" << QStringList{"x.example" + period, "x.example%1" + period};
+    QTest::newRow("with and without the scheme, PDF") << "http://x.example"
+                                                      << "x.example"
+                                                      << "pdf"
+                                                      << "(Basic)x_example" + period + ".pdf"
+                                                      << "(Basic)x_example%1" + period + ".pdf" << QStringList();
+    // One file on the file systems that ignore letter case.
+    QTest::newRow("in another letter case, CSV") << "Shop.example"
+                                                 << "shop.example"
+                                                 << "csv"
+                                                 << "Shop_example" + period + ".csv"
+                                                 << "shop_example%1" + period + ".csv" << QStringList();
+    QTest::newRow("no name alike") << "b.shop"
+                                   << "c.shop"
+                                   << "html"
+                                   << "b_shop" + period + ".html"
+                                   << "c_shop" + period + ".html" << QStringList{"b.shop" + period, "c.shop" + period};
+}
+
+// Two profiles whose URLs make one name: the older keeps its name, the newer
+// one's is tagged with its URL's hash, whichever is exported first, and each
+// file holds its own profile's rows.
+void TestReport::profilesSharingANameKeepTheirOwnFiles()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QFETCH(QString, format);
+    QFETCH(QString, olderName);
+    QFETCH(QString, newerName);
+    QFETCH(QStringList, pictures);
+
+    const QStringList urls{older, newer};
+    const QStringList keywords{QStringLiteral("older boots"), QStringLiteral("newer boots")};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(ReportFixture::addProfile(*m_db, urls.at(i), {keywords.at(i)}));
+        QVERIFY(ReportFixture::addRow(*m_db, urls.at(i),
+                                      Row{keywords.at(i), "Google_USA_English", "2015-04-12 10:00:00", 3, 4, ""}));
+    }
+    const QString tag = ReportFixture::nameTag(newer);
+
+    ModalBoxAnswerer answerer;
+    QStringList files{QString(), QString()};
+    QStringList folders{QString(), QString()};
+    for (int i : {1, 0}) {
+        Report report;
+        configure(report, urls.at(i), format);
+        report.setKeywords({keywords.at(i)});
+        if (format == QLatin1String("html"))
+            QVERIFY(report.exportHtmlReport());
+        else if (format == QLatin1String("csv"))
+            QVERIFY(report.exportRankHistoryCsv());
+        else
+            QVERIFY(report.doBasicKeywordsExport());
+        files[i] = report.getExportFile();
+        folders[i] = report.getHtmlResourceDir();
+    }
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(QFileInfo(files.at(0)).fileName(), olderName);
+    QCOMPARE(QFileInfo(files.at(1)).fileName(), QString(newerName).replace(QStringLiteral("%1"), tag));
+
+    for (int i = 0; i < 2; ++i) {
+        const QString text =
+            format == QLatin1String("pdf") ? PdfFile::text(files.at(i)) : QString::fromUtf8(contents(files.at(i)));
+        QVERIFY2(text.contains(keywords.at(i)), qPrintable(files.at(i)));
+        QVERIFY2(!text.contains(keywords.at(1 - i)), qPrintable(files.at(i)));
+        if (!pictures.isEmpty()) {
+            QCOMPARE(QFileInfo(folders.at(i)).fileName(), QString(pictures.at(i)).replace(QStringLiteral("%1"), tag));
+            QCOMPARE(ReportFixture::missingPictures(files.at(i), folders.at(i)), QStringList());
+        }
     }
 }
 

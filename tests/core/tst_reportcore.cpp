@@ -54,6 +54,8 @@ private slots:
     void fileNames();
     void lookAlikeLongSitesKeepTheirOwnNames_data();
     void lookAlikeLongSitesKeepTheirOwnNames();
+    void olderProfileKeepsASharedName_data();
+    void olderProfileKeepsASharedName();
     void pictureFolderAndExportFile();
 
     void basicCsv();
@@ -313,6 +315,75 @@ void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames()
         QVERIFY2(names.at(i).contains(hash), qPrintable(names.at(i)));
         QVERIFY(QFile::encodeName(QFileInfo(names.at(i)).fileName()).size() <= 255);
     }
+}
+
+void TestReportCore::olderProfileKeepsASharedName_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("simple");
+    QTest::addColumn<QString>("older"); // the oldest profile's name, as it was
+
+    QTest::newRow("HTML report") << "name" << false << "a_shop(2015-04-01 To 2015-04-12).html";
+    QTest::newRow("picture folder") << "pictures" << false << "a.shop(2015-04-01 To 2015-04-12)";
+    QTest::newRow("graphic PDF of a group")
+        << "group" << false << "(Graphic-Main)a_shop(2015-04-01 To 2015-04-12).html";
+    QTest::newRow("quick print of a group") << "quick" << false << "a_shop_Main_2015-04-01.html";
+    QTest::newRow("simple name") << "name" << true << "a_shop0401.html";
+}
+
+// Of the profiles that would share one name, the oldest keeps it and each
+// newer one's is tagged with its URL's hash. A profile added later changes no
+// name that exists; once the oldest is removed, the next one takes the name.
+void TestReportCore::olderProfileKeepsASharedName()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, simple);
+    QFETCH(QString, older);
+
+    ProgramOptions::instance()->setIsUseSimpleNameForAutoReport(simple);
+    // Picture folders keep the dots, so there the scheme makes the pair.
+    const bool pictures = call == QLatin1String("pictures");
+    const QStringList urls{pictures ? QStringLiteral("http://a.shop") : QStringLiteral("a.shop"),
+                           pictures ? QStringLiteral("a.shop") : QStringLiteral("a-shop"),
+                           pictures ? QStringLiteral("HTTP://A.shop") : QStringLiteral("A?shop")};
+    const auto nameOf = [&](const QString &url) -> QString {
+        KeywordProject project;
+        project.setUrl(url);
+        ReportCore report;
+        report.setProfile(&project);
+        report.setDateRange(kApril1, kApril12);
+        report.setExportFormat(QStringLiteral("html"));
+        report.setReportExportDir(QStringLiteral("/exports"));
+        if (pictures)
+            return QFileInfo(report.getHtmlResourceDir()).fileName();
+        if (call == QLatin1String("group"))
+            return QFileInfo(report.getGroupReportFileName(ReportCore::GroupReport::Graphic, QStringLiteral("Main")))
+                .fileName();
+        report.setQuickPrint(call == QLatin1String("quick"));
+        report.setGroupName(QStringLiteral("Main"));
+        return QFileInfo(report.getReportFileName(QStringLiteral("HTML"), QString())).fileName();
+    };
+    // The oldest one's name with the URL's site, ended by the URL's tag.
+    const auto tagged = [&](const QString &url) -> QString {
+        const QString tag = ReportFixture::nameTag(url);
+        const bool capital = url.contains(QLatin1Char('A'));
+        const QString site = pictures ? QStringLiteral("a.shop") : QStringLiteral("a_shop");
+        return QString(older).replace(site, (capital ? QStringLiteral("A") + site.mid(1) : site) + tag);
+    };
+
+    for (const QString &url : urls.mid(0, 2))
+        QVERIFY(ReportFixture::addProfile(*m_db, url, {QStringLiteral("k")}));
+    QCOMPARE(nameOf(urls.at(0)), older);
+    QCOMPARE(nameOf(urls.at(1)), tagged(urls.at(1)));
+
+    QVERIFY(ReportFixture::addProfile(*m_db, urls.at(2), {QStringLiteral("k")}));
+    QCOMPARE(nameOf(urls.at(0)), older);
+    QCOMPARE(nameOf(urls.at(1)), tagged(urls.at(1)));
+    QCOMPARE(nameOf(urls.at(2)), tagged(urls.at(2)));
+
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects WHERE pro_url = ?"), {urls.at(0)}));
+    QCOMPARE(nameOf(urls.at(1)), older);
+    QCOMPARE(nameOf(urls.at(2)), tagged(urls.at(2)));
 }
 
 void TestReportCore::pictureFolderAndExportFile()

@@ -2,12 +2,15 @@
 
 #include "dialogs/DialogExportProfileData.h"
 #include "model/SqlDb.h"
+#include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/RankDbFixture.h"
+#include "support/ReportFixture.h"
 #include "support/UrlCatcher.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -26,6 +29,8 @@ private slots:
     void okChecks();
     void writesTheNamedFile();
     void fallbackAndFailure();
+    void profilesSharingANameKeepTheirOwnFiles_data();
+    void profilesSharingANameKeepTheirOwnFiles();
     void looksRight();
 };
 
@@ -147,6 +152,74 @@ void TstExportProfileDialog::fallbackAndFailure()
     QVERIFY(answerer.boxes().last().text.contains(notAFolder + QStringLiteral(" is not a folder")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(QFileInfo(notAFolder).isFile());
+}
+
+void TstExportProfileDialog::profilesSharingANameKeepTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<QString>("olderName");
+    QTest::addColumn<QString>("newerName"); // "%1": "~" and 16 hex digits of the newer URL's hash
+
+    const QString period = QStringLiteral("[2015-04-12]-[2015-04-12].pd");
+    QTest::newRow("www and another character") << "www.a.example"
+                                               << "wwwXa.example"
+                                               << "a.example" + period << "wwwXa.example" + period;
+    QTest::newRow("with and without www") << "www.a.example"
+                                          << "a.example"
+                                          << "a.example" + period << "a.example%1" + period;
+    QTest::newRow("with and without the scheme") << "http://x.example"
+                                                 << "x.example"
+                                                 << "x.example" + period << "x.example%1" + period;
+    QTest::newRow("a dot and a hyphen, no name alike") << "a.shop"
+                                                       << "a-shop"
+                                                       << "a.shop" + period << "a-shop" + period;
+}
+
+// Each profile's file holds its own profile; of two that would share a name
+// the older keeps it, whichever is exported first and however the list is
+// sorted.
+void TstExportProfileDialog::profilesSharingANameKeepTheirOwnFiles()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QFETCH(QString, olderName);
+    QFETCH(QString, newerName);
+
+    RankDbFixture fixture;
+    const QStringList urls{older, newer};
+    for (const QString &url : urls) {
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES(?, 't')"), {url}));
+        QVERIFY(fixture.addRankRow(url, QStringLiteral("k"), QStringLiteral("Google_USA_English"),
+                                   QStringLiteral("2015-04-12 10:00:00")));
+    }
+    ProgramOptions::instance()->setSortProfileListBy(1);
+    DialogExportProfileData dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditExportTo"))->setText(fixture.env().path());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxExportAllProfileData"))->setChecked(false);
+    dialog.findChild<QDateEdit *>(QStringLiteral("dateEditEndDate"))->setDate(QDate(2015, 4, 12));
+    auto *profiles = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxProfile"));
+
+    ModalBoxAnswerer answerer;
+    QStringList names{QString(), QString()};
+    for (int i : {1, 0}) {
+        profiles->setCurrentText(urls.at(i));
+        QCOMPARE(profiles->currentText(), urls.at(i));
+        QVERIFY(dialog.exportProfileData());
+        names[i] = QFileInfo(dialog.exportFilePath()).fileName();
+    }
+    QCOMPARE(answerer.count(), 0);
+    const QString tag = ReportFixture::nameTag(newer);
+    QCOMPARE(names.at(0), olderName);
+    QCOMPARE(names.at(1), QString(newerName).replace(QStringLiteral("%1"), tag));
+    QCOMPARE(QDir(fixture.env().path()).entryList({QStringLiteral("*.pd")}).size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QFile file(fixture.env().filePath(names.at(i)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(QByteArray("values ('" + urls.at(i).toUtf8() + "'")), qPrintable(names.at(i)));
+        QVERIFY2(!bytes.contains(QByteArray("values ('" + urls.at(1 - i).toUtf8() + "'")), qPrintable(names.at(i)));
+    }
 }
 
 // Rendered offscreen for a look: every caption fits at the form's size.

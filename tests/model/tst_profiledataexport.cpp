@@ -79,9 +79,11 @@ void TstProfileDataExport::fileName_data()
                                            << QStringLiteral("/out/example.com_[2024-03-01]-[2024-03-31].pd");
     QTest::newRow("letter case") << QStringLiteral("HTTP://WWW.Example.com/a/b") << false
                                  << QStringLiteral("/out/Example.com_a_b[2024-03-01]-[2024-03-31].pd");
-    // "www" with any one character after it goes, anywhere in the URL.
-    QTest::newRow("www anywhere") << QStringLiteral("shop.awwwxb.com") << false
-                                  << QStringLiteral("/out/shop.ab.com[2024-03-01]-[2024-03-31].pd");
+    // "www." goes anywhere in the URL; "www" and another character stay.
+    QTest::newRow("www. anywhere") << QStringLiteral("shop.aWWW.b.com") << false
+                                   << QStringLiteral("/out/shop.ab.com[2024-03-01]-[2024-03-31].pd");
+    QTest::newRow("www and another character")
+        << QStringLiteral("wwwXa.example") << false << QStringLiteral("/out/wwwXa.example[2024-03-01]-[2024-03-31].pd");
     QTest::newRow("https kept") << QStringLiteral("https://www.a.com/") << false
                                 << QStringLiteral("/out/https:__a.com_[2024-03-01]-[2024-03-31].pd");
     QTest::newRow("no match") << QStringLiteral("example.org") << false

@@ -82,6 +82,12 @@ QString pageText(const QString &path, int page)
         .normalized(QString::NormalizationForm_KC);
 }
 
+QString text(const QString &path)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
+}
+
 QStringList imageObjects(const QString &path)
 {
     // "page num type width height color comp bpc enc interp object ID ...";

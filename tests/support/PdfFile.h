@@ -16,6 +16,8 @@ QSizeF pageSize(const QString &path, int page = 1);
 // The text of one page, laid out as on the page (runs of spaces are not
 // kept exactly), ligatures read as letters.
 QString pageText(const QString &path, int page);
+// The text of every page, the same way.
+QString text(const QString &path);
 // The stored object of each image drawn, page by page: an image drawn on
 // several pages from one object is stored once.
 QStringList imageObjects(const QString &path);

@@ -4,6 +4,7 @@
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,12 @@ KeywordProject *ReportFixture::loadProfile(const QString &url, QObject *owner)
     if (project)
         project->setKeywords(db->loadProfileKeywords(url, owner));
     return project;
+}
+
+QString ReportFixture::nameTag(const QString &url)
+{
+    return QLatin1Char('~') +
+           QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 QStringList ReportFixture::missingPictures(const QString &htmlFile, const QString &pictureFolder)
