@@ -26,10 +26,8 @@ QString info(const QString &path, int page)
     return run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path});
 }
 
-// What a reader sees in `area` (points): the words whose middle lies in it,
-// line by line from the top, joined by spaces. `past` gets those of them
-// that reach out of `area`.
-QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+// The words whose middle lies in `area` (points), line by line from the top.
+QList<PdfFile::Word> inArea(const QList<PdfFile::Word> &words, const QRectF &area)
 {
     QList<PdfFile::Word> inside;
     for (const PdfFile::Word &word : words) {
@@ -42,6 +40,15 @@ QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringLis
             return a.box.top() < b.box.top();
         return a.box.left() < b.box.left();
     });
+    return inside;
+}
+
+// What a reader sees in `area` (points): the words whose middle lies in it,
+// line by line from the top, joined by spaces. `past` gets those of them
+// that reach out of `area`.
+QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+{
+    const QList<PdfFile::Word> inside = inArea(words, area);
     QStringList texts;
     for (const PdfFile::Word &word : std::as_const(inside)) {
         texts.append(word.text);
@@ -164,6 +171,11 @@ QString offPage(const QString &path)
         }
     }
     return QString();
+}
+
+QList<Word> wordsIn(const QList<Word> &words, const QRectF &pixels)
+{
+    return inArea(words, points(pixels));
 }
 
 QRectF points(const QRectF &pixels)

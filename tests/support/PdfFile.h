@@ -37,6 +37,9 @@ QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &w
 // Empty when every word of every page lies on its page; else the first that
 // does not.
 QString offPage(const QString &path);
+// The words whose middle lies in `pixels` (a box in device pixels), in
+// reading order.
+QList<Word> wordsIn(const QList<Word> &words, const QRectF &pixels);
 // Device pixels of the reports' printers (96 per inch) as points.
 QRectF points(const QRectF &pixels);
 
