@@ -64,6 +64,21 @@ const RankCase &rankCase(int keyword, int entry)
 // drawn smaller is no longer read at a glance.
 constexpr qreal kLegibleHeight = 9;
 
+// Empty when `box` (device pixels) holds `text` as one word, or nothing for
+// an empty text, whole inside it and read at a glance; else what is wrong.
+QString oneWordIn(const QList<PdfFile::Word> &words, const QRectF &box, const QString &text)
+{
+    QStringList read;
+    for (const PdfFile::Word &word : PdfFile::wordsIn(words, box)) {
+        read << word.text;
+        if (word.box.height() < kLegibleHeight)
+            return QStringLiteral("\"%1\" is %2 points high").arg(word.text).arg(word.box.height());
+    }
+    if (read != (text.isEmpty() ? QStringList() : QStringList{text}))
+        return QStringLiteral("\"%1\" read for \"%2\"").arg(read.join(QLatin1String(" | ")), text);
+    return PdfFile::wholeIn(words, box, text);
+}
+
 } // namespace
 
 class TestReportBasic : public QObject
@@ -76,6 +91,8 @@ private slots:
 
     void entryColumns_data();
     void entryColumns();
+    void entryBlocks_data();
+    void entryBlocks();
     void captions();
     void cellSlots_data();
     void cellSlots();
@@ -110,9 +127,9 @@ private:
     // Groups "Brand" (alpha), "Products" (beta) and "a/b" (delta); gamma in none.
     void addGroupedProfile();
     // Every cell of the detail pages under its entry's caption, each once.
-    void checkDetailCells(const QString &file, int pageWidth, const QStringList &keywords, int entries);
+    void checkDetailCells(const QList<PdfFile::Page> &pages, int pageWidth, const QStringList &keywords, int entries);
     // Every cell of each keyword's lines on the monthly page, in entry order.
-    void checkMonthlyCells(const QString &file, const QStringList &keywords, int entries);
+    void checkMonthlyCells(const QList<PdfFile::Page> &pages, const QStringList &keywords, int entries);
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<TestClock> m_clock;
@@ -162,6 +179,50 @@ void TestReportBasic::entryColumns()
     QFETCH(int, entries);
     QFETCH(int, width);
     QCOMPARE(ReportLayout::basicEntryColumnWidth(ReportLayout::kA4Width, entries), width);
+}
+
+void TestReportBasic::entryBlocks_data()
+{
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("perBlock");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("width");
+    QTest::newRow("none") << 794 << 0 << 0 << 1 << 0;
+    QTest::newRow("one: one table") << 794 << 1 << 1 << 1 << 451;
+    QTest::newRow("seven: one table") << 794 << 7 << 7 << 1 << 64;
+    QTest::newRow("eight: 4 + 4") << 794 << 8 << 4 << 2 << 112;
+    QTest::newRow("twelve: 6 + 6") << 794 << 12 << 6 << 2 << 75;
+    QTest::newRow("25: 7 + 7 + 7 + 4") << 794 << 25 << 7 << 4 << 64;
+    QTest::newRow("the whole catalogue") << 794 << 438 << 7 << 63 << 64;
+    // The monthly page, 800 points wide.
+    QTest::newRow("monthly, eleven: one line") << 1067 << 11 << 11 << 1 << 65;
+    QTest::newRow("monthly, 25: 9 + 9 + 7") << 1067 << 25 << 9 << 3 << 80;
+}
+
+// Up to the entries whose columns keep 64 pixels, one table as ever; past
+// that, tables of as many columns as the tables need, each column the same.
+void TestReportBasic::entryBlocks()
+{
+    QFETCH(int, pageWidth);
+    QFETCH(int, entries);
+    QFETCH(int, perBlock);
+    QFETCH(int, blocks);
+    QFETCH(int, width);
+    const ReportLayout::BasicBlocks layout = ReportLayout::basicBlocks(pageWidth, entries);
+    QCOMPARE(layout.perBlock, perBlock);
+    QCOMPARE(layout.count, blocks);
+    QCOMPARE(layout.columnWidth, width);
+    int total = 0;
+    for (int b = 0; b < blocks; ++b)
+        total += layout.entriesIn(b, entries);
+    QCOMPARE(total, entries);
+    if (entries == 0)
+        return;
+    QCOMPARE(layout.place(0), qMakePair(0, 0));
+    QCOMPARE(layout.place(entries - 1), qMakePair(blocks - 1, entries - 1 - (blocks - 1) * perBlock));
+    // A later day's cell past the last entry stays in the last table.
+    QCOMPARE(layout.place(entries + 1), qMakePair(blocks - 1, entries + 1 - (blocks - 1) * perBlock));
 }
 
 void TestReportBasic::captions()
@@ -719,18 +780,20 @@ void TestReportBasic::ranksStayWhole()
     PdfFile::renderPage(file, pages,
                         outputPath(QStringLiteral("tst_reportbasic_ranks_%1%2.png").arg(layout).arg(entries)));
     QCOMPARE(PdfFile::offPage(file), QString());
+    const QList<PdfFile::Page> read = PdfFile::pages(file);
+    QCOMPARE(read.size(), pages);
     if (layout == QLatin1String("monthly"))
-        checkMonthlyCells(file, names, entries);
+        checkMonthlyCells(read, names, entries);
     else
-        checkDetailCells(file, report.getPageWidth(), names, entries);
+        checkDetailCells(read, report.getPageWidth(), names, entries);
 }
 
-void TestReportBasic::checkDetailCells(const QString &file, int pageWidth, const QStringList &keywords, int entries)
+void TestReportBasic::checkDetailCells(const QList<PdfFile::Page> &pages, int pageWidth, const QStringList &keywords,
+                                       int entries)
 {
     QSet<QPair<int, int>> cells;
-    const int pages = PdfFile::pageCount(file);
-    for (int p = 1; p <= pages; ++p) {
-        const QList<PdfFile::Word> words = PdfFile::words(file, p);
+    for (int p = 1; p <= pages.size(); ++p) {
+        const QList<PdfFile::Word> &words = pages.at(p - 1).words;
         if (!PdfFile::wholeIn(words, QRectF(70, 120, 203, 30), QStringLiteral("Keyword")).isEmpty())
             continue;
         // The entries' columns, by the captions "#1", "#2"... over them; up to
@@ -765,18 +828,10 @@ void TestReportBasic::checkDetailCells(const QString &file, int pageWidth, const
                     QCOMPARE(PdfFile::wholeIn(words, QRectF(left, 120, c, 30), QStringLiteral("#%1").arg(e + 1)),
                              QString());
                 const RankCase &rc = rankCase(k, e);
-                const QRectF rank(left, top, c - half, 42);
-                const QRectF change(left + half, top, c - half - 3, 42);
-                QVERIFY2(
-                    PdfFile::wholeIn(words, rank, QString::number(rc.rank)).isEmpty(),
-                    qPrintable(where + QLatin1String(": ") + PdfFile::wholeIn(words, rank, QString::number(rc.rank))));
-                QVERIFY2(PdfFile::wholeIn(words, change, rc.change).isEmpty(),
-                         qPrintable(where + QLatin1String(": ") + PdfFile::wholeIn(words, change, rc.change)));
-                for (const PdfFile::Word &word : PdfFile::wordsIn(words, QRectF(left, top, c, 42)))
-                    QVERIFY2(
-                        word.box.height() >= kLegibleHeight,
-                        qPrintable(
-                            QStringLiteral("%1: %2 is %3 points high").arg(where, word.text).arg(word.box.height())));
+                const QString rank = oneWordIn(words, QRectF(left, top, c - half, 42), QString::number(rc.rank));
+                QVERIFY2(rank.isEmpty(), qPrintable(where + QLatin1String(": ") + rank));
+                const QString change = oneWordIn(words, QRectF(left + half, top, c - half - 3, 42), rc.change);
+                QVERIFY2(change.isEmpty(), qPrintable(where + QLatin1String(": ") + change));
                 QVERIFY2(!cells.contains({k, e}), qPrintable(where + QLatin1String(" twice")));
                 cells.insert({k, e});
             }
@@ -785,15 +840,14 @@ void TestReportBasic::checkDetailCells(const QString &file, int pageWidth, const
     QCOMPARE(cells.size(), keywords.size() * entries);
 }
 
-void TestReportBasic::checkMonthlyCells(const QString &file, const QStringList &keywords, int entries)
+void TestReportBasic::checkMonthlyCells(const QList<PdfFile::Page> &pages, const QStringList &keywords, int entries)
 {
     // Each keyword's cells in reading order over its lines, the lines in page
     // order, from the top.
     QList<QStringList> read(keywords.size());
-    const int pages = PdfFile::pageCount(file);
-    for (int p = 1; p <= pages; ++p) {
-        const QList<PdfFile::Word> words = PdfFile::words(file, p);
-        const qreal height = PdfFile::pageSize(file, p).height() * 96 / 72;
+    for (const PdfFile::Page &page : pages) {
+        const QList<PdfFile::Word> &words = page.words;
+        const qreal height = page.size.height() * 96 / 72;
         for (const PdfFile::Word &name : PdfFile::wordsIn(words, QRectF(70, 0, 203, height))) {
             const int k = static_cast<int>(keywords.indexOf(name.text));
             if (k < 0)

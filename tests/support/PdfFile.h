@@ -28,6 +28,13 @@ struct Word
     QRectF box;
 };
 QList<Word> words(const QString &path, int page);
+// Every page's size in points and words, from one reading of the file.
+struct Page
+{
+    QSizeF size;
+    QList<Word> words;
+};
+QList<Page> pages(const QString &path);
 // Where each image of a page is drawn, in points.
 QList<QRectF> imageBoxes(const QString &path, int page);
 // Empty when what a reader sees in `pixels` (a box in the reports' device
