@@ -93,7 +93,8 @@ constexpr int kTitleGap = 8;
 qreal footerTop(qreal pageHeight, bool quickPrint);
 
 // The basic PDF report: an index page of band counts per catalogue entry,
-// then detail pages of 20 keyword rows with one column per entry.
+// then detail pages of 20 keyword rows with one column per entry, in as many
+// tables as the entries' columns need.
 constexpr int kBasicLeft = 70;
 constexpr int kBasicIndexTop = 370;
 constexpr int kBasicIndexRowHeight = 30;

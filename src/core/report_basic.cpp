@@ -1,6 +1,7 @@
 // The basic PDF report: an index page with, per catalogue entry, how many of
 // the profile's keywords ranked in each band that day, then detail pages of
-// 20 keyword rows with a coloured rank and its change per entry.
+// 20 keyword rows with a coloured rank and its change per entry, the entries
+// in further tables when one page is too narrow for their columns.
 
 #include "Report.h"
 
