@@ -4,6 +4,7 @@
 #include "ReportLayout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QSize>
@@ -64,12 +65,9 @@ public:
     // pages; the detail pages expect the current page's frame and header.
     void drawBasicIndexPage(QPainter *painter, QPrinter *printer);
     void drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer);
-    // One keyword row of the basic report at height y: its text, then each
-    // result's rank block and change in its entry's column.
     // The monthly layout: the period and the same period 1 to M calendar
     // months earlier, one block each, on one page as tall as the blocks.
     bool doBasicKeywordsAddMoreDataExport();
-    void drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y);
 
     // One basic PDF report (or monthly layout) per keyword group of the
     // profile, labelled "Basic-<group>". Writes the groups it can; false,
@@ -151,6 +149,22 @@ private:
     // The whole file of a basic (graphic) report at exportFile, for the
     // report's keywords; false when it was not written.
     bool writeBasicPdf();
+    // A result's cell of a basic report row: its slot counted over all
+    // blocks of entry columns, its rank, its change text.
+    struct BasicCell
+    {
+        int slot;
+        int rank;
+        ReportLayout::ChangeText change;
+    };
+    // Each catalogue entry's column, counted from 1.
+    static QHash<QString, int> entryColumns(const QStringList &entries);
+    // The cells of a keyword's results that the rank range shows.
+    QList<BasicCell> basicCells(Keyword *keyword, const QHash<QString, int> &columns);
+    // One keyword row at height y: its text, then its cells in block `block`
+    // of the entry columns, each a rank block and its change.
+    void drawBasicRow(QPainter *painter, const QString &name, const QList<BasicCell> &cells,
+                      const ReportLayout::BasicBlocks &blocks, int block, qreal y);
     // The report keywords of the profile, in its keyword order, each with its
     // rank rows of the days `from` to `to`; with `ungroupedOnly` in group
     // engine mode only the keywords outside every group. Children of `owner`.

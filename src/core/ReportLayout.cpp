@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,6 +17,10 @@ namespace {
 // text that just fits is not made smaller by rounding.
 constexpr qreal kStep = 0.5;
 constexpr qreal kSlack = 0.01;
+// Below the floor a text that may not be cut goes smaller in finer steps, to
+// a size a reader can still zoom into.
+constexpr qreal kFineStep = 0.25;
+constexpr qreal kMinPoints = 1;
 
 QFont sized(const QFont &font, qreal points)
 {
@@ -27,25 +31,89 @@ QFont sized(const QFont &font, qreal points)
 
 // Where a text may break onto its next line, from the most to the least
 // readable: between words; also after the marks that join the parts of
-// addresses and names; anywhere.
+// addresses and names; anywhere in a word too long for a line. Never inside
+// a number: "100" broken after "10" reads as ten.
 enum class Breaks { Words, Marks, Anywhere };
+
+// Whether `a` and `b` belong to one number: digits, a sign or "#" before a
+// digit, a separator between digits, a "%" after one.
+bool inNumber(QChar a, QChar b)
+{
+    static const QString before = QStringLiteral("+-#$.,:\u2212\u00B1\u20AC\u00A3");
+    static const QString after = QStringLiteral(".,:%");
+    if (b.isDigit())
+        return a.isDigit() || before.contains(a);
+    return a.isDigit() && after.contains(b);
+}
+
+// A text that is one number and nothing else, such as "100", "-99", "#12".
+bool isNumber(const QString &text)
+{
+    bool digit = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        digit = digit || text.at(i).isDigit();
+        if (i > 0 && !inNumber(text.at(i - 1), text.at(i)))
+            return false;
+    }
+    return digit;
+}
+
+// A zero-width space is a place to break, and is taken out of the lines
+// again.
+const QChar kBreak(0x200B);
+
+// `text` with a place to break after each mark, or in every word wider than
+// `width` between any two characters, outside numbers.
+QString withBreaks(const QString &text, Breaks breaks, const QFontMetricsF &metrics, qreal width)
+{
+    if (breaks == Breaks::Words)
+        return text;
+    static const QString marks = QStringLiteral("./_?&=");
+    QString laid;
+    laid.reserve(text.size() * 2);
+    if (breaks == Breaks::Marks) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            laid += text.at(i);
+            if (marks.contains(text.at(i)) && i + 1 < text.size() && !text.at(i + 1).isSpace() &&
+                !(i > 0 && inNumber(text.at(i - 1), text.at(i)) && inNumber(text.at(i), text.at(i + 1))))
+                laid += kBreak;
+        }
+        return laid;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype word = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QString part = text.mid(word, i - word);
+        if (metrics.horizontalAdvance(part) <= width + kSlack) {
+            laid += part;
+        } else {
+            for (qsizetype j = word; j < i; ++j) {
+                if (j > word && !inNumber(text.at(j - 1), text.at(j))) {
+                    graphemes.setPosition(j);
+                    if (graphemes.isAtBoundary())
+                        laid += kBreak;
+                }
+                laid += text.at(j);
+            }
+        }
+        if (i < text.size())
+            laid += text.at(i);
+        word = i + 1;
+    }
+    return laid;
+}
 
 // The lines `text` breaks into at `width`; empty when it takes more than
 // `maxLines` or a line stays wider.
 QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintDevice *device, int maxLines,
                     Breaks breaks)
 {
-    // A zero-width space after each mark is a place to break, and is taken
-    // out of the lines again.
-    static const QChar zeroWidthSpace(0x200B);
-    QString laid = text;
-    if (breaks == Breaks::Marks) {
-        static const QRegularExpression marks(QStringLiteral("([./_?&=])(?=\\S)"));
-        laid.replace(marks, QStringLiteral("\\1") + zeroWidthSpace);
-    }
+    const QString laid = withBreaks(text, breaks, QFontMetricsF(font, device), width);
     QTextLayout layout(laid, font, device);
     QTextOption option;
-    option.setWrapMode(breaks == Breaks::Anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     QStringList lines;
     bool fits = true;
@@ -56,10 +124,16 @@ QStringList wrapped(const QString &text, const QFont &font, qreal width, QPaintD
             fits = false;
             break;
         }
-        lines << laid.mid(line.textStart(), line.textLength()).remove(zeroWidthSpace).trimmed();
+        lines << laid.mid(line.textStart(), line.textLength()).remove(kBreak).trimmed();
     }
     layout.endLayout();
     return fits ? lines : QStringList();
+}
+
+// The lines of `metrics`' height that `box` holds.
+int linesIn(const QSizeF &box, const QFontMetricsF &metrics)
+{
+    return static_cast<int>((box.height() + kSlack) / metrics.height());
 }
 
 } // namespace
@@ -163,12 +237,11 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
     const qreal size = base.pointSizeF();
     const QFontMetricsF own(base, device);
     const qreal advance = own.horizontalAdvance(text);
-    const bool twoLines = 2 * own.height() <= box.height() + kSlack;
     if (text.isEmpty() || (advance <= box.width() + kSlack && own.height() <= box.height() + kSlack))
         return {size, {text}};
     // A box that wraps its text between words keeps doing so at its size.
-    if (wrap && twoLines) {
-        const QStringList lines = wrapped(text, base, box.width(), device, 2, Breaks::Words);
+    if (wrap && linesIn(box, own) >= 2) {
+        const QStringList lines = wrapped(text, base, box.width(), device, linesIn(box, own), Breaks::Words);
         if (!lines.isEmpty())
             return {size, lines};
     }
@@ -184,29 +257,33 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
         if (metrics.horizontalAdvance(text) <= box.width() + kSlack && metrics.height() <= box.height() + kSlack)
             return {points, {text}};
     }
-    // Two lines, at the largest size that holds them, broken where it reads
-    // best.
+    // On as many lines as the box holds, at the largest size that holds
+    // them, broken where it reads best.
     for (const Breaks breaks : {Breaks::Words, Breaks::Marks, Breaks::Anywhere}) {
         for (qreal points = size; points >= floor - kSlack; points -= kStep) {
             const QFont font2 = sized(base, points);
-            if (2 * QFontMetricsF(font2, device).height() > box.height() + kSlack)
+            const int room = linesIn(box, QFontMetricsF(font2, device));
+            if (room < 2)
                 continue;
-            const QStringList lines = wrapped(text, font2, box.width(), device, 2, breaks);
+            const QStringList lines = wrapped(text, font2, box.width(), device, room, breaks);
             if (!lines.isEmpty())
                 return {points, lines};
         }
     }
-    // Elided in the middle at the floor, on the lines the box has room for.
+    // Elided in the middle at the floor, on the lines the box has room for;
+    // a number is never cut, and an elision must leave some of the text.
     const QFont smallest = sized(base, floor);
     const QFontMetricsF metrics(smallest, device);
+    static const QString ellipsis(QChar(0x2026));
     QStringList best{metrics.elidedText(text, Qt::ElideMiddle, box.width())};
-    if (2 * metrics.height() <= box.height() + kSlack) {
+    const int room = linesIn(box, metrics);
+    if (room >= 2) {
         qreal fits = box.width();
-        qreal tooWide = 2 * box.width();
+        qreal tooWide = room * box.width();
         for (int i = 0; i < 12; ++i) {
             const qreal width = (fits + tooWide) / 2;
             const QStringList lines = wrapped(metrics.elidedText(text, Qt::ElideMiddle, width), smallest, box.width(),
-                                              device, 2, Breaks::Anywhere);
+                                              device, room, Breaks::Anywhere);
             if (lines.isEmpty()) {
                 tooWide = width;
             } else {
@@ -215,7 +292,22 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, QP
             }
         }
     }
-    return {floor, best};
+    const QString shown = best.join(QString());
+    const bool narrowEnough = std::all_of(best.cbegin(), best.cend(), [&](const QString &line) {
+        return metrics.horizontalAdvance(line) <= box.width() + kSlack;
+    });
+    if (narrowEnough && !isNumber(text) && !shown.isEmpty() && shown != ellipsis)
+        return {floor, best};
+    // Whole on one line below the floor: a cut number or an empty box tells
+    // the reader something false.
+    qreal points = floor * std::min(box.width() / metrics.horizontalAdvance(text), box.height() / metrics.height());
+    points = std::clamp(std::floor(points / kFineStep) * kFineStep, kMinPoints, floor);
+    for (; points > kMinPoints; points -= kFineStep) {
+        const QFontMetricsF smaller(sized(base, points), device);
+        if (smaller.horizontalAdvance(text) <= box.width() + kSlack && smaller.height() <= box.height() + kSlack)
+            break;
+    }
+    return {points, {text}};
 }
 
 void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QString &text, qreal floorPoints)
@@ -256,6 +348,12 @@ QRectF textRoom(const QRectF &cell)
     return cell.adjusted(1, 0, -1, 0);
 }
 
+QRectF centredAbove(const QRectF &box, qreal bottom)
+{
+    const qreal half = std::clamp<qreal>(bottom - box.center().y(), 0, box.height() / 2);
+    return QRectF(box.left(), box.center().y() - half, box.width(), 2 * half);
+}
+
 QRectF chartRect(const QSize &picture, int pageWidth, qreal top)
 {
     const qreal width = pageWidth - 2 * kFrameMargin;
@@ -276,6 +374,32 @@ int basicEntryColumnWidth(int pageWidth, int entries)
     if (entries <= 0)
         return 0;
     return (pageWidth - kBasicKeywordWidth - 140) / entries;
+}
+
+QPair<int, int> BasicBlocks::place(int slot) const
+{
+    const int block = perBlock > 0 ? std::min(slot / perBlock, count - 1) : 0;
+    return {block, slot - block * perBlock};
+}
+
+int BasicBlocks::entriesIn(int block, int entries) const
+{
+    return std::clamp(entries - block * perBlock, 0, perBlock);
+}
+
+BasicBlocks basicBlocks(int pageWidth, int entries)
+{
+    if (entries <= 0)
+        return {};
+    const int fit = std::max(1, (pageWidth - kBasicKeywordWidth - 140) / kBasicMinEntryWidth);
+    BasicBlocks blocks;
+    blocks.count = (entries + fit - 1) / fit;
+    // As many columns in each block as the blocks need, so the last is
+    // not left with a few.
+    blocks.perBlock = (entries + blocks.count - 1) / blocks.count;
+    blocks.count = (entries + blocks.perBlock - 1) / blocks.perBlock;
+    blocks.columnWidth = basicEntryColumnWidth(pageWidth, blocks.perBlock);
+    return blocks;
 }
 
 QStringList basicDetailCaptions(const QString &keywordCaption, const QStringList &entryNames)

@@ -53,11 +53,14 @@ QRectF rankCell(int line, Column column, bool weekMonth, int pageWidth);
 
 // Every text of a report page that has a box of its own goes in whole, as
 // the boxes were measured for a narrower font than most systems have: a text
-// wider than its box is drawn smaller, down to a floor; then on two lines at
-// the largest size that holds them (broken between words, else after the
-// marks of an address, else anywhere), down to the same floor; only then, at
-// the floor, elided in the middle with "…". Never cut at a character, and
-// never more than two lines.
+// wider than its box is drawn smaller, down to a floor; then on as many lines
+// as the box holds at the largest size that holds them (broken between
+// words, else after the marks of an address, else anywhere in a word too
+// long for a line), down to the same floor; only then, at the floor, elided
+// in the middle with "…" on the lines the box holds. Never cut at a
+// character, never broken or elided inside a number, never empty: a number,
+// or a text of which not even "…" fits, goes whole on one line below the
+// floor.
 struct FittedText
 {
     qreal pointSize = 0;
@@ -79,13 +82,19 @@ void drawFittedText(QPainter *painter, const QRectF &box, int flags, const QStri
 // The room for the text of a table cell: off the rules on either side, so
 // neighbouring texts never run together.
 QRectF textRoom(const QRectF &cell);
+// The part of `box` about its middle that ends at `bottom`: a text centred
+// in it stands where it stood in `box`, clear of what begins at `bottom`.
+QRectF centredAbove(const QRectF &box, qreal bottom);
+// What keeps a title of several lines apart from the text or band below.
+constexpr int kTitleGap = 8;
 
 // The first footer line's top: 5 below the bottom rule, or in quick-print
 // mode further down the larger page.
 qreal footerTop(qreal pageHeight, bool quickPrint);
 
 // The basic PDF report: an index page of band counts per catalogue entry,
-// then detail pages of 20 keyword rows with one column per entry.
+// then detail pages of 20 keyword rows with one column per entry, in as many
+// tables as the entries' columns need.
 constexpr int kBasicLeft = 70;
 constexpr int kBasicIndexTop = 370;
 constexpr int kBasicIndexRowHeight = 30;
@@ -99,6 +108,28 @@ constexpr int kBasicNamedEntries = 6;
 // Width of each entry column of the detail table: (w - 343) / n in whole
 // pixels; 0 without entries (the table then holds the keyword column alone).
 int basicEntryColumnWidth(int pageWidth, int entries);
+// The narrowest entry column, (w - 343) / 7 on A4: its halves hold "100"
+// and "+99" at about their 10 points, clear of each other.
+constexpr int kBasicMinEntryWidth = 64;
+// The entry columns of the detail rows in blocks. While (w - 343) / n leaves
+// each of the n columns kBasicMinEntryWidth, the n entries are one block;
+// past that they go in b = ceil(n / f) blocks, f the columns of that width
+// the row has room for, of ceil(n / b) entries each (the last block the
+// rest), each column (w - 343) / ceil(n / b) wide. Each block is a table of
+// its own with the keyword column again.
+struct BasicBlocks
+{
+    int perBlock = 0;
+    int count = 1;
+    int columnWidth = 0;
+    // The block of a row's cell `slot` (counted from 0 over all blocks) and
+    // its column there; cells past the last block's columns stay in the last
+    // block, further right.
+    QPair<int, int> place(int slot) const;
+    // The entries of block `block` of `entries`.
+    int entriesIn(int block, int entries) const;
+};
+BasicBlocks basicBlocks(int pageWidth, int entries);
 // Captions of the detail table: the keyword caption, then the entries' names,
 // or "#1", "#2"... from seven entries on.
 QStringList basicDetailCaptions(const QString &keywordCaption, const QStringList &entryNames);

@@ -1,6 +1,7 @@
 // The basic PDF report: an index page with, per catalogue entry, how many of
 // the profile's keywords ranked in each band that day, then detail pages of
-// 20 keyword rows with a coloured rank and its change per entry.
+// 20 keyword rows with a coloured rank and its change per entry, the entries
+// in further tables when one page is too narrow for their columns.
 
 #include "Report.h"
 
@@ -65,16 +66,20 @@ void Report::drawBasicIndexPage(QPainter *painter, QPrinter *printer)
     painter->setFont(reportFont(painter, 25, QFont::Bold));
     const QString title = options->getKprfText().isEmpty() ? tr("Keyword Position Report for %1").arg(url)
                                                            : tr("%1 %2").arg(options->getKprfText(), url);
-    ReportLayout::drawFittedText(painter, QRectF(ReportLayout::kBasicLeft, 120, w - 139, 181),
-                                 Qt::AlignCenter | Qt::TextWordWrap, title);
-    if (startDate != endDate || !profile) {
+    const QRectF titleBox(ReportLayout::kBasicLeft, 120, w - 139, 181);
+    const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
+    const bool overview = startDate == endDate && profile;
+    // A title of several lines keeps clear of the overview band.
+    ReportLayout::drawFittedText(
+        painter, overview ? ReportLayout::centredAbove(titleBox, band.top() - ReportLayout::kTitleGap) : titleBox,
+        Qt::AlignCenter | Qt::TextWordWrap, title);
+    if (!overview) {
         painter->restore();
         return;
     }
 
     painter->save();
     painter->setFont(reportFont(painter, 15, QFont::Bold));
-    const QRectF band(ReportLayout::kBasicLeft, 270, w - 139, 30);
     painter->fillRect(band, QColor(QStringLiteral("#333399")));
     painter->setPen(Qt::white);
     ReportLayout::drawFittedText(painter, band, Qt::AlignLeft | Qt::AlignVCenter,
@@ -141,56 +146,103 @@ void Report::drawBasicKeywordsDetails(QPainter *painter, QPrinter *printer)
     SqlDb *db = SqlDb::instance();
     const QString url = profile ? profile->getUrl() : QString();
     const QStringList entries = db->getProfileEngines(url);
+    const int n = static_cast<int>(entries.size());
     QStringList names;
     for (const QString &entry : entries)
         names << engineDisplayName(entry);
     const QStringList captions =
         ReportLayout::basicDetailCaptions(orDefault(options->getKeywordText(), QStringLiteral("Keyword")), names);
-    const int c = ReportLayout::basicEntryColumnWidth(pageWidth, static_cast<int>(entries.size()));
-    QList<int> widths{ReportLayout::kBasicKeywordWidth};
-    for (int i = 0; i < entries.size(); ++i)
-        widths << c;
-    // Without entries the table is the keyword column alone.
-    const int tableWidth = entries.isEmpty() ? ReportLayout::kBasicKeywordWidth : pageWidth - 140;
-    const auto drawGrid = [&] {
-        drawTable(painter, QPointF(ReportLayout::kBasicLeft, ReportLayout::kBasicDetailTop), captions, widths,
-                  tableWidth, ReportLayout::kBasicDetailRowHeight, ReportLayout::kBasicDetailRows);
+    const ReportLayout::BasicBlocks blocks = ReportLayout::basicBlocks(pageWidth, n);
+    const int c = blocks.columnWidth;
+    // Each block of entries is a table of its own, the keyword column first.
+    const auto drawGrid = [&](int block) {
+        const int columns = blocks.entriesIn(block, n);
+        QList<int> widths{ReportLayout::kBasicKeywordWidth};
+        for (int i = 0; i < columns; ++i)
+            widths << c;
+        const int tableWidth = columns == blocks.perBlock && columns > 0
+                                   ? pageWidth - 140
+                                   : ReportLayout::kBasicKeywordWidth + c * columns;
+        drawTable(painter, QPointF(ReportLayout::kBasicLeft, ReportLayout::kBasicDetailTop),
+                  captions.mid(0, 1) + captions.mid(1 + block * blocks.perBlock, columns), widths, tableWidth,
+                  ReportLayout::kBasicDetailRowHeight, ReportLayout::kBasicDetailRows);
     };
-    drawGrid();
-    if (!profile)
+    if (!profile) {
+        drawGrid(0);
         return;
+    }
 
     QObject owner;
     const QList<Keyword *> keywords = loadReportKeywords(startDate, endDate, true, &owner);
-
-    painter->save();
-    painter->setFont(reportFont(painter, 10, QFont::Normal));
+    const QHash<QString, int> columns = entryColumns(entries);
     const int top = ReportLayout::kBasicDetailTop + 30;
     const int h = ReportLayout::kBasicDetailRowHeight;
-    int counter = 0;
-    for (Keyword *keyword : keywords) {
-        if (++counter > ReportLayout::kBasicDetailRows) {
-            painter->restore();
-            printer->newPage();
-            drawPageFrame(painter);
-            drawLogoAndName(painter);
-            drawGrid();
+    const qsizetype rows = ReportLayout::kBasicDetailRows;
+    // Twenty keywords a page, their pages once per block of entries.
+    for (qsizetype first = 0; first < keywords.size() || first == 0; first += rows) {
+        const QList<Keyword *> page = keywords.mid(first, rows);
+        QList<QList<BasicCell>> cells;
+        for (Keyword *keyword : page)
+            cells << basicCells(keyword, columns);
+        for (int block = 0; block < blocks.count; ++block) {
+            if (first > 0 || block > 0) {
+                printer->newPage();
+                drawPageFrame(painter);
+                drawLogoAndName(painter);
+            }
+            drawGrid(block);
             painter->save();
-            painter->setFont(reportFont(painter, 10, QFont::Normal));
-            counter = 1;
+            for (qsizetype r = 0; r < page.size(); ++r)
+                drawBasicRow(painter, page.at(r)->getName(), cells.at(r), blocks, block, top + h * r);
+            painter->restore();
         }
-        drawBasicRow(painter, keyword, entries, top + h * (counter - 1));
     }
-    painter->restore();
 }
 
-void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList &entries, qreal y)
+QHash<QString, int> Report::entryColumns(const QStringList &entries)
+{
+    QHash<QString, int> columns;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)
+        columns.insert(entries.at(i), static_cast<int>(i) + 1);
+    return columns;
+}
+
+QList<Report::BasicCell> Report::basicCells(Keyword *keyword, const QHash<QString, int> &columns)
 {
     SqlDb *db = SqlDb::instance();
+    // Every row of the period: a later day of an entry takes the next cell.
+    const QList<EngineItem *> items = keyword->getEffectiveRankRows();
+    QList<int> places;
+    places.reserve(items.size());
+    for (const EngineItem *item : items)
+        places << columns.value(item->engineName + QLatin1Char('_') + item->language);
+    const QList<int> cellSlots = ReportLayout::basicCellSlots(places);
+    QList<BasicCell> cells;
+    cells.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        m_busy->step();
+        const EngineItem *item = items.at(i);
+        if (item->nupRank < rankTop || item->nupRank > rankBottom)
+            continue;
+        int earlier = item->lupRank;
+        if (difValue != -1) {
+            earlier = db->getRankDaysAgo(item->profileUrl, item->keyword, item->engineName, item->language,
+                                         item->nupTime, difValue);
+            if (earlier == -2)
+                earlier = 0;
+        }
+        cells << BasicCell{cellSlots.at(i), item->nupRank,
+                           ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank)};
+    }
+    return cells;
+}
+
+void Report::drawBasicRow(QPainter *painter, const QString &name, const QList<BasicCell> &cells,
+                          const ReportLayout::BasicBlocks &blocks, int block, qreal y)
+{
     const int h = ReportLayout::kBasicDetailRowHeight;
-    const int c = ReportLayout::basicEntryColumnWidth(pageWidth, static_cast<int>(entries.size()));
+    const int c = blocks.columnWidth;
     const int half = c / 2;
-    const QString name = keyword->getName();
     const QFont normal = reportFont(painter, 10, QFont::Normal);
     const QFont bold = reportFont(painter, 10, QFont::Bold);
     painter->setFont(normal);
@@ -200,40 +252,23 @@ void Report::drawBasicRow(QPainter *painter, Keyword *keyword, const QStringList
         Qt::AlignCenter, name);
     if (c <= 0)
         return;
-
-    // Every row of the period: a later day of an entry takes the next cell.
-    const QList<EngineItem *> items = keyword->getEffectiveRankRows();
-    QList<int> columns;
-    for (const EngineItem *item : items)
-        columns << static_cast<int>(entries.indexOf(item->engineName + QLatin1Char('_') + item->language)) + 1;
-    const QList<int> cells = ReportLayout::basicCellSlots(columns);
-    for (int i = 0; i < items.size(); ++i) {
-        m_busy->step();
-        const EngineItem *item = items.at(i);
-        if (item->nupRank < rankTop || item->nupRank > rankBottom)
+    for (const BasicCell &cell : cells) {
+        const QPair<int, int> place = blocks.place(cell.slot);
+        if (place.first != block)
             continue;
-        const qreal x = ReportLayout::kBasicLeft + ReportLayout::kBasicKeywordWidth + c * cells.at(i);
-        int earlier = item->lupRank;
-        if (difValue != -1) {
-            earlier = db->getRankDaysAgo(item->profileUrl, item->keyword, item->engineName, item->language,
-                                         item->nupTime, difValue);
-            if (earlier == -2)
-                earlier = 0;
-        }
+        const qreal x = ReportLayout::kBasicLeft + ReportLayout::kBasicKeywordWidth + c * place.second;
         if (!hideColorBlockInTable)
-            painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(item->nupRank));
+            painter->fillRect(QRectF(x + 1, y + 0.5, c - half - 1, 40.5), rankColor(cell.rank));
         painter->setFont(normal);
         painter->setPen(Qt::black);
         ReportLayout::drawFittedText(painter, ReportLayout::textRoom(QRectF(x, y, c - half, h)), Qt::AlignCenter,
-                                     QString::number(item->nupRank));
-        const ReportLayout::ChangeText change =
-            ReportLayout::basicChangeText(computeChange(item->nupRank, earlier), item->lupRank);
-        if (change.text.isEmpty())
+                                     QString::number(cell.rank));
+        if (cell.change.text.isEmpty())
             continue;
         painter->setFont(bold);
-        painter->setPen(change.color);
+        painter->setPen(cell.change.color);
         ReportLayout::drawFittedText(painter, QRectF(x + half, y, c - half - 3, h), Qt::AlignRight | Qt::AlignVCenter,
-                                     change.text);
+                                     cell.change.text);
     }
 }
 
@@ -245,6 +280,13 @@ bool Report::doBasicKeywordsAddMoreDataExport()
     const QString url = profile ? profile->getUrl() : QString();
     const QStringList entries = db->getProfileEngines(url);
     const int months = std::max(0, options->getMonthsAgoForAddMoreData());
+    const auto pageSize = [](int pixels) {
+        const qreal points = std::ceil(pixels * 72.0 / ReportLayout::kResolution);
+        return QPageSize(QSizeF(800, points), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    // The page's width, which sets the columns, does not follow its height.
+    auto printer = makePagePrinter(pageSize(ReportLayout::kA4Height));
+    const ReportLayout::BasicBlocks lines = ReportLayout::basicBlocks(pageWidth, static_cast<int>(entries.size()));
 
     // Every block is read first: the page is as tall as what is drawn.
     QObject owner;
@@ -256,16 +298,15 @@ bool Report::doBasicKeywordsAddMoreDataExport()
         const QList<Keyword *> rows = loadReportKeywords(window.first, window.second, true, &owner);
         firstDays << window.first;
         blocks << rows;
-        rowsPerBlock << static_cast<int>(rows.size());
+        // A keyword with more entries than a line has columns for goes on
+        // over further lines, its text again on each.
+        rowsPerBlock << static_cast<int>(rows.size()) * lines.count;
     }
     const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock);
     // As tall as what is drawn, in pages PDF readers show whole.
     const QList<ReportLayout::MonthlyPage> pages = ReportLayout::monthlyPages(placement);
-    const auto pageSize = [](int pixels) {
-        const qreal points = std::ceil(pixels * 72.0 / ReportLayout::kResolution);
-        return QPageSize(QSizeF(800, points), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    };
-    auto printer = makePagePrinter(pageSize(pages.first().height));
+    printer->setPageSize(pageSize(pages.first().height));
+    pageHeight = printer->pageRect(QPrinter::DevicePixel).toRect().height();
     QPainter painter;
     if (!beginPdf(painter, *printer))
         return false;
@@ -289,16 +330,21 @@ bool Report::doBasicKeywordsAddMoreDataExport()
                          QLocale().toString(firstDays.at(b), QStringLiteral("MMM yyyy")));
         painter.restore();
     };
+    const QHash<QString, int> columns = entryColumns(entries);
     for (int b = 0; b < blocks.size(); ++b) {
         // The title's line starts 30 above its baseline.
         drawTitle(b, onPage(placement.titleBaselines.at(b) - 30) + 30);
         for (int r = 0; r < blocks.at(b).size(); ++r) {
-            const int before = p;
-            const int y = onPage(placement.rowTops.at(b).at(r));
-            // A block going on over a page break names its month again.
-            if (p != before)
-                drawTitle(b, y - 30);
-            drawBasicRow(&painter, blocks.at(b).at(r), entries, y);
+            Keyword *keyword = blocks.at(b).at(r);
+            const QList<BasicCell> cells = basicCells(keyword, columns);
+            for (int line = 0; line < lines.count; ++line) {
+                const int before = p;
+                const int y = onPage(placement.rowTops.at(b).at(r * lines.count + line));
+                // A block going on over a page break names its month again.
+                if (p != before)
+                    drawTitle(b, y - 30);
+                drawBasicRow(&painter, keyword->getName(), cells, lines, line, y);
+            }
         }
     }
     return finishPdf(painter);

@@ -13,6 +13,7 @@
 #include "views/ChartScene.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -44,11 +45,14 @@ void Report::drawGraphicKeywordsIndexPage(QPainter *painter)
     const QString url = profile ? profile->getUrl().trimmed() : QString();
 
     painter->setFont(reportFont(painter, 25, QFont::Bold));
-    ReportLayout::drawFittedText(painter, QRectF(70, 120, w - 139, 181), Qt::AlignCenter | Qt::TextWordWrap,
-                                 tr("%1").arg(url));
+    const QRectF periodLine(70, 190, w - 139, 181);
+    // A site of several lines keeps clear of the period word's line.
+    const qreal periodTop = periodLine.center().y() - QFontMetricsF(painter->font(), painter->device()).height() / 2;
+    ReportLayout::drawFittedText(
+        painter, ReportLayout::centredAbove(QRectF(70, 120, w - 139, 181), periodTop - ReportLayout::kTitleGap),
+        Qt::AlignCenter | Qt::TextWordWrap, tr("%1").arg(url));
     painter->setPen(Qt::blue);
-    ReportLayout::drawFittedText(painter, QRectF(70, 190, w - 139, 181), Qt::AlignCenter,
-                                 tr("%1 Report").arg(periodWord()));
+    ReportLayout::drawFittedText(painter, periodLine, Qt::AlignCenter, tr("%1 Report").arg(periodWord()));
     painter->setFont(reportFont(painter, 13, QFont::Bold));
     // The day before the start, as the report has always printed it.
     ReportLayout::drawFittedText(

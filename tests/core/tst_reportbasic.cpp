@@ -2,6 +2,7 @@
 // of a keyword row lands, the change texts and the index table's counts.
 
 #include "catalogue/CatalogueLookups.h"
+#include "catalogue/EngineCatalogue.h"
 #include "core/Report.h"
 #include "core/ReportLayout.h"
 #include "settings/ProgramOptions.h"
@@ -42,6 +43,42 @@ QString outputPath(const QString &name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
+// A keyword's rank on an entry and the rank before it: the ranks 1, 9, 10,
+// 99, 100 and not found, the changes +99, -99, none and "X".
+struct RankCase
+{
+    int rank;
+    int previous;
+    QString change;
+};
+const QList<RankCase> kRankCases{{1, 100, "+99"}, {9, 9, ""},      {10, 0, "X"},
+                                 {99, 99, ""},    {100, 1, "-99"}, {0, 1, "-99"}};
+// Keyword k (from 0) on entry e (from 0) shows case (k + e) % 6: every entry
+// column holds every case.
+const RankCase &rankCase(int keyword, int entry)
+{
+    return kRankCases.at((keyword + entry) % kRankCases.size());
+}
+
+// The height of the words of an 8-point text, about 9 points: a number
+// drawn smaller is no longer read at a glance.
+constexpr qreal kLegibleHeight = 9;
+
+// Empty when `box` (device pixels) holds `text` as one word, or nothing for
+// an empty text, whole inside it and read at a glance; else what is wrong.
+QString oneWordIn(const QList<PdfFile::Word> &words, const QRectF &box, const QString &text)
+{
+    QStringList read;
+    for (const PdfFile::Word &word : PdfFile::wordsIn(words, box)) {
+        read << word.text;
+        if (word.box.height() < kLegibleHeight)
+            return QStringLiteral("\"%1\" is %2 points high").arg(word.text).arg(word.box.height());
+    }
+    if (read != (text.isEmpty() ? QStringList() : QStringList{text}))
+        return QStringLiteral("\"%1\" read for \"%2\"").arg(read.join(QLatin1String(" | ")), text);
+    return PdfFile::wholeIn(words, box, text);
+}
+
 } // namespace
 
 class TestReportBasic : public QObject
@@ -54,6 +91,8 @@ private slots:
 
     void entryColumns_data();
     void entryColumns();
+    void entryBlocks_data();
+    void entryBlocks();
     void captions();
     void cellSlots_data();
     void cellSlots();
@@ -73,7 +112,10 @@ private slots:
     void monthlyBlocks_data();
     void monthlyBlocks();
     void monthlyTallPage();
+    void longTextsStayWhole_data();
     void longTextsStayWhole();
+    void ranksStayWhole_data();
+    void ranksStayWhole();
     void unwritableFolder();
     void groupReports_data();
     void groupReports();
@@ -84,6 +126,10 @@ private:
     void configure(Report &report);
     // Groups "Brand" (alpha), "Products" (beta) and "a/b" (delta); gamma in none.
     void addGroupedProfile();
+    // Every cell of the detail pages under its entry's caption, each once.
+    void checkDetailCells(const QList<PdfFile::Page> &pages, int pageWidth, const QStringList &keywords, int entries);
+    // Every cell of each keyword's lines on the monthly page, in entry order.
+    void checkMonthlyCells(const QList<PdfFile::Page> &pages, const QStringList &keywords, int entries);
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<TestClock> m_clock;
@@ -133,6 +179,50 @@ void TestReportBasic::entryColumns()
     QFETCH(int, entries);
     QFETCH(int, width);
     QCOMPARE(ReportLayout::basicEntryColumnWidth(ReportLayout::kA4Width, entries), width);
+}
+
+void TestReportBasic::entryBlocks_data()
+{
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("perBlock");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("width");
+    QTest::newRow("none") << 794 << 0 << 0 << 1 << 0;
+    QTest::newRow("one: one table") << 794 << 1 << 1 << 1 << 451;
+    QTest::newRow("seven: one table") << 794 << 7 << 7 << 1 << 64;
+    QTest::newRow("eight: 4 + 4") << 794 << 8 << 4 << 2 << 112;
+    QTest::newRow("twelve: 6 + 6") << 794 << 12 << 6 << 2 << 75;
+    QTest::newRow("25: 7 + 7 + 7 + 4") << 794 << 25 << 7 << 4 << 64;
+    QTest::newRow("the whole catalogue") << 794 << 438 << 7 << 63 << 64;
+    // The monthly page, 800 points wide.
+    QTest::newRow("monthly, eleven: one line") << 1067 << 11 << 11 << 1 << 65;
+    QTest::newRow("monthly, 25: 9 + 9 + 7") << 1067 << 25 << 9 << 3 << 80;
+}
+
+// Up to the entries whose columns keep 64 pixels, one table as ever; past
+// that, tables of as many columns as the tables need, each column the same.
+void TestReportBasic::entryBlocks()
+{
+    QFETCH(int, pageWidth);
+    QFETCH(int, entries);
+    QFETCH(int, perBlock);
+    QFETCH(int, blocks);
+    QFETCH(int, width);
+    const ReportLayout::BasicBlocks layout = ReportLayout::basicBlocks(pageWidth, entries);
+    QCOMPARE(layout.perBlock, perBlock);
+    QCOMPARE(layout.count, blocks);
+    QCOMPARE(layout.columnWidth, width);
+    int total = 0;
+    for (int b = 0; b < blocks; ++b)
+        total += layout.entriesIn(b, entries);
+    QCOMPARE(total, entries);
+    if (entries == 0)
+        return;
+    QCOMPARE(layout.place(0), qMakePair(0, 0));
+    QCOMPARE(layout.place(entries - 1), qMakePair(blocks - 1, entries - 1 - (blocks - 1) * perBlock));
+    // A later day's cell past the last entry stays in the last table.
+    QCOMPARE(layout.place(entries + 1), qMakePair(blocks - 1, entries + 1 - (blocks - 1) * perBlock));
 }
 
 void TestReportBasic::captions()
@@ -355,13 +445,19 @@ void TestReportBasic::pageCounts_data()
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("lastDetailCaption");
-    QTest::newRow("no entries: keyword column alone") << 0 << 2 << 0 << 2 << "Keyword";
-    QTest::newRow("no keywords: index and an empty grid") << 1 << 0 << 0 << 2 << "";
-    QTest::newRow("six entries are named") << 6 << 1 << 0 << 2 << "";
-    QTest::newRow("seven entries are numbered") << 7 << 1 << 0 << 2 << "#7";
-    QTest::newRow("twenty entries fill the index page") << 20 << 1 << 0 << 2 << "#20";
-    QTest::newRow("index of 25 entries continues on a page") << 25 << 1 << 0 << 3 << "#25";
-    QTest::newRow("several days: index without table") << 1 << 21 << 2 << 3 << "";
+    // Where that caption's column lies on the last page: its position after
+    // the keyword column and its width.
+    QTest::addColumn<int>("lastColumn");
+    QTest::addColumn<int>("columnWidth");
+    QTest::newRow("no entries: keyword column alone") << 0 << 2 << 0 << 2 << "Keyword" << 0 << 0;
+    QTest::newRow("no keywords: index and an empty grid") << 1 << 0 << 0 << 2 << "" << 0 << 0;
+    QTest::newRow("six entries are named") << 6 << 1 << 0 << 2 << "" << 0 << 0;
+    QTest::newRow("seven entries are numbered") << 7 << 1 << 0 << 2 << "#7" << 6 << 64;
+    // Past seven entries the columns go on in tables of their own, 7 + 7 + 6.
+    QTest::newRow("twenty entries fill the index page") << 20 << 1 << 0 << 4 << "#20" << 5 << 64;
+    // 7 + 7 + 7 + 4.
+    QTest::newRow("index of 25 entries continues on a page") << 25 << 1 << 0 << 6 << "#25" << 3 << 64;
+    QTest::newRow("several days: index without table") << 1 << 21 << 2 << 3 << "" << 0 << 0;
 }
 
 void TestReportBasic::pageCounts()
@@ -371,6 +467,8 @@ void TestReportBasic::pageCounts()
     QFETCH(int, days);
     QFETCH(int, pages);
     QFETCH(QString, lastDetailCaption);
+    QFETCH(int, lastColumn);
+    QFETCH(int, columnWidth);
     QStringList names;
     for (int i = 1; i <= keywords; ++i)
         names << keywordName(i);
@@ -393,9 +491,9 @@ void TestReportBasic::pageCounts()
     const QString details = PdfFile::pageText(file, pages);
     QVERIFY(hasWord(details, QStringLiteral("Keyword")));
     if (!lastDetailCaption.isEmpty()) {
-        // Whole in its own column, however narrow.
-        const int c = ReportLayout::basicEntryColumnWidth(report.getPageWidth(), entries);
-        const QRectF column = entries == 0 ? QRectF(70, 120, 203, 30) : QRectF(273 + c * (entries - 1), 120, c, 30);
+        // Whole in its own column.
+        const QRectF column =
+            entries == 0 ? QRectF(70, 120, 203, 30) : QRectF(273 + columnWidth * lastColumn, 120, columnWidth, 30);
         QCOMPARE(PdfFile::wholeIn(PdfFile::words(file, pages), column, lastDetailCaption), QString());
     } else {
         QVERIFY(!hasWord(details, QStringLiteral("#1")));
@@ -553,12 +651,29 @@ void TestReportBasic::monthlyTallPage()
     PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_monthlymore.png")));
 }
 
+void TestReportBasic::longTextsStayWhole_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("long site") << "http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/"
+                               << "garden furniture sets for small balconies"
+                               << "long";
+    // 119 and 65 characters: whole on the lines their boxes have room for.
+    QTest::newRow("address with a query")
+        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
+           "newsletter&pg=12"
+        << "WHOLESALE OUTDOOR WICKER GARDEN FURNITURE MANUFACTURERS WORLDWIDE"
+        << "query";
+}
+
 // A long site and six entries, one of a long name, in columns of 75 pixels:
 // the title, the overview, every caption and cell read whole in their boxes.
 void TestReportBasic::longTextsStayWhole()
 {
-    const QString site = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
-    const QString keyword = QStringLiteral("garden furniture sets for small balconies");
+    QFETCH(QString, site);
+    QFETCH(QString, keyword);
+    QFETCH(QString, picture);
     const QStringList entries{
         "Yahoo_Malaysia_Malay", "Google_United Kingdom_English", kBing, kYahoo, "AOL_United Kingdom_English", kGoogle};
     QVERIFY(ReportFixture::addProfile(*m_db, site, {keyword}));
@@ -571,6 +686,8 @@ void TestReportBasic::longTextsStayWhole()
     report.setKeywords({keyword});
     QVERIFY(report.doBasicKeywordsExport());
     const QString file = report.getExportFile();
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_%1_index.png").arg(picture)));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_%1_details.png").arg(picture)));
     QCOMPARE(PdfFile::pageCount(file), 2);
     QCOMPARE(PdfFile::offPage(file), QString());
     const int w = report.getPageWidth();
@@ -611,8 +728,153 @@ void TestReportBasic::longTextsStayWhole()
                                   QString::number(12 - (100 - e))),
                  QString());
     }
-    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportbasic_long_index.png")));
-    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportbasic_long_details.png")));
+}
+
+void TestReportBasic::ranksStayWhole_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("entries");
+    const int all = static_cast<int>(searchEngineList().size());
+    for (const int n : {1, 6, 9, 12, 25, all})
+        QTest::addRow("%d entries", n) << "pages" << n;
+    for (const int n : {12, 25, all})
+        QTest::addRow("monthly, %d entries", n) << "monthly" << n;
+    QTest::addRow("group report, 25 entries") << "group" << 25;
+}
+
+// However many entries a profile has, every rank and change reads whole, at
+// a size read at a glance, in its own cell.
+void TestReportBasic::ranksStayWhole()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, entries);
+    const QStringList list = searchEngineList().mid(0, entries);
+    QStringList names;
+    for (int k = 1; k <= kRankCases.size(); ++k)
+        names << keywordName(k);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, names));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET engines=?, groupname='Brand' WHERE pro_url=?"),
+                       {list.join(QLatin1Char(',')), kSite}));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET groupname='Brand'")));
+    const QString time = kDay.toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    QVERIFY(m_db->exec(QStringLiteral("BEGIN")));
+    for (int k = 0; k < names.size(); ++k) {
+        for (int e = 0; e < entries; ++e) {
+            const RankCase &rc = rankCase(k, e);
+            QVERIFY(ReportFixture::addRow(*m_db, kSite, Row{names.at(k), list.at(e), time, rc.rank, rc.previous, ""}));
+        }
+    }
+    QVERIFY(m_db->exec(QStringLiteral("COMMIT")));
+    ProgramOptions::instance()->setAddMoreDataInReportForMonthsAgo(layout == QLatin1String("monthly"));
+    ProgramOptions::instance()->setMonthsAgoForAddMoreData(0);
+
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report);
+    report.setKeywords(names);
+    QVERIFY(layout == QLatin1String("group") ? report.doBasicGroupReport() : report.doBasicKeywordsExport());
+    const QString file = report.getExportFile();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(answerer.count(), 0);
+    const int pages = PdfFile::pageCount(file);
+    PdfFile::renderPage(file, pages,
+                        outputPath(QStringLiteral("tst_reportbasic_ranks_%1%2.png").arg(layout).arg(entries)));
+    QCOMPARE(PdfFile::offPage(file), QString());
+    const QList<PdfFile::Page> read = PdfFile::pages(file);
+    QCOMPARE(read.size(), pages);
+    if (layout == QLatin1String("monthly"))
+        checkMonthlyCells(read, names, entries);
+    else
+        checkDetailCells(read, report.getPageWidth(), names, entries);
+}
+
+void TestReportBasic::checkDetailCells(const QList<PdfFile::Page> &pages, int pageWidth, const QStringList &keywords,
+                                       int entries)
+{
+    QSet<QPair<int, int>> cells;
+    for (int p = 1; p <= pages.size(); ++p) {
+        const QList<PdfFile::Word> &words = pages.at(p - 1).words;
+        if (!PdfFile::wholeIn(words, QRectF(70, 120, 203, 30), QStringLiteral("Keyword")).isEmpty())
+            continue;
+        // The entries' columns, by the captions "#1", "#2"... over them; up to
+        // six entries the captions are their names, in columns of (w - 343) / n.
+        QMap<int, qreal> middles;
+        if (entries <= 6) {
+            const qreal c = (pageWidth - 343) / entries;
+            for (int e = 0; e < entries; ++e)
+                middles.insert(e, 273 + c * e + c / 2);
+        } else {
+            static const QRegularExpression number(QStringLiteral("^#(\\d+)$"));
+            for (const PdfFile::Word &caption : PdfFile::wordsIn(words, QRectF(273, 120, pageWidth - 273, 30))) {
+                const QRegularExpressionMatch match = number.match(caption.text);
+                QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("page %1: caption %2").arg(p).arg(caption.text)));
+                middles.insert(match.captured(1).toInt() - 1, caption.box.center().x() * 96 / 72);
+            }
+        }
+        QVERIFY2(!middles.isEmpty(), qPrintable(QStringLiteral("page %1").arg(p)));
+        const int c = middles.size() > 1
+                          ? qRound((middles.last() - middles.first()) / (middles.lastKey() - middles.firstKey()))
+                          : qRound(2 * (middles.first() - 273));
+        const int half = c / 2;
+        for (const PdfFile::Word &name : PdfFile::wordsIn(words, QRectF(70, 150, 203, 42 * 20))) {
+            const int k = static_cast<int>(keywords.indexOf(name.text));
+            QVERIFY2(k >= 0, qPrintable(name.text));
+            const int top = 150 + 42 * static_cast<int>((name.box.center().y() * 96 / 72 - 150) / 42);
+            for (auto it = middles.cbegin(); it != middles.cend(); ++it) {
+                const int e = it.key();
+                const int left = qRound(it.value() - c / 2.0);
+                const QString where = QStringLiteral("page %1, %2, entry %3").arg(p).arg(name.text).arg(e + 1);
+                if (entries > 6)
+                    QCOMPARE(PdfFile::wholeIn(words, QRectF(left, 120, c, 30), QStringLiteral("#%1").arg(e + 1)),
+                             QString());
+                const RankCase &rc = rankCase(k, e);
+                const QString rank = oneWordIn(words, QRectF(left, top, c - half, 42), QString::number(rc.rank));
+                QVERIFY2(rank.isEmpty(), qPrintable(where + QLatin1String(": ") + rank));
+                const QString change = oneWordIn(words, QRectF(left + half, top, c - half - 3, 42), rc.change);
+                QVERIFY2(change.isEmpty(), qPrintable(where + QLatin1String(": ") + change));
+                QVERIFY2(!cells.contains({k, e}), qPrintable(where + QLatin1String(" twice")));
+                cells.insert({k, e});
+            }
+        }
+    }
+    QCOMPARE(cells.size(), keywords.size() * entries);
+}
+
+void TestReportBasic::checkMonthlyCells(const QList<PdfFile::Page> &pages, const QStringList &keywords, int entries)
+{
+    // Each keyword's cells in reading order over its lines, the lines in page
+    // order, from the top.
+    QList<QStringList> read(keywords.size());
+    for (const PdfFile::Page &page : pages) {
+        const QList<PdfFile::Word> &words = page.words;
+        const qreal height = page.size.height() * 96 / 72;
+        for (const PdfFile::Word &name : PdfFile::wordsIn(words, QRectF(70, 0, 203, height))) {
+            const int k = static_cast<int>(keywords.indexOf(name.text));
+            if (k < 0)
+                continue;
+            const qreal middle = name.box.center().y() * 96 / 72;
+            const QList<PdfFile::Word> line = PdfFile::wordsIn(words, QRectF(273, middle - 21, 2000, 42));
+            for (int i = 0; i < line.size(); ++i) {
+                const PdfFile::Word &word = line.at(i);
+                read[k] << word.text;
+                QVERIFY2(word.box.height() >= kLegibleHeight, qPrintable(word.text));
+                // Each whole and apart from the next.
+                if (i + 1 < line.size())
+                    QVERIFY2(word.box.right() <= line.at(i + 1).box.left() + 0.5,
+                             qPrintable(word.text + QLatin1Char(' ') + line.at(i + 1).text));
+            }
+        }
+    }
+    for (int k = 0; k < keywords.size(); ++k) {
+        QStringList expected;
+        for (int e = 0; e < entries; ++e) {
+            const RankCase &rc = rankCase(k, e);
+            expected << QString::number(rc.rank);
+            if (!rc.change.isEmpty())
+                expected << rc.change;
+        }
+        QCOMPARE(read.at(k), expected);
+    }
 }
 
 void TestReportBasic::unwritableFolder()

@@ -54,6 +54,7 @@ private slots:
     void chartPages();
     void indexPage();
     void chartPictures();
+    void longTextsStayWhole_data();
     void longTextsStayWhole();
     void groupReport();
     void unwritableFolder();
@@ -246,14 +247,31 @@ void TestReportGraphic::chartPictures()
     QVERIFY(hidden != chosen50);
 }
 
+void TestReportGraphic::longTextsStayWhole_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("long site and keywords")
+        << "http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/"
+        << QStringList{"garden furniture sets for small balconies with cushions and a parasol in teak",
+                       "outdoor-living-and-patio-furniture-sets-for-small-balconies-and-roof-terraces"}
+        << "long";
+    // 119 characters with a query: whole on the lines the title has room for.
+    QTest::newRow("address with a query")
+        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
+           "newsletter&pg=12"
+        << QStringList{"Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide", "teak"} << "query";
+}
+
 // A long site and long keywords: the index page's title and each chart's
 // title read whole in their boxes, and the charts lie between the page
 // frame's margins, their aspect kept.
 void TestReportGraphic::longTextsStayWhole()
 {
-    const QString site = QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living-and-patio/");
-    const QStringList keywords{"garden furniture sets for small balconies with cushions and a parasol in teak",
-                               "outdoor-living-and-patio-furniture-sets-for-small-balconies-and-roof-terraces"};
+    QFETCH(QString, site);
+    QFETCH(QStringList, keywords);
+    QFETCH(QString, name);
     QVERIFY(ReportFixture::addProfile(*m_db, site, keywords));
     QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET color=? WHERE pro_url=?"),
                        {QStringLiteral("Yahoo_Malaysia_Malay:#ff0000,"), site}));
@@ -268,11 +286,15 @@ void TestReportGraphic::longTextsStayWhole()
     report.setKeywords(keywords);
     QVERIFY(report.doGraphicKeywordsExport());
     const QString file = report.getExportFile();
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportgraphic_%1_index.png").arg(name)));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportgraphic_%1_charts.png").arg(name)));
     QCOMPARE(PdfFile::pageCount(file), 2);
     QCOMPARE(PdfFile::offPage(file), QString());
     const int w = report.getPageWidth();
-    // The site above the period word.
-    QCOMPARE(PdfFile::wholeIn(PdfFile::words(file, 1), QRectF(70, 120, w - 139, 135), site), QString());
+    // The site above the period word, which reads whole below it.
+    const QList<PdfFile::Word> index = PdfFile::words(file, 1);
+    QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 120, w - 139, 135), site), QString());
+    QCOMPARE(PdfFile::wholeIn(index, QRectF(70, 255, w - 139, 50), QStringLiteral("Monthly Report")), QString());
 
     const QList<PdfFile::Word> charts = PdfFile::words(file, 2);
     const QRectF margins = PdfFile::points(QRectF(50, 0, w - 100, 1123));
@@ -288,8 +310,6 @@ void TestReportGraphic::longTextsStayWhole()
         QVERIFY(qAbs(chart.width() / chart.height() - 800.0 / 350.0) < 0.02);
         QVERIFY(qAbs(chart.top() - (135 + top) * 0.75) < 1);
     }
-    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportgraphic_long_index.png")));
-    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportgraphic_long_charts.png")));
 }
 
 void TestReportGraphic::groupReport()

@@ -91,6 +91,7 @@ private slots:
     void tableRowsAndReferencesAsSingleReads();
     void quickProfileAndGroupReports();
     void quickKeywordReport();
+    void longTextsStayWhole_data();
     void longTextsStayWhole();
     void quickReportTitlesStayWhole();
     void unwritableTargets_data();
@@ -302,13 +303,21 @@ void TestReportPdf::fittedText_data()
         << "http://www.alpha-shop.example Report" << 25.0 << 0.8 << 81.0 << "smaller";
     QTest::newRow("two lines between words")
         << "garden furniture sets for small balconies" << 10.0 << 0.5 << 42.0 << "two lines";
-    QTest::newRow("two lines inside a word") << url << 10.0 << 0.5 << 42.0 << "two lines";
-    QTest::newRow("elided past two lines") << url << 10.0 << 0.2 << 42.0 << "elided";
+    QTest::newRow("lines inside a word") << url << 10.0 << 0.5 << 42.0 << "lines";
+    // A keyword cell of the basic report holds a third line at 9 points.
+    QTest::newRow("a third line before eliding")
+        << "Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide" << 10.0 << 0.36 << 42.0 << "three lines";
+    QTest::newRow("elided past the lines the box holds") << url << 10.0 << 0.12 << 42.0 << "elided";
     QTest::newRow("elided on the one line there is room for") << url << 10.0 << 0.5 << 15.0 << "elided";
+    // Never "10" over "0", never an empty box: a number goes smaller.
+    QTest::newRow("a number is never broken") << "100" << 10.0 << 0.5 << 42.0 << "whole number";
+    QTest::newRow("a number is never elided") << "-99" << 10.0 << 0.1 << 42.0 << "whole number";
+    QTest::newRow("a letter is never left out") << "X" << 10.0 << 0.2 << 42.0 << "whole number";
 }
 
-// The one way report texts go into their boxes: smaller, then two lines,
-// then elided in the middle; what is drawn always fits the box.
+// The one way report texts go into their boxes: smaller, then on the lines
+// the box holds, then elided in the middle, a number never cut; what is
+// drawn always fits the box.
 void TestReportPdf::fittedText()
 {
     QFETCH(QString, text);
@@ -323,7 +332,8 @@ void TestReportPdf::fittedText()
     const ReportLayout::FittedText fitted = ReportLayout::fitText(text, font, box, &device);
 
     QVERIFY(fitted.pointSize <= points);
-    QVERIFY(fitted.pointSize >= ReportLayout::fitFloor(points));
+    if (outcome != QLatin1String("whole number"))
+        QVERIFY(fitted.pointSize >= ReportLayout::fitFloor(points));
     QCOMPARE(ReportLayout::fitFloor(points), std::max(7.0, points * 0.6));
     QFont drawn(font);
     drawn.setPointSizeF(fitted.pointSize);
@@ -339,8 +349,14 @@ void TestReportPdf::fittedText()
     } else if (outcome == QLatin1String("smaller")) {
         QVERIFY(fitted.pointSize < points);
         QCOMPARE(fitted.lines, QStringList{text});
-    } else if (outcome == QLatin1String("two lines")) {
-        QCOMPARE(fitted.lines.size(), 2);
+    } else if (outcome == QLatin1String("whole number")) {
+        QCOMPARE(fitted.lines, QStringList{text});
+    } else if (outcome != QLatin1String("elided")) {
+        const QMap<QString, int> lines{{"two lines", 2}, {"three lines", 3}};
+        if (lines.contains(outcome))
+            QCOMPARE(fitted.lines.size(), lines.value(outcome));
+        else
+            QVERIFY(fitted.lines.size() > 1);
         QCOMPARE(withoutSpaces(fitted.lines.join(QString())), withoutSpaces(text));
     } else {
         QCOMPARE(fitted.pointSize, ReportLayout::fitFloor(points));
@@ -608,11 +624,28 @@ void TestReportPdf::quickKeywordReport()
     QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_keyword.png"))));
 }
 
+void TestReportPdf::longTextsStayWhole_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("long site and keyword") << kLongSite << kLongKeyword << "long";
+    // 119 and 65 characters: whole on the lines their boxes have room for.
+    QTest::newRow("address with a query")
+        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
+           "newsletter&pg=12"
+        << "Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide"
+        << "query";
+}
+
 // A long site, a long engine name, keyword and result URL, and long company
 // details: every title, header, date and cell reads whole inside its own
 // box, and the average-rank chart lies between the page frame's margins.
 void TestReportPdf::longTextsStayWhole()
 {
+    QFETCH(QString, site);
+    QFETCH(QString, keyword);
+    QFETCH(QString, picture);
     ProgramOptions *options = ProgramOptions::instance();
     options->setIsAddWeekMonthColumnForAutoReport(true);
     const QString company = QStringLiteral("Alpha Shop Garden Furniture and Outdoor Living Consultants");
@@ -623,26 +656,27 @@ void TestReportPdf::longTextsStayWhole()
     const QString longName = engineDisplayName(kLongEngine);
     QVERIFY2(longName.size() >= 20, qPrintable(longName));
     const QDate start(2026, 12, 14);
-    QVERIFY(ReportFixture::addProfile(*m_db, kLongSite, {kLongKeyword}));
+    QVERIFY(ReportFixture::addProfile(*m_db, site, {keyword}));
     QStringList days;
     for (int i = 0; i < 3; ++i) {
         days << start.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
-        QVERIFY(ReportFixture::addRow(*m_db, kLongSite,
-                                      Row{kLongKeyword, kLongEngine, rowTime(start.addDays(i)), 12 + i, 0, kLongUrl}));
+        QVERIFY(ReportFixture::addRow(*m_db, site,
+                                      Row{keyword, kLongEngine, rowTime(start.addDays(i)), 12 + i, 0, kLongUrl}));
     }
     Report report;
     configure(report, start, start.addDays(2));
-    report.setProfile(ReportFixture::loadProfile(kLongSite, &m_owner));
+    report.setProfile(ReportFixture::loadProfile(site, &m_owner));
     report.setInsertAverageRank(true);
     QVERIFY(report.exportProfileToPdf());
     const QString file = report.getExportFile();
+    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_%1_summary.png").arg(picture)));
+    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportpdf_%1_table.png").arg(picture)));
     QCOMPARE(PdfFile::pageCount(file), 2);
     const int w = report.getPageWidth();
     QCOMPARE(PdfFile::offPage(file), QString());
 
     const QList<PdfFile::Word> first = PdfFile::words(file, 1);
-    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(kLongSite)),
-             QString());
+    QCOMPARE(PdfFile::wholeIn(first, QRectF(70, 120, w - 139, 81), QStringLiteral("%1 Report").arg(site)), QString());
     // The header and the footer's first line between the page's margins.
     QCOMPARE(PdfFile::wholeIn(first, QRectF(50, 0, w - 105, 96), company), QString());
     QCOMPARE(PdfFile::wholeIn(first, QRectF(50, ReportLayout::footerTop(1123, false), w - 105, 15),
@@ -668,14 +702,12 @@ void TestReportPdf::longTextsStayWhole()
         {"WC", QRectF(325, 131, 35, 20)},      {"MC", QRectF(360, 131, 35, 20)},   {"URL", QRectF(395, 131, 328, 20)}};
     for (const auto &[header, box] : headers)
         QCOMPARE(PdfFile::wholeIn(table, box, header), QString());
-    QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), kLongKeyword), QString());
+    QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(1, Column::Keyword, true, w), keyword), QString());
     for (int line = 1; line <= 3; ++line) {
         QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Date, true, w), days.at(line - 1)),
                  QString());
         QCOMPARE(PdfFile::wholeIn(table, ReportLayout::rankCell(line, Column::Url, true, w), kLongUrl), QString());
     }
-    PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_long_summary.png")));
-    PdfFile::renderPage(file, 2, outputPath(QStringLiteral("tst_reportpdf_long_table.png")));
 }
 
 // The quick report's title line and the keyword report's title keep every

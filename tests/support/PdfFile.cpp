@@ -26,10 +26,8 @@ QString info(const QString &path, int page)
     return run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path});
 }
 
-// What a reader sees in `area` (points): the words whose middle lies in it,
-// line by line from the top, joined by spaces. `past` gets those of them
-// that reach out of `area`.
-QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+// The words whose middle lies in `area` (points), line by line from the top.
+QList<PdfFile::Word> inArea(const QList<PdfFile::Word> &words, const QRectF &area)
 {
     QList<PdfFile::Word> inside;
     for (const PdfFile::Word &word : words) {
@@ -42,6 +40,15 @@ QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringLis
             return a.box.top() < b.box.top();
         return a.box.left() < b.box.left();
     });
+    return inside;
+}
+
+// What a reader sees in `area` (points): the words whose middle lies in it,
+// line by line from the top, joined by spaces. `past` gets those of them
+// that reach out of `area`.
+QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringList *past)
+{
+    const QList<PdfFile::Word> inside = inArea(words, area);
     QStringList texts;
     for (const PdfFile::Word &word : std::as_const(inside)) {
         texts.append(word.text);
@@ -50,6 +57,28 @@ QString textIn(const QList<PdfFile::Word> &words, const QRectF &area, QStringLis
             past->append(word.text);
     }
     return texts.join(QLatin1Char(' '));
+}
+
+// The pages pdftotext reads with `arguments`, each word with its box.
+QList<PdfFile::Page> boxedPages(const QStringList &arguments)
+{
+    QXmlStreamReader xml(run(QStringLiteral("pdftotext"),
+                             QStringList{QStringLiteral("-bbox")} + arguments + QStringList{QStringLiteral("-")}));
+    QList<PdfFile::Page> pages;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto value = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(PdfFile::Page{QSizeF(value("width"), value("height")), {}});
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QRectF box(QPointF(value("xMin"), value("yMin")), QPointF(value("xMax"), value("yMax")));
+            pages.last().words.append(
+                PdfFile::Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box});
+        }
+    }
+    return pages;
 }
 
 } // namespace
@@ -106,18 +135,12 @@ QStringList imageObjects(const QString &path)
 QList<Word> words(const QString &path, int page)
 {
     const QString n = QString::number(page);
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
-                                                           QStringLiteral("-l"), n, path, QStringLiteral("-")}));
-    QList<Word> list;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
-                         QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
-        list.append(Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box});
-    }
-    return list;
+    return boxedPages({QStringLiteral("-f"), n, QStringLiteral("-l"), n, path}).value(0).words;
+}
+
+QList<Page> pages(const QString &path)
+{
+    return boxedPages({path});
 }
 
 QList<QRectF> imageBoxes(const QString &path, int page)
@@ -162,14 +185,20 @@ QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &w
 
 QString offPage(const QString &path)
 {
-    for (int page = 1; page <= pageCount(path); ++page) {
-        const QRectF sheet = QRectF(QPointF(0, 0), pageSize(path, page)).adjusted(-0.5, -0.5, 0.5, 0.5);
-        for (const Word &word : words(path, page)) {
+    const QList<Page> all = pages(path);
+    for (qsizetype page = 0; page < all.size(); ++page) {
+        const QRectF sheet = QRectF(QPointF(0, 0), all.at(page).size).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const Word &word : all.at(page).words) {
             if (!sheet.contains(word.box))
-                return QStringLiteral("page %1: %2").arg(page).arg(word.text);
+                return QStringLiteral("page %1: %2").arg(page + 1).arg(word.text);
         }
     }
     return QString();
+}
+
+QList<Word> wordsIn(const QList<Word> &words, const QRectF &pixels)
+{
+    return inArea(words, points(pixels));
 }
 
 QRectF points(const QRectF &pixels)

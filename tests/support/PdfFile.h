@@ -30,6 +30,13 @@ struct Word
     QRectF box;
 };
 QList<Word> words(const QString &path, int page);
+// Every page's size in points and words, from one reading of the file.
+struct Page
+{
+    QSizeF size;
+    QList<Word> words;
+};
+QList<Page> pages(const QString &path);
 // Where each image of a page is drawn, in points.
 QList<QRectF> imageBoxes(const QString &path, int page);
 // Empty when what a reader sees in `pixels` (a box in the reports' device
@@ -39,6 +46,9 @@ QString wholeIn(const QList<Word> &words, const QRectF &pixels, const QString &w
 // Empty when every word of every page lies on its page; else the first that
 // does not.
 QString offPage(const QString &path);
+// The words whose middle lies in `pixels` (a box in device pixels), in
+// reading order.
+QList<Word> wordsIn(const QList<Word> &words, const QRectF &pixels);
 // Device pixels of the reports' printers (96 per inch) as points.
 QRectF points(const QRectF &pixels);
 
