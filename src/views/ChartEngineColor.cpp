@@ -188,11 +188,6 @@ QRect ChartEngineColor::swatchRect(int entry) const
     return m_swatches.value(entry);
 }
 
-QString ChartEngineColor::paintedName(int entry) const
-{
-    return m_paintedNames.value(entry);
-}
-
 QRectF ChartEngineColor::boundingRect() const
 {
     const int rows = qMax(1, shownRowCount());

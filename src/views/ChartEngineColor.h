@@ -53,8 +53,6 @@ public:
     // entry is listed.
     int shownRowCount() const;
     QRect swatchRect(int entry) const;
-    // The entry's name as painted: shortened when it is wider than the room.
-    QString paintedName(int entry) const;
     // Only the entries of these names are listed; all of them for an empty list.
     void showOnly(const QStringList &names);
     // Rows past this many are left out (-1: no limit; 0 leaves all out).

@@ -70,6 +70,16 @@ QSize ElidedLabel::minimumSizeHint() const
     return QSize(m_leastWidth, QLabel::minimumSizeHint().height());
 }
 
+bool ElidedLabel::event(QEvent *event)
+{
+    // A text set past the names takes their tool tip with it.
+    if (event->type() == QEvent::ToolTip && m_ownToolTip && !holdsNames()) {
+        setToolTip(QString());
+        m_ownToolTip = false;
+    }
+    return QLabel::event(event);
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);

@@ -60,6 +60,28 @@ QString keyword(int p, int k)
     return RankFixtureGenerator::keywordText(p, k);
 }
 
+// The statements that give profile 0 another address, and keyword 0-1
+// another text, in every table that names them.
+QStringList renamed(const QString &profile, const QString &keywordText = QString())
+{
+    QStringList statements;
+    const auto rename = [&statements](const char *table, const char *column, const QString &to, const QString &from) {
+        statements << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'")
+                          .arg(QLatin1String(table), QLatin1String(column), to, from);
+    };
+    for (const auto &[table, column] : {std::pair{"projects", "pro_url"},
+                                        {"keywords", "pro_id"},
+                                        {"engines", "pro_url"},
+                                        {"groups", "pro_url"},
+                                        {"note", "pro_url"}})
+        rename(table, column, profile, url(0));
+    if (!keywordText.isEmpty()) {
+        rename("keywords", "keyword_name", keywordText, keyword(0, 1));
+        rename("engines", "keyword_id", keywordText, keyword(0, 1));
+    }
+    return statements;
+}
+
 // The window and its rank views, opened on the generated file after the
 // statements in `prepare`.
 class Views
@@ -221,6 +243,7 @@ private slots:
     void badTexts();
     void namesInInputsShowAsTyped_data();
     void namesInInputsShowAsTyped();
+    void encodedAddressInTheTitle();
     void pictures();
 };
 
@@ -977,18 +1000,7 @@ void TestRankViews::namesInInputsShowAsTyped()
 
     // An "&" in a label with a buddy marks a shortcut letter: a name holding
     // one must still read as typed.
-    QStringList prepare;
-    for (const auto &[table, column] : {std::pair{"projects", "pro_url"},
-                                        {"keywords", "pro_id"},
-                                        {"engines", "pro_url"},
-                                        {"groups", "pro_url"},
-                                        {"note", "pro_url"}})
-        prepare << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'")
-                       .arg(QLatin1String(table), QLatin1String(column), kQueryUrl, url(0));
-    for (const auto &[table, column] : {std::pair{"keywords", "keyword_name"}, {"engines", "keyword_id"}})
-        prepare << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'")
-                       .arg(QLatin1String(table), QLatin1String(column), kAndKeyword, keyword(0, 1));
-    Views views(prepare);
+    Views views(renamed(kQueryUrl, kAndKeyword));
     if (groupView)
         views.groupView();
     const QList<QTreeWidgetItem *> found = views.tree->findItems(current, Qt::MatchExactly | Qt::MatchRecursive);
@@ -1012,6 +1024,15 @@ void TestRankViews::namesInInputsShowAsTyped()
     QCOMPARE(answerer.dialogs().constLast(), QStringLiteral("QInputDialog"));
     QCOMPARE(read.size(), 1);
     QVERIFY2(read.constFirst().contains(current), qPrintable(read.constFirst()));
+}
+
+void TestRankViews::encodedAddressInTheTitle()
+{
+    // "%2F" reads like a placeholder of the title's own format.
+    const QString encoded = QStringLiteral("www.site0.example.com/caf%C3%A9/a%2Fb%1");
+    Views views(renamed(encoded));
+    views.select(QStringLiteral("0"));
+    QCOMPARE(views.label("labelProKeywordInfo"), QStringLiteral("(<b>%1</b>-3) Profile Average Trends").arg(encoded));
 }
 
 void TestRankViews::pictures()
