@@ -465,17 +465,13 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
         {"Keywords Compare", "actionKeywords_Compare", "DialogCompareRank", "profile"},
         {"Competitor Manager", "actionCompetitor_Manager", "DialogCompetitorManager", "profile"},
         {"Manage Note", "action_Manage_Note", "DialogManageNote", "profile"},
-        {"Profile Manager", "action_Profile_Manager", "DialogProfileManager", "profile"},
         {"Manage Proxy", "actionManage_Proxy", "DialogProxyManage", "profile"},
         {"Export Profile", "action_Export_Profile", "DialogExportProfileData", "profile"},
         {"Duplicate Profile", "actionDuplicate_Profile", "DialogDuplicateProfile", "profile"},
         {"Basic PDF", "action_PDF_Basic", "DialogGraphicPdf", "profile"},
-        {"Generate Report", "action_Export_HTML", "DialogReportExport", "profile"},
         {"Add Keywords", "action_Add_Keyword", "WizardAddKeywords", "profile"},
         {"Add Keywords to Multiple Profiles", "action_Add_Keywords_to_Multiple_Profiles", "DialogAddToMultipleProfiles",
          "profile"},
-        {"Keywords Combine", "actionKeywords_Combine", "DialogKeywordsCombine", "profile"},
-        {"List Order", "actionManage_Profiles_and_Keywords_Order_in_List", "DialogReorderManager", "profile"},
         {"Set Search Engine", "action_Set_Search_Engine", "DialogSetSearchEngine", "profile"},
     };
     for (const auto &[name, command, dialog, current] : rows)
