@@ -189,9 +189,8 @@ void MainWindow::on_action_Add_a_Group_triggered()
     const QString url = profileItem->text(0);
     QString name;
     if (!askText(this, tr("Add New Keyword Group"),
-                 tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
-                     .arg(url.toHtmlEscaped()),
-                 &name, Qt::RichText))
+                 tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>"),
+                 &name, Qt::RichText, {url}))
         return;
     const QString group = name.trimmed();
     SqlDb *db = SqlDb::instance();
@@ -316,9 +315,8 @@ void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
         return;
     }
     QString group;
-    if (!askItem(this, tr("Add to Keyword Group"),
-                 tr("Choose a group for keyword(s):<br>%1").arg(tree->currentItem()->text(0).toHtmlEscaped()),
-                 groups.split(QLatin1Char('#'), Qt::SkipEmptyParts), &group) ||
+    if (!askItem(this, tr("Add to Keyword Group"), tr("Choose a group for keyword(s):<br>%1"),
+                 groups.split(QLatin1Char('#'), Qt::SkipEmptyParts), &group, {tree->currentItem()->text(0)}) ||
         group.isEmpty())
         return;
     QStringList names;

@@ -26,8 +26,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -166,8 +164,8 @@ void MainWindow::on_actionRename_Profile_triggered()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;
-    if (!askText(this, tr("Rename Profile"),
-                 tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()), &typed, Qt::RichText))
+    if (!askText(this, tr("Rename Profile"), tr("Please enter a new name for profile <b>%1</b>"), &typed, Qt::RichText,
+                 {name}))
         return;
 
     SqlDb *db = SqlDb::instance();
@@ -285,7 +283,8 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
         return;
     const QString url = projects.at(p)->getUrl();
     QString typed;
-    askText(this, tr("Add Competitor URL"), tr("Please enter a Competitor URL for \"%1\": ").arg(url), &typed);
+    askText(this, tr("Add Competitor URL"), tr("Please enter a Competitor URL for \"%1\": "), &typed, Qt::PlainText,
+            {url});
     const QString competitor = typed.trimmed();
     if (competitor.isEmpty())
         return;
@@ -325,19 +324,12 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
     const QString name = keyword ? item->text(0) : url;
     const QString present = keyword ? db->getKeywordExtra(url, name) : db->getProfileExtra(url);
 
-    QInputDialog input(this);
-    input.setInputMode(QInputDialog::TextInput);
-    input.setWindowTitle(tr("Set Extra Information"));
-    input.setLabelText(tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
-                           .arg(keyword ? QStringLiteral("keyword") : QStringLiteral("profile"), name.toHtmlEscaped()));
-    input.setTextValue(present);
-    // Rich text whatever the name holds: the name is escaped.
-    for (QLabel *shown : input.findChildren<QLabel *>())
-        shown->setTextFormat(Qt::RichText);
-    if (execDialog(&input) != QDialog::Accepted)
-        return;
     // Stored as entered, blanks and all.
-    const QString text = input.textValue();
+    QString text = present;
+    if (!askText(this, tr("Set Extra Information"),
+                 tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>"), &text, Qt::RichText,
+                 {keyword ? QStringLiteral("keyword") : QStringLiteral("profile"), name}))
+        return;
     if (!(keyword ? db->setKeywordExtra(url, name, text) : db->setProfileExtra(url, text))) {
         reportWriteFailure(tr("Set Extra Information Failed"),
                            tr("Pollwick could not save the extra information of <b>%1</b>.").arg(name.toHtmlEscaped()));

@@ -116,11 +116,11 @@ void DialogCompareRank::fillProfilesWithSameKeyword(const QString &keyword)
     ui->listWidgetSEs->clear();
     const QStringList profiles = SqlDb::instance()->getProfilesOfKeyword(keyword);
     if (profiles.size() < 2) {
-        ui->lblKeywordSelected->setText(
-            tr("Keyword \"<b>%1</b>\" does not appear in more that 2 profiles").arg(keyword.toHtmlEscaped()));
+        ui->lblKeywordSelected->setNames(tr("Keyword \"<b>%1</b>\" does not appear in more that 2 profiles"),
+                                         {keyword});
         return;
     }
-    ui->lblKeywordSelected->setText(tr("<b>%1</b>").arg(keyword.toHtmlEscaped()));
+    ui->lblKeywordSelected->setNames(tr("<b>%1</b>"), {keyword});
     ui->listWidgetProfiles->addItems(profiles);
     fillEnginesWithProfiles(profiles);
 }

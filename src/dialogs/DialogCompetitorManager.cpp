@@ -134,9 +134,8 @@ void DialogCompetitorManager::on_pushButtonAddCompetitor_clicked()
         return;
     const QString title = tr("Add Competitor URL");
     QString text;
-    if (!askText(this, title,
-                 tr("Please enter the competitor URL for profile <b>%1</b>").arg(profileUrl.toHtmlEscaped()), &text,
-                 Qt::RichText))
+    if (!askText(this, title, tr("Please enter the competitor URL for profile <b>%1</b>"), &text, Qt::RichText,
+                 {profileUrl}))
         return;
     text = text.trimmed();
     if (text.isEmpty())

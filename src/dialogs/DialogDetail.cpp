@@ -180,7 +180,7 @@ void DialogDetail::showHistoryDetail()
         url = parent->text(0);
         keyword = item->text(0);
         ui->graphFrame->show();
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>) %2").arg(url.toHtmlEscaped(), keyword.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setNames(tr("(<b>%1</b>) %2"), {url, keyword});
         m_chartScene->clear();
         highlightRangeButton(int(ChartRange::OneMonth));
         m_chartScene->setChartRange(int(ChartRange::OneMonth));
@@ -191,7 +191,7 @@ void DialogDetail::showHistoryDetail()
         }
     } else {
         url = item->text(0);
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>) Profile Average Trends").arg(url.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setNames(tr("(<b>%1</b>) Profile Average Trends"), {url});
         ui->graphFrame->hide();
     }
 

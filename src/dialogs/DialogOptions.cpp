@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
+#include "views/ElidedNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,16 @@ int findExactText(const QComboBox *box, const QString &text)
 int savedIndex(const QComboBox *box, int stored)
 {
     return box->currentIndex() >= 0 ? box->currentIndex() : stored;
+}
+
+const char kCaptionProperty[] = "caption";
+
+// A button reads "&" as the mark of a shortcut letter: it shows the caption
+// escaped for that and keeps it as typed.
+void showCaption(QPushButton *button, const QString &caption)
+{
+    button->setProperty(kCaptionProperty, caption);
+    button->setText(ElidedNames::mnemonicSafe(caption));
 }
 
 } // namespace
@@ -144,24 +155,24 @@ QString DialogOptions::askNewValue(const QString &current)
 
 void DialogOptions::changeCaption(QPushButton *button, CaptionSetter setter)
 {
-    const QString text = askNewValue(button->text());
-    button->setText(text);
+    const QString text = askNewValue(button->property(kCaptionProperty).toString());
+    showCaption(button, text);
     (options->*setter)(text);
 }
 
 void DialogOptions::showCaptions()
 {
-    pushButtonAddress->setText(options->getAddressText());
-    pushButtonTel->setText(options->getTelText());
-    pushButtonEmail->setText(options->getEmailText());
-    pushButtonBasicKPRF->setText(options->getKprfText());
-    pushButtonBasicKPO->setText(options->getKpoText());
-    pushButtonBasicSE->setText(options->getSeText());
-    pushButtonBasicIT10->setText(options->getInTop10Text());
-    pushButtonBasicIT30->setText(options->getInTop30Text());
-    pushButtonBasicIT100->setText(options->getInTop100Text());
-    pushButtonBasicNI100->setText(options->getNotInTop100Text());
-    pushButtonBasicK->setText(options->getKeywordText());
+    showCaption(pushButtonAddress, options->getAddressText());
+    showCaption(pushButtonTel, options->getTelText());
+    showCaption(pushButtonEmail, options->getEmailText());
+    showCaption(pushButtonBasicKPRF, options->getKprfText());
+    showCaption(pushButtonBasicKPO, options->getKpoText());
+    showCaption(pushButtonBasicSE, options->getSeText());
+    showCaption(pushButtonBasicIT10, options->getInTop10Text());
+    showCaption(pushButtonBasicIT30, options->getInTop30Text());
+    showCaption(pushButtonBasicIT100, options->getInTop100Text());
+    showCaption(pushButtonBasicNI100, options->getNotInTop100Text());
+    showCaption(pushButtonBasicK, options->getKeywordText());
 }
 
 void DialogOptions::on_pushButtonBasicK_clicked()

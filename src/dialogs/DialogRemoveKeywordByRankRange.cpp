@@ -28,7 +28,7 @@ DialogRemoveKeywordByRankRange::~DialogRemoveKeywordByRankRange()
 void DialogRemoveKeywordByRankRange::setProfile(KeywordProject *profile)
 {
     m_profile = profile ? profile : m_ownProfile;
-    ui->labelIntro->setText(tr("Remove keywords for profile: <b>%1</b>").arg(m_profile->getUrl().toHtmlEscaped()));
+    ui->labelIntro->setNames(tr("Remove keywords for profile: <b>%1</b>"), {m_profile->getUrl()});
     refreshKeywords(ui->spinBoxRank->value());
 }
 

@@ -2,8 +2,10 @@
 
 #include "Utilities.h"
 #include "platform/Platform.h"
+#include "views/ElidedLabel.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegion>
@@ -132,18 +135,45 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     return buttons.testFlag(button) ? button : QMessageBox::NoButton;
 }
 
-bool askText(QWidget *parent, const QString &title, const QString &label, QString *text, Qt::TextFormat labelFormat)
+namespace {
+
+// The input's own label would widen the box to the whole of a long name and
+// read an "&" in a name as the mark of a shortcut letter: a label that
+// shortens names takes its place. The own label stays, hidden, with the whole
+// text, as the box's labelText.
+void showLabel(QInputDialog &dialog, const QString &format, const QStringList &names, Qt::TextFormat textFormat)
+{
+    // The box makes its layout, around its own label, when first measured.
+    dialog.setLabelText(format);
+    (void)dialog.minimumSizeHint();
+    auto *own = dialog.findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!own || !dialog.layout())
+        return;
+    auto *label = new ElidedLabel(&dialog);
+    label->setTextFormat(textFormat);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setBuddy(own->buddy());
+    label->setNames(format, names);
+    own->setBuddy(nullptr);
+    own->setTextFormat(label->textFormat());
+    own->setText(label->fullText());
+    own->hide();
+    delete dialog.layout()->replaceWidget(own, label);
+}
+
+} // namespace
+
+bool askText(QWidget *parent, const QString &title, const QString &label, QString *text, Qt::TextFormat labelFormat,
+             const QStringList &names)
 {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
     if (text)
         dialog.setTextValue(*text);
-    // The label would otherwise guess from the text whether a name holding
-    // markup is rich text.
-    for (QLabel *shown : dialog.findChildren<QLabel *>())
-        shown->setTextFormat(labelFormat);
+    // The format is given: a name holding markup never turns the label into
+    // rich text.
+    showLabel(dialog, label, names, labelFormat);
     if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     if (text)
@@ -151,15 +181,19 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
     return true;
 }
 
-bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item)
+bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item,
+             const QStringList &names)
 {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
     dialog.setComboBoxItems(items);
     dialog.setComboBoxEditable(false);
     if (!items.isEmpty())
         dialog.setTextValue(items.first());
+    showLabel(dialog, label, names, Qt::AutoText);
+    // Nor does a long item widen it: the list shows every item whole.
+    if (auto *box = dialog.findChild<QComboBox *>())
+        box->setMinimumContentsLength(20);
     if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
         return false;
     if (item)

@@ -55,12 +55,16 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
                                            Qt::TextFormat format = Qt::AutoText);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`
-// then holds what was entered.
+// then holds what was entered. The label's %1, %2, ... take the names
+// (addresses, keywords) as typed: escaped for the format and shortened, as
+// ElidedLabel does, rather than widening the box.
 bool askText(QWidget *parent, const QString &title, const QString &label, QString *text,
-             Qt::TextFormat labelFormat = Qt::PlainText);
+             Qt::TextFormat labelFormat = Qt::PlainText, const QStringList &names = {});
 // A choice among `items` (the first one current, not editable), run through
 // execDialog. True when it was accepted with an item; `item` then holds it.
-bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item);
+// The label takes names as askText's does.
+bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item,
+             const QStringList &names = {});
 // The standard colour dialog, run through execDialog, starting at `initial`;
 // an invalid colour when it was not accepted.
 QColor askColor(QWidget *parent, const QColor &initial);

@@ -2,9 +2,11 @@
 
 #include "ChartSupport.h"
 #include "ColorItem.h"
+#include "ElidedNames.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextDocument>
 
 ChartEngineColor::ChartEngineColor(QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -16,7 +18,8 @@ ChartEngineColor::ChartEngineColor(QGraphicsItem *parent)
 
 ChartEngineColor::~ChartEngineColor() = default;
 
-void ChartEngineColor::addColorItem(const QString &name, const QColor &color)
+void ChartEngineColor::addColorItem(const QString &name, const QColor &color, const QString &format,
+                                    const QStringList &parts)
 {
     for (const ColorItem *entry : std::as_const(m_entries)) {
         if (entry->name() == name)
@@ -25,6 +28,7 @@ void ChartEngineColor::addColorItem(const QString &name, const QColor &color)
     auto *entry = new ColorItem(this);
     entry->setColor(color);
     entry->setName(name);
+    entry->setParts(format, parts);
     m_entries.append(entry);
     arrange();
     update();
@@ -97,12 +101,24 @@ void ChartEngineColor::arrange()
     bool any = false;
     m_extent = 0;
     m_swatches.clear();
+    m_paintedNames.clear();
+    QStringList shortened;
     for (const ColorItem *entry : std::as_const(m_entries)) {
+        QString name = entry->name();
+        const int nameRoom = room - m_swatchSize.width() - 5;
+        if (room > 0 && metrics.horizontalAdvance(name) > nameRoom) {
+            const bool parted = !entry->parts().isEmpty();
+            name = ElidedNames::fit(parted ? entry->format() : QStringLiteral("%1"),
+                                    parted ? entry->parts() : QStringList{name}, nameRoom,
+                                    [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+            shortened.append(entry->name());
+        }
+        m_paintedNames.append(name);
         if (!m_shownNames.isEmpty() && !m_shownNames.contains(entry->name())) {
             m_swatches.append(QRect());
             continue;
         }
-        const int width = m_swatchSize.width() + 5 + metrics.horizontalAdvance(entry->name());
+        const int width = m_swatchSize.width() + 5 + metrics.horizontalAdvance(name);
         if (x > 0 && room > 0 && x + width > room) {
             x = 0;
             ++row;
@@ -118,6 +134,7 @@ void ChartEngineColor::arrange()
     }
     m_rowCount = any ? row + 1 : 1;
     m_anyListed = any;
+    setToolTip(shortened.isEmpty() ? QString() : Qt::convertFromPlainText(shortened.join(QLatin1Char('\n'))));
     markLeftOut(room, metrics);
 }
 
@@ -140,8 +157,7 @@ void ChartEngineColor::markLeftOut(int room, const QFontMetrics &metrics)
         return;
     while (true) {
         const QRect swatch = m_swatches.at(last);
-        const int x =
-            swatch.x() + m_swatchSize.width() + 5 + metrics.horizontalAdvance(m_entries.at(last)->name()) + 10;
+        const int x = swatch.x() + m_swatchSize.width() + 5 + metrics.horizontalAdvance(m_paintedNames.at(last)) + 10;
         const QString more = tr("+%1 more").arg(leftOut);
         const int width = metrics.horizontalAdvance(more);
         int previous = last - 1;
@@ -187,6 +203,7 @@ void ChartEngineColor::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const int top = (m_size.height() - m_swatchSize.height()) / 2;
     for (qsizetype i = 0; i < m_entries.size() && i < m_swatches.size(); ++i) {
         const ColorItem *entry = m_entries.at(i);
+        const QString &name = m_paintedNames.at(i);
         const QRect swatch = m_swatches.at(i);
         if (swatch.isNull())
             continue;
@@ -197,8 +214,8 @@ void ChartEngineColor::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->setPen(Qt::black);
         painter->setBrush(Qt::NoBrush);
         const int textLeft = swatch.right() + 1 + 5;
-        painter->drawText(QRect(textLeft, rowTop, metrics.horizontalAdvance(entry->name()), metrics.height()),
-                          Qt::AlignLeft, entry->name());
+        painter->drawText(QRect(textLeft, rowTop, metrics.horizontalAdvance(name), metrics.height()), Qt::AlignLeft,
+                          name);
     }
     if (!m_more.isEmpty()) {
         painter->setPen(Qt::darkGray);

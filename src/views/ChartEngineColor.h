@@ -15,9 +15,11 @@ class QFontMetrics;
 //
 // The chart places it below its date axis, outside the plot. Entries that
 // would run past the right edge of the scene (as wide as the legend) wrap
-// into further rows below the first; a single entry wider than the room runs
-// on. The chart gives it the rows it has room for; entries past them are left
-// out and counted ("+3 more") at the end of the last row.
+// into further rows below the first; a single entry wider than the room is
+// shortened to it (its parts give way as ElidedNames::fit shortens names, so
+// "(Google_USA_English)" stays whole after a long address) and named whole in
+// the legend's tool tip. The chart gives it the rows it has room for; entries
+// past them are left out and counted ("+3 more") at the end of the last row.
 class ChartEngineColor final : public QGraphicsObject
 {
     Q_OBJECT
@@ -27,7 +29,9 @@ public:
     explicit ChartEngineColor(QGraphicsItem *parent = nullptr);
     ~ChartEngineColor() override;
 
-    void addColorItem(const QString &name, const QColor &color);
+    // The format and parts, when given, are how the name was made (ColorItem).
+    void addColorItem(const QString &name, const QColor &color, const QString &format = QString(),
+                      const QStringList &parts = QStringList());
     QList<ColorItem *> colorItems() const { return m_entries; }
     int count() const { return int(m_entries.size()); }
     bool containsColorItem(const QString &name, const QColor &color) const;
@@ -68,8 +72,10 @@ private:
     QSize m_size{600, 15};
     QSize m_swatchSize{10, 10};
     QFont m_font;
-    // Each entry's swatch, from arrange(); null for an entry left out.
+    // Each entry's swatch and name as painted, from arrange(); a null swatch
+    // for an entry left out.
     QList<QRect> m_swatches;
+    QStringList m_paintedNames;
     QStringList m_shownNames;
     int m_maxRows = -1;
     int m_rowCount = 1;

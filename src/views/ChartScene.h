@@ -194,7 +194,9 @@ private:
     void clearLines();
     void startChart(const QDate &from, const QDate &to, int lowest, int highest);
     void endChart();
-    KeywordLine *makeLine(const QString &entry, const QColor &color, const QString &legendName);
+    // The legend names the line with the format filled with the parts.
+    KeywordLine *makeLine(const QString &entry, const QColor &color, const QString &legendFormat,
+                          const QStringList &legendParts);
     void finishLine(KeywordLine *line);
     void adjustLine(KeywordLine *line) const;
     void placeDecorations();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One entry of the chart's colour legend: a line's label and colour.
 class ColorItem final : public QObject
@@ -18,8 +19,20 @@ public:
     void setColor(const QColor &color) { m_color = color; }
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
+    // How the name was made: a format and the names in it (a profile's
+    // address, an engine, an area), which give way first when the name must
+    // be shortened. Without them the name is shortened as one.
+    QString format() const { return m_format; }
+    QStringList parts() const { return m_parts; }
+    void setParts(const QString &format, const QStringList &parts)
+    {
+        m_format = format;
+        m_parts = parts;
+    }
 
 private:
     QColor m_color{Qt::black};
     QString m_name{QLatin1String("")};
+    QString m_format;
+    QStringList m_parts;
 };

@@ -1,5 +1,6 @@
 #include "SummaryInfoBar.h"
 
+#include "ElidedNames.h"
 #include "dialogs/DialogHelpCenter.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
@@ -85,7 +86,9 @@ void SummaryInfoBar::slotSetDifDays()
 
 void SummaryInfoBar::slotShowNews(const QString &title, const QString &link)
 {
-    ui->btnNews->setText(title);
+    // A button reads "&" as the mark of a shortcut letter; a headline shows
+    // as written.
+    ui->btnNews->setText(ElidedNames::mnemonicSafe(title));
     ui->btnNews->setVisible(!title.trimmed().isEmpty());
     // The link comes from a fetched file: only a web address is kept.
     const QUrl url = strictWebLink(link);

@@ -4,6 +4,7 @@
 #include "ChartEngineSign.h"
 #include "ChartScene.h"
 #include "ChartSupport.h"
+#include "ElidedNames.h"
 #include "KeywordLine.h"
 #include "KeywordNode.h"
 #include "model/EngineItem.h"
@@ -205,10 +206,12 @@ void ChartScene::endChart()
     relayout();
 }
 
-KeywordLine *ChartScene::makeLine(const QString &entry, const QColor &color, const QString &legendName)
+KeywordLine *ChartScene::makeLine(const QString &entry, const QColor &color, const QString &legendFormat,
+                                  const QStringList &legendParts)
 {
+    const QString legendName = ElidedNames::fill(legendFormat, legendParts);
     if (m_legend)
-        m_legend->addColorItem(legendName, color);
+        m_legend->addColorItem(legendName, color, legendFormat, legendParts);
     auto *line = new KeywordLine;
     m_legendNames.insert(line, legendName);
     line->setColor(color);
@@ -328,7 +331,7 @@ void ChartScene::generateKeywordData(Keyword *keyword, const QDate &from, const 
         const EngineItem *item = items.at(i);
         const QString &entry = entries.at(i);
         const QColor color = lineColor(item->engineName, entry, profileUrl);
-        KeywordLine *line = makeLine(entry, color, tr("%1(%2)").arg(item->engineName, item->language));
+        KeywordLine *line = makeLine(entry, color, tr("%1(%2)"), {item->engineName, item->language});
         line->setKeyword(keyword);
         made.append(line);
         const QPair<QString, QString> source{item->profileUrl, item->keyword};
@@ -372,7 +375,7 @@ void ChartScene::drawAverageLines(const QString &profileUrl, const QStringList &
         const QString engineName = entry.section(QLatin1Char('_'), 0, 0);
         const QString area = entry.section(QLatin1Char('_'), 1);
         const QColor color = lineColor(engineName, entry, profileUrl);
-        KeywordLine *line = makeLine(entry, color, tr("%1(%2)").arg(engineName, area));
+        KeywordLine *line = makeLine(entry, color, tr("%1(%2)"), {engineName, area});
         if (layoutUsable()) {
             // One statement per entry gives every day's average, as asking
             // getAverageRankInRange day by day would.
@@ -504,7 +507,7 @@ void ChartScene::generateProfilesForSameKeyword(const QStringList &profileUrls, 
         for (const QPair<QString, QString> &key : shown.at(p)) {
             const QString entry = key.first + QLatin1Char('_') + key.second;
             const QColor color = lineColor(key.first, entry, profileUrl);
-            KeywordLine *line = makeLine(entry, color, tr("%1(%2_%3)").arg(profileUrl, key.first, key.second));
+            KeywordLine *line = makeLine(entry, color, tr("%1(%2_%3)"), {profileUrl, key.first, key.second});
             made.append(line);
             lines[key].append(line);
         }

@@ -139,9 +139,9 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
         // Column set-up. Without keywords only the fixed columns are shown.
         QStringList entries;
         if (!project->getKeywords().isEmpty()) {
-            ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%2) Profile Average Trends")
-                                                 .arg(profileItem ? profileItem->text(0).toHtmlEscaped() : QString())
-                                                 .arg(profileItem ? profileItem->childCount() : 0));
+            ui->labelProKeywordInfo->setNames(tr("(<b>%1</b>-%2) Profile Average Trends"),
+                                              {profileItem ? profileItem->text(0) : QString(),
+                                               QString::number(profileItem ? profileItem->childCount() : 0)});
             entries = summaryEntries(profileUrl);
         }
         QStringList headers{tr("Keywords")};

@@ -158,9 +158,8 @@ void MainWindow::drawKeywordView()
     const KeywordProject *project = projects.at(currentProfileIndex());
 
     currentKeywordName = item->text(0);
-    ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%3) %2")
-                                         .arg(profileItem->text(0).toHtmlEscaped(), currentKeywordName.toHtmlEscaped(),
-                                              QString::number(project->getKeywords().size())));
+    ui->labelProKeywordInfo->setNames(tr("(<b>%1</b>-%3) %2"), {profileItem->text(0), currentKeywordName,
+                                                                QString::number(project->getKeywords().size())});
     ui->lblExtraInfo->setText(extraInfoLabelText());
 
     drawKeywordChart(keyword, chartRangeStartDate(chartRange));

@@ -14,12 +14,14 @@
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 #include "views/ChartScene.h"
+#include "views/ElidedLabel.h"
 #include "views/KeywordLine.h"
 #include "views/KeywordsSummaryTable.h"
 #include "views/RankTableWidget.h"
 #include "views/SummaryInfoBar.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QFrame>
@@ -41,6 +43,9 @@ namespace {
 // daily up to 2024-06-30. Keyword 0 is in the group "Brand" (its own entry
 // list: Yahoo, Bing), keyword 1 in "Generic" (no list of its own).
 const RankFixtureGenerator::Size kSize{2, 3, 3, 4, 2, 2};
+// Names holding "&", as an address's query and a keyword do.
+const QString kQueryUrl = QStringLiteral("www.site0.example.com/?lang=en&ref=news");
+const QString kAndKeyword = QStringLiteral("salt & pepper");
 const QString kGoogle = QStringLiteral("Google_USA_English");
 const QString kBing = QStringLiteral("Bing_USA_English");
 const QString kYahoo = QStringLiteral("Yahoo_USA_English");
@@ -53,6 +58,28 @@ QString url(int p)
 QString keyword(int p, int k)
 {
     return RankFixtureGenerator::keywordText(p, k);
+}
+
+// The statements that give profile 0 another address, and keyword 0-1
+// another text, in every table that names them.
+QStringList renamed(const QString &profile, const QString &keywordText = QString())
+{
+    QStringList statements;
+    const auto rename = [&statements](const char *table, const char *column, const QString &to, const QString &from) {
+        statements << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'")
+                          .arg(QLatin1String(table), QLatin1String(column), to, from);
+    };
+    for (const auto &[table, column] : {std::pair{"projects", "pro_url"},
+                                        {"keywords", "pro_id"},
+                                        {"engines", "pro_url"},
+                                        {"groups", "pro_url"},
+                                        {"note", "pro_url"}})
+        rename(table, column, profile, url(0));
+    if (!keywordText.isEmpty()) {
+        rename("keywords", "keyword_name", keywordText, keyword(0, 1));
+        rename("engines", "keyword_id", keywordText, keyword(0, 1));
+    }
+    return statements;
 }
 
 // The window and its rank views, opened on the generated file after the
@@ -214,6 +241,9 @@ private slots:
     void summaryEditor_data();
     void summaryEditor();
     void badTexts();
+    void namesInInputsShowAsTyped_data();
+    void namesInInputsShowAsTyped();
+    void encodedAddressInTheTitle();
     void pictures();
 };
 
@@ -941,8 +971,68 @@ void TestRankViews::badTexts()
     views.tree->setCurrentItem(views.tree->findItems(longText, Qt::MatchExactly | Qt::MatchRecursive).constFirst());
     QCOMPARE(views.detail->rowCount(), 3);
     QCOMPARE(views.window->shownKeywordName(), longText);
-    QVERIFY(views.label("labelProKeywordInfo").contains(QLatin1String("&lt;img src=&quot;/etc/x&quot;&gt;")));
+    // The title shortens the long keyword to its room; whole, it is escaped too.
+    const auto *title = views.window->findChild<ElidedLabel *>(QStringLiteral("labelProKeywordInfo"));
+    QVERIFY(title->fullText().contains(QLatin1String("&lt;img src=&quot;/etc/x&quot;&gt;")));
+    QVERIFY(!title->fullText().contains(QLatin1String("<img")));
     QVERIFY(!views.label("labelProKeywordInfo").contains(QLatin1String("<img")));
+}
+
+void TestRankViews::namesInInputsShowAsTyped_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("current"); // the tree item the command acts on
+    QTest::addColumn<bool>("groupView");
+
+    QTest::newRow("Set Extra Information of a profile") << "actionSet_Extra_Information" << kQueryUrl << false;
+    QTest::newRow("Set Extra Information of a keyword") << "actionSet_Extra_Information" << kAndKeyword << false;
+    QTest::newRow("Rename Profile") << "actionRename_Profile" << kQueryUrl << false;
+    QTest::newRow("Add Competitor URL") << "actionAdd_Competitor_URL" << kQueryUrl << false;
+    QTest::newRow("Add New Keyword Group") << "action_Add_a_Group" << kQueryUrl << false;
+    QTest::newRow("Move a Keyword to a Group") << "action_Move_a_Keyword_to_Group" << kAndKeyword << true;
+}
+
+void TestRankViews::namesInInputsShowAsTyped()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, current);
+    QFETCH(bool, groupView);
+
+    // An "&" in a label with a buddy marks a shortcut letter: a name holding
+    // one must still read as typed.
+    Views views(renamed(kQueryUrl, kAndKeyword));
+    if (groupView)
+        views.groupView();
+    const QList<QTreeWidgetItem *> found = views.tree->findItems(current, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    views.tree->setCurrentItem(found.constFirst());
+
+    QStringList read;
+    DialogAnswerer answerer([&](QDialog *dialog) -> int {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        if (!input)
+            return QMessageBox::Yes;
+        // What the label shows: its text less the shortcut marks.
+        for (QLabel *label : input->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(input))
+                read << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        }
+        return QDialog::Rejected;
+    });
+    views.harness.action(qPrintable(command))->trigger();
+
+    QCOMPARE(answerer.dialogs().constLast(), QStringLiteral("QInputDialog"));
+    QCOMPARE(read.size(), 1);
+    QVERIFY2(read.constFirst().contains(current), qPrintable(read.constFirst()));
+}
+
+void TestRankViews::encodedAddressInTheTitle()
+{
+    // "%2F" reads like a placeholder of the title's own format.
+    const QString encoded = QStringLiteral("www.site0.example.com/caf%C3%A9/a%2Fb%1");
+    Views views(renamed(encoded));
+    views.select(QStringLiteral("0"));
+    QCOMPARE(views.label("labelProKeywordInfo"), QStringLiteral("(<b>%1</b>-3) Profile Average Trends").arg(encoded));
 }
 
 void TestRankViews::pictures()

@@ -142,10 +142,12 @@ QStringList cutContent(QWidget *window)
                           .arg(child->height())
                           .arg(least.width())
                           .arg(least.height());
+        // The text as shown: a label that shortens the names in its text
+        // prefers room for the whole of it, yet cuts nothing.
         const auto *label = qobject_cast<const QLabel *>(child);
         if (label && !label->text().isEmpty() &&
             (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                               : label->sizeHint().width() > label->width()))
+                               : label->QLabel::sizeHint().width() > label->width()))
             faults << describe(child) + QStringLiteral(" cuts its text");
         const auto *area = qobject_cast<const QAbstractScrollArea *>(child);
         if (area && !qobject_cast<const QHeaderView *>(child)) {
@@ -176,6 +178,34 @@ QStringList cutContentAtBothSizes(QWidget *window)
     return faults;
 }
 
+// Names as long as users' own get: an address with a path and a query holding
+// "&", a long-tail keyword (first in character order), a competitor's address.
+QString longName(const QString &start, const QString &filler, const QString &end)
+{
+    QString middle;
+    while (start.size() + middle.size() + end.size() < 300)
+        middle += filler;
+    return start + middle.left(300 - start.size() - end.size()) + end;
+}
+
+QString longUrl()
+{
+    return longName(QStringLiteral("https://www.outdoor-gear.example.com/en-gb/catalogue/"),
+                    QStringLiteral("hiking-boots/"), QStringLiteral("?lang=en&ref=newsletter"));
+}
+
+QString longKeyword()
+{
+    return longName(QStringLiteral("all weather "), QStringLiteral("waterproof hiking boots "),
+                    QStringLiteral("for sale"));
+}
+
+QString longCompetitor()
+{
+    return longName(QStringLiteral("https://www.rival-outfitters.example.com/shop/"), QStringLiteral("trail-shoes/"),
+                    QStringLiteral("?lang=en&ref=ads"));
+}
+
 } // namespace
 
 class TestWindowSizes : public QObject
@@ -196,6 +226,10 @@ private slots:
     void chartKeepsAReadablePlot();
     void categoryListShowsItsName();
 
+    void longKeywordLeavesMainWindowMinimum();
+    void longNamesLeaveDialogMinimums_data();
+    void longNamesLeaveDialogMinimums();
+
     void dialogsOfCommandsShowTheirContent_data();
     void dialogsOfCommandsShowTheirContent();
     void innerDialogsShowTheirContent_data();
@@ -204,6 +238,9 @@ private slots:
 private:
     void openWindow();
     void openAtSmallestSize();
+    void giveLongNames();
+    QTreeWidgetItem *treeItem(const QString &text) const;
+    QSize dialogMinimum(const QString &command, const QString &dialog, const QString &current, bool groupView);
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<MainWindow> m_window;
@@ -375,6 +412,139 @@ void TestWindowSizes::categoryListShowsItsName()
                                                              QSize(textWidth, category->height()), category);
     QVERIFY2(category->width() >= needed.width(),
              qPrintable(QStringLiteral("%1 < %2").arg(category->width()).arg(needed.width())));
+}
+
+void TestWindowSizes::giveLongNames()
+{
+    // Profile 0 and its first keyword get long names; profile 1 keeps short ones.
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    const QString keyword = RankFixtureGenerator::keywordText(0, 0);
+    QVERIFY(m_db->db()->renameProfile(url, longUrl()));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET keyword_name=? WHERE keyword_name=? AND pro_id=?"),
+                       {longKeyword(), keyword, longUrl()}));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE engines SET keyword_id=? WHERE keyword_id=? AND pro_url=?"),
+                       {longKeyword(), keyword, longUrl()}));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"),
+                       {QString(longCompetitor() + QStringLiteral(",www.rival1.example.com")), longUrl()}));
+}
+
+QTreeWidgetItem *TestWindowSizes::treeItem(const QString &text) const
+{
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+void TestWindowSizes::longKeywordLeavesMainWindowMinimum()
+{
+    giveLongNames();
+    QCursor::setPos(kSmallScreen.center());
+    openWindow();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    const auto minimum = [this] {
+        // Texts and nested layouts settle through posted events, a layer of
+        // widgets at a time.
+        for (int layer = 0; layer < 12; ++layer) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        return m_window->minimumSizeHint();
+    };
+    tree->setCurrentItem(treeItem(RankFixtureGenerator::keywordText(1, 0)));
+    const QSize shortNames = minimum();
+
+    const QSize size = m_window->size();
+    QVERIFY(kSmallScreen.contains(m_window->geometry()));
+
+    tree->setCurrentItem(treeItem(longKeyword()));
+    QCOMPARE(minimum(), shortNames);
+    QCOMPARE(m_window->size(), size);
+    // The profile's average trends name the long address too.
+    tree->setCurrentItem(treeItem(longUrl()));
+    tree->setCurrentItem(treeItem(longKeyword()));
+    QCOMPARE(minimum(), shortNames);
+
+    tree->setCurrentItem(treeItem(RankFixtureGenerator::keywordText(1, 0)));
+    QCOMPARE(minimum(), shortNames);
+    QCOMPARE(m_window->size(), size);
+}
+
+QSize TestWindowSizes::dialogMinimum(const QString &command, const QString &dialog, const QString &current,
+                                     bool groupView)
+{
+    openWindow();
+    if (groupView)
+        m_window->findChild<QAction *>(QStringLiteral("actionKeywords_In_Group"))->trigger();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
+    tree->setCurrentItem(treeItem(current));
+    QSize least;
+    setDialogRunner([&](QDialog *shown) {
+        if (QString::fromLatin1(shown->metaObject()->className()) != dialog)
+            return qobject_cast<QMessageBox *>(shown) ? int(QMessageBox::Yes) : int(QDialog::Rejected);
+        // As it opens: some dialogs build their layout then, and a wizard
+        // sets its minimum itself.
+        shown->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        least = shown->minimumSizeHint().expandedTo(shown->minimumSize());
+        shown->hide();
+        return int(QDialog::Rejected);
+    });
+    m_window->findChild<QAction *>(command)->trigger();
+    setDialogRunner({});
+    m_window.reset();
+    return least;
+}
+
+void TestWindowSizes::longNamesLeaveDialogMinimums_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    // What the command acts on: the first profile, or its first keyword, in
+    // the tree as it is or in group view.
+    QTest::addColumn<QString>("current");
+
+    const QList<std::tuple<const char *, const char *, const char *, const char *>> rows{
+        {"Get Temp Results", "actionTemp_Results", "DialogTempResults", "profile"},
+        {"Remove Keywords by Rank Range", "actionRemove_Keywords_by_Rank_Range", "DialogRemoveKeywordByRankRange",
+         "profile"},
+        {"Rename Profile", "actionRename_Profile", "QInputDialog", "profile"},
+        {"Add Competitor URL", "actionAdd_Competitor_URL", "QInputDialog", "profile"},
+        {"Set Extra Information of a profile", "actionSet_Extra_Information", "QInputDialog", "profile"},
+        {"Set Extra Information of a keyword", "actionSet_Extra_Information", "QInputDialog", "keyword"},
+        {"Add New Keyword Group", "action_Add_a_Group", "QInputDialog", "profile"},
+        {"Move a Keyword to a Group", "action_Move_a_Keyword_to_Group", "QInputDialog", "grouped keyword"},
+        {"History", "action_History", "DialogDetail", "keyword"},
+        {"Keywords Compare", "actionKeywords_Compare", "DialogCompareRank", "profile"},
+        {"Competitor Manager", "actionCompetitor_Manager", "DialogCompetitorManager", "profile"},
+        {"Manage Note", "action_Manage_Note", "DialogManageNote", "profile"},
+        {"Manage Proxy", "actionManage_Proxy", "DialogProxyManage", "profile"},
+        {"Export Profile", "action_Export_Profile", "DialogExportProfileData", "profile"},
+        {"Duplicate Profile", "actionDuplicate_Profile", "DialogDuplicateProfile", "profile"},
+        {"Basic PDF", "action_PDF_Basic", "DialogGraphicPdf", "profile"},
+        {"Add Keywords", "action_Add_Keyword", "WizardAddKeywords", "profile"},
+        {"Add Keywords to Multiple Profiles", "action_Add_Keywords_to_Multiple_Profiles", "DialogAddToMultipleProfiles",
+         "profile"},
+        {"Set Search Engine", "action_Set_Search_Engine", "DialogSetSearchEngine", "profile"},
+    };
+    for (const auto &[name, command, dialog, current] : rows)
+        QTest::newRow(name) << QString::fromLatin1(command) << QString::fromLatin1(dialog)
+                            << QString::fromLatin1(current);
+}
+
+void TestWindowSizes::longNamesLeaveDialogMinimums()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, current);
+
+    const bool keyword = current.endsWith(QLatin1String("keyword"));
+    const bool groupView = current.startsWith(QLatin1String("grouped"));
+    const QSize shortNames = dialogMinimum(
+        command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : RankFixtureGenerator::profileUrl(0),
+        groupView);
+    QVERIFY(shortNames.isValid());
+    giveLongNames();
+    QCOMPARE(dialogMinimum(command, dialog, keyword ? longKeyword() : longUrl(), groupView), shortNames);
 }
 
 void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()

@@ -5,6 +5,7 @@
 #include "support/ChartLines.h"
 #include "support/FormChild.h"
 #include "support/RankDbFixture.h"
+#include "views/ChartEngineColor.h"
 #include "views/ChartScene.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +57,62 @@ QStringList visibleLines(const DialogCompareRank &dialog)
     return visibleLineEntries(dialog.chartScene());
 }
 
+// The texts a painter draws, and where: what an item shows, read back as it
+// was painted.
+class PaintedTexts final : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QPointF at; // the start of its baseline
+        QString text;
+        qreal width;
+    };
+
+    QList<Text> texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine
+    {
+        QList<Text> texts;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            texts.append({at, item.text(), item.width()});
+        }
+        Type type() const override { return User; }
+    };
+    mutable Engine m_engine;
+};
+
 // Types the text as a user would: every edit compares.
 void type(DialogCompareRank &dialog, const QString &text)
 {
@@ -80,6 +139,7 @@ private slots:
     void unknownDefaultPeriodIsOneMonth();
     void entryChoiceReducesTheChart();
     void datesKeepApart();
+    void longAddressKeepsItsEntryInTheLegend();
     void rendered();
 
 private:
@@ -241,6 +301,45 @@ void TestCompareRank::datesKeepApart()
         QVERIFY2(faults.isEmpty(),
                  qPrintable(QLatin1String(button) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
+}
+
+void TestCompareRank::longAddressKeepsItsEntryInTheLegend()
+{
+    QString url = QStringLiteral("https://www.outdoor-gear.example.com/en-gb/");
+    while (url.size() < 280)
+        url += QStringLiteral("hiking-boots/");
+    url += QStringLiteral("?lang=en&ref=news");
+    QVERIFY(m_db->addProfile(url, {kGoogle}, {"shoes"}));
+    QVERIFY(m_db->addRankRow(url, "shoes", kGoogle, "2024-03-30 10:00:00", 7));
+    DialogCompareRank dialog;
+    dialog.resize(1006, 620);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const ChartScene *scene = dialog.chartScene();
+    ChartEngineColor *legend = scene->legend();
+    QVERIFY(legend && legend->isVisible());
+
+    PaintedTexts painted;
+    {
+        QPainter painter(&painted);
+        legend->paint(&painter, nullptr, nullptr);
+    }
+    QStringList shown;
+    for (const PaintedTexts::Text &text : painted.texts()) {
+        shown << text.text;
+        // Every entry inside the chart, none running past its right edge.
+        QVERIFY2(legend->pos().x() + text.at.x() + text.width <= scene->sceneSize().width(), qPrintable(text.text));
+    }
+    // The long address gives way, around "…"; the entry it is on stays whole.
+    const auto longEntry = std::find_if(shown.cbegin(), shown.cend(), [](const QString &text) {
+        return text.startsWith(QLatin1String("https://www.outdoor-gear")) &&
+               text.endsWith(QLatin1String("(Google_USA_English)"));
+    });
+    QVERIFY2(longEntry != shown.cend(), qPrintable(shown.join(QLatin1Char('\n'))));
+    QVERIFY(longEntry->contains(QChar(0x2026)));
+    QVERIFY(shown.contains(kShop + QStringLiteral("(Google_USA_English)")));
+    // Named whole where it is pointed at.
+    QVERIFY(legend->toolTip().contains(url.toHtmlEscaped()));
 }
 
 void TestCompareRank::rendered()

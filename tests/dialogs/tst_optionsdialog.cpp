@@ -23,6 +23,7 @@
 #include "support/TestClock.h"
 #include "support/UrlCatcher.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +273,7 @@ private slots:
     void captionButtonsChangeTheirSettingAtOnce();
     void captionInput_data();
     void captionInput();
+    void captionShowsAsTyped();
     void sortNotices_data();
     void sortNotices();
     void dateExample_data();
@@ -639,6 +641,23 @@ void TestOptionsDialog::captionInput()
     // Cancel of the options window does not take it back.
     formChild<QPushButton>(dialog, QStringLiteral("pushButtonCancel"))->click();
     QCOMPARE(options()->getKeywordText(), caption);
+}
+
+void TestOptionsDialog::captionShowsAsTyped()
+{
+    // A button reads "&" as the mark of a shortcut letter.
+    const QString address = QStringLiteral("Smith & Sons, 1 High St");
+    store(QStringLiteral("addressText"), address);
+    DialogOptions dialog(options(), 4);
+    auto *push = formChild<QPushButton>(dialog, QStringLiteral("pushButtonAddress"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(push)->text(QAccessible::Name), address);
+    // Offered for a change as typed, and a new one shown as typed.
+    InputAnswerer input(QStringLiteral("Smith && Sons & Co"));
+    push->click();
+    QCOMPARE(input.asked.value(0).value(2), address);
+    QCOMPARE(QAccessible::queryAccessibleInterface(push)->text(QAccessible::Name),
+             QStringLiteral("Smith && Sons & Co"));
+    QCOMPARE(options()->getAddressText(), QStringLiteral("Smith && Sons & Co"));
 }
 
 void TestOptionsDialog::sortNotices_data()

@@ -6,6 +6,7 @@
 #include "support/UrlCatcher.h"
 #include "views/SummaryInfoBar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -80,6 +81,7 @@ private slots:
     void newsLink();
     void newsShownOnlyWithNews_data();
     void newsShownOnlyWithNews();
+    void newsHeadlineShowsAsWritten();
     void buttonsOnlyReport();
     void picture();
 
@@ -288,6 +290,16 @@ void TestSummaryInfoBar::newsShownOnlyWithNews()
     for (const QString &title : titles)
         bar.slotShowNews(title, QStringLiteral("https://pollwick.example.org/"));
     QCOMPARE(bar.findChild<QPushButton *>(QStringLiteral("btnNews"))->isVisible(), shown);
+}
+
+void TestSummaryInfoBar::newsHeadlineShowsAsWritten()
+{
+    // A button reads "&" as the mark of a shortcut letter.
+    const QString headline = QStringLiteral("Rank & File: Pollwick 4 is out");
+    SummaryInfoBar bar;
+    bar.slotShowNews(headline, QStringLiteral("https://pollwick.example.org/"));
+    auto *news = bar.findChild<QPushButton *>(QStringLiteral("btnNews"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(news)->text(QAccessible::Name), headline);
 }
 
 void TestSummaryInfoBar::buttonsOnlyReport()

@@ -1,0 +1,157 @@
+#include "ElidedLabel.h"
+
+#include "ElidedNames.h"
+
+#include <QEvent>
+#include <QTextDocument>
+
+ElidedLabel::ElidedLabel(QWidget *parent)
+    : QLabel(parent)
+{}
+
+ElidedLabel::~ElidedLabel() = default;
+
+void ElidedLabel::setNames(const QString &format, const QStringList &names)
+{
+    // An automatic format is decided once from the format, never from a name
+    // that happens to look like markup.
+    if (m_formatChosen || textFormat() == Qt::AutoText) {
+        m_rich = Qt::mightBeRichText(format);
+        setTextFormat(m_rich ? Qt::RichText : Qt::PlainText);
+        m_formatChosen = true;
+    } else {
+        m_rich = textFormat() == Qt::RichText;
+    }
+    m_format = format;
+    m_names = names;
+    m_holdsNames = true;
+    m_shown = text();
+    m_wholeWidth = -1;
+    m_leastWidth = -1;
+    updateGeometry();
+    refit();
+}
+
+QString ElidedLabel::fullText() const
+{
+    if (!holdsNames())
+        return text();
+    QStringList names;
+    for (const QString &name : m_names)
+        names.append(m_rich ? name.toHtmlEscaped() : name);
+    return ElidedNames::fill(m_format, names);
+}
+
+QString ElidedLabel::wholeText() const
+{
+    QStringList names;
+    for (const QString &name : m_names)
+        names.append(escaped(name));
+    return ElidedNames::fill(m_format, names);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    if (!holdsNames())
+        return QLabel::sizeHint();
+    if (m_wholeWidth < 0)
+        m_wholeWidth = widthFor(wholeText());
+    return QSize(m_wholeWidth, QLabel::sizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    if (!holdsNames())
+        return QLabel::minimumSizeHint();
+    if (m_leastWidth < 0) {
+        const auto escape = [this](const QString &name) { return escaped(name); };
+        m_leastWidth = widthFor(ElidedNames::least(m_format, m_names, escape));
+    }
+    return QSize(m_leastWidth, QLabel::minimumSizeHint().height());
+}
+
+bool ElidedLabel::event(QEvent *event)
+{
+    // A text set past the names takes their tool tip with it.
+    if (event->type() == QEvent::ToolTip && m_ownToolTip && !holdsNames()) {
+        setToolTip(QString());
+        m_ownToolTip = false;
+    }
+    return QLabel::event(event);
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    refit();
+}
+
+void ElidedLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    refit();
+}
+
+void ElidedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_wholeWidth = -1;
+        m_leastWidth = -1;
+        updateGeometry();
+        refit();
+    }
+}
+
+bool ElidedLabel::holdsNames() const
+{
+    return m_holdsNames && text() == m_shown;
+}
+
+QString ElidedLabel::escaped(const QString &name) const
+{
+    const QString shown = buddy() ? ElidedNames::mnemonicSafe(name) : name;
+    return m_rich ? shown.toHtmlEscaped() : shown;
+}
+
+int ElidedLabel::widthFor(const QString &text) const
+{
+    // A hidden label of the same make measures: it lays text out exactly as
+    // this one does, markup, margins and frame included.
+    if (!m_measure)
+        m_measure = std::make_unique<QLabel>();
+    m_measure->setFont(font());
+    m_measure->setTextFormat(m_rich ? Qt::RichText : Qt::PlainText);
+    m_measure->setMargin(margin());
+    m_measure->setIndent(indent());
+    m_measure->setContentsMargins(contentsMargins());
+    m_measure->setFrameStyle(frameStyle());
+    m_measure->setLineWidth(lineWidth());
+    m_measure->setMidLineWidth(midLineWidth());
+    m_measure->setAlignment(alignment());
+    m_measure->setText(text);
+    return m_measure->sizeHint().width();
+}
+
+void ElidedLabel::refit()
+{
+    if (!holdsNames())
+        return;
+    const QString whole = wholeText();
+    QString shown = whole;
+    if (isVisible()) {
+        const auto measure = [this](const QString &text) { return widthFor(text); };
+        const auto escape = [this](const QString &name) { return escaped(name); };
+        shown = ElidedNames::fit(m_format, m_names, width(), measure, escape);
+    }
+    m_shown = shown;
+    setText(shown);
+    if (shown != whole) {
+        const QString tip = fullText();
+        setToolTip(m_rich ? QLatin1String("<qt>") + tip + QLatin1String("</qt>") : Qt::convertFromPlainText(tip));
+        m_ownToolTip = true;
+    } else if (m_ownToolTip) {
+        setToolTip(QString());
+        m_ownToolTip = false;
+    }
+}

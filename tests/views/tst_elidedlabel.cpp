@@ -1,0 +1,161 @@
+// Names put into a label's text: filled in one pass, shortened around "…"
+// (the longest first, never the label's own words), escaped as typed, and
+// following the label's width.
+
+#include "views/ElidedLabel.h"
+#include "views/ElidedNames.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QTest>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+QString longAddress()
+{
+    QString url = QStringLiteral("https://www.outdoor-gear.example.com/en-gb/");
+    while (url.size() < 280)
+        url += QStringLiteral("hiking-boots/");
+    return url + QStringLiteral("?lang=en&ref=news");
+}
+
+} // namespace
+
+class TestElidedLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fill_data();
+    void fill();
+    void shorten_data();
+    void shorten();
+    void longestNamesGiveWayFirst();
+    void followsItsWidth();
+    void leastWidthHoldsNoName();
+    void aTextSetPastTheNamesTakesTheirToolTip();
+};
+
+void TestElidedLabel::fill_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("filled");
+
+    QTest::newRow("lowest placeholder first") << "(%1-%3) %2" << QStringList{"a", "b", "3"} << "(a-3) b";
+    // An encoded address holds what looks like a placeholder.
+    QTest::newRow("placeholders inside names stay")
+        << "(%1-%2) Trends" << QStringList{"x.example/a%2Fb%1", "3"} << "(x.example/a%2Fb%1-3) Trends";
+    QTest::newRow("two digits") << "%10 %2" << QStringList{"a", "b"} << "b a";
+    QTest::newRow("a placeholder without a name stays") << "%1 %2" << QStringList{"a"} << "a %2";
+    QTest::newRow("a lone percent sign") << "100% %1" << QStringList{"a"} << "100% a";
+}
+
+void TestElidedLabel::fill()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, names);
+    QFETCH(QString, filled);
+    QCOMPARE(ElidedNames::fill(format, names), filled);
+}
+
+void TestElidedLabel::shorten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shortened");
+
+    QTest::newRow("short enough") << "abc" << 3 << "abc";
+    QTest::newRow("beginning and end kept") << "abcdefgh" << 5 << QStringLiteral("ab…gh");
+    QTest::newRow("one character") << "abcdefgh" << 1 << QStringLiteral("…");
+    // A character outside the basic plane is two code units: never halved.
+    QTest::newRow("two-unit characters stay whole")
+        << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600") << 4 << QStringLiteral("\U0001F600…");
+}
+
+void TestElidedLabel::shorten()
+{
+    QFETCH(QString, name);
+    QFETCH(int, length);
+    QFETCH(QString, shortened);
+    QCOMPARE(ElidedNames::shorten(name, length), shortened);
+}
+
+void TestElidedLabel::longestNamesGiveWayFirst()
+{
+    // Width counted in characters: the format's own words are never cut.
+    const auto characters = [](const QString &text) { return int(text.size()); };
+    const QString fitted = ElidedNames::fit(
+        QStringLiteral("(%1-%3) %2"), {QString(40, QLatin1Char('u')), QStringLiteral("shoes"), "3"}, 30, characters);
+    QCOMPARE(fitted.size(), 30);
+    QVERIFY2(fitted.startsWith(QLatin1String("(uuuuuuuuu")), qPrintable(fitted));
+    QVERIFY2(fitted.endsWith(QLatin1String("u-3) shoes")), qPrintable(fitted));
+    QVERIFY(fitted.contains(kEllipsis));
+    // Nothing fits: every name down to "…", the words whole.
+    QCOMPARE(ElidedNames::fit(QStringLiteral("for %1:"), {QStringLiteral("abc")}, 1, characters),
+             QStringLiteral("for …:"));
+}
+
+void TestElidedLabel::followsItsWidth()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new ElidedLabel(&window);
+    layout->addWidget(label);
+    layout->addStretch();
+    label->setNames(QStringLiteral("Remove keywords for profile: <b>%1</b>"), {longAddress()});
+    // Hidden, it holds the whole text, escaped.
+    QVERIFY(label->text().contains(longAddress().toHtmlEscaped()));
+
+    window.resize(500, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(label->text().startsWith(QLatin1String("Remove keywords for profile: <b>https://www.outdoor")));
+    QVERIFY(label->text().endsWith(QLatin1String("ref=news</b>")));
+    QVERIFY(label->text().contains(kEllipsis));
+    QVERIFY(label->QLabel::sizeHint().width() <= label->width());
+    QVERIFY(label->toolTip().contains(longAddress().toHtmlEscaped()));
+
+    // A wide enough window shows it whole, and the tool tip goes.
+    window.resize(label->sizeHint().width() + 100, 60);
+    QTRY_COMPARE(label->text(), label->fullText());
+    QVERIFY(label->toolTip().isEmpty());
+}
+
+void TestElidedLabel::leastWidthHoldsNoName()
+{
+    ElidedLabel shortName;
+    ElidedLabel longName;
+    const QString format = QStringLiteral("Please enter a new name for profile <b>%1</b>");
+    shortName.setNames(format, {QStringLiteral("www.site0.example.com")});
+    longName.setNames(format, {longAddress()});
+    QCOMPARE(longName.minimumSizeHint(), shortName.minimumSizeHint());
+    QVERIFY(longName.sizeHint().width() > shortName.sizeHint().width());
+}
+
+void TestElidedLabel::aTextSetPastTheNamesTakesTheirToolTip()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new ElidedLabel(&window);
+    layout->addWidget(label);
+    label->setNames(QStringLiteral("(<b>%1</b>) %2"), {longAddress(), QStringLiteral("shoes")});
+    window.resize(400, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!label->toolTip().isEmpty());
+
+    label->clear();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &help);
+    QVERIFY(label->toolTip().isEmpty());
+    // Nor does a resize bring the names back.
+    window.resize(600, 60);
+    QCoreApplication::processEvents();
+    QVERIFY(label->text().isEmpty());
+}
+
+QTEST_MAIN(TestElidedLabel)
+#include "tst_elidedlabel.moc"
