@@ -454,7 +454,7 @@ QPair<QDate, QDate> monthlyBlockWindow(const QDate &start, const QDate &end, int
     return {start.addMonths(-monthsBack), end.addMonths(-monthsBack)};
 }
 
-MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock)
+MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock, int linesPerRow)
 {
     MonthlyPlacement placement;
     int cursor = kBasicDetailTop + 30;
@@ -469,7 +469,10 @@ MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock)
             ++counter;
             tops << cursor;
             placement.bottom = std::max(placement.bottom, cursor + kBasicDetailRowHeight);
-            cursor = kBasicDetailTop + 30 + kBasicDetailRowHeight * counter;
+            if (row + 1 < linesPerRow)
+                cursor += kBasicDetailRowHeight;
+            else
+                cursor = kBasicDetailTop + 30 + kBasicDetailRowHeight * counter;
         }
         placement.rowTops << tops;
     }

@@ -161,14 +161,16 @@ QPair<QDate, QDate> monthlyBlockWindow(const QDate &start, const QDate &end, int
 // Where the blocks go, given the rows each block draws: a title's baseline
 // 30 below the cursor, its first row at the baseline, later rows from a
 // counter that counts titles like rows of 42. `bottom` is the lowest pixel
-// drawn, so the page can end a margin below it.
+// drawn, so the page can end a margin below it. A keyword drawn over
+// `linesPerRow` lines keeps them together: the gap the counter leaves after a
+// block's first row follows the first keyword's last line.
 struct MonthlyPlacement
 {
     QList<int> titleBaselines;
     QList<QList<int>> rowTops;
     int bottom = 0;
 };
-MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock);
+MonthlyPlacement monthlyPlacement(const QList<int> &rowsPerBlock, int linesPerRow = 1);
 // PDF readers clip pages taller than 14,400 points (19,200 pixels).
 constexpr int kMaxPdfPagePixels = 19200;
 // The pages of the monthly layout, each no taller than `maxHeight`: page p

@@ -302,7 +302,7 @@ bool Report::doBasicKeywordsAddMoreDataExport()
         // over further lines, its text again on each.
         rowsPerBlock << static_cast<int>(rows.size()) * lines.count;
     }
-    const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock);
+    const ReportLayout::MonthlyPlacement placement = ReportLayout::monthlyPlacement(rowsPerBlock, lines.count);
     // As tall as what is drawn, in pages PDF readers show whole.
     const QList<ReportLayout::MonthlyPage> pages = ReportLayout::monthlyPages(placement);
     printer->setPageSize(pageSize(pages.first().height));

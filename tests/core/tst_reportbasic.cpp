@@ -336,6 +336,11 @@ void TestReportBasic::monthlyPlacement()
     // Titles only: stacked 30 apart.
     QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).titleBaselines, (QList<int>{180, 210}));
     QCOMPARE(ReportLayout::monthlyPlacement({0, 0}).bottom, 210);
+    // Two keywords of three lines each: the first keyword's lines follow each
+    // other, the gap comes before the second keyword.
+    const ReportLayout::MonthlyPlacement lines = ReportLayout::monthlyPlacement({6}, 3);
+    QCOMPARE(lines.rowTops, (QList<QList<int>>{{180, 222, 264, 318, 360, 402}}));
+    QCOMPARE(lines.bottom, 444);
 }
 
 void TestReportBasic::monthlyPages()
