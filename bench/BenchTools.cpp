@@ -68,6 +68,18 @@ bool timedOut(const char *what, int limitMs)
     return fail(QStringLiteral("no end within %1 s while waiting for %2").arg(limitMs / 1000).arg(QLatin1String(what)));
 }
 
+// The sqlite3 shell's end, within half an hour of a full run; a shell that
+// has not ended is stopped.
+bool shellFinished(QProcess &shell, const char *what)
+{
+    const int limit = waitLimitMs(1800);
+    if (shell.waitForFinished(limit))
+        return true;
+    shell.kill();
+    shell.waitForFinished();
+    return timedOut(what, limit);
+}
+
 } // namespace
 
 bool waitForSignal(QSignalSpy &spy, qsizetype seen, const char *what, int fullSeconds)
@@ -277,12 +289,8 @@ QString makeOlderRankDatabase(const TestEnvironment &env, const QString &name, c
         fail(QStringLiteral("sqlite3 does not start"));
         return QString();
     }
-    if (!shell.waitForFinished(waitLimitMs(1800))) {
-        shell.kill();
-        shell.waitForFinished();
-        timedOut("the sqlite3 shell's older rank database", waitLimitMs(1800));
+    if (!shellFinished(shell, "the sqlite3 shell's older rank database"))
         return QString();
-    }
     if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
         std::fprintf(stderr, "cannot write the older rank database: %s\n", shell.readAllStandardError().constData());
         return QString();
@@ -417,12 +425,8 @@ double runShell(const QString &file, const QString &script)
         fail(QStringLiteral("sqlite3 does not start"));
         return -1;
     }
-    if (!shell.waitForFinished(waitLimitMs(1800))) {
-        shell.kill();
-        shell.waitForFinished();
-        timedOut("the sqlite3 shell", waitLimitMs(1800));
+    if (!shellFinished(shell, "the sqlite3 shell"))
         return -1;
-    }
     const double ms = elapsedMs(timer);
     g_lastShellProcessorMs = processorMs(true) - cpuBefore;
     const QByteArray errors = shell.readAllStandardError();
@@ -542,7 +546,10 @@ StatementCounter::StatementCounter()
 
 StatementCounter::~StatementCounter()
 {
-    if (m_handle)
+    // The connection may have closed first, and its handle with it: only the
+    // connection open now, when it is the one counted, still has the trace.
+    const SqlDb *db = SqlDb::existingInstance();
+    if (m_handle && db && RowStatement::handleOf(db->database()) == m_handle)
         sqlite3_trace_v2(static_cast<sqlite3 *>(m_handle), 0, nullptr, nullptr);
 }
 

@@ -168,8 +168,8 @@ QStringList queryPlan(const QString &statement, const QVariantList &values);
 bool printPlan(const char *name, const QString &statement, const QVariantList &values);
 
 // Counts the statements SQLite runs on the rank database's connection while it
-// lives: each run of a statement counts once, a kept statement run again
-// counts again.
+// lives, or until that connection closes: each run of a statement counts
+// once, a kept statement run again counts again.
 class StatementCounter
 {
 public:
