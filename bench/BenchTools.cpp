@@ -6,12 +6,16 @@
 #include "support/FakeEngineServer.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +37,77 @@ void printText(const char *name, const QString &text)
 {
     std::printf("%s: %s\n", name, qPrintable(text));
     std::fflush(stdout);
+}
+
+bool quick()
+{
+    return QCoreApplication::arguments().contains(QLatin1String("--quick"));
+}
+
+int scaled(int full, int small)
+{
+    return quick() ? small : full;
+}
+
+bool fail(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    std::fflush(stderr);
+    return false;
+}
+
+int waitLimitMs(int fullSeconds)
+{
+    return scaled(fullSeconds, 60) * 1000;
+}
+
+namespace {
+
+bool timedOut(const char *what, int limitMs)
+{
+    return fail(QStringLiteral("no end within %1 s while waiting for %2").arg(limitMs / 1000).arg(QLatin1String(what)));
+}
+
+// The sqlite3 shell's end, within half an hour of a full run; a shell that
+// has not ended is stopped.
+bool shellFinished(QProcess &shell, const char *what)
+{
+    const int limit = waitLimitMs(1800);
+    if (shell.waitForFinished(limit))
+        return true;
+    shell.kill();
+    shell.waitForFinished();
+    return timedOut(what, limit);
+}
+
+} // namespace
+
+bool waitForSignal(QSignalSpy &spy, qsizetype seen, const char *what, int fullSeconds)
+{
+    const int limit = waitLimitMs(fullSeconds);
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.count() <= seen) {
+        const qint64 left = limit - timer.elapsed();
+        if (left <= 0 || !spy.wait(int(left)))
+            return spy.count() > seen || timedOut(what, limit);
+    }
+    return true;
+}
+
+bool execWithin(QEventLoop &loop, const char *what, int fullSeconds)
+{
+    const int limit = waitLimitMs(fullSeconds);
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        late = true;
+        loop.quit();
+    });
+    deadline.start(limit);
+    loop.exec();
+    return !late || timedOut(what, limit);
 }
 
 namespace {
@@ -87,14 +162,18 @@ double processorMs(bool children)
 
 RankFixtureGenerator::Size largeSize()
 {
+    if (quick())
+        return {8, 10, 5, 30, 2, 2};
     return {20, 100, 5, 200, 2, 10};
 }
 
 RankFixtureGenerator::Size startupSize()
 {
     RankFixtureGenerator::Size size = largeSize();
-    size.keywords = 250;
-    size.days = 180;
+    if (!quick()) {
+        size.keywords = 250;
+        size.days = 180;
+    }
     return size;
 }
 
@@ -137,18 +216,24 @@ WorkingCopies workingCopies(const QString &given, const TestEnvironment &env, co
     SqlDb *db = SqlDb::createInstance(copies.file);
     if (db->isOpen())
         copies.db = db;
+    else
+        fail(QStringLiteral("cannot open %1").arg(copies.file));
     return copies;
 }
 
 RankFixtureGenerator::Size largeProfileYearSize()
 {
     // Profiles, keywords, entries, days, competitors, proxies.
+    if (quick())
+        return {1, 20, 5, 30, 2, 2};
     return {1, 1000, 20, 365, 2, 5};
 }
 
 RankFixtureGenerator::Size smallProfilesYearSize()
 {
     // The same, then the number of the first profile.
+    if (quick())
+        return {3, 10, 5, 30, 2, 0, 1};
     return {30, 10, 5, 365, 2, 0, 1};
 }
 
@@ -160,8 +245,10 @@ QString largeProfileYear(const QStringList &arguments, const TestEnvironment &en
     if (!kept.isEmpty() && QFileInfo::exists(file))
         return file;
     SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
+    if (!db->isOpen()) {
+        fail(QStringLiteral("cannot open %1").arg(file));
         return QString();
+    }
     QElapsedTimer timer;
     timer.start();
     const RankFixtureGenerator smallProfiles(smallProfilesYearSize());
@@ -171,8 +258,10 @@ QString largeProfileYear(const QStringList &arguments, const TestEnvironment &en
         std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
         return QString();
     }
-    if (more && !more(db))
+    if (more && !more(db)) {
+        fail(QStringLiteral("fixture: the additions could not be written"));
         return QString();
+    }
     print("fixture_rank_rows", double(smallProfiles.rankRowCount() + largeProfile.rankRowCount()), "rows");
     print("fixture_write", elapsedMs(timer), "ms");
     SqlDb::destroyInstance();
@@ -196,7 +285,13 @@ QString makeOlderRankDatabase(const TestEnvironment &env, const QString &name, c
                           QStringLiteral(".parameter set @keywords %1").arg(size.keywords),
                           QStringLiteral(".parameter set @days %1").arg(size.days),
                           QStringLiteral(".read %1/older_layout_ranks.sql").arg(QLatin1String(POLLWICK_BENCH_DIR))});
-    if (!shell.waitForStarted() || !shell.waitForFinished(-1) || shell.exitCode() != 0) {
+    if (!shell.waitForStarted()) {
+        fail(QStringLiteral("sqlite3 does not start"));
+        return QString();
+    }
+    if (!shellFinished(shell, "the sqlite3 shell's older rank database"))
+        return QString();
+    if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
         std::fprintf(stderr, "cannot write the older rank database: %s\n", shell.readAllStandardError().constData());
         return QString();
     }
@@ -315,8 +410,10 @@ double runShell(const QString &file, const QString &script)
     }
     // The script goes through a file, so writing it to a pipe is not timed.
     QTemporaryFile input;
-    if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush())
+    if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush()) {
+        fail(QStringLiteral("cannot write the sqlite3 script"));
         return -1;
+    }
     QProcess shell;
     shell.setStandardInputFile(input.fileName());
     shell.setStandardOutputFile(QProcess::nullDevice());
@@ -324,7 +421,11 @@ double runShell(const QString &file, const QString &script)
     QElapsedTimer timer;
     timer.start();
     shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
-    if (!shell.waitForStarted() || !shell.waitForFinished(-1))
+    if (!shell.waitForStarted()) {
+        fail(QStringLiteral("sqlite3 does not start"));
+        return -1;
+    }
+    if (!shellFinished(shell, "the sqlite3 shell"))
         return -1;
     const double ms = elapsedMs(timer);
     g_lastShellProcessorMs = processorMs(true) - cpuBefore;
@@ -445,7 +546,10 @@ StatementCounter::StatementCounter()
 
 StatementCounter::~StatementCounter()
 {
-    if (m_handle)
+    // The connection may have closed first, and its handle with it: only the
+    // connection open now, when it is the one counted, still has the trace.
+    const SqlDb *db = SqlDb::existingInstance();
+    if (m_handle && db && RowStatement::handleOf(db->database()) == m_handle)
         sqlite3_trace_v2(static_cast<sqlite3 *>(m_handle), 0, nullptr, nullptr);
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 
 class FakeEngineServer;
+class QEventLoop;
+class QSignalSpy;
 class SqlDb;
 class TestEnvironment;
 
@@ -24,6 +26,27 @@ namespace BenchTools {
 void print(const char *name, double value, const char *unit);
 void printText(const char *name, const QString &text);
 
+// A quick run ("--quick" on the command line): small files and few runs, so
+// every path runs to its end in seconds. The figures keep their names; their
+// values mean little.
+bool quick();
+// The full run's number, or in a quick run the small one.
+int scaled(int full, int small);
+
+// Says on standard error why the benchmark fails, so no failure is silent;
+// false, for the step to return.
+bool fail(const QString &why);
+
+// Every wait of a benchmark ends: after the full run's limit, or in a quick
+// run after a minute, when it says on standard error what it waited for and
+// returns false.
+// The signal beyond the `seen` first ones the spy caught.
+bool waitForSignal(QSignalSpy &spy, qsizetype seen, const char *what, int fullSeconds = 600);
+// The loop's quit.
+bool execWithin(QEventLoop &loop, const char *what, int fullSeconds = 600);
+// The limit itself, in ms.
+int waitLimitMs(int fullSeconds = 600);
+
 double elapsedMs(const QElapsedTimer &timer);
 // Processor time (user and system) this process has spent, or with true its
 // children that have ended; a loaded machine disturbs it far less than the
@@ -31,6 +54,8 @@ double elapsedMs(const QElapsedTimer &timer);
 double processorMs(bool children = false);
 
 // 20 profiles x 100 keywords x 5 entries x 200 days, 2 competitors, 10 proxies.
+// A quick run's files of the sizes below have 8 profiles x 10 keywords x 5
+// entries x 30 days, 2 competitors and 2 proxies.
 RankFixtureGenerator::Size largeSize();
 // The main window's start-up size: 20 profiles x 250 keywords x 5 entries x
 // 180 days, about 4.5 million rank rows.
@@ -45,7 +70,8 @@ QString makeRankDatabase(const TestEnvironment &env, const QString &name,
 // keywords on 20 entries with 5 proxies (the first profile) ...
 RankFixtureGenerator::Size largeProfileYearSize();
 // ... beside 30 small profiles of 10 keywords on 5 entries, numbered from 1;
-// both checked daily for 365 days.
+// both checked daily for 365 days. In a quick run 20 keywords on 5 entries
+// beside 3 small profiles, for 30 days.
 RankFixtureGenerator::Size smallProfilesYearSize();
 // The file of both: with "--keep PATH" on the command line kept at PATH and
 // used again when it is there, else written there or under the name into the
@@ -142,8 +168,8 @@ QStringList queryPlan(const QString &statement, const QVariantList &values);
 bool printPlan(const char *name, const QString &statement, const QVariantList &values);
 
 // Counts the statements SQLite runs on the rank database's connection while it
-// lives: each run of a statement counts once, a kept statement run again
-// counts again.
+// lives, or until that connection closes: each run of a statement counts
+// once, a kept statement run again counts again.
 class StatementCounter
 {
 public:

@@ -1,6 +1,10 @@
 #include "OffscreenProgram.h"
 
+#include "BenchTools.h"
+#include "app/MainWindow.h"
 #include "settings/ProgramOptions.h"
+
+#include <QSignalSpy>
 
 namespace BenchTools {
 
@@ -29,6 +33,13 @@ OffscreenProgram::OffscreenProgram(int &argc, char **argv, StartOptions options,
         programOptions->save();
         break;
     }
+}
+
+bool startMainWindow(MainWindow &window, int fullSeconds)
+{
+    QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
+    window.show();
+    return waitForSignal(loaded, 0, "the main window's history load", fullSeconds);
 }
 
 } // namespace BenchTools

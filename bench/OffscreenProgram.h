@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+class MainWindow;
+
 namespace BenchTools {
 
 // How the options of a window benchmark start.
@@ -45,5 +47,10 @@ private:
     QApplication m_app;
     TestEnvironment m_env;
 };
+
+// Brings the main window up as the program's start does: shown, which starts
+// its history load, and that load waited for (within the wait limit). False,
+// said on standard error, when the load did not finish.
+bool startMainWindow(MainWindow &window, int fullSeconds = 600);
 
 } // namespace BenchTools

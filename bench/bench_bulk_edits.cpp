@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     // transaction.
     const QString target = profiles.at(qMin<qsizetype>(3, profiles.size() - 1));
     QStringList texts;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < scaled(1000, 50); ++i)
         texts.append(QStringLiteral("added keyword %1").arg(i));
     QElapsedTimer timer;
     timer.start();

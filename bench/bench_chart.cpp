@@ -62,8 +62,10 @@ int main(int argc, char *argv[])
         return 1;
 
     SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
+    if (!db->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
+    }
     StatementCounter counter;
     const QString url = RankFixtureGenerator::profileUrl(0);
     const QDate to = largeProfile.lastDay();
@@ -111,8 +113,9 @@ int main(int argc, char *argv[])
         if (candidate->getName() == RankFixtureGenerator::keywordText(0, 2))
             keyword = candidate;
     }
-    if (!keyword || keyword->getEffectiveEngineItems().size() != 20) {
-        std::fprintf(stderr, "the keyword has not 20 entries\n");
+    const int entryCount = largeProfileYearSize().entries;
+    if (!keyword || keyword->getEffectiveEngineItems().size() != entryCount) {
+        std::fprintf(stderr, "the keyword has not %d entries\n", entryCount);
         return 1;
     }
     int keywordPoints = 0;

@@ -58,8 +58,10 @@ int main(int argc, char *argv[])
         return 1;
     ProgramOptions::instance()->setDefault();
     SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
+    if (!db->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
+    }
 
     const RankFileFacts facts = rankFileFacts(app.arguments());
     if (!facts.isValid())

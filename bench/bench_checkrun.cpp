@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr int kJobs = 2000;
-constexpr int kRounds = 3;
-
 struct Engine
 {
     const char *name;
@@ -85,6 +82,8 @@ int main(int argc, char **argv)
     }
 
     const int connections = KeywordCheckService::threadPool()->maxThreadCount();
+    const int jobCount = BenchTools::scaled(2000, 100);
+    const int rounds = BenchTools::scaled(3, 1);
     // Each side runs three times, in turn, and keeps its best time: the
     // machine's other work adds to a time, it never takes away.
     double runMs = 0;
@@ -92,10 +91,10 @@ int main(int argc, char **argv)
     double runCpuMs = 0;
     double curlCpuMs = 0;
     int requests = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QObject owner;
         QList<EngineItem *> jobs;
-        for (int i = 0; i < kJobs; ++i) {
+        for (int i = 0; i < jobCount; ++i) {
             const Engine &engine = kEngines[i % std::size(kEngines)];
             jobs << makeJob(&owner, QStringLiteral("blue widgets %1").arg(i), QString::fromLatin1(engine.name),
                             QString::fromLatin1(engine.area), QStringLiteral("http://www.example.com/"));
@@ -108,15 +107,20 @@ int main(int argc, char **argv)
         const double cpuBefore = BenchTools::processorMs(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
-        const CheckRunReport report = runChecks(jobs, 600000);
+        const int limit = BenchTools::waitLimitMs(600);
+        const CheckRunReport report = runChecks(jobs, limit);
         const double ms = timer.nsecsElapsed() / 1e6;
         BenchTools::onThreadOf(server, [&] { serverCpu = BenchTools::threadProcessorMs() - serverCpu; });
         const double cpu = BenchTools::processorMs(RUSAGE_SELF) - cpuBefore - serverCpu;
         int found = 0;
         for (const EngineItem *job : jobs)
             found += job->nupRank > 0;
-        if (report.finished != 1 || found != kJobs) {
-            std::fprintf(stderr, "the run did not find every rank: %d of %d\n", found, kJobs);
+        if (report.finished != 1) {
+            std::fprintf(stderr, "the run did not finish within %d s\n", limit / 1000);
+            return 1;
+        }
+        if (found != jobCount) {
+            std::fprintf(stderr, "the run did not find every rank: %d of %d\n", found, jobCount);
             return 1;
         }
         runMs = round == 0 ? ms : qMin(runMs, ms);
@@ -155,7 +159,7 @@ int main(int argc, char **argv)
                    {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--parallel"),
                     QStringLiteral("--parallel-immediate"), QStringLiteral("--parallel-max"),
                     QString::number(connections), QStringLiteral("--config"), config.fileName()});
-        const bool curlDone = curl.waitForFinished(600000);
+        const bool curlDone = curl.waitForFinished(BenchTools::waitLimitMs(600));
         const double curlTime = timer.nsecsElapsed() / 1e6;
         int fetched = 0;
         BenchTools::onThreadOf(server, [&] { fetched = int(server->requests().size()); });
@@ -170,14 +174,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "round %d curl %.0f (processor %.0f)\n", round, curlTime, curlCpu);
     }
 
-    std::printf("checkrun_jobs: %d jobs\n", kJobs);
+    std::printf("checkrun_jobs: %d jobs\n", jobCount);
     std::printf("checkrun_requests: %d requests\n", requests);
     std::printf("checkrun_connections: %d connections\n", connections);
     std::printf("checkrun_run_time: %.0f ms\n", runMs);
     std::printf("checkrun_curl_time: %.0f ms\n", curlMs);
     std::printf("checkrun_run_processor_time: %.0f ms\n", runCpuMs);
     std::printf("checkrun_curl_processor_time: %.0f ms\n", curlCpuMs);
-    std::printf("checkrun_jobs_per_second: %.0f jobs/s\n", kJobs / (runMs / 1000));
+    std::printf("checkrun_jobs_per_second: %.0f jobs/s\n", jobCount / (runMs / 1000));
     std::printf("checkrun_versus_curl: %.2f times (target at most 1.5)\n", runMs / curlMs);
     std::printf("checkrun_processor_versus_curl: %.2f times (target at most 1.2)\n", runCpuMs / curlCpuMs);
     return 0;

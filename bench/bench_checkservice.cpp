@@ -8,6 +8,7 @@
 //   job runs.
 // Each figure is the median of several runs.
 
+#include "BenchTools.h"
 #include "check/KeywordCheckService.h"
 #include "model/EngineItem.h"
 #include "model/ProxyItem.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kRuns = 5;
-
 double threadCpuMs()
 {
     timespec now{};
@@ -54,7 +53,7 @@ void print(const char *name, double value, const char *unit)
 
 // Runs the event loop until the run has ended and every queued report has
 // reached its receiver.
-void runToTheEnd(KeywordCheckService &service, const QList<EngineItem *> &jobs, int *received)
+bool runToTheEnd(KeywordCheckService &service, const QList<EngineItem *> &jobs, int *received)
 {
     QEventLoop loop;
     bool finished = false;
@@ -70,16 +69,17 @@ void runToTheEnd(KeywordCheckService &service, const QList<EngineItem *> &jobs, 
     const QMetaObject::Connection b = QObject::connect(
         &service, &KeywordCheckService::engineItemChanged, &loop, [&](EngineItem *) { check(); }, Qt::QueuedConnection);
     service.startCheck(jobs);
-    loop.exec();
+    const bool ended = BenchTools::execWithin(loop, "the run's end and its reports");
     QObject::disconnect(a);
     QObject::disconnect(b);
+    return ended;
 }
 
-void serviceOverhead()
+bool serviceOverhead()
 {
     const InstalledChecker noOp(QStringLiteral("Google"), [](KeywordCheckService &, EngineItem *) {});
     QObject owner;
-    const QList<EngineItem *> jobs = makeJobs(&owner, 5000);
+    const QList<EngineItem *> jobs = makeJobs(&owner, BenchTools::scaled(5000, 500));
     KeywordCheckService service;
     int received = 0;
     // The main window takes each report through a queued connection.
@@ -89,20 +89,22 @@ void serviceOverhead()
 
     std::vector<double> wall;
     std::vector<double> guiPerJob;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < BenchTools::scaled(5, 1); ++run) {
         received = 0;
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMs();
-        runToTheEnd(service, jobs, &received);
+        if (!runToTheEnd(service, jobs, &received))
+            return false;
         guiPerJob.push_back((threadCpuMs() - cpuBefore) / jobs.size());
         wall.push_back(timer.nsecsElapsed() / 1e6);
     }
     print("service_5000_jobs_wall", median(wall), "ms");
     print("service_gui_cpu_per_reported_job", median(guiPerJob), "ms");
+    return true;
 }
 
-void runStart(RankDbFixture &fixture)
+bool runStart(RankDbFixture &fixture)
 {
     SqlDb *db = fixture.db();
     const QStringList engines{QStringLiteral("Google"), QStringLiteral("Bing"), QStringLiteral("Yahoo"),
@@ -140,7 +142,7 @@ void runStart(RankDbFixture &fixture)
 
     QList<EngineItem *> jobs;
     for (int i = 0; i < 50; ++i) {
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < BenchTools::scaled(40, 4); ++k) {
             for (const QString &engine : engines)
                 jobs << makeJob(&owner, QStringLiteral("keyword %1").arg(k), engine, QStringLiteral("USA_English"),
                                 profile(i));
@@ -164,7 +166,8 @@ void runStart(RankDbFixture &fixture)
     KeywordCheckService service;
     std::vector<double> blocking;
     std::vector<double> untilFirst;
-    for (int run = 0; run < kRuns; ++run) {
+    const qint64 limit = BenchTools::waitLimitMs();
+    for (int run = 0; run < BenchTools::scaled(5, 1); ++run) {
         firstJob = -1;
         QEventLoop loop;
         const QMetaObject::Connection done =
@@ -172,16 +175,21 @@ void runStart(RankDbFixture &fixture)
         timer.start();
         service.startCheck(jobs);
         blocking.push_back(timer.nsecsElapsed() / 1e6);
-        while (firstJob.load() < 0)
+        while (firstJob.load() < 0 && timer.elapsed() < limit)
             QCoreApplication::processEvents();
+        if (firstJob.load() < 0)
+            return BenchTools::fail(QStringLiteral("no job ran within %1 s of the start").arg(limit / 1000));
         untilFirst.push_back(firstJob.load() / 1e6);
         service.cancelKeywordCheck();
-        loop.exec();
+        const bool ended = BenchTools::execWithin(loop, "the cancelled run's end");
         QObject::disconnect(done);
+        if (!ended)
+            return false;
     }
     installed.clear();
     print("run_start_10000_jobs_blocking", median(blocking), "ms");
     print("run_start_10000_jobs_until_first_job", median(untilFirst), "ms");
+    return true;
 }
 
 } // namespace
@@ -194,7 +202,5 @@ int main(int argc, char *argv[])
     RankDbFixture fixture(QStringLiteral("bench.db"));
     ProgramOptions::instance()->setDefault();
     TestWaits waits;
-    serviceOverhead();
-    runStart(fixture);
-    return 0;
+    return serviceOverhead() && runStart(fixture) ? 0 : 1;
 }

@@ -69,10 +69,10 @@ int main(int argc, char *argv[])
     TestEnvironment &env = program.env();
 
     RankFixtureGenerator::Size size;
-    size.profiles = 20;
-    size.keywords = 200;
+    size.profiles = scaled(20, 3);
+    size.keywords = scaled(200, 10);
     size.entries = 5;
-    size.days = 180;
+    size.days = scaled(180, 20);
     size.competitors = 2;
     size.proxies = 0;
     const RankFixtureGenerator generator(size);

@@ -77,7 +77,7 @@ bool wholeCommand(const QString &given, const TestEnvironment &env)
 {
     const QString file = env.filePath(QStringLiteral("command.db"));
     if (!copyFresh(given, file))
-        return false;
+        return fail(QStringLiteral("cannot copy the rank database"));
     SqlDb::createInstance(file);
     double commandMs = -1;
     bool ok = true;
@@ -86,11 +86,11 @@ bool wholeCommand(const QString &given, const TestEnvironment &env)
         QElapsedTimer start;
         start.start();
         MainWindow window;
-        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-        if (!loaded.wait(600000))
+        if (!startMainWindow(window))
             return false;
         // The start-up load of the same file, for the reload's share of the command.
         startMs = elapsedMs(start);
+        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
         for (int run = 0; run < kRuns; ++run) {
             tree->setCurrentItem(tree->topLevelItem(0));
@@ -103,11 +103,11 @@ bool wholeCommand(const QString &given, const TestEnvironment &env)
                 picker->findChild<QCheckBox *>(QStringLiteral("checkBoxApplyEngineSettingsToAll"))->setChecked(true);
                 return int(QDialog::Accepted);
             });
-            const int reloads = int(loaded.count());
+            const qsizetype reloads = loaded.count();
             QElapsedTimer timer;
             timer.start();
             window.findChild<QAction *>(QStringLiteral("action_Set_Search_Engine"))->trigger();
-            if (loaded.count() == reloads && !loaded.wait(600000))
+            if (!waitForSignal(loaded, reloads, "the reload after the command"))
                 return false;
             commandMs = best(commandMs, elapsedMs(timer));
             ok = ok && SqlDb::instance()->getProfileEngines(RankFixtureGenerator::profileUrl(5)).contains(entry);
@@ -128,7 +128,7 @@ bool writesOnly(const QString &given, const TestEnvironment &env)
     const QString file = env.filePath(QStringLiteral("writes.db"));
     const QString shellFile = env.filePath(QStringLiteral("writes-shell.db"));
     if (!copyFresh(given, file) || !copyFresh(given, shellFile))
-        return false;
+        return fail(QStringLiteral("cannot copy the rank database"));
     SqlDb *db = SqlDb::createInstance(file);
     QList<NewRecords::EntryRows> rows;
     QStringList entries = db->getProfileEngines(RankFixtureGenerator::profileUrl(0));
@@ -147,12 +147,16 @@ bool writesOnly(const QString &given, const TestEnvironment &env)
         QElapsedTimer timer;
         timer.start();
         if (!NewRecords::storeEntryChoice(db, rows, entries, true))
-            return false;
+            return fail(QStringLiteral("the entry choice was not stored"));
         ours = best(ours, elapsedMs(timer));
         shell = best(shell, shellMs(shellFile, shellScript(rows, entries)));
     }
     SqlDb::destroyInstance();
-    if (shell < 0 || written != kRuns * 5000)
+    const RankFixtureGenerator::Size size = startupSize();
+    if (written != kRuns * size.profiles * size.keywords)
+        return fail(
+            QStringLiteral("%1 rank rows written, not %2").arg(written).arg(kRuns * size.profiles * size.keywords));
+    if (shell < 0)
         return false;
     print("apply_to_all_profiles_5000_rank_rows_writes", ours, "ms");
     print("sqlite3_shell_equivalent_apply_to_all_profiles_5000_rank_rows_writes", shell, "ms");

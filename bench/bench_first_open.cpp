@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
         if (older.isEmpty())
             return 1;
     }
-    const int runs = qMax(1, optionValue(arguments, QStringLiteral("--runs"), QStringLiteral("3")).toInt());
+    const int runs = qMax(1, optionValue(arguments, QStringLiteral("--runs"), QString::number(scaled(3, 1))).toInt());
 
     // The indexes this version has and the file lacks, as the shell builds them.
     QStringList present;
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         QFile::remove(copy);
         QFile::remove(copy + QLatin1String("-wal"));
         QFile::remove(copy + QLatin1String("-shm"));
-        return QFile::copy(older, copy);
+        return QFile::copy(older, copy) || fail(QStringLiteral("cannot copy %1").arg(older));
     };
     int reports = 0;
     SqlDb::setUpgradeObserver([&](const SqlDb::UpgradeProgress &) { ++reports; });
@@ -85,8 +85,10 @@ int main(int argc, char *argv[])
         const bool open = SqlDb::createInstance(copy)->isOpen();
         SqlDb::destroyInstance();
         project.append(elapsedMs(timer));
-        if (!open)
+        if (!open) {
+            std::fprintf(stderr, "the first open of %s failed\n", qPrintable(copy));
             return 1;
+        }
         // The indexes are there afterwards, or the figure means nothing.
         const QList<QVariantList> built = SqliteFile::select(
             copy, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('%1')")

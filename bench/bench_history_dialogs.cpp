@@ -46,9 +46,9 @@ int main(int argc, char *argv[])
 
     RankFixtureGenerator::Size size;
     size.profiles = 2;
-    size.keywords = 100;
-    size.entries = 10;
-    size.days = 365;
+    size.keywords = scaled(100, 10);
+    size.entries = scaled(10, 5);
+    size.days = scaled(365, 30);
     size.proxies = 0;
     const RankFixtureGenerator generator(size);
     const QString file = env.filePath(QStringLiteral("dialogs.db"));

@@ -31,10 +31,16 @@
 
 namespace {
 
-constexpr qint64 kBodyBytes = 256LL * 1024 * 1024;
-constexpr int kPageBytes = 8 * 1024 * 1024;
-constexpr int kRounds = 3;
-constexpr int kPageRounds = 5;
+// A quick run moves 8 MiB and a page of 1 MiB.
+qint64 bodyBytes()
+{
+    return BenchTools::scaled(256, 8) * 1024LL * 1024;
+}
+
+int pageBytes()
+{
+    return BenchTools::scaled(8, 1) * 1024 * 1024;
+}
 
 struct Figures
 {
@@ -89,10 +95,11 @@ bool downloadThroughHttp(const QUrl &url, const QString &folder)
     });
     QObject::connect(&http, &Http::downloadError, &loop, &QEventLoop::quit);
     if (http.download(url, folder, QStringLiteral("http.bin"), false) != Http::Started)
+        return BenchTools::fail(QStringLiteral("the download does not start"));
+    if (!BenchTools::execWithin(loop, "the download through Http"))
         return false;
-    loop.exec();
     const QString path = folder + QStringLiteral("/http.bin");
-    const bool whole = finished && QFileInfo(path).size() == kBodyBytes;
+    const bool whole = finished && QFileInfo(path).size() == bodyBytes();
     QFile::remove(path);
     return whole;
 }
@@ -103,7 +110,7 @@ bool downloadBare(const QUrl &url, const QString &folder, qint64 readBufferBytes
     const QString path = folder + QStringLiteral("/bare.bin");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return BenchTools::fail(QStringLiteral("cannot write %1").arg(path));
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(url);
@@ -113,10 +120,13 @@ bool downloadBare(const QUrl &url, const QString &folder, qint64 readBufferBytes
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { file.write(reply->readAll()); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!BenchTools::execWithin(loop, "the bare download")) {
+        delete reply;
+        return false;
+    }
     file.write(reply->readAll());
     file.close();
-    const bool whole = reply->error() == QNetworkReply::NoError && QFileInfo(path).size() == kBodyBytes;
+    const bool whole = reply->error() == QNetworkReply::NoError && QFileInfo(path).size() == bodyBytes();
     delete reply;
     QFile::remove(path);
     return whole;
@@ -128,9 +138,9 @@ bool downloadWithCurl(const QUrl &url, const QString &folder, double *processorM
     const double before = BenchTools::processorMs(RUSAGE_CHILDREN);
     QProcess curl;
     curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), path, url.toString()});
-    const bool done = curl.waitForFinished(600000) && curl.exitCode() == 0;
+    const bool done = curl.waitForFinished(BenchTools::waitLimitMs(600)) && curl.exitCode() == 0;
     *processorMsOut = BenchTools::processorMs(RUSAGE_CHILDREN) - before;
-    const bool whole = done && QFileInfo(path).size() == kBodyBytes;
+    const bool whole = done && QFileInfo(path).size() == bodyBytes();
     QFile::remove(path);
     return whole;
 }
@@ -139,11 +149,12 @@ QByteArray utf8Page()
 {
     // Two-byte and three-byte characters among plain ones.
     const QByteArray line = QStringLiteral("Grüße aus Köln – version 3.6.2 ready\n").toUtf8();
+    const int size = pageBytes();
     QByteArray page;
-    page.reserve(kPageBytes);
-    while (page.size() + line.size() <= kPageBytes)
+    page.reserve(size);
+    while (page.size() + line.size() <= size)
         page += line;
-    page += QByteArray(kPageBytes - page.size(), 'x');
+    page += QByteArray(size - page.size(), 'x');
     return page;
 }
 
@@ -165,7 +176,7 @@ int main(int argc, char **argv)
     bool listening = false;
     BenchTools::onThreadOf(server, [&] {
         listening = server->listen();
-        server->serve(QStringLiteral("*"), QStringLiteral("/big"), FakeResponse::generated(kBodyBytes));
+        server->serve(QStringLiteral("*"), QStringLiteral("/big"), FakeResponse::generated(bodyBytes()));
         server->serve(QStringLiteral("*"), QStringLiteral("/page"),
                       FakeResponse::page(page, "text/plain; charset=utf-8"));
     });
@@ -181,7 +192,7 @@ int main(int argc, char **argv)
     Figures limited;
     Figures curl;
     Figures fetch;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < BenchTools::scaled(3, 1); ++round) {
         keepBest(&http, measure(server, [&] { return downloadThroughHttp(big, dir.path()); }), round);
         keepBest(&bare, measure(server, [&] { return downloadBare(big, dir.path(), 0); }), round);
         keepBest(&limited, measure(server, [&] { return downloadBare(big, dir.path(), 1024 * 1024); }), round);
@@ -192,7 +203,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "round %d: http %.0f ms, bare %.0f ms, bare with a read buffer %.0f ms, curl %.0f ms\n",
                      round, http.ms, bare.ms, limited.ms, curl.ms);
     }
-    for (int round = 0; round < kPageRounds; ++round) {
+    for (int round = 0; round < BenchTools::scaled(5, 1); ++round) {
         keepBest(&fetch,
                  measure(server,
                          [&] {

@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -34,9 +33,6 @@
 using namespace BenchTools;
 
 namespace {
-
-constexpr int kLines = 10000;
-constexpr int kRuns = 3;
 
 double best(double a, double b)
 {
@@ -69,9 +65,11 @@ QString addKeywordsScript(const QString &url, const QStringList &keywords, const
 
 bool addFromFile(const TestEnvironment &env)
 {
+    const int lines = scaled(10000, 200);
+    const int runs = scaled(3, 1);
     RankFixtureGenerator::Size size;
     size.profiles = 1;
-    size.keywords = 1000;
+    size.keywords = scaled(1000, 20);
     size.entries = 5;
     size.days = 10;
     const QString given = makeRankDatabase(env, QStringLiteral("keywords.db"), size);
@@ -79,33 +77,31 @@ bool addFromFile(const TestEnvironment &env)
         return false;
     const QString url = RankFixtureGenerator::profileUrl(0);
     QStringList keywords;
-    for (int i = 0; i < kLines; ++i)
+    for (int i = 0; i < lines; ++i)
         keywords.append(QStringLiteral("new keyword number %1").arg(i));
     const QString list = env.filePath(QStringLiteral("keywords.txt"));
     {
         QFile file(list);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(keywords.join(QLatin1String("\r\n")).toUtf8());
+        if (!file.open(QIODevice::WriteOnly) || file.write(keywords.join(QLatin1String("\r\n")).toUtf8()) < 0)
+            return fail(QStringLiteral("cannot write the keyword file"));
     }
 
     double finishPageMs = -1;
     double commandMs = -1;
     double shellBest = -1;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const QString file = env.filePath(QStringLiteral("run.db"));
         const QString shellFile = env.filePath(QStringLiteral("shell.db"));
         QFile::remove(file);
         QFile::remove(shellFile);
         if (!QFile::copy(given, file) || !QFile::copy(given, shellFile))
-            return false;
+            return fail(QStringLiteral("cannot copy the rank database"));
         SqlDb::createInstance(file);
         bool ok = false;
         QStringList entries;
         {
             MainWindow window;
-            QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-            if (!loaded.wait(60000))
+            if (!startMainWindow(window, 60))
                 return false;
             auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
             tree->setCurrentItem(tree->topLevelItem(0));
@@ -138,9 +134,9 @@ bool addFromFile(const TestEnvironment &env)
             timer.start();
             window.findChild<QAction *>(QStringLiteral("action_Add_Keyword"))->trigger();
             commandMs = best(commandMs, elapsedMs(timer) - wizardMs);
-            ok = window.projectList().constFirst()->getKeywords().size() == 1000 + kLines;
+            ok = window.projectList().constFirst()->getKeywords().size() == size.keywords + lines;
         }
-        ok = ok && SqlDb::instance()->countRankRecords(url) == (1000 * 10 + kLines) * 5;
+        ok = ok && SqlDb::instance()->countRankRecords(url) == (size.keywords * size.days + lines) * size.entries;
         SqlDb::destroyInstance();
         if (!ok) {
             std::fprintf(stderr, "the keywords were not added\n");
@@ -159,14 +155,15 @@ bool addFromFile(const TestEnvironment &env)
 
 bool combine()
 {
+    const int lines = scaled(300, 30);
     QStringList first;
     QStringList second;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < lines; ++i) {
         first.append(QStringLiteral("cheap %1").arg(i));
         second.append(QStringLiteral("shoes %1").arg(i));
     }
     double ms = -1;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < scaled(5, 1); ++run) {
         DialogKeywordsCombine dialog;
         dialog.show();
         dialog.findChild<QTextEdit *>(QStringLiteral("textEditGroup1"))->setPlainText(first.join(QLatin1Char('\n')));
@@ -176,9 +173,10 @@ bool combine()
         dialog.findChild<QPushButton *>(QStringLiteral("pushButtonCombine"))->click();
         dialog.repaint();
         ms = best(ms, elapsedMs(timer));
-        if (dialog.findChild<QTextEdit *>(QStringLiteral("textEditCombineResults"))->document()->blockCount() !=
-            300 * 300)
-            return false;
+        const int combined =
+            dialog.findChild<QTextEdit *>(QStringLiteral("textEditCombineResults"))->document()->blockCount();
+        if (combined != lines * lines)
+            return fail(QStringLiteral("%1 combinations, not %2").arg(combined).arg(lines * lines));
     }
     print("combine_300x300", ms, "ms");
     return true;

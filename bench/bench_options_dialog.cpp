@@ -16,12 +16,6 @@
 
 using namespace BenchTools;
 
-namespace {
-
-constexpr int kRuns = 20;
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,7 +28,7 @@ int main(int argc, char *argv[])
     QList<double> opening;
     QList<double> ok;
     int encodings = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < scaled(20, 3); ++run) {
         QElapsedTimer timer;
         timer.start();
         {

@@ -2,6 +2,7 @@
 // each page the whole text so far is parsed for the site and five competitors.
 // MB are 10^6 bytes of pages as served.
 
+#include "BenchTools.h"
 #include "check/Regex.h"
 #include "support/Fixtures.h"
 
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
             continue;
         const QByteArray bytes = Fixtures::bytes(QString::fromLatin1(form.fixture));
         const QString page = QString::fromUtf8(bytes);
-        const int runs = onlyForm.isEmpty() ? 5 : 500;
+        const int runs = onlyForm.isEmpty() ? BenchTools::scaled(5, 1) : 500;
         const double seconds = bestOf(runs, [&] { return checkSeconds(form, page, pages, Use::KeptPages); });
         const double megabytes = pages * bytes.size() / 1e6;
         allBytes += megabytes;
@@ -146,7 +147,8 @@ int main(int argc, char *argv[])
     // A check fetches at most 10 pages; more show the trend.
     QHash<int, double> seconds;
     for (int n : {1, 5, 10, 20, 40}) {
-        seconds[n] = bestOf(5, [&] { return checkSeconds(google, googlePage, n, Use::KeptPages); });
+        seconds[n] =
+            bestOf(BenchTools::scaled(5, 1), [&] { return checkSeconds(google, googlePage, n, Use::KeptPages); });
         std::printf("parser_check_google_%d_pages_ms_per_page: %.2f ms\n", n, seconds[n] * 1000 / n);
     }
     print("parser_check_google_time_10_vs_1_pages", seconds[10] / seconds[1], "x");
@@ -154,12 +156,14 @@ int main(int argc, char *argv[])
 
     // Pages handed in from outside: the parser holds the earlier text to see
     // that the new one continues it, so each append copies it once.
-    const double handedIn = bestOf(5, [&] { return checkSeconds(google, googlePage, pages, Use::HandedIn); });
+    const double handedIn =
+        bestOf(BenchTools::scaled(5, 1), [&] { return checkSeconds(google, googlePage, pages, Use::HandedIn); });
     print("parser_check_google_10_pages_6_sites_handed_in", pages * googleBytes.size() / 1e6 / handedIn, "MB/s");
 
     // Every parse from the start, as the pages were parsed before the parser
     // kept its place: the growth is quadratic.
-    const double rescan = bestOf(3, [&] { return checkSeconds(google, googlePage, pages, Use::FreshParsers); });
+    const double rescan =
+        bestOf(BenchTools::scaled(3, 1), [&] { return checkSeconds(google, googlePage, pages, Use::FreshParsers); });
     print("parser_check_google_10_pages_6_sites_rescanning_everything", pages * googleBytes.size() / 1e6 / rescan,
           "MB/s");
 
@@ -167,7 +171,7 @@ int main(int argc, char *argv[])
     QString changed = googlePage;
     changed.replace(QLatin1String("/url?q="), QLatin1String("/link?q="));
     changed = changed.repeated(8);
-    const double tailless = bestOf(5, [&] {
+    const double tailless = bestOf(BenchTools::scaled(5, 1), [&] {
         QElapsedTimer timer;
         timer.start();
         Regex regex;

@@ -44,7 +44,10 @@ using namespace BenchTools;
 
 namespace {
 
-constexpr int kRuns = 3;
+int runCount()
+{
+    return scaled(3, 1);
+}
 
 void printTiming(const char *name, const Timing &timing)
 {
@@ -66,7 +69,8 @@ QString columnsOf(const QStringList &columns)
 
 bool profileData(const TestEnvironment &env)
 {
-    const RankFixtureGenerator::Size size{1, 200, 10, 365, 0, 0};
+    const RankFixtureGenerator::Size size =
+        quick() ? RankFixtureGenerator::Size{1, 10, 5, 20, 0, 0} : RankFixtureGenerator::Size{1, 200, 10, 365, 0, 0};
     const QString source = makeRankDatabase(env, QStringLiteral("pd-source.db"), size);
     // An empty file of the same schema, copied before each import.
     const QString empty = env.filePath(QStringLiteral("pd-empty.db"));
@@ -74,6 +78,8 @@ bool profileData(const TestEnvironment &env)
     SqlDb::destroyInstance();
     if (source.isEmpty())
         return false;
+    // The profile, its keywords and its rank rows.
+    const qint64 rows = 1 + size.keywords + RankFixtureGenerator(size).rankRowCount();
 
     // Export.
     SqlDb *db = SqlDb::createInstance(source);
@@ -84,7 +90,7 @@ bool profileData(const TestEnvironment &env)
     request.folder = env.path();
     const QString pd = ProfileDataWriter(request).filePath();
     bool written = true;
-    const Timing exportTiming = timeRuns(kRuns, [&] {
+    const Timing exportTiming = timeRuns(runCount(), [&] {
         QFile file(pd);
         written = written && file.open(QIODevice::WriteOnly) && ProfileDataWriter(request).write(db, &file);
     });
@@ -114,7 +120,7 @@ bool profileData(const TestEnvironment &env)
     QList<double> reimports;
     double peakIncrease = 0;
     bool imported = true;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runCount(); ++run) {
         imported = imported && copyFresh(empty, target);
         SqlDb *into = SqlDb::createInstance(target);
         // Freed memory goes back first, so memory the import reuses counts too.
@@ -131,18 +137,18 @@ bool profileData(const TestEnvironment &env)
         imports.append(elapsedMs(timer));
         if (peakKnown)
             peakIncrease = qMax(peakIncrease, peakMb() - before);
-        imported = imported && counts.inserted == 1 + 200 + 730000;
+        imported = imported && counts.inserted == rows;
         timer.restart();
         {
             ProfileDataFile file(pd);
             imported = imported && file.open() && into->execStatements(file, &counts);
         }
         reimports.append(elapsedMs(timer));
-        imported = imported && counts.ignored == 1 + 200 + 730000 && counts.inserted == 0;
+        imported = imported && counts.ignored == rows && counts.inserted == 0;
         SqlDb::destroyInstance();
     }
     QList<double> shellImports;
-    for (int run = 0; run < kRuns && imported; ++run) {
+    for (int run = 0; run < runCount() && imported; ++run) {
         imported = copyFresh(empty, target);
         shellImports.append(shellMs(target, QStringLiteral(".read '%1'\n").arg(pd)));
         imported = imported && shellImports.last() >= 0;
@@ -165,12 +171,17 @@ bool profileData(const TestEnvironment &env)
 }
 
 // A list of 100 profiles of 100 keywords each; `run` keeps the URLs apart.
+int listSize()
+{
+    return scaled(100, 5);
+}
+
 QByteArray profileList(int run)
 {
     QByteArray text;
-    for (int p = 0; p < 100; ++p) {
+    for (int p = 0; p < listSize(); ++p) {
         text += "run" + QByteArray::number(run) + "-site" + QByteArray::number(p) + ".example.com";
-        for (int k = 0; k < 100; ++k)
+        for (int k = 0; k < listSize(); ++k)
             text += ",keyword " + QByteArray::number(p) + " " + QByteArray::number(k);
         text += "\r\n";
     }
@@ -189,16 +200,15 @@ bool listImport(const TestEnvironment &env)
         // The empty file's prompt for a first profile is declined.
         DialogAnswerer decline;
         MainWindow window;
-        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-        if (loaded.isEmpty() && !loaded.wait(60000))
+        if (!startMainWindow(window, 60))
             return false;
         // What the loading step arms 50 ms later.
         QTest::qWait(100);
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < runCount(); ++run) {
             const QString path = env.filePath(QStringLiteral("list%1.csv").arg(run));
             QFile list(path);
             if (!list.open(QIODevice::WriteOnly) || list.write(profileList(run)) < 0)
-                return false;
+                return fail(QStringLiteral("cannot write the profile list"));
             list.close();
             OpenFileAnswerer files(path);
             DialogAnswerer answerer([&entries](QDialog *dialog) {
@@ -213,7 +223,7 @@ bool listImport(const TestEnvironment &env)
             timer.start();
             window.findChild<QAction *>(QStringLiteral("actionImport_Profile_From_File"))->trigger();
             runs.append(elapsedMs(timer));
-            ok = ok && window.projectList().size() == 100 * (run + 1);
+            ok = ok && window.projectList().size() == listSize() * (run + 1);
         }
     }
     SqlDb::destroyInstance();
@@ -236,7 +246,7 @@ bool chooserAll(const TestEnvironment &env)
         DialogImportProfileFromFile dialog;
         EngineSelector *block = dialog.engineSelector();
         QSignalSpy spy(block, &EngineSelector::selectionChanged);
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < runCount(); ++run) {
             EngineChoice::choose(block->engineFilter(), QStringLiteral("None"));
             spy.clear();
             QElapsedTimer timer;
@@ -252,7 +262,7 @@ bool chooserAll(const TestEnvironment &env)
     print("engine_chooser_all_median", median(runs), "ms");
     print("engine_chooser_all_list_rebuilds", rebuilds, "rebuilds");
     print("engine_chooser_all_entries", checked, "entries");
-    return checked == 438;
+    return checked == 438 || fail(QStringLiteral("\"All\" chose %1 entries, not 438").arg(checked));
 }
 
 } // namespace

@@ -44,9 +44,6 @@ using EngineChoice::choose;
 
 namespace {
 
-constexpr int kKeywords = 2000;
-constexpr int kRuns = 3;
-
 double best(double a, double b)
 {
     return a < 0 ? b : qMin(a, b);
@@ -93,11 +90,14 @@ bool newProfile(const TestEnvironment &env)
     RankFixtureGenerator::Size size;
     const QString file = makeRankDatabase(env, QStringLiteral("new-profile.db"), size);
     const QString shellFile = env.filePath(QStringLiteral("new-profile-shell.db"));
-    if (file.isEmpty() || !QFile::copy(file, shellFile))
+    if (file.isEmpty())
         return false;
+    if (!QFile::copy(file, shellFile))
+        return fail(QStringLiteral("cannot copy the rank database"));
     SqlDb::createInstance(file);
+    const int keywordCount = scaled(2000, 50);
     QStringList keywords;
-    for (int i = 0; i < kKeywords; ++i)
+    for (int i = 0; i < keywordCount; ++i)
         keywords.append(QStringLiteral("keyword number %1").arg(i));
     const QStringList entries = tenEntries();
 
@@ -106,10 +106,9 @@ bool newProfile(const TestEnvironment &env)
     bool ok = true;
     {
         MainWindow window;
-        QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-        if (!loaded.wait(60000))
+        if (!startMainWindow(window, 60))
             return false;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < scaled(3, 1); ++run) {
             const QString url = QStringLiteral("www.new%1.example").arg(run);
             double typingMs = 0;
             DialogAnswerer answerer([&](QDialog *dialog) {
@@ -129,11 +128,11 @@ bool newProfile(const TestEnvironment &env)
             window.findChild<QAction *>(QStringLiteral("action_New_Project"))->trigger();
             const double ms = elapsedMs(timer) - typingMs;
             ok = ok && window.projectList().constLast()->getUrl() == url &&
-                 window.projectList().constLast()->getKeywords().size() == kKeywords;
+                 window.projectList().constLast()->getKeywords().size() == keywordCount;
             commandMs = best(commandMs, ms);
             shellBest = best(shellBest, shellMs(shellFile, newProfileScript(url, keywords, entries)));
         }
-        ok = ok && SqlDb::instance()->countRankRecords(QStringLiteral("www.new0.example")) == kKeywords * 10;
+        ok = ok && SqlDb::instance()->countRankRecords(QStringLiteral("www.new0.example")) == keywordCount * 10;
     }
     SqlDb::destroyInstance();
     if (!ok || shellBest < 0) {
@@ -155,7 +154,7 @@ bool engineTree()
         int rescans = 0;
     };
     Step steps[] = {{"engine_tree_set_all_438"}, {"engine_tree_all"}, {"engine_tree_none"}, {"engine_tree_area_usa"}};
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < scaled(5, 1); ++run) {
         EngineSelector block;
         block.setVariant(EngineSelector::Variant::Picker);
         block.resize(800, 500);
@@ -179,7 +178,7 @@ bool engineTree()
             step.rescans = int(rescans.count());
         }
         if (block.checkedEngines().size() != 4)
-            return false;
+            return fail(QStringLiteral("area \"USA\" checks %1 entries, not 4").arg(block.checkedEngines().size()));
     }
     for (const Step &step : steps) {
         print(step.name, step.ms, "ms");
@@ -197,11 +196,11 @@ bool removeProfile(const TestEnvironment &env, const QStringList &arguments)
     const QString url = RankFixtureGenerator::profileUrl(7);
     double ours = -1;
     double shell = -1;
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < scaled(2, 1); ++run) {
         const QString file = env.filePath(QStringLiteral("remove.db"));
         QFile::remove(file);
         if (!QFile::copy(given, file))
-            return false;
+            return fail(QStringLiteral("cannot copy the rank database"));
         SqlDb *db = SqlDb::createInstance(file);
         QObject owner;
         KeywordProject *project = db->getProject(url, &owner);
@@ -219,12 +218,14 @@ bool removeProfile(const TestEnvironment &env, const QStringList &arguments)
                        QLatin1String(" WHERE id=") + query.value(0).toString() + QLatin1String(";\n");
         query = QSqlQuery();
         SqlDb::destroyInstance();
-        if (!removed || proxies.isEmpty())
-            return false;
+        if (!removed)
+            return fail(QStringLiteral("the profile was not removed"));
+        if (proxies.isEmpty())
+            return fail(QStringLiteral("the rank database holds no proxies"));
 
         QFile::remove(file);
         if (!QFile::copy(given, file))
-            return false;
+            return fail(QStringLiteral("cannot copy the rank database"));
         const QString script = QLatin1String("BEGIN;\nDELETE FROM projects WHERE pro_url=") + literal(url) +
                                QLatin1String(";\nDELETE FROM keywords WHERE pro_id=") + literal(url) +
                                QLatin1String(";\nDELETE FROM engines WHERE pro_url=") + literal(url) +

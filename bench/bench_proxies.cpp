@@ -35,11 +35,26 @@ using namespace BenchTools;
 
 namespace {
 
-constexpr int kProfiles = 20;
-constexpr int kEntries = 40;
-constexpr int kProxies = 5000;
-constexpr int kCountries = 100;
-constexpr int kRuns = 3;
+// A quick run's file: 3 profiles of 5 entries, 100 proxies over 10 countries.
+int profileCount()
+{
+    return scaled(20, 3);
+}
+
+int entryCount()
+{
+    return scaled(40, 5);
+}
+
+int proxyCount()
+{
+    return scaled(5000, 100);
+}
+
+int countryCount()
+{
+    return scaled(100, 10);
+}
 
 QStringList countries()
 {
@@ -49,20 +64,20 @@ QStringList countries()
         if (!list.contains(country))
             list.append(country);
     }
-    return list.mid(0, kCountries);
+    return list.mid(0, countryCount());
 }
 
 QByteArray proxyFile()
 {
     const QStringList areas = countries();
     QByteArray bytes;
-    for (int i = 0; i < kProxies; ++i) {
+    for (int i = 0; i < proxyCount(); ++i) {
         bytes += QStringLiteral("10.%1.%2.%3,%4,%5,user%6,secret%6\r\n")
                      .arg(i / 65536)
                      .arg(i / 256 % 256)
                      .arg(i % 256)
                      .arg(3128 + i % 7)
-                     .arg(areas.at(i % kCountries))
+                     .arg(areas.at(i % countryCount()))
                      .arg(i)
                      .toLatin1();
     }
@@ -95,7 +110,7 @@ struct Figures
 // Profiles with 40 entries each, their first keyword checked on every one.
 bool writeProfiles(SqlDb *db, const QStringList &entries)
 {
-    for (int p = 0; p < kProfiles; ++p) {
+    for (int p = 0; p < profileCount(); ++p) {
         const QString url = QStringLiteral("www.site%1.example.com").arg(p);
         KeywordProject project;
         project.setUrl(url);
@@ -129,14 +144,14 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
 {
     const QString path = env.filePath(QStringLiteral("proxies%1.db").arg(run));
     SqlDb *db = SqlDb::createInstance(path);
-    const QStringList entries = searchEngineList().mid(0, kEntries);
+    const QStringList entries = searchEngineList().mid(0, entryCount());
     if (!db->isOpen() || !writeProfiles(db, entries))
-        return false;
+        return fail(QStringLiteral("cannot write the profiles into %1").arg(path));
     const QString shellPath = env.filePath(QStringLiteral("shell%1.db").arg(run));
     const QString dialogPath = env.filePath(QStringLiteral("dialog%1.db").arg(run));
     SqlDb::destroyInstance();
     if (!QFile::copy(path, shellPath) || !QFile::copy(path, dialogPath))
-        return false;
+        return fail(QStringLiteral("cannot copy %1").arg(path));
     db = SqlDb::createInstance(path);
 
     // The import itself: reading the file and storing every proxy.
@@ -144,8 +159,8 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
     timer.start();
     const ProxyListFile::Contents contents = ProxyListFile::parse(file);
     int added = 0;
-    if (!db->addProxies(contents.proxies, &added) || added != kProxies)
-        return false;
+    if (!db->addProxies(contents.proxies, &added) || added != proxyCount())
+        return fail(QStringLiteral("the import added %1 proxies, not %2").arg(added).arg(proxyCount()));
     figures->importMs = elapsedMs(timer);
     figures->importShellMs = shellMs(shellPath, shellInsertScript(contents.proxies));
 
@@ -163,8 +178,10 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
         dialog.findChild<QPushButton *>(QStringLiteral("pushButtonImportProxyFromFile"))->click();
         figures->dialogImportMs = elapsedMs(timer);
         setOpenFileChooser({});
-        if (dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidgetProxiesList"))->topLevelItemCount() != kProxies)
-            return false;
+        const int listed =
+            dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidgetProxiesList"))->topLevelItemCount();
+        if (listed != proxyCount())
+            return fail(QStringLiteral("the dialog's import lists %1 proxies, not %2").arg(listed).arg(proxyCount()));
     }
 
     // Opening the dialog with its list of 5,000, then the areas tab: the
@@ -176,9 +193,10 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
     timer.restart();
     dialog.setProfileList(projects);
     figures->areasTabMs = elapsedMs(timer);
-    figures->areasTabReads = double(ProxyItem::madeCount() - made) / kProxies;
-    if (dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidgetEngines"))->topLevelItemCount() != kEntries)
-        return false;
+    figures->areasTabReads = double(ProxyItem::madeCount() - made) / proxyCount();
+    const int rows = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidgetEngines"))->topLevelItemCount();
+    if (rows != entryCount())
+        return fail(QStringLiteral("the areas tab shows %1 entries, not %2").arg(rows).arg(entryCount()));
 
     auto *areas = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxProxyAreaList"));
     const QString area = countries().at(7);
@@ -192,7 +210,7 @@ bool runOnce(const TestEnvironment &env, int run, const QByteArray &file, const 
             keys.append(project->getUrl() + QLatin1Char('#') + entry);
     }
     if (db->getProxyEnginesOfCountry(area) != keys.join(QLatin1Char(',')))
-        return false;
+        return fail(QStringLiteral("\"Set proxy area for all profiles\" did not assign every entry"));
     figures->setForAllShellMs = shellMs(shellPath, QStringLiteral("UPDATE proxy SET engines=%1 WHERE country=%2;\n")
                                                        .arg(literal(keys.join(QLatin1Char(','))), literal(area)));
     return true;
@@ -217,7 +235,7 @@ int main(int argc, char *argv[])
 
     resetPeak();
     QList<Figures> runs;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < scaled(3, 1); ++run) {
         Figures figures;
         if (!runOnce(env, run, file, csvPath, &figures)) {
             std::fprintf(stderr, "run %d failed\n", run);

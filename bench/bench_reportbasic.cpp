@@ -35,6 +35,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -42,11 +43,30 @@ using namespace BenchTools;
 
 namespace {
 
-constexpr int kRuns = 3;
-constexpr int kGroups = 20;
-constexpr int kGroupSize = 50;
+int runCount()
+{
+    return scaled(3, 1);
+}
+
+int groupCount()
+{
+    return scaled(20, 4);
+}
+
+int groupSize()
+{
+    return scaled(50, 10);
+}
+
+// The big profile; a quick run's has 40 keywords on 5 entries and 40 days,
+// beside 3 smaller profiles.
+RankFixtureGenerator::Size bigSize()
+{
+    return {1, scaled(1000, 40), scaled(10, 5), scaled(180, 40), 0, 0, 0};
+}
 
 QString g_only;
+bool g_failed = false;
 
 struct Run
 {
@@ -58,8 +78,8 @@ struct Run
 // The big profile and the 19 smaller ones in one file.
 QString writeFixture(const TestEnvironment &env, const QString &keepAt)
 {
-    const RankFixtureGenerator::Size big{1, 1000, 10, 180, 0, 0, 0};
-    const RankFixtureGenerator::Size small{19, 100, 5, 180, 0, 0, 1};
+    const RankFixtureGenerator::Size big = bigSize();
+    const RankFixtureGenerator::Size small{scaled(19, 3), scaled(100, 10), 5, big.days, 0, 0, 1};
     const QString path = makeRankDatabase(env, QStringLiteral("reportbasic.db"), big);
     if (path.isEmpty())
         return QString();
@@ -78,7 +98,11 @@ QString writeFixture(const TestEnvironment &env, const QString &keepAt)
     print("fixture_other_write", elapsedMs(timer) / 1000, "s");
     if (keepAt.isEmpty())
         return path;
-    return QFile::rename(path, keepAt) ? keepAt : QString();
+    if (!QFile::rename(path, keepAt)) {
+        fail(QStringLiteral("cannot move the rank database to %1").arg(keepAt));
+        return QString();
+    }
+    return keepAt;
 }
 
 // 20 groups of 50 keywords in the big profile, in keyword order.
@@ -89,7 +113,7 @@ bool makeGroups(const QString &url, const QStringList &keywords)
         return false;
     QSqlQuery query(db);
     QStringList groups;
-    for (int g = 0; g < kGroups; ++g)
+    for (int g = 0; g < groupCount(); ++g)
         groups << QStringLiteral("Group %1").arg(g + 1, 2, 10, QLatin1Char('0'));
     bool ok = query.prepare(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"));
     query.addBindValue(groups.join(QLatin1Char('#')));
@@ -97,7 +121,7 @@ bool makeGroups(const QString &url, const QStringList &keywords)
     ok = ok && query.exec();
     ok = ok && query.prepare(QStringLiteral("UPDATE keywords SET groupname=? WHERE pro_id=? AND keyword_name=?"));
     for (int k = 0; ok && k < keywords.size(); ++k) {
-        query.addBindValue(groups.value(k / kGroupSize));
+        query.addBindValue(groups.value(k / groupSize()));
         query.addBindValue(url);
         query.addBindValue(keywords.at(k));
         ok = query.exec();
@@ -112,13 +136,14 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
     if (!g_only.isEmpty() && g_only != QLatin1String(name))
         return;
     QList<Run> runs;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runCount(); ++i) {
         counter.reset();
         const double processorBefore = processorMs();
         QElapsedTimer timer;
         timer.start();
         if (!exportReport()) {
-            printText(name, QStringLiteral("export failed"));
+            fail(QStringLiteral("%1: export failed").arg(QLatin1String(name)));
+            g_failed = true;
             return;
         }
         runs.append(Run{elapsedMs(timer), processorMs() - processorBefore, counter.count()});
@@ -192,7 +217,7 @@ int main(int argc, char *argv[])
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--file"))
             ++i;
-        else
+        else if (!arguments.at(i).startsWith(QLatin1String("--")))
             g_only = arguments.at(i);
     }
     ProgramOptions *options = ProgramOptions::instance();
@@ -202,12 +227,14 @@ int main(int argc, char *argv[])
 
     QString path = optionValue(arguments, QStringLiteral("--file"));
     if (path.isEmpty() || !QFileInfo::exists(path))
-        path =
-            writeFixture(env, path.isEmpty() ? QStringLiteral("reportbasic.db") : QFileInfo(path).absoluteFilePath());
+        path = writeFixture(env, path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
     if (path.isEmpty())
         return 1;
-    SqlDb::createInstance(path);
-    const RankFixtureGenerator generator(RankFixtureGenerator::Size{1, 1000, 10, 180, 0, 0, 0});
+    if (!SqlDb::createInstance(path)->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+    const RankFixtureGenerator generator(bigSize());
     const QString url = RankFixtureGenerator::profileUrl(0);
     QObject owner;
     KeywordProject *profile = ReportFixture::loadProfile(url, &owner);
@@ -216,7 +243,7 @@ int main(int argc, char *argv[])
     const QStringList entries = SqlDb::instance()->getProfileEngines(url);
     print("profile_entries", double(entries.size()), "entries");
     if (!makeGroups(url, keywords)) {
-        printText("groups", QStringLiteral("cannot be written"));
+        std::fprintf(stderr, "the groups cannot be written\n");
         return 1;
     }
 
@@ -262,8 +289,8 @@ int main(int argc, char *argv[])
 
     configure(day, {}, -1);
     QString groupShell;
-    for (int g = 0; g < kGroups; ++g)
-        groupShell += shellDay(url, day, day, entries, keywords.mid(g * kGroupSize, kGroupSize));
+    for (int g = 0; g < groupCount(); ++g)
+        groupShell += shellDay(url, day, day, entries, keywords.mid(g * groupSize(), groupSize()));
     measure(
         "basic_pdf_groups", counter, [&] { return report.doBasicGroupReport(); },
         [&] {
@@ -296,5 +323,5 @@ int main(int argc, char *argv[])
     if (load.open(QIODevice::ReadOnly))
         print("machine_load_average_1min", load.readAll().split(' ').value(0).toDouble(), "");
     SqlDb::destroyInstance();
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -41,6 +41,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using namespace BenchTools;
@@ -130,24 +131,27 @@ int main(int argc, char *argv[])
     BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Loaded);
     TestEnvironment &env = program.env();
     const QStringList arguments = QCoreApplication::arguments();
-    int runCount = 3;
+    int runCount = scaled(3, 1);
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--file"))
             ++i;
         else if (arguments.at(i) == QLatin1String("--runs"))
             runCount = std::max(1, arguments.value(++i).toInt());
-        else
+        else if (!arguments.at(i).startsWith(QLatin1String("--")))
             g_only << arguments.at(i);
     }
     ProgramOptions *options = ProgramOptions::instance();
     options->setIsAddWeekMonthColumnForAutoReport(true);
     options->setIsUseSimpleNameForAutoReport(false);
 
-    const RankFixtureGenerator::Size size{5, 250, 5, 180, 2, 2};
+    const RankFixtureGenerator::Size size{scaled(5, 2), scaled(250, 10), 5, scaled(180, 40), 2, 2};
     const QString path = rankDatabase(arguments, env, QStringLiteral("reportpdf.db"), size);
     if (path.isEmpty())
         return 1;
-    SqlDb::createInstance(path);
+    if (!SqlDb::createInstance(path)->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
     const RankFixtureGenerator generator(size);
     const QDate lastDay = generator.lastDay();
     const QString url = RankFixtureGenerator::profileUrl(0);
@@ -179,14 +183,14 @@ int main(int argc, char *argv[])
             pdf.setExportFormat(QStringLiteral("pdf"));
             pdf.setReportExportDir(folder);
             if (!measureOnce(report, [&pdf] { return pdf.exportProfileToPdf(); })) {
-                printText(period.name, QStringLiteral("export failed"));
+                std::fprintf(stderr, "%s: export failed\n", period.name);
                 return 1;
             }
             if (run == 0)
                 pages = PdfFile::pageCount(pdf.getExportFile());
             QFile::remove(pdf.getExportFile());
             if (!measureOnce(plain, [&] { return writePlainPages(plainFile, pages); })) {
-                printText(period.name, QStringLiteral("plain pages failed"));
+                std::fprintf(stderr, "%s: plain pages failed\n", period.name);
                 return 1;
             }
             QFile::remove(plainFile);
@@ -229,7 +233,7 @@ int main(int argc, char *argv[])
             pdf.setKeywords(keywords);
             pdf.setDifValue(-1);
             if (!measureOnce(runs, [&pdf] { return pdf.doGraphicKeywordsExport(); })) {
-                printText(graphic.name, QStringLiteral("export failed"));
+                std::fprintf(stderr, "%s: export failed\n", graphic.name);
                 return 1;
             }
             if (run == 0)

@@ -27,13 +27,17 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using namespace BenchTools;
 
 namespace {
 
-constexpr int kRuns = 3;
+int runCount()
+{
+    return scaled(3, 1);
+}
 
 struct Run
 {
@@ -45,13 +49,14 @@ struct Run
 };
 
 QString g_only;
+bool g_failed = false;
 
 // The shell's best time and best processor time over the runs.
 QPair<double, double> bestShellMs(const QString &file, const QString &script)
 {
     double best = -1;
     double bestProcessor = -1;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runCount(); ++i) {
         const double processorBefore = processorMs(true);
         const double ms = shellMs(file, script);
         const double processor = processorMs(true) - processorBefore;
@@ -69,7 +74,7 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
     if (!g_only.isEmpty() && g_only != QLatin1String(name))
         return;
     QList<Run> runs;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runCount(); ++i) {
         const bool peakReset = resetPeak();
         const double resident = residentMb();
         counter.reset();
@@ -77,7 +82,8 @@ void measure(const char *name, StatementCounter &counter, const std::function<bo
         QElapsedTimer timer;
         timer.start();
         if (!exportReport()) {
-            printText(name, QStringLiteral("export failed"));
+            fail(QStringLiteral("%1: export failed").arg(QLatin1String(name)));
+            g_failed = true;
             return;
         }
         Run run;
@@ -141,14 +147,20 @@ int main(int argc, char *argv[])
 {
     BenchTools::OffscreenProgram program(argc, argv, BenchTools::StartOptions::Loaded);
     TestEnvironment &env = program.env();
-    g_only = QCoreApplication::arguments().value(1);
+    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
+        if (!argument.startsWith(QLatin1String("--")))
+            g_only = argument;
+    }
     ProgramOptions::instance()->setIsAddWeekMonthColumnForAutoReport(true);
 
-    const RankFixtureGenerator::Size size{1, 500, 10, 31, 0, 0};
+    const RankFixtureGenerator::Size size{1, scaled(500, 20), scaled(10, 5), 31, 0, 0};
     const QString path = makeRankDatabase(env, QStringLiteral("reports.db"), size);
     if (path.isEmpty())
         return 1;
-    SqlDb::createInstance(path);
+    if (!SqlDb::createInstance(path)->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
     const RankFixtureGenerator generator(size);
     const QString url = RankFixtureGenerator::profileUrl(0);
     QObject owner;
@@ -193,5 +205,5 @@ int main(int argc, char *argv[])
     if (load.open(QIODevice::ReadOnly))
         print("machine_load_average_1min", load.readAll().split(' ').value(0).toDouble(), "");
     SqlDb::destroyInstance();
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // file, next to the sqlite3 shell running the same statements on a copy of it.
 // Prints "name: value unit" lines.
 
+#include "BenchTools.h"
 #include "settings/ProgramOptions.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnvironment.h"
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false"));
-    int runs = 30;
+    int runs = BenchTools::scaled(30, 3);
     const QStringList args = app.arguments();
     const int at = args.indexOf(QStringLiteral("--runs"));
     if (at > 0 && at + 1 < args.size())

@@ -25,7 +25,6 @@
 #include <QEvent>
 #include <QProcess>
 #include <QSettings>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +62,7 @@ struct Figures
     double residentAfterLoadMb = 0;
     double residentAfterReloadMb = 0;
     double residentAfterReloadsMb = 0;
+    bool loaded = false;
 };
 
 Figures startOnce(bool groupView)
@@ -77,11 +77,9 @@ Figures startOnce(bool groupView)
     MainWindow window;
     figures.constructMs = clock.nsecsElapsed() / 1e6;
     window.installEventFilter(&loadStart);
-    QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-    if (!loaded.wait(600000)) {
-        std::fprintf(stderr, "the history load did not finish\n");
+    if (!BenchTools::startMainWindow(window))
         return figures;
-    }
+    figures.loaded = true;
     const qint64 end = clock.nsecsElapsed();
     figures.wallMs = end / 1e6;
     figures.historyMs = (end - loadStart.at) / 1e6;
@@ -140,7 +138,8 @@ bool programStarts(const QString &file, int runs)
         process.start(program, {QStringLiteral("-forcenewinstance")});
         QByteArray output;
         bool loaded = false;
-        while (!loaded && process.waitForReadyRead(120000)) {
+        const int limit = BenchTools::waitLimitMs(120);
+        while (!loaded && timer.elapsed() < limit && process.waitForReadyRead(int(limit - timer.elapsed()))) {
             output += process.readAll();
             loaded = output.contains("pollwick.app: History loaded:");
         }
@@ -173,12 +172,18 @@ bool programStarts(const QString &file, int runs)
     return true;
 }
 
-void run(const QString &label, const QString &path, bool withTree)
+bool run(const QString &label, const QString &path, bool withTree)
 {
+    if (path.isEmpty())
+        return false;
     SqlDb::createInstance(path);
     for (bool groupView : {false, true}) {
         const QString name = label + (groupView ? QStringLiteral("_groupview") : QString());
         const Figures figures = startOnce(groupView);
+        if (!figures.loaded) {
+            SqlDb::destroyInstance();
+            return false;
+        }
         print(name + QStringLiteral("_construct"), figures.constructMs, "ms");
         print(name + QStringLiteral("_history_load"), figures.historyMs, "ms");
         // Construction and history load, without the 200 ms the window waits
@@ -194,6 +199,7 @@ void run(const QString &label, const QString &path, bool withTree)
         }
     }
     SqlDb::destroyInstance();
+    return true;
 }
 
 } // namespace
@@ -209,14 +215,17 @@ int main(int argc, char *argv[])
     const QString main = BenchTools::rankDatabase(arguments, env, QStringLiteral("startup.db"), size);
     if (main.isEmpty())
         return 1;
-    const int runs = qMax(1, BenchTools::optionValue(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    const int runs =
+        qMax(1, BenchTools::optionValue(arguments, QStringLiteral("--runs"), QString::number(BenchTools::scaled(5, 1)))
+                    .toInt());
     if (!programStarts(main, runs))
         return 1;
     if (arguments.contains(QStringLiteral("--program-only")))
         return 0;
     // The peak of the start-ups alone, not of writing the file.
     BenchTools::resetPeak();
-    run(QStringLiteral("startup"), main, true);
+    if (!run(QStringLiteral("startup"), main, true))
+        return 1;
     print(QStringLiteral("startup_peak_memory"), BenchTools::peakMb(), "MB");
 
     if (given)
@@ -224,12 +233,12 @@ int main(int argc, char *argv[])
     // Half the keywords should take about half as long; a quarter of the days
     // about as long.
     RankFixtureGenerator::Size halfKeywords = size;
-    halfKeywords.keywords = 125;
-    run(QStringLiteral("half_keywords"),
-        BenchTools::makeRankDatabase(env, QStringLiteral("half-keywords.db"), halfKeywords), false);
+    halfKeywords.keywords = size.keywords / 2;
     RankFixtureGenerator::Size quarterDays = size;
-    quarterDays.days = 45;
-    run(QStringLiteral("quarter_days"),
-        BenchTools::makeRankDatabase(env, QStringLiteral("quarter-days.db"), quarterDays), false);
-    return 0;
+    quarterDays.days = size.days / 4;
+    const bool ok = run(QStringLiteral("half_keywords"),
+                        BenchTools::makeRankDatabase(env, QStringLiteral("half-keywords.db"), halfKeywords), false) &&
+                    run(QStringLiteral("quarter_days"),
+                        BenchTools::makeRankDatabase(env, QStringLiteral("quarter-days.db"), quarterDays), false);
+    return ok ? 0 : 1;
 }

@@ -80,8 +80,10 @@ int main(int argc, char *argv[])
 
     ProgramOptions::instance()->setDefault();
     SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
+    if (!db->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
+    }
     const bool peakReset = resetPeak();
     const double before = residentMb();
 
@@ -93,8 +95,12 @@ int main(int argc, char *argv[])
     const double afterFirst = residentMb();
 
     const RankFileFacts facts = rankFileFacts(app.arguments());
-    if (!facts.isValid() || current->engineItems == 0)
+    if (!facts.isValid())
         return 1;
+    if (current->engineItems == 0) {
+        std::fprintf(stderr, "the load read no engine results\n");
+        return 1;
+    }
     const QString entry = facts.entries.constFirst();
     printPlan("newest rows of an entry",
               QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND engine_name IS ? AND language IS ? ORDER BY "

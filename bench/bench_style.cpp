@@ -52,7 +52,7 @@ void blend(const QSize &size)
     QImage target(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     std::vector<double> frames;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < BenchTools::scaled(400, 20); ++i) {
         QElapsedTimer timer;
         timer.start();
         transition.blendFrames(&painter, target.rect(), (i % 100) / 100.0);
@@ -62,7 +62,7 @@ void blend(const QSize &size)
                       median(frames), "ms");
 }
 
-void toolBar()
+bool toolBar()
 {
     TestClock clock(kNoon);
     QApplication::setStyle(new ManhattanStyle(QStringLiteral("Fusion")));
@@ -73,7 +73,8 @@ void toolBar()
         bar->addAction(icon, QStringLiteral("Action %1").arg(i));
     window.resize(1920, 200);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return BenchTools::fail(QStringLiteral("the tool bar's window was not shown"));
 
     auto *fading = qobject_cast<QToolButton *>(bar->widgetForAction(bar->actions().at(12)));
     QImage barImage(bar->size(), QImage::Format_ARGB32_Premultiplied);
@@ -81,7 +82,7 @@ void toolBar()
     bar->render(&barImage);
     std::vector<double> barFrames;
     std::vector<double> buttonFrames;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < BenchTools::scaled(200, 20); ++i) {
         // Every frame is within a fade: the pointer moves on and off the
         // button every 60 ms of test time, and each fade runs 75 or 150 ms.
         clock.setNow(kNoon.addMSecs(i * 3));
@@ -97,6 +98,7 @@ void toolBar()
     }
     BenchTools::print("style_toolbar_30_buttons_frame", median(barFrames), "ms");
     BenchTools::print("style_fading_button_frame", median(buttonFrames), "ms");
+    return true;
 }
 
 } // namespace
@@ -109,6 +111,5 @@ int main(int argc, char *argv[])
     blend(QSize(56, 56));
     blend(QSize(200, 58));
     blend(QSize(1920, 58));
-    toolBar();
-    return 0;
+    return toolBar() ? 0 : 1;
 }

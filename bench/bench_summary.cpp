@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 
@@ -48,19 +47,18 @@ int main(int argc, char *argv[])
     SqlDb::createInstance(file);
     MainWindow window;
     window.resize(1200, 800);
-    QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-    if (!loaded.wait(900000)) {
-        std::fprintf(stderr, "the history load did not finish\n");
+    if (!startMainWindow(window, 900))
         return 1;
-    }
     const QString url = RankFixtureGenerator::profileUrl(0);
     auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
     const QList<QTreeWidgetItem *> items = tree->findItems(url, Qt::MatchExactly);
-    if (items.isEmpty())
+    if (items.isEmpty()) {
+        std::fprintf(stderr, "the large profile is not in the profile tree\n");
         return 1;
+    }
     tree->setCurrentItem(items.constFirst());
     auto *table = window.findChild<KeywordsSummaryTable *>();
-    auto *model = qobject_cast<QStandardItemModel *>(table->model());
+    auto *model = table ? qobject_cast<QStandardItemModel *>(table->model()) : nullptr;
     auto *bar = window.findChild<SummaryInfoBar *>();
     if (!table || !model || !bar || model->rowCount() != largeProfileYearSize().keywords) {
         std::fprintf(stderr, "no summary of the large profile\n");

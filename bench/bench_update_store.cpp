@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,12 +77,18 @@ int main(int argc, char *argv[])
     QString file = BenchTools::rankDatabase(QCoreApplication::arguments(), env, name, size);
     // A given file stays as it is: the run writes into a copy.
     if (file != env.filePath(name) && !file.isEmpty()) {
-        if (!QFile::copy(file, env.filePath(name)))
+        if (!QFile::copy(file, env.filePath(name))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(file));
             return 1;
+        }
         file = env.filePath(name);
     }
-    if (file.isEmpty() || !SqlDb::createInstance(file)->isOpen())
+    if (file.isEmpty())
         return 1;
+    if (!SqlDb::createInstance(file)->isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
 
     // The day after the file's newest rows.
     const QDate newest = BenchTools::rankFileFacts(QCoreApplication::arguments()).newestDay;
@@ -92,8 +97,7 @@ int main(int argc, char *argv[])
     const QDateTime firstRun(newest.addDays(1), QTime(8, 0));
     TestClock clock(firstRun);
     MainWindow window;
-    QSignalSpy loaded(&window, &MainWindow::historyLoadFinished);
-    if (!loaded.wait(600000))
+    if (!BenchTools::startMainWindow(window))
         return 1;
     FakeServiceRun run(window);
     const QList<EngineItem *> jobs = run.jobs();

@@ -1,7 +1,8 @@
 // What the scripts build: scripts/run the program alone, scripts/test every
-// test with what the tests start, scripts/bench the benchmarks. The scripts
-// run in a copy of the checkout with stand-ins for cmake, dbus-run-session and
-// the programs; the build's own targets are read from ninja without building.
+// test with what the tests start, scripts/bench the benchmarks, and what CI
+// runs: the tests, then every benchmark on small files. The scripts run in a
+// copy of the checkout with stand-ins for cmake, dbus-run-session and the
+// programs; the build's own targets are read from ninja without building.
 
 #include <QDir>
 #include <QFile>
@@ -65,41 +66,75 @@ private slots:
 void TestScripts::builds_data()
 {
     QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("faulty");       // a program that misbehaves
+    QTest::addColumn<QByteArray>("fault");     // how
     QTest::addColumn<QStringList>("expected"); // how the stand-ins' calls begin, in order
+    QTest::addColumn<QString>("said");         // a line of the output, when the script fails
 
-    QTest::newRow("run") << "run"
-                         << QStringList{QStringLiteral("cmake --build build --target pollwick"),
-                                        QStringLiteral("pollwick -nosplash")};
-    QTest::newRow("test") << "test"
-                          << QStringList{QStringLiteral("cmake --build build --target pollwick_tests"),
-                                         QStringLiteral("cmake --build build-asan --target tst_checkrun"),
-                                         QStringLiteral("dbus-run-session")};
+    const QStringList tests{QStringLiteral("cmake --build build --target pollwick_tests"),
+                            QStringLiteral("cmake --build build-asan --target tst_checkrun"),
+                            QStringLiteral("dbus-run-session")};
     // The older-layout file comes from the shell; the benchmarks that read a
     // given file run on it after the others.
-    QTest::newRow("bench") << "bench"
-                           << QStringList{QStringLiteral("cmake --build build --target pollwick_benchmarks"),
-                                          QStringLiteral("make_rank_fixture"),
-                                          QStringLiteral("sqlite3 -batch -bail"),
-                                          QStringLiteral("bench_chart_queries --file"),
-                                          QStringLiteral("bench_example"),
-                                          QStringLiteral("bench_startup"),
-                                          QStringLiteral("bench_first_open --file"),
-                                          QStringLiteral("bench_chart_queries --file"),
-                                          QStringLiteral("bench_startup --file")};
+    const QStringList benchmarks{QStringLiteral("cmake --build build --target pollwick_benchmarks"),
+                                 QStringLiteral("make_rank_fixture"),
+                                 QStringLiteral("sqlite3 -batch -bail"),
+                                 QStringLiteral("bench_chart_queries --file"),
+                                 QStringLiteral("bench_example"),
+                                 QStringLiteral("bench_startup"),
+                                 QStringLiteral("bench_first_open --file"),
+                                 QStringLiteral("bench_chart_queries --file"),
+                                 QStringLiteral("bench_startup --file")};
+    // Small files: the shared one by its size, the others by the switch.
+    const QStringList quickBenchmarks{QStringLiteral("cmake --build build --target pollwick_benchmarks"),
+                                      QStringLiteral("make_rank_fixture"),
+                                      QStringLiteral("sqlite3 -batch -bail"),
+                                      QStringLiteral("bench_chart_queries --quick --file"),
+                                      QStringLiteral("bench_example --quick"),
+                                      QStringLiteral("bench_startup --quick"),
+                                      QStringLiteral("bench_first_open --quick --file"),
+                                      QStringLiteral("bench_chart_queries --quick --file"),
+                                      QStringLiteral("bench_startup --quick --file")};
+
+    const QByteArray fails("exit 3\n");
+    QTest::newRow("run") << "scripts/run" << QStringList{QStringLiteral("-nosplash")} << QString() << QByteArray()
+                         << QStringList{QStringLiteral("cmake --build build --target pollwick"),
+                                        QStringLiteral("pollwick -nosplash")}
+                         << QString();
+    QTest::newRow("test") << "scripts/test" << QStringList() << QString() << QByteArray() << tests << QString();
+    QTest::newRow("bench") << "scripts/bench" << QStringList() << QString() << QByteArray() << benchmarks << QString();
+    QTest::newRow("bench quick") << "scripts/bench" << QStringList{QStringLiteral("--quick")} << QString()
+                                 << QByteArray() << quickBenchmarks << QString();
+    // The others still run; the one that failed is named, and so is one that
+    // would never end.
+    QTest::newRow("bench with a failure") << "scripts/bench" << QStringList() << "bench_example" << fails << benchmarks
+                                          << "FAILED: bench_example (exit status 3)";
+    QTest::newRow("bench with a hang") << "scripts/bench" << QStringList{QStringLiteral("--quick")} << "bench_example"
+                                       << QByteArray("sleep 60\n") << quickBenchmarks
+                                       << "FAILED: bench_example has not ended within 3 s and was stopped";
+    QTest::newRow("ci") << ".ci/run" << QStringList() << QString() << QByteArray() << tests + quickBenchmarks
+                        << QString();
+    QTest::newRow("ci with a failing test")
+        << ".ci/run" << QStringList() << "dbus-run-session" << fails << tests + quickBenchmarks << QString();
 }
 
 void TestScripts::builds()
 {
     QFETCH(QString, script);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, faulty);
+    QFETCH(QByteArray, fault);
     QFETCH(QStringList, expected);
+    QFETCH(QString, said);
 
     QTemporaryDir checkout;
     QVERIFY(checkout.isValid());
     const QString log = checkout.filePath(QStringLiteral("log"));
-    for (const QString &name : {script, QStringLiteral("build")}) {
-        QVERIFY(QDir().mkpath(checkout.filePath(QStringLiteral("scripts"))));
-        QVERIFY(QFile::copy(QStringLiteral(POLLWICK_SOURCE_DIR "/scripts/") + name,
-                            checkout.filePath(QStringLiteral("scripts/") + name)));
+    for (const char *name : {"scripts/run", "scripts/test", "scripts/bench", "scripts/build", ".ci/run"}) {
+        const QString copy = checkout.filePath(QLatin1String(name));
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+        QVERIFY(QFile::copy(QStringLiteral(POLLWICK_SOURCE_DIR "/") + QLatin1String(name), copy));
     }
     QVERIFY(writeScript(checkout.filePath(QStringLiteral("scripts/deps")), "exit 0\n"));
     // Configured trees, and the programs the scripts start.
@@ -110,25 +145,30 @@ void TestScripts::builds()
     }
     // One line per call: the program's name and its arguments.
     const QByteArray logLine("echo \"$(basename \"$0\") $(echo \"$*\" | tr '\\n' ' ')\" >> \"$STUB_LOG\"\n");
+    const auto standIn = [&](const QString &path) {
+        return writeScript(path, QFileInfo(path).fileName() == faulty ? logLine + fault : logLine);
+    };
     for (const char *program :
          {"pollwick", "make_rank_fixture", "bench_example", "bench_chart_queries", "bench_first_open", "bench_startup"})
-        QVERIFY(writeScript(checkout.filePath(QStringLiteral("build/bin/") + QLatin1String(program)), logLine));
+        QVERIFY(standIn(checkout.filePath(QStringLiteral("build/bin/") + QLatin1String(program))));
     for (const char *program : {"cmake", "dbus-run-session", "sqlite3"})
-        QVERIFY(writeScript(checkout.filePath(QStringLiteral("stand-ins/") + QLatin1String(program)), logLine));
+        QVERIFY(standIn(checkout.filePath(QStringLiteral("stand-ins/") + QLatin1String(program))));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), checkout.filePath(QStringLiteral("stand-ins")) + QLatin1Char(':') +
                                                    qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("STUB_LOG"), log);
+    // Seconds a benchmark may take.
+    environment.insert(QStringLiteral("POLLWICK_BENCH_LIMIT"), QStringLiteral("3"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments{checkout.filePath(QStringLiteral("scripts/") + script)};
-    if (script == QLatin1String("run"))
-        arguments << QStringLiteral("-nosplash");
-    process.start(QStringLiteral("bash"), arguments);
+    process.start(QStringLiteral("bash"), QStringList{checkout.filePath(script)} + arguments);
     QVERIFY(process.waitForFinished(60000));
-    QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+    const QString output = QString::fromUtf8(process.readAll());
+    QVERIFY2(faulty.isEmpty() ? process.exitCode() == 0 : process.exitCode() != 0, qPrintable(output));
+    if (!said.isEmpty())
+        QVERIFY2(output.split(QLatin1Char('\n')).contains(said), qPrintable(output));
 
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
