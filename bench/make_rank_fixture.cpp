@@ -1,9 +1,12 @@
 // Writes a rank database of a chosen size, for trying the program or timing it
 // on data like a long-time user's:
-//   make_rank_fixture FILE [--profiles N] [--keywords N] [--entries N]
-//                          [--days N] [--competitors N] [--proxies N]
-// The file must not exist yet.
+//   make_rank_fixture FILE [--quick] [--profiles N] [--keywords N]
+//                          [--entries N] [--days N] [--competitors N]
+//                          [--proxies N]
+// Without sizes it writes the benchmarks' shared file, the small one with
+// --quick. The file must not exist yet.
 
+#include "BenchTools.h"
 #include "model/SqlDb.h"
 #include "support/RankFixtureGenerator.h"
 
@@ -20,8 +23,8 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("pollwick.*.debug=false"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: make_rank_fixture FILE [--profiles N] [--keywords N] [--entries N] [--days N] "
-                             "[--competitors N] [--proxies N]\n");
+        std::fprintf(stderr, "usage: make_rank_fixture FILE [--quick] [--profiles N] [--keywords N] [--entries N] "
+                             "[--days N] [--competitors N] [--proxies N]\n");
         return 2;
     }
     const QString file = args.takeFirst();
@@ -30,7 +33,10 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    RankFixtureGenerator::Size size{20, 100, 5, 200, 2, 10};
+    // The size the benchmarks write for themselves, so that a file made here
+    // serves them as their own would.
+    RankFixtureGenerator::Size size = BenchTools::largeSize();
+    args.removeAll(QStringLiteral("--quick"));
     const std::pair<const char *, int *> options[] = {
         {"--profiles", &size.profiles}, {"--keywords", &size.keywords},       {"--entries", &size.entries},
         {"--days", &size.days},         {"--competitors", &size.competitors}, {"--proxies", &size.proxies}};
@@ -54,8 +60,10 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     SqlDb *db = SqlDb::createInstance(file);
-    if (!db->isOpen())
+    if (!db->isOpen()) {
+        BenchTools::fail(QStringLiteral("cannot open %1").arg(file));
         return 1;
+    }
     const RankFixtureGenerator generator(size);
     QString error;
     const bool ok = generator.write(db->database(), &error);

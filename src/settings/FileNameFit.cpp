@@ -51,9 +51,6 @@ QString FileNameFit::profileName(const QString &url, const QStringList &oldestFi
                                  const NameFor &nameFor)
 {
     const QString site = siteOf(url);
-    const QString whole = nameFor(site);
-    if (encodedSize(whole) > kMaxNameBytes)
-        return tagged(site, url, nameFor);
     // Names built around sites differ only in them, so comparing the sites
     // is enough; a name cut for its length carries its own URL's tag.
     for (const QString &other : oldestFirst) {
@@ -62,5 +59,5 @@ QString FileNameFit::profileName(const QString &url, const QStringList &oldestFi
         if (siteOf(other).compare(site, Qt::CaseInsensitive) == 0)
             return tagged(site, url, nameFor);
     }
-    return whole;
+    return fitSite(site, url, nameFor);
 }

@@ -7,6 +7,7 @@
 #include "core/ReportLayout.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/LongTexts.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
@@ -666,10 +667,7 @@ void TestReportBasic::longTextsStayWhole_data()
                                << "long";
     // 119 and 65 characters: whole on the lines their boxes have room for.
     QTest::newRow("address with a query")
-        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
-           "newsletter&pg=12"
-        << "WHOLESALE OUTDOOR WICKER GARDEN FURNITURE MANUFACTURERS WORLDWIDE"
-        << "query";
+        << LongTexts::kQueryAddress << LongTexts::kLongTailKeyword.toUpper() << "query";
 }
 
 // A long site and six entries, one of a long name, in columns of 75 pixels:

@@ -5,6 +5,7 @@
 #include "core/ReportLayout.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/LongTexts.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
@@ -259,9 +260,7 @@ void TestReportGraphic::longTextsStayWhole_data()
         << "long";
     // 119 characters with a query: whole on the lines the title has room for.
     QTest::newRow("address with a query")
-        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
-           "newsletter&pg=12"
-        << QStringList{"Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide", "teak"} << "query";
+        << LongTexts::kQueryAddress << QStringList{LongTexts::kLongTailKeyword, "teak"} << "query";
 }
 
 // A long site and long keywords: the index page's title and each chart's

@@ -11,6 +11,7 @@
 #include "model/EngineItem.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/LongTexts.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/RankDbFixture.h"
@@ -631,11 +632,7 @@ void TestReportPdf::longTextsStayWhole_data()
     QTest::addColumn<QString>("picture");
     QTest::newRow("long site and keyword") << kLongSite << kLongKeyword << "long";
     // 119 and 65 characters: whole on the lines their boxes have room for.
-    QTest::newRow("address with a query")
-        << "http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?category=lounge&ref="
-           "newsletter&pg=12"
-        << "Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide"
-        << "query";
+    QTest::newRow("address with a query") << LongTexts::kQueryAddress << LongTexts::kLongTailKeyword << "query";
 }
 
 // A long site, a long engine name, keyword and result URL, and long company

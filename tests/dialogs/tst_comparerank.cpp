@@ -4,6 +4,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/ChartLines.h"
 #include "support/FormChild.h"
+#include "support/LongTexts.h"
 #include "support/RankDbFixture.h"
 #include "views/ChartEngineColor.h"
 #include "views/ChartScene.h"
@@ -305,10 +306,7 @@ void TestCompareRank::datesKeepApart()
 
 void TestCompareRank::longAddressKeepsItsEntryInTheLegend()
 {
-    QString url = QStringLiteral("https://www.outdoor-gear.example.com/en-gb/");
-    while (url.size() < 280)
-        url += QStringLiteral("hiking-boots/");
-    url += QStringLiteral("?lang=en&ref=news");
+    const QString url = LongTexts::veryLongAddress();
     QVERIFY(m_db->addProfile(url, {kGoogle}, {"shoes"}));
     QVERIFY(m_db->addRankRow(url, "shoes", kGoogle, "2024-03-30 10:00:00", 7));
     DialogCompareRank dialog;

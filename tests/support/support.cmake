@@ -55,6 +55,7 @@ target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h suppo
 target_sources(pollwick_testsupport_core PRIVATE
   support/CsvReader.cpp support/CsvReader.h
   support/FailingDevice.h
+  support/LongTexts.h
   support/ReportFixture.cpp support/ReportFixture.h)
 
 # Style tests: reading the pictures they paint.

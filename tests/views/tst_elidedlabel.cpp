@@ -2,6 +2,7 @@
 // (the longest first, never the label's own words), escaped as typed, and
 // following the label's width.
 
+#include "support/LongTexts.h"
 #include "views/ElidedLabel.h"
 #include "views/ElidedNames.h"
 
@@ -12,14 +13,6 @@
 namespace {
 
 const QChar kEllipsis(0x2026);
-
-QString longAddress()
-{
-    QString url = QStringLiteral("https://www.outdoor-gear.example.com/en-gb/");
-    while (url.size() < 280)
-        url += QStringLiteral("hiking-boots/");
-    return url + QStringLiteral("?lang=en&ref=news");
-}
 
 } // namespace
 
@@ -105,9 +98,9 @@ void TestElidedLabel::followsItsWidth()
     auto *label = new ElidedLabel(&window);
     layout->addWidget(label);
     layout->addStretch();
-    label->setNames(QStringLiteral("Remove keywords for profile: <b>%1</b>"), {longAddress()});
+    label->setNames(QStringLiteral("Remove keywords for profile: <b>%1</b>"), {LongTexts::veryLongAddress()});
     // Hidden, it holds the whole text, escaped.
-    QVERIFY(label->text().contains(longAddress().toHtmlEscaped()));
+    QVERIFY(label->text().contains(LongTexts::veryLongAddress().toHtmlEscaped()));
 
     window.resize(500, 60);
     window.show();
@@ -116,7 +109,7 @@ void TestElidedLabel::followsItsWidth()
     QVERIFY(label->text().endsWith(QLatin1String("ref=news</b>")));
     QVERIFY(label->text().contains(kEllipsis));
     QVERIFY(label->QLabel::sizeHint().width() <= label->width());
-    QVERIFY(label->toolTip().contains(longAddress().toHtmlEscaped()));
+    QVERIFY(label->toolTip().contains(LongTexts::veryLongAddress().toHtmlEscaped()));
 
     // A wide enough window shows it whole, and the tool tip goes.
     window.resize(label->sizeHint().width() + 100, 60);
@@ -130,7 +123,7 @@ void TestElidedLabel::leastWidthHoldsNoName()
     ElidedLabel longName;
     const QString format = QStringLiteral("Please enter a new name for profile <b>%1</b>");
     shortName.setNames(format, {QStringLiteral("www.site0.example.com")});
-    longName.setNames(format, {longAddress()});
+    longName.setNames(format, {LongTexts::veryLongAddress()});
     QCOMPARE(longName.minimumSizeHint(), shortName.minimumSizeHint());
     QVERIFY(longName.sizeHint().width() > shortName.sizeHint().width());
 }
@@ -141,7 +134,7 @@ void TestElidedLabel::aTextSetPastTheNamesTakesTheirToolTip()
     auto *layout = new QHBoxLayout(&window);
     auto *label = new ElidedLabel(&window);
     layout->addWidget(label);
-    label->setNames(QStringLiteral("(<b>%1</b>) %2"), {longAddress(), QStringLiteral("shoes")});
+    label->setNames(QStringLiteral("(<b>%1</b>) %2"), {LongTexts::veryLongAddress(), QStringLiteral("shoes")});
     window.resize(400, 60);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Names as long as users' own get, for the tests of what shows them.
+namespace LongTexts {
+
+// A site address of 119 characters with a path and a query holding "&".
+inline const QString kQueryAddress =
+    QStringLiteral("http://www.alpha-shop.example/garden-furniture/outdoor-living/patio-sets/index.php?"
+                   "category=lounge&ref=newsletter&pg=12");
+// A long-tail keyword of 65 characters.
+inline const QString kLongTailKeyword =
+    QStringLiteral("Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide");
+
+// A site address of about 300 characters, a path of many parts and a query
+// holding "&".
+inline QString veryLongAddress()
+{
+    QString url = QStringLiteral("https://www.outdoor-gear.example.com/en-gb/");
+    while (url.size() < 280)
+        url += QStringLiteral("hiking-boots/");
+    return url + QStringLiteral("?lang=en&ref=news");
+}
+
+} // namespace LongTexts
