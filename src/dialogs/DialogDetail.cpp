@@ -198,23 +198,25 @@ void DialogDetail::showHistoryDetail()
     // Index 0 is "All"; while the list is empty the engine is the empty text,
     // which matches no row.
     const bool allEngines = ui->comboBoxEngine->currentIndex() == 0;
-    // A keyword's rows come in time order from its index. A profile with many
-    // rows is read along the time index, newest first, so the first screen
-    // needs no sort of all its rows ("+" keeps the profile index out); a small
-    // one is found by the profile index and sorted.
-    const bool alongTime = !isKeyword && hasManyRows(url);
-    QString condition = alongTime ? QStringLiteral("+pro_url=?") : QStringLiteral("pro_url=?");
+    QString condition = QStringLiteral("pro_url=?");
     QVariantList values{url};
     if (isKeyword) {
         condition += QStringLiteral(" AND keyword_id=?");
         values.append(keyword);
     }
     if (!allEngines) {
-        condition += alongTime ? QStringLiteral(" AND +engine_name=?") : QStringLiteral(" AND engine_name=?");
+        condition += QStringLiteral(" AND engine_name=?");
         values.append(ui->comboBoxEngine->currentText());
     }
+    // A keyword's rows come in time order from its index. A profile with many
+    // rows is read in time order along the time index, so the first screen
+    // needs no sort of all its rows ("+" keeps the profile index out); a small
+    // one is found by the profile index and sorted.
+    QString timeCondition;
+    if (!isKeyword && hasManyRows(url))
+        timeCondition = allEngines ? QStringLiteral("+pro_url=?") : QStringLiteral("+pro_url=? AND +engine_name=?");
 
-    RankTableModels models = RankTableModels::create(condition, values, "DialogDetail", this, false);
+    RankTableModels models = RankTableModels::create(condition, values, "DialogDetail", this, false, timeCondition);
     models.show(ui->tableViewDetail, m_history);
     if (models.sort->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);

@@ -2,21 +2,33 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
 #include <array>
 
-// The rank rows of one condition on table engines, newest first, in the seven
-// columns of the history tables (time, profile, keyword, engine, area, rank,
-// result URL), as the Qt driver reads them: ranks as 64-bit integers, the
-// rest as texts.
+class RowStatement;
+
+// The rank rows of one condition on table engines in the seven columns of the
+// history tables (time, profile, keyword, engine, area, rank, result URL), as
+// the Qt driver reads them: ranks as 64-bit integers, the rest as texts.
+// Newest first, until sort() asks for the order of a column: then by that
+// column (texts in the order of HistoryTextOrder), rows of one value newest
+// first.
 //
 // The rows are read a batch at a time, as the view asks for more, each batch
-// by a statement that runs to its end and goes on below the last row read.
-// No read stays open between batches: an open read on the connection a rank
-// run saves on would keep the write-ahead log from being folded in, for as
-// long as the window stays open.
+// by a statement that runs to its end and goes on below the last row read, in
+// the order shown: so the first screen of a sorted table is the first of all
+// rows. No read stays open between batches: an open read on the connection a
+// rank run saves on would keep the write-ahead log from being folded in, for
+// as long as the window stays open.
+//
+// A run may save into the rows meanwhile, moving a row of the day to its new
+// time and rank, past the place the reading has reached. A row read before is
+// not shown twice, and once the reading reaches the end, the rows the batches
+// passed over are read and put in their places: every row of the selection
+// then shows once.
 class RankRowsModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,8 +37,11 @@ class RankRowsModel final : public QAbstractTableModel
 public:
     // Reads the first batch, or every row with `whole`. `condition` is an SQL
     // condition of the program's own text on table engines, with a "?" for
-    // each of `values`.
-    RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent = nullptr);
+    // each of `values`. `timeCondition`, when given, is the same condition for
+    // the same values, written so that a read in time order walks the time
+    // index (for a selection too large to sort).
+    RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent = nullptr,
+                  const QString &timeCondition = QString());
     ~RankRowsModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -35,23 +50,48 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Reads the rows again from the first, in the order of `column` (-1: newest first).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The horizontal headers, in column order.
     void setHeaders(const QStringList &headers);
 
 private:
     static constexpr int kColumns = 7;
-    using Row = std::array<QVariant, kColumns>;
+    struct Row
+    {
+        std::array<QVariant, kColumns> cells;
+        qint64 id = 0;
+    };
 
-    // Appends up to `limit` rows (all with -1) below those read.
-    void read(int limit);
+    QString keyExpression() const;
+    QString statement(bool goingOn) const;
+    // The value a row is sorted by before its time, as the statement sees it.
+    QVariant keyOf(const Row &row) const;
+    bool less(const Row &left, const Row &right) const;
+    // The next batch of up to `limit` rows (all with -1), without the rows
+    // read before.
+    QList<Row> nextBatch(int limit);
+    // Reads the statement to its end, adding the rows not read before;
+    // returns how many rows it gave.
+    int collect(RowStatement &rows, QList<Row> *into, bool goOnFromLast);
+    // Adds the next batch, and at the end the rows the batches passed over.
+    void readOn(int limit);
+    QList<Row> passedOver();
+    // Puts rows at their places among those read.
+    void insertInOrder(QList<Row> rows);
 
     QString m_condition;
+    QString m_timeCondition;
     QVariantList m_values;
+    bool m_whole = false;
     QStringList m_headers;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<Row> m_rows;
-    // The time and row id of the last row read, where the next batch goes on.
-    QVariant m_lastTime;
-    qint64 m_lastId = 0;
+    QSet<qint64> m_read;
+    // The last row the statements have read, where the next batch goes on.
+    Row m_last;
+    int m_batches = 0;
     bool m_atEnd = false;
 };

@@ -8,10 +8,10 @@
 #include <QTableView>
 
 RankTableModels RankTableModels::create(const QString &condition, const QVariantList &values, const char *context,
-                                        QObject *parent, bool whole)
+                                        QObject *parent, bool whole, const QString &timeCondition)
 {
     RankTableModels models;
-    models.rows = new RankRowsModel(condition, values, whole, parent);
+    models.rows = new RankRowsModel(condition, values, whole, parent, timeCondition);
     // Marked under one context; each owner translates them in its own.
     const char *headers[] = {
         QT_TRANSLATE_NOOP("DialogDetail", "Update Date"), QT_TRANSLATE_NOOP("DialogDetail", "Profile"),
@@ -24,6 +24,7 @@ RankTableModels RankTableModels::create(const QString &condition, const QVariant
     models.rows->setHeaders(texts);
     models.sort = new HistorySortProxyModel(parent);
     models.sort->setDynamicSortFilter(true);
+    models.sort->setSortInSource(!whole);
     models.sort->setSourceModel(models.rows);
     return models;
 }

@@ -11,7 +11,9 @@ class RankRowsModel;
 // The rank rows the history and rank-band tables show: the rows of one
 // condition on table engines, newest first (RankRowsModel), under the seven
 // translated headers, wrapped in a history sort model with dynamic sorting.
-// The rows come a batch at a time as the view scrolls unless `whole`.
+// The rows come a batch at a time as the view scrolls unless `whole`; then a
+// header click has the statement read them in the order asked, so the first
+// rows shown are the first of all rows. `timeCondition`: as for RankRowsModel.
 struct RankTableModels
 {
     RankRowsModel *rows = nullptr;
@@ -19,7 +21,7 @@ struct RankTableModels
 
     // The headers are translated in the owner's `context`.
     static RankTableModels create(const QString &condition, const QVariantList &values, const char *context,
-                                  QObject *parent, bool whole);
+                                  QObject *parent, bool whole, const QString &timeCondition = QString());
     // Shows the models in the view in statement order, columns fitted to their
     // contents and the last one stretched, and frees the models shown before.
     void show(QTableView *view, RankTableModels &previous);

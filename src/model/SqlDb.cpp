@@ -1,5 +1,6 @@
 #include "SqlDb.h"
 
+#include "HistoryTextOrder.h"
 #include "IndexBuild.h"
 #include "LogFolder.h"
 #include "RankSchema.h"
@@ -96,6 +97,7 @@ bool SqlDb::openConnection()
         if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
             m_open = true;
             probe.finish();
+            HistoryTextOrder::registerOn(RowStatement::handleOf(db));
             return true;
         }
         error = probe.lastError().text();

@@ -1,36 +1,31 @@
 #include "HistorySortProxyModel.h"
 
+#include "model/HistoryTextOrder.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QRegularExpression>
-
-namespace {
-
-// The part of a column-1 text that stands for it in sorting: a word of word
-// characters and dots around an at sign.
-const QRegularExpression &addressPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("([\\w\\.]*@[\\w\\.]*)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
-}
-
-QString sortText(const QModelIndex &index, const QVariant &value)
-{
-    const QString text = value.toString();
-    if (index.column() != 1)
-        return text;
-    const QRegularExpressionMatch match = addressPattern().match(text);
-    return match.hasMatch() ? match.captured(1) : text;
-}
-
-} // namespace
 
 HistorySortProxyModel::HistorySortProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {}
 
 HistorySortProxyModel::~HistorySortProxyModel() = default;
+
+void HistorySortProxyModel::setSortInSource(bool inSource)
+{
+    m_sortInSource = inSource;
+}
+
+void HistorySortProxyModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_sortInSource || !sourceModel()) {
+        QSortFilterProxyModel::sort(column, order);
+        return;
+    }
+    sourceModel()->sort(column, order);
+    QSortFilterProxyModel::sort(-1, order);
+}
 
 void HistorySortProxyModel::setFilterMinimumDate(const QDate &date)
 {
@@ -76,6 +71,6 @@ bool HistorySortProxyModel::lessThan(const QModelIndex &left, const QModelIndex 
     case QMetaType::LongLong:
         return leftValue.toLongLong() < rightValue.toLongLong();
     default:
-        return QString::localeAwareCompare(sortText(left, leftValue), sortText(right, rightValue)) < 0;
+        return HistoryTextOrder::compare(left.column(), leftValue.toString(), rightValue.toString()) < 0;
     }
 }

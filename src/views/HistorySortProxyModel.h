@@ -8,8 +8,7 @@
 // and texts as strings).
 //
 // Sorting: date-times as date-times, 64-bit integers as numbers (9 before 10),
-// everything else as text in the user's locale order; in column 1 a text with
-// a word around an at sign ("name@host") is compared by that word alone.
+// everything else as text in the order of HistoryTextOrder.
 // Filtering: a row is shown when column 0 or column 1 holds a match of the
 // filter expression (an empty one matches every text) and the day in the first
 // ten characters of column 2 lies strictly between the minimum and maximum
@@ -22,6 +21,12 @@ class HistorySortProxyModel final : public QSortFilterProxyModel
 public:
     explicit HistorySortProxyModel(QObject *parent = nullptr);
     ~HistorySortProxyModel() override;
+
+    // With `inSource`, a sort asks the source model to order its rows, and
+    // the rows show in the source's order: a source that reads its rows a
+    // batch at a time can only order the rows it has not read yet so.
+    void setSortInSource(bool inSource);
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     QDate filterMinimumDate() const { return minDate; }
     void setFilterMinimumDate(const QDate &date);
@@ -37,4 +42,5 @@ private:
 
     QDate minDate;
     QDate maxDate;
+    bool m_sortInSource = false;
 };

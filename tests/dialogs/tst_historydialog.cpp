@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -76,6 +78,10 @@ private slots:
     void engineChoiceAcrossSelections_data();
     void engineChoiceAcrossSelections();
     void rankSortsNumerically();
+    void headerSortOrdersEveryRow_data();
+    void headerSortOrdersEveryRow();
+    void rowsSavedDuringTheReadShowOnce_data();
+    void rowsSavedDuringTheReadShowOnce();
     void profileItemShowsItsRowsLazily();
     void largeProfileNewestFirst();
     void rowsOfOneTimeAcrossBatches();
@@ -90,6 +96,7 @@ private slots:
 private:
     void addProfile(const QString &url, const QStringList &keywords);
     void addRow(const QString &keyword, const QString &entry, const QString &time, int rank);
+    void saveRow(const QString &keyword, const QString &time, int rank);
     // A thousand more rows of "both", ten minutes apart: more than the table reads at first.
     void addLongHistory();
     // The dialog as the History command opens it.
@@ -151,6 +158,18 @@ void TestHistoryDialog::addProfile(const QString &url, const QStringList &keywor
 void TestHistoryDialog::addRow(const QString &keyword, const QString &entry, const QString &time, int rank)
 {
     QVERIFY(m_db->addRankRow(kSite, keyword, entry, time, rank));
+}
+
+void TestHistoryDialog::saveRow(const QString &keyword, const QString &time, int rank)
+{
+    // As a run saves a check: the day's row takes the new time and rank.
+    EngineItem item(time, nullptr);
+    item.profileUrl = kSite;
+    item.keyword = keyword;
+    item.engineName = QStringLiteral("Google");
+    item.language = QStringLiteral("USA_English");
+    item.nupRank = rank;
+    QVERIFY(m_db->db()->saveRankRecord(&item));
 }
 
 void TestHistoryDialog::addLongHistory()
@@ -294,6 +313,142 @@ void TestHistoryDialog::rankSortsNumerically()
     QVERIFY(areas.contains(QStringLiteral("United Kingdom_English")));
 }
 
+void TestHistoryDialog::headerSortOrdersEveryRow_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("Rank ascending") << 5 << Qt::AscendingOrder;
+    QTest::newRow("Rank descending") << 5 << Qt::DescendingOrder;
+    QTest::newRow("Update Date ascending") << 0 << Qt::AscendingOrder;
+    QTest::newRow("Update Date descending") << 0 << Qt::DescendingOrder;
+    QTest::newRow("Keyword ascending") << 2 << Qt::AscendingOrder;
+    QTest::newRow("Keyword descending") << 2 << Qt::DescendingOrder;
+}
+
+// The rows that come first in a column's order lie among the oldest, far past
+// the first screen: a header click shows them first, and reading on goes on
+// in that order to the last row.
+void TestHistoryDialog::headerSortOrdersEveryRow()
+{
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const QDateTime first(QDate(2023, 1, 1), QTime(7, 0));
+    const QStringList oldestKeywords{"Banana", "apple", "cherry"};
+    const int oldestRanks[] = {1, -1, 100, 0};
+    QVERIFY(m_db->db()->database().transaction());
+    for (int i = 0; i < 1000; ++i) {
+        const QString keyword = i < oldestKeywords.size() ? oldestKeywords.at(i) : QStringLiteral("k%1").arg(i % 40);
+        addRow(keyword, kGoogle, first.addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+               i < 4 ? oldestRanks[i] : 2 + (i * 37) % 97);
+    }
+    QVERIFY(m_db->db()->database().commit());
+
+    DialogDetail dialog;
+    open(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(0);
+    QAbstractItemModel *model = table(dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+
+    // Every stored value of the column, in the order asked.
+    QStringList expected;
+    QSqlQuery query(m_db->db()->database());
+    QVERIFY(query.exec(QStringLiteral("SELECT nup_time, keyword_id, nup_rank FROM engines")));
+    QList<std::pair<QString, qint64>> values;
+    while (query.next()) {
+        if (sortColumn == 5)
+            values.append({QString(), query.value(2).toLongLong()});
+        else
+            values.append({query.value(sortColumn == 0 ? 0 : 1).toString(), 0});
+    }
+    std::sort(values.begin(), values.end(), [&](const auto &left, const auto &right) {
+        const bool less = sortColumn == 5   ? left.second < right.second
+                          : sortColumn == 0 ? left.first < right.first
+                                            : QString::localeAwareCompare(left.first, right.first) < 0;
+        const bool greater = sortColumn == 5   ? right.second < left.second
+                             : sortColumn == 0 ? right.first < left.first
+                                               : QString::localeAwareCompare(right.first, left.first) < 0;
+        return order == Qt::AscendingOrder ? less : greater;
+    });
+    for (const auto &value : values)
+        expected.append(sortColumn == 5 ? QString::number(value.second) : value.first);
+    QCOMPARE(expected.size(), 1000);
+
+    table(dialog)->sortByColumn(sortColumn, order);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList firstScreen = column(model, sortColumn);
+    QVERIFY(!firstScreen.isEmpty());
+    QVERIFY2(firstScreen.size() < 1000, qPrintable(QString::number(firstScreen.size())));
+    QCOMPARE(firstScreen, expected.mid(0, firstScreen.size()));
+    if (sortColumn == 5 && order == Qt::AscendingOrder)
+        QCOMPARE(firstScreen.mid(0, 3), (QStringList{"-1", "0", "1"}));
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(column(model, sortColumn), expected);
+    QCOMPARE(table(dialog)->horizontalHeader()->sortIndicatorSection(), sortColumn);
+}
+
+void TestHistoryDialog::rowsSavedDuringTheReadShowOnce_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::newRow("newest first") << -1;
+    QTest::newRow("by rank") << 5;
+}
+
+// A run saves checks of the day while History shows the profile: a row not
+// read yet moves to its new time and rank, past the place the reading has
+// reached, and a row read before moves on below it. Read to the end, the
+// table shows every row once, in the order it shows.
+void TestHistoryDialog::rowsSavedDuringTheReadShowOnce()
+{
+    QFETCH(int, sortColumn);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const QDateTime morning(QDate(2024, 3, 31), QTime(0, 0));
+    QStringList keywords;
+    for (int i = 0; i < 600; ++i) {
+        keywords.append(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')));
+        addRow(keywords.constLast(), kGoogle, morning.addSecs(i * 60).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+               1 + i % 50);
+    }
+
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(0);
+    if (sortColumn >= 0)
+        table(dialog)->sortByColumn(sortColumn, Qt::AscendingOrder);
+    QAbstractItemModel *model = table(dialog)->model();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    const int firstScreen = model->rowCount();
+
+    // Every check saved again at 11:00, the oldest first, each with a rank
+    // that moves it across the place the reading has reached.
+    for (int i = 0; i < 600; ++i)
+        saveRow(keywords.at(i), morning.addSecs(11 * 3600 + i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                i % 2 == 0 ? 60 - i % 50 : -1);
+    model->fetchMore(QModelIndex());
+    QVERIFY(model->rowCount() > firstScreen);
+    // It reads on to the end as it checks the model.
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+
+    QStringList shown = column(model, 2);
+    QCOMPARE(shown.size(), 600);
+    shown.sort();
+    QCOMPARE(shown, keywords);
+    const QStringList order = column(model, sortColumn < 0 ? 0 : sortColumn);
+    for (int row = 1; row < order.size(); ++row) {
+        const bool inOrder =
+            sortColumn < 0 ? order.at(row - 1) >= order.at(row) : order.at(row - 1).toInt() <= order.at(row).toInt();
+        QVERIFY2(inOrder,
+                 qPrintable(QStringLiteral("row %1: %2 after %3").arg(row).arg(order.at(row), order.at(row - 1))));
+    }
+}
+
 void TestHistoryDialog::profileItemShowsItsRowsLazily()
 {
     addLongHistory();
@@ -343,11 +498,12 @@ void TestHistoryDialog::logStaysBoundedWhileOpen()
         if (i == saves / 2) {
             QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes of log").arg(largest)));
             QVERIFY(m_db->db()->foldLog());
-            // Read on to the end past the newer saves: every row once, newest first.
+            // Read on to the end past the newer saves: every row once, the
+            // newer saves too, newest first.
             while (model->canFetchMore(QModelIndex()))
                 model->fetchMore(QModelIndex());
             const QStringList times = column(model, 0);
-            QCOMPARE(times.size(), 1008);
+            QCOMPARE(times.size(), 1008 + saves / 2);
             for (int row = 1; row < times.size(); ++row)
                 QVERIFY(times.at(row - 1) >= times.at(row));
             // Closed as the History command ends it.
@@ -409,6 +565,16 @@ void TestHistoryDialog::largeProfileNewestFirst()
         rows.insert({allTimes.at(i), keywords.at(i), names.at(i), areas.at(i)});
     }
     QCOMPARE(rows.size(), total);
+
+    // Sorted by a header, such a profile too shows the first of all its rows first.
+    table(dialog)->sortByColumn(0, Qt::AscendingOrder);
+    QVERIFY(model->rowCount() < total);
+    QCOMPARE(model->index(0, 0).data().toString(),
+             m_db->value(QStringLiteral("SELECT min(nup_time) FROM engines WHERE pro_url=?"), {url}).toString());
+    table(dialog)->sortByColumn(5, Qt::DescendingOrder);
+    QVERIFY(model->rowCount() < total);
+    QCOMPARE(model->index(0, 5).data().toLongLong(),
+             m_db->value(QStringLiteral("SELECT max(nup_rank) FROM engines WHERE pro_url=?"), {url}).toLongLong());
 }
 
 // Rows of one time go on past the end of a batch: none is read twice or left out.
