@@ -1,11 +1,17 @@
-// The panel style applied to a whole window and to single widgets, rendered
-// offscreen and saved as pictures next to the test's output to be looked at.
+// The panel style applied to a whole window and to single widgets, and the
+// program's style sheet on a drop-down list, rendered offscreen and saved as
+// pictures next to the test's output to be looked at.
+#include "app/Startup.h"
+#include "settings/ProgramOptions.h"
 #include "style/ManhattanStyle.h"
 #include "style/PanelStyle.h"
 #include "support/TestClock.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -13,11 +19,14 @@
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -123,6 +132,48 @@ bool bluish(QRgb pixel)
     return qBlue(pixel) > qRed(pixel) + 40;
 }
 
+int distance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// Text drawn on an item's background differs from it by at least this much.
+constexpr int kClearContrast = 200;
+
+// An item of a list as drawn: the colour most of it has and how many of its
+// pixels stand clearly apart from that colour (its text). The item's outer
+// pixels are left out, where a frame may be drawn.
+struct ItemLook
+{
+    QRgb background = 0;
+    int textPixels = 0;
+};
+
+ItemLook itemLook(const QImage &image, const QRect &item)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect inside = (item & QRect(QPoint(), image.deviceIndependentSize().toSize())).adjusted(2, 2, -2, -2);
+    const QRect area = QTransform::fromScale(ratio, ratio).mapRect(QRectF(inside)).toAlignedRect();
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    ItemLook look;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            look.background = it.key();
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (distance(it.key(), look.background) >= kClearContrast)
+            look.textPixels += it.value();
+    }
+    return look;
+}
+
 } // namespace
 
 class TestStyleWindow : public QObject
@@ -135,6 +186,8 @@ private slots:
 
     void wholeApplication();
     void singleWidgets();
+    void dropDownListUnderTheStyleSheet_data();
+    void dropDownListUnderTheStyleSheet();
 };
 
 void TestStyleWindow::wholeApplication()
@@ -193,6 +246,70 @@ void TestStyleWindow::singleWidgets()
     QVERIFY(!bluish(centreOf(image, w.window.centralWidget(), &w.window)));
     for (QWidget *widget : styled)
         widget->setStyle(nullptr);
+}
+
+void TestStyleWindow::dropDownListUnderTheStyleSheet_data()
+{
+    QTest::addColumn<bool>("editable");
+
+    QTest::newRow("choice") << false;
+    QTest::newRow("editable") << true;
+}
+
+void TestStyleWindow::dropDownListUnderTheStyleSheet()
+{
+    QFETCH(bool, editable);
+    // As the program shows its windows: the application's style with its own
+    // style sheet, the one a user gets without a style file of their own.
+    const QString sheet = Startup::readStyleSheet(ProgramOptions::defaultValue(QStringLiteral("styleFile")).toString());
+    QVERIFY(!sheet.isEmpty());
+    qApp->setStyleSheet(sheet);
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+
+    QDialog dialog;
+    auto *combo = new QComboBox(&dialog);
+    combo->setEditable(editable);
+    combo->addItems({QStringLiteral("All keywords"), QStringLiteral("Brand terms"), QStringLiteral("Competitors"),
+                     QStringLiteral("Long tail phrases"), QStringLiteral("Local")});
+    const int current = 1;
+    const int hovered = 3;
+    combo->setCurrentIndex(current);
+    combo->setGeometry(10, 10, 220, 24);
+    dialog.resize(240, 44);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const auto itemRect = [list](int row) { return list->visualRect(list->model()->index(row, 0)); };
+    const QImage opened = list->viewport()->grab().toImage();
+    // The pointer over an item takes the highlight there.
+    QTest::mouseMove(list->viewport(), itemRect(hovered).center());
+    QCOMPARE(list->currentIndex().row(), hovered);
+    const QImage pointed = list->viewport()->grab().toImage();
+    QVERIFY(!savePicture(
+                 list->window()->grab().toImage(),
+                 QStringLiteral("tst_stylewindow_dropdown_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())))
+                 .isEmpty());
+
+    // Each item's text stands out from what is behind it, and a highlighted
+    // item from the plain ones around it.
+    const QRgb plainBackground = itemLook(opened, itemRect(0)).background;
+    const QList<std::tuple<const char *, QImage, int, bool>> items{
+        {"current item of the opened list", opened, current, true},
+        {"item under the pointer", pointed, hovered, true},
+        {"current item with the pointer elsewhere", pointed, current, false}};
+    for (const auto &[what, image, row, highlighted] : items) {
+        const ItemLook look = itemLook(image, itemRect(row));
+        const QString seen = QStringLiteral("%1: %2 pixels apart from its background #%3")
+                                 .arg(QString::fromLatin1(what))
+                                 .arg(look.textPixels)
+                                 .arg(look.background, 8, 16, QLatin1Char('0'));
+        QVERIFY2(look.textPixels >= 10, qPrintable(seen));
+        QVERIFY2((distance(look.background, plainBackground) >= kClearContrast) == highlighted, qPrintable(seen));
+    }
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestStyleWindow)
