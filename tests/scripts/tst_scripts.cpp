@@ -175,8 +175,8 @@ void TestScripts::builds()
     environment.insert(QStringLiteral("PATH"), checkout.filePath(QStringLiteral("stand-ins")) + QLatin1Char(':') +
                                                    qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("STUB_LOG"), log);
-    // Seconds a benchmark may take: a stand-in few, a real one on small files
-    // more.
+    // Seconds a benchmark may take: few for a stand-in, more for a real one
+    // on small files.
     environment.insert(QStringLiteral("POLLWICK_BENCH_LIMIT"),
                        realBenchmark ? QStringLiteral("40") : QStringLiteral("3"));
     process.setProcessEnvironment(environment);
