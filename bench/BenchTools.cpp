@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include <sys/resource.h>
@@ -401,17 +402,18 @@ namespace {
 
 double g_lastShellProcessorMs = -1;
 
-double runShell(const QString &file, const QString &script)
+// How long the shell took, or -1 with the reason in `why`.
+double timeShell(const QString &file, const QString &script, QString *why)
 {
     static const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 is not installed\n");
+        *why = QStringLiteral("sqlite3 is not installed");
         return -1;
     }
     // The script goes through a file, so writing it to a pipe is not timed.
     QTemporaryFile input;
     if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush()) {
-        fail(QStringLiteral("cannot write the sqlite3 script"));
+        *why = QStringLiteral("cannot write the sqlite3 script");
         return -1;
     }
     QProcess shell;
@@ -422,19 +424,40 @@ double runShell(const QString &file, const QString &script)
     timer.start();
     shell.start(sqlite3, {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
     if (!shell.waitForStarted()) {
-        fail(QStringLiteral("sqlite3 does not start"));
+        *why = QStringLiteral("%1 does not start").arg(sqlite3);
         return -1;
     }
-    if (!shellFinished(shell, "the sqlite3 shell"))
+    if (!shellFinished(shell, "the sqlite3 shell")) {
+        *why = QStringLiteral("%1 was stopped").arg(sqlite3);
         return -1;
+    }
     const double ms = elapsedMs(timer);
     g_lastShellProcessorMs = processorMs(true) - cpuBefore;
-    const QByteArray errors = shell.readAllStandardError();
-    if (shell.exitCode() != 0 || !errors.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 failed: %s\n", errors.constData());
+    const QByteArray errors = shell.readAllStandardError().trimmed();
+    if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0 || !errors.isEmpty()) {
+        *why = QStringLiteral("sqlite3 failed on %1 (%2)")
+                   .arg(file, shell.exitStatus() == QProcess::NormalExit
+                                  ? QStringLiteral("exit status %1").arg(shell.exitCode())
+                                  : QStringLiteral("crashed"));
+        if (!errors.isEmpty())
+            *why += QLatin1String(": ") + QString::fromLocal8Bit(errors);
         return -1;
     }
     return ms;
+}
+
+// A comparison that did not run leaves the benchmark's figures without their
+// measure: the benchmark ends here, failed, rather than print figures of -1
+// and end well. Its temporary folder stays (scripts/bench removes its own).
+double runShell(const QString &file, const QString &script)
+{
+    QString why;
+    const double ms = timeShell(file, script, &why);
+    if (why.isEmpty())
+        return ms;
+    fail(why);
+    std::fflush(stdout);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -470,12 +493,9 @@ QString newestRowsScript()
 
 double shellStartMs(const QString &file)
 {
-    double best = -1;
-    for (int i = 0; i < 5; ++i) {
-        const double ms = runShell(file, QStringLiteral(";\n"));
-        if (ms >= 0 && (best < 0 || ms < best))
-            best = ms;
-    }
+    double best = runShell(file, QStringLiteral(";\n"));
+    for (int i = 1; i < 5; ++i)
+        best = std::min(best, runShell(file, QStringLiteral(";\n")));
     return best;
 }
 
@@ -571,13 +591,9 @@ bool resetPeak()
 
 double shellBestMs(const QString &file, const QString &script)
 {
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double ms = shellMs(file, script);
-        if (ms < 0)
-            return -1;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
+    double best = shellMs(file, script);
+    for (int i = 1; i < 3; ++i)
+        best = std::min(best, shellMs(file, script));
     return best;
 }
 

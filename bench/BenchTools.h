@@ -138,14 +138,16 @@ double best(const QList<double> &values);
 QString literal(const QVariant &value);
 
 // How long the sqlite3 shell takes to run the script on the file, output
-// discarded; negative when the shell failed.
+// discarded. A shell that is missing, fails or does not end ends the
+// benchmark there, with status 1 and the reason on standard error: no figure
+// stands for a comparison that did not run.
 double shellMs(const QString &file, const QString &script);
 // Processor time (user and system) the last shellMs run took: a figure that
 // a loaded machine changes far less than the wall time.
 double lastShellProcessorMs();
 // The shell's own start, included in every shellMs figure.
 double shellStartMs(const QString &file);
-// The best of three shellMs runs; negative when the shell failed.
+// The best of three shellMs runs.
 double shellBestMs(const QString &file, const QString &script);
 
 // The best and the median time of several runs of the call; the preparation,

@@ -44,11 +44,14 @@ int main(int argc, char *argv[])
     TestEnvironment &env = program.env();
     ProgramOptions::instance()->setDefaultDateRange(4);
 
+    // A quick run's profiles have 40 keywords on 5 entries for 101 days,
+    // 20,200 rows each: above the 20,000 past which History reads a profile
+    // along the time index, as it reads the full run's.
     RankFixtureGenerator::Size size;
     size.profiles = 2;
-    size.keywords = scaled(100, 10);
+    size.keywords = scaled(100, 40);
     size.entries = scaled(10, 5);
-    size.days = scaled(365, 30);
+    size.days = scaled(365, 101);
     size.proxies = 0;
     const RankFixtureGenerator generator(size);
     const QString file = env.filePath(QStringLiteral("dialogs.db"));

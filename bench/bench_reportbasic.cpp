@@ -58,11 +58,12 @@ int groupSize()
     return scaled(50, 10);
 }
 
-// The big profile; a quick run's has 40 keywords on 5 entries and 40 days,
-// beside 3 smaller profiles.
+// The big profile; a quick run's has 40 keywords on 8 entries and 40 days,
+// beside 3 smaller profiles. Past 7 entries an A4 page has no room for all
+// their columns: both runs' detail pages go on in further tables.
 RankFixtureGenerator::Size bigSize()
 {
-    return {1, scaled(1000, 40), scaled(10, 5), scaled(180, 40), 0, 0, 0};
+    return {1, scaled(1000, 40), scaled(10, 8), scaled(180, 40), 0, 0, 0};
 }
 
 QString g_only;

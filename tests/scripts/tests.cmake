@@ -8,4 +8,7 @@ target_compile_definitions(tst_scripts PRIVATE
   POLLWICK_BUILD_DIR="${PROJECT_BINARY_DIR}"
   POLLWICK_MAKE_PROGRAM="${CMAKE_MAKE_PROGRAM}"
   POLLWICK_CTEST="${CMAKE_CTEST_COMMAND}"
-  POLLWICK_GENERATOR="${CMAKE_GENERATOR}")
+  POLLWICK_GENERATOR="${CMAKE_GENERATOR}"
+  POLLWICK_COMPARE_BENCHMARK="$<TARGET_FILE:bench_compare_dialogs>")
+# One benchmark runs for real against a failing sqlite3 shell.
+add_dependencies(tst_scripts bench_compare_dialogs)

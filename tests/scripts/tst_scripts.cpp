@@ -2,7 +2,8 @@
 // test with what the tests start, scripts/bench the benchmarks, and what CI
 // runs: the tests, then every benchmark on small files. The scripts run in a
 // copy of the checkout with stand-ins for cmake, dbus-run-session and the
-// programs; the build's own targets are read from ninja without building.
+// programs (one benchmark of the build runs as itself where a row says so);
+// the build's own targets are read from ninja without building.
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,7 @@ void TestScripts::builds_data()
     QTest::addColumn<QByteArray>("fault");     // how
     QTest::addColumn<QStringList>("expected"); // how the stand-ins' calls begin, in order
     QTest::addColumn<QString>("said");         // a line of the output, when the script fails
+    QTest::addColumn<bool>("realBenchmark");   // bench_compare_dialogs of the build runs itself
 
     const QStringList tests{QStringLiteral("cmake --build build --target pollwick_tests"),
                             QStringLiteral("cmake --build build-asan --target tst_checkrun"),
@@ -101,22 +103,32 @@ void TestScripts::builds_data()
     QTest::newRow("run") << "scripts/run" << QStringList{QStringLiteral("-nosplash")} << QString() << QByteArray()
                          << QStringList{QStringLiteral("cmake --build build --target pollwick"),
                                         QStringLiteral("pollwick -nosplash")}
-                         << QString();
-    QTest::newRow("test") << "scripts/test" << QStringList() << QString() << QByteArray() << tests << QString();
-    QTest::newRow("bench") << "scripts/bench" << QStringList() << QString() << QByteArray() << benchmarks << QString();
+                         << QString() << false;
+    QTest::newRow("test") << "scripts/test" << QStringList() << QString() << QByteArray() << tests << QString()
+                          << false;
+    QTest::newRow("bench") << "scripts/bench" << QStringList() << QString() << QByteArray() << benchmarks << QString()
+                           << false;
     QTest::newRow("bench quick") << "scripts/bench" << QStringList{QStringLiteral("--quick")} << QString()
-                                 << QByteArray() << quickBenchmarks << QString();
+                                 << QByteArray() << quickBenchmarks << QString() << false;
     // The others still run; the one that failed is named, and so is one that
     // would never end.
     QTest::newRow("bench with a failure") << "scripts/bench" << QStringList() << "bench_example" << fails << benchmarks
-                                          << "FAILED: bench_example (exit status 3)";
+                                          << "FAILED: bench_example (exit status 3)" << false;
     QTest::newRow("bench with a hang") << "scripts/bench" << QStringList{QStringLiteral("--quick")} << "bench_example"
                                        << QByteArray("sleep 60\n") << quickBenchmarks
-                                       << "FAILED: bench_example has not ended within 3 s and was stopped";
+                                       << "FAILED: bench_example has not ended within 3 s and was stopped" << false;
+    // A benchmark whose comparison with the shell fails ends at that first
+    // call, failed, and is named.
+    QStringList comparing = quickBenchmarks;
+    comparing.insert(comparing.indexOf(QStringLiteral("bench_example --quick")),
+                     QStringLiteral("sqlite3 -batch -bail"));
+    QTest::newRow("bench whose shell fails")
+        << "scripts/bench" << QStringList{QStringLiteral("--quick")} << "sqlite3" << fails << comparing
+        << "FAILED: bench_compare_dialogs (exit status 1)" << true;
     QTest::newRow("ci") << ".ci/run" << QStringList() << QString() << QByteArray() << tests + quickBenchmarks
-                        << QString();
+                        << QString() << false;
     QTest::newRow("ci with a failing test")
-        << ".ci/run" << QStringList() << "dbus-run-session" << fails << tests + quickBenchmarks << QString();
+        << ".ci/run" << QStringList() << "dbus-run-session" << fails << tests + quickBenchmarks << QString() << false;
 }
 
 void TestScripts::builds()
@@ -127,6 +139,7 @@ void TestScripts::builds()
     QFETCH(QByteArray, fault);
     QFETCH(QStringList, expected);
     QFETCH(QString, said);
+    QFETCH(bool, realBenchmark);
 
     QTemporaryDir checkout;
     QVERIFY(checkout.isValid());
@@ -153,14 +166,19 @@ void TestScripts::builds()
         QVERIFY(standIn(checkout.filePath(QStringLiteral("build/bin/") + QLatin1String(program))));
     for (const char *program : {"cmake", "dbus-run-session", "sqlite3"})
         QVERIFY(standIn(checkout.filePath(QStringLiteral("stand-ins/") + QLatin1String(program))));
+    if (realBenchmark)
+        QVERIFY(QFile::link(QStringLiteral(POLLWICK_COMPARE_BENCHMARK),
+                            checkout.filePath(QStringLiteral("build/bin/bench_compare_dialogs"))));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), checkout.filePath(QStringLiteral("stand-ins")) + QLatin1Char(':') +
                                                    qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("STUB_LOG"), log);
-    // Seconds a benchmark may take.
-    environment.insert(QStringLiteral("POLLWICK_BENCH_LIMIT"), QStringLiteral("3"));
+    // Seconds a benchmark may take: few for a stand-in, more for a real one
+    // on small files.
+    environment.insert(QStringLiteral("POLLWICK_BENCH_LIMIT"),
+                       realBenchmark ? QStringLiteral("40") : QStringLiteral("3"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("bash"), QStringList{checkout.filePath(script)} + arguments);
