@@ -8,7 +8,9 @@
 // (3) the History window: opening it (first keyword), then a profile item with
 //     "All" until the table shows its first rows, beside the shell reading the
 //     profile's rows newest first up to the first batch; with peak memory
-//     before and after scrolling through the first thousand rows.
+//     before and after scrolling through the first thousand rows; then a
+//     click on the "Rank" and the "Keyword" header until the first rows of
+//     that order show, beside the shell reading them.
 // Figures are the best of several runs (medians beside them): the machine is
 // shared.
 
@@ -138,6 +140,15 @@ int main(int argc, char *argv[])
     }
     const int scrolledRows = table->model()->rowCount();
     const double scrolledPeakMb = peakMb();
+    // A header click until the first rows of all the profile's rows in that
+    // order show: by rank, and by keyword (a text, in the user's order).
+    const auto sortTiming = [&](int column) {
+        return timeRuns(
+            3, [&] { table->sortByColumn(column, Qt::AscendingOrder); },
+            [&] { table->sortByColumn(-1, Qt::AscendingOrder); });
+    };
+    const Timing rankSort = sortTiming(5);
+    const Timing keywordSort = sortTiming(2);
     const QString historyStatement = QStringLiteral(
         "SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines WHERE +pro_url=? "
         "ORDER BY nup_time DESC");
@@ -176,6 +187,15 @@ int main(int argc, char *argv[])
     const double shellAverage = shellBestMs(file, averageScript);
     const double shellBands = shellBestMs(file, bandScript);
     const double shellHistory = shellBestMs(file, historyScript);
+    // The shell orders the keywords by their bytes: it knows no locale order.
+    const auto sortScript = [&](const char *key) {
+        return QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id "
+                              "FROM engines WHERE pro_url=%1 ORDER BY %2, nup_time DESC, id DESC LIMIT %3;\n")
+            .arg(literal(url), QLatin1String(key))
+            .arg(firstRows);
+    };
+    const double shellRankSort = shellBestMs(file, sortScript("ifnull(nup_rank, -9223372036854775807)"));
+    const double shellKeywordSort = shellBestMs(file, sortScript("ifnull(keyword_id, '')"));
 
     print("profile_manager_open_one_year", manager.best, "ms");
     print("profile_manager_open_one_year_median", manager.median, "ms");
@@ -194,6 +214,14 @@ int main(int argc, char *argv[])
     print("history_profile_all_statements", double(profileStatements), "statements");
     print("sqlite3_shell_history_first_rows", shellHistory, "ms");
     print("ratio_history_profile_all", profileItem.best / shellHistory, "x");
+    print("history_sort_by_rank", rankSort.best, "ms");
+    print("history_sort_by_rank_median", rankSort.median, "ms");
+    print("sqlite3_shell_sort_by_rank_first_rows", shellRankSort, "ms");
+    print("ratio_history_sort_by_rank", rankSort.best / shellRankSort, "x");
+    print("history_sort_by_keyword", keywordSort.best, "ms");
+    print("history_sort_by_keyword_median", keywordSort.median, "ms");
+    print("sqlite3_shell_sort_by_keyword_first_rows", shellKeywordSort, "ms");
+    print("ratio_history_sort_by_keyword", keywordSort.best / shellKeywordSort, "x");
     print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");
     print("history_rows_after_open", firstRows, "rows");
     print("history_rows_after_scrolling", scrolledRows, "rows");
