@@ -4,14 +4,19 @@
 
 #include "app/InstanceChannel.h"
 #include "app/SingleApplication.h"
+#include "support/LogCatcher.h"
 #include "support/TestEnvironment.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent>
+
+#include <functional>
 
 namespace {
 
@@ -39,6 +44,7 @@ class TestSingleApplication : public QObject
 private slots:
     void laterStartAfterARefusedCloseIsHeard_data();
     void laterStartAfterARefusedCloseIsHeard();
+    void laterStartDuringALongCloseIsNotTakenAsHandedOver();
     // Last: it ends the event loop for good.
     void laterStartDuringTheQuitIsNotHeard();
 };
@@ -81,6 +87,52 @@ void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
     QSignalSpy heard(app, &SingleApplication::messageAvailable);
     QVERIFY(laterStartHandsOver(QStringLiteral("after the close")));
     QTRY_COMPARE(heard.count(), 1);
+}
+
+void TestSingleApplication::laterStartDuringALongCloseIsNotTakenAsHandedOver()
+{
+    class Window : public QWidget
+    {
+    public:
+        std::function<void()> duringClose;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override
+        {
+            if (duringClose)
+                duringClose();
+            // Whether the close goes through in the end is no matter to that start.
+            event->ignore();
+        }
+    };
+
+    auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
+    QVERIFY(app && !app->isRunning());
+    Window window;
+    window.show();
+    app->setActivationWindow(&window, false);
+    QSignalSpy heard(app, &SingleApplication::messageAvailable);
+
+    // A later start sends its text while this instance is busy and has not
+    // taken the connection yet.
+    LogCatcher log;
+    QFuture<bool> handedOver = QtConcurrent::run([] {
+        InstanceChannel later(kKey);
+        return later.isRunning() && later.sendMessage(QStringLiteral("during the close"), 300);
+    });
+    const QDeadlineTimer sent(10000);
+    while (!log.lines().contains(QStringLiteral("Start-up message sent; waiting for the running instance's answer")) &&
+           !sent.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(!sent.hasExpired());
+
+    // The close begins and saves for longer than that start waits. It would
+    // end without acting on the text: the start must not end as though it had
+    // handed it over, but run.
+    window.duringClose = [&handedOver] { handedOver.waitForFinished(); };
+    QVERIFY(!window.close());
+    QVERIFY(!handedOver.result());
+    QCOMPARE(heard.count(), 0);
 }
 
 void TestSingleApplication::laterStartDuringTheQuitIsNotHeard()
