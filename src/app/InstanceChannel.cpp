@@ -70,7 +70,8 @@ QString privateSocketPath(const QString &perUserFolder, const QString &fileName)
         if (folder.isEmpty())
             continue;
         const QString path = folder + QLatin1Char('/') + fileName;
-        if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        // Qt's local server takes one byte less than the socket address holds.
+        if (QFile::encodeName(path).size() > qsizetype(sizeof(sockaddr_un::sun_path)) - 2) {
             qCDebug(lcApp) << "No room for a socket address in" << folder;
             refused << folder + QStringLiteral(": the path is too long");
             continue;

@@ -367,7 +367,8 @@ void TestInstanceChannel::olderRunningBuildThatAnswersNothing()
 void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters_data()
 {
     // How the runtime folder is found: "" (not named), "private", "open",
-    // "link", "other user" or "too long" (no room for a socket address).
+    // "link", "other user", "longest" (the longest path that a socket may
+    // have) or "too long" (one byte more).
     QTest::addColumn<QString>("runtime");
     // A home whose per-user folder leaves no room for a socket address.
     QTest::addColumn<bool>("longHome");
@@ -381,6 +382,7 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters_data()
     QTest::newRow("runtime folder open to others") << "open" << false << "" << InPerUser;
     QTest::newRow("runtime folder a link") << "link" << false << "" << InPerUser;
     QTest::newRow("runtime folder of another user") << "other user" << false << "" << InPerUser;
+    QTest::newRow("runtime folder with the longest path") << "longest" << false << "" << InRuntime;
     QTest::newRow("runtime folder too long") << "too long" << false << "" << InPerUser;
     QTest::newRow("long home") << "" << true << "" << InOwnTemp;
     QTest::newRow("long home, runtime folder open to others") << "open" << true << "" << InOwnTemp;
@@ -411,8 +413,9 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
     }
     QVERIFY(!fileName.isEmpty());
     const QString perUser = appData + QStringLiteral("/Pollwick");
-    QCOMPARE(QFile::encodeName(perUser + QLatin1Char('/') + fileName).size() >= int(sizeof(sockaddr_un::sun_path)),
-             longHome);
+    // The longest socket path that the local server takes.
+    constexpr int longest = 106;
+    QCOMPARE(QFile::encodeName(perUser + QLatin1Char('/') + fileName).size() > longest, longHome);
 
     // Another user takes the socket's name first wherever the folder lets them.
     std::vector<std::unique_ptr<QLocalServer>> taken;
@@ -424,12 +427,16 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
         taken.push_back(std::make_unique<QLocalServer>());
         return taken.back()->listen(folder + QLatin1Char('/') + fileName);
     };
-    const QString runtimeFolder =
-        m_env->filePath(runtime == QLatin1String("too long") ? QString(80, QLatin1Char('r')) : QStringLiteral("xdg"));
+    QString runtimeFolder = m_env->filePath(QStringLiteral("xdg"));
+    if (runtime == QLatin1String("longest") || runtime == QLatin1String("too long")) {
+        const int length = longest + (runtime == QLatin1String("too long") ? 1 : 0) - 1 - fileName.size();
+        runtimeFolder += QString(length - runtimeFolder.size(), QLatin1Char('r'));
+    }
     if (runtime.isEmpty()) {
         m_runtime->unset();
     } else {
-        QVERIFY(prepare(runtimeFolder, runtime == QLatin1String("too long") ? QStringLiteral("private") : runtime));
+        const bool plain = runtime == QLatin1String("longest") || runtime == QLatin1String("too long");
+        QVERIFY(prepare(runtimeFolder, plain ? QStringLiteral("private") : runtime));
         m_runtime->set(runtimeFolder);
     }
     const QString ownTempFolder = QDir::tempPath() + QStringLiteral("/pollwick-") + QString::number(::geteuid());

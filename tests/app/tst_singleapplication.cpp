@@ -35,6 +35,24 @@ bool laterStartHandsOver(const QString &text)
     return handedOver.result() && finished;
 }
 
+// A window whose close does what the test asks and then does not go through.
+class RefusingWindow : public QWidget
+{
+public:
+    bool hides = false;
+    std::function<void()> duringClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (duringClose)
+            duringClose();
+        if (hides)
+            hide();
+        event->ignore();
+    }
+};
+
 } // namespace
 
 class TestSingleApplication : public QObject
@@ -61,23 +79,9 @@ void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
 {
     QFETCH(bool, hides);
 
-    class Window : public QWidget
-    {
-    public:
-        bool hides = false;
-
-    protected:
-        void closeEvent(QCloseEvent *event) override
-        {
-            if (hides)
-                hide();
-            event->ignore();
-        }
-    };
-
     auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
     QVERIFY(app && !app->isRunning());
-    Window window;
+    RefusingWindow window;
     window.hides = hides;
     window.show();
     app->setActivationWindow(&window, false);
@@ -91,24 +95,10 @@ void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
 
 void TestSingleApplication::laterStartDuringALongCloseIsNotTakenAsHandedOver()
 {
-    class Window : public QWidget
-    {
-    public:
-        std::function<void()> duringClose;
-
-    protected:
-        void closeEvent(QCloseEvent *event) override
-        {
-            if (duringClose)
-                duringClose();
-            // Whether the close goes through in the end is no matter to that start.
-            event->ignore();
-        }
-    };
-
     auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
     QVERIFY(app && !app->isRunning());
-    Window window;
+    // Whether the close goes through in the end is no matter to that start.
+    RefusingWindow window;
     window.show();
     app->setActivationWindow(&window, false);
     QSignalSpy heard(app, &SingleApplication::messageAvailable);
