@@ -1,18 +1,27 @@
 #include "InstanceChannel.h"
 
+#include "Startup.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -29,22 +38,80 @@ int remainingMs(const QDeadlineTimer &deadline)
 constexpr char kEnd = '\0';
 constexpr char kTaken = '\x06';
 constexpr char kRefused = '\x15';
+// Far beyond any command line a desktop passes; beyond it a connection costs memory only.
+constexpr qsizetype kLongestText = 1 << 20;
+
+// Empty when only this user can enter the folder, else why not. The folder
+// itself is looked at, not what a link names.
+QString whyNotPrivate(const QString &folder)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if (info.st_mode & (S_IRWXG | S_IRWXO))
+        return QStringLiteral("other users may enter it");
+    return QString();
+}
+
+// The socket's path in the first folder that only this user can enter and
+// where the path fits a socket address; empty when there is none.
+QString privateSocketPath(const QString &perUserFolder, const QString &fileName)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString ownTemp = QDir::tempPath() + QStringLiteral("/pollwick-") + QString::number(::geteuid());
+    QStringList refused;
+    for (const QString &folder : {runtime, perUserFolder, ownTemp}) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = folder + QLatin1Char('/') + fileName;
+        // Qt's local server takes one byte less than the socket address holds.
+        if (QFile::encodeName(path).size() > qsizetype(sizeof(sockaddr_un::sun_path)) - 2) {
+            qCDebug(lcApp) << "No room for a socket address in" << folder;
+            refused << folder + QStringLiteral(": the path is too long");
+            continue;
+        }
+        // Made when missing; one that is there already is checked like the others.
+        if (folder == ownTemp)
+            ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+        const QString why = whyNotPrivate(folder);
+        if (why.isEmpty())
+            return path;
+        qCWarning(lcApp).noquote() << "Not using" << folder << "for the single-instance socket:" << why;
+        refused << folder + QStringLiteral(": ") + why;
+    }
+    qCWarning(lcApp).noquote() << "No private folder for the single-instance socket - running without hand-over:"
+                               << refused.join(QStringLiteral("; "));
+    return QString();
+}
+
+// Checked at each use: the folder may have changed since.
+bool inPrivateFolder(const QString &socketPath)
+{
+    const QString folder = QFileInfo(socketPath).path();
+    const QString why = whyNotPrivate(folder);
+    if (!why.isEmpty())
+        qCWarning(lcApp).noquote() << "The single-instance socket's folder" << folder << "is not private now:" << why;
+    return why.isEmpty();
+}
 
 } // namespace
 
 InstanceChannel::InstanceChannel(const QString &key, QObject *parent)
     : QObject(parent)
+    , m_connectionTimeoutMs(Startup::handOverTimeoutMs)
 {
     const QString folder = Platform::perUserFolder();
     const QString canonical = QDir(folder).canonicalPath();
     m_key = key + QLatin1Char('/') + QString::number(::getuid()) + QLatin1Char('/') +
             QString::fromLatin1(shortHash(canonical.isEmpty() ? QDir::cleanPath(folder) : canonical, 16));
     const QString baseName = QStringLiteral("pollwick-") + QString::fromLatin1(shortHash(m_key, 32));
-    // The socket lives in the private per-user folder, where no other user can
-    // take its name first; the shared temporary folder only when that path
-    // would be too long for a socket address.
-    const QString privateSocket = folder + QLatin1Char('/') + baseName + QStringLiteral(".sock");
-    m_serverName = privateSocket.toLocal8Bit().size() < 100 ? privateSocket : baseName;
+    m_serverName = privateSocketPath(folder, baseName + QStringLiteral(".sock"));
 
     m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + baseName + QStringLiteral(".lock"));
     // Only a dead owner makes the lock stale, never its age: an instance may run for weeks.
@@ -122,6 +189,8 @@ bool InstanceChannel::isListening() const
 
 void InstanceChannel::listen()
 {
+    if (m_serverName.isEmpty() || !inPrivateFolder(m_serverName))
+        return;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::receiveMessage);
@@ -138,13 +207,18 @@ void InstanceChannel::listen()
 
 bool InstanceChannel::sendMessage(const QString &message, int timeoutMs)
 {
-    if (!m_running)
+    if (!m_running || m_serverName.isEmpty())
         return false;
 
     const QDeadlineTimer deadline(timeoutMs);
     QByteArray text = message.toUtf8();
     if (const qsizetype end = text.indexOf(kEnd); end >= 0)
         text.truncate(end);
+    if (text.size() > kLongestText) {
+        qCWarning(lcApp)
+            << "The start-up message is longer than the running instance reads; this start runs on its own";
+        return false;
+    }
     text += kEnd;
     bool unanswered = false;
     bool toldWaiting = false;
@@ -176,6 +250,8 @@ bool InstanceChannel::sendMessage(const QString &message, int timeoutMs)
 
 InstanceChannel::Reply InstanceChannel::handOver(const QByteArray &text, const QDeadlineTimer &deadline)
 {
+    if (!inPrivateFolder(m_serverName))
+        return Reply::Failed;
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(remainingMs(deadline))) {
@@ -227,6 +303,9 @@ void InstanceChannel::receiveMessage()
         m_pending.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readText(socket, false); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { readText(socket, true); });
+        // A later start gives up by then itself; whoever still holds the connection is none.
+        QTimer::singleShot(m_connectionTimeoutMs, socket,
+                           [this, socket] { letGo(socket, "brought no whole start-up message in time"); });
         readText(socket, socket->state() == QLocalSocket::UnconnectedState);
     }
 }
@@ -238,6 +317,10 @@ void InstanceChannel::readText(QLocalSocket *socket, bool closed)
         return;
     *it += socket->readAll();
     const qsizetype end = it->indexOf(kEnd);
+    if ((end < 0 ? it->size() : end) > kLongestText) {
+        letGo(socket, "sent a start-up message longer than 1 MiB");
+        return;
+    }
     if (end < 0 && !closed)
         return;
     const QByteArray text = end < 0 ? *it : it->left(end);
@@ -254,4 +337,15 @@ void InstanceChannel::readText(QLocalSocket *socket, bool closed)
     }
     // Else an older start, which ends its text by closing and waits for no answer.
     emit messageAvailable(decodeMessage(text));
+}
+
+void InstanceChannel::letGo(QLocalSocket *socket, const char *why)
+{
+    // What it sent is dropped unread, and not written to the log.
+    if (!m_pending.remove(socket))
+        return;
+    qCWarning(lcApp) << "Closed a connection from a later start that" << why;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }

@@ -21,6 +21,18 @@ class QLockFile;
 // and is taken over, which a shared-memory segment could not tell apart from a
 // live one.
 //
+// Whoever can create the socket's name first receives the later starts' texts,
+// so the socket only lives in a folder no other user can enter: the runtime
+// folder ($XDG_RUNTIME_DIR), else the per-user folder, else a folder of the
+// user's own in the temporary folder (made with mode 0700); the first of them
+// whose socket path fits a socket address. Each use checks again that the
+// folder is a real folder of this user that nobody else may enter. Without
+// such a folder the instance runs alone and says why.
+//
+// One connection costs little: a text longer than 1 MiB is refused unread, and
+// a connection that has not brought its whole text within the hand-over's
+// time-out is closed.
+//
 // On the wire a text is its UTF-8 bytes up to a NUL that ends it; the running
 // instance answers with one byte: ACK (0x06) when it acts on the text, NAK
 // (0x15) when it is closing and leaves it. Only ACK counts as a hand-over; after
@@ -42,8 +54,13 @@ public:
     bool isRunning() const { return m_running; }
     bool isListening() const;
     QString key() const { return m_key; }
-    // The local socket name the first instance listens on.
+    // The path of the local socket the first instance listens on; empty
+    // when no folder only this user can enter has room for it.
     QString serverName() const { return m_serverName; }
+
+    // How long a connection may take to bring its whole text: a later start
+    // gives up after this time itself.
+    void setConnectionTimeout(int ms) { m_connectionTimeoutMs = ms; }
 
     // Hands the text to the running instance; timeoutMs bounds the whole
     // hand-over. True only once the running instance has said it acts on the
@@ -54,6 +71,7 @@ public:
     // listening). An older build that closes without an answer took the text
     // when it is still running at the time-out (true), and is replaced as
     // above when it ends before.
+    // A text longer than the running instance reads is not sent: false.
     bool sendMessage(const QString &message, int timeoutMs);
 
     // The instance may be about to quit: the socket closes, keeping the lock,
@@ -84,11 +102,13 @@ private:
     void closeServer();
     void receiveMessage();
     void readText(QLocalSocket *socket, bool closed);
+    void letGo(QLocalSocket *socket, const char *why);
 
     bool m_running = false;
     bool m_quitting = false;
     QString m_key;
     QString m_serverName;
+    int m_connectionTimeoutMs;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
     // Bytes of connections that have not ended yet.

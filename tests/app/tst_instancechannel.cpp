@@ -1,4 +1,5 @@
 #include "app/InstanceChannel.h"
+#include "support/LogCatcher.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,15 +13,71 @@
 #include <QtConcurrent>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 const QString kKey = QStringLiteral("Pollwick 3.6.2");
+// The longest text a running instance reads.
+constexpr int kLongestText = 1 << 20;
+// Owns what another user made.
+constexpr uid_t kOtherUser = 4242;
+
+// Where the socket lives; nowhere when the instance runs alone.
+enum Place { InRuntime, InPerUser, InOwnTemp, Nowhere };
+
+// Makes a folder as it may be found: "private" (mode 0700), "open" (0777),
+// "link" (a link to a private folder) or "other user" (0700, another owner).
+bool makeFolder(const QString &path, const QString &state)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (state == QLatin1String("link")) {
+        const QByteArray target = name + "-target";
+        return ::mkdir(target.constData(), S_IRWXU) == 0 && ::symlink(target.constData(), name.constData()) == 0;
+    }
+    if (::mkdir(name.constData(), S_IRWXU) != 0)
+        return false;
+    if (state == QLatin1String("open"))
+        return ::chmod(name.constData(), 0777) == 0;
+    if (state == QLatin1String("other user"))
+        return ::chown(name.constData(), kOtherUser, kOtherUser) == 0;
+    return state == QLatin1String("private");
+}
+
+// An environment variable set for a while.
+class Variable
+{
+public:
+    explicit Variable(const char *name)
+        : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_old = qgetenv(name);
+    }
+    ~Variable()
+    {
+        if (m_old)
+            qputenv(m_name, *m_old);
+        else
+            qunsetenv(m_name);
+    }
+    Variable(const Variable &) = delete;
+    Variable &operator=(const Variable &) = delete;
+
+    void set(const QString &value) { qputenv(m_name, QFile::encodeName(value)); }
+    void unset() { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
 
 // A socket file as a crashed program leaves it: bound, then closed, never removed.
 bool leaveStaleSocket(const QString &path)
@@ -50,14 +107,21 @@ bool handOver(InstanceChannel &later, const QString &text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Place)
+
 class TestInstanceChannel : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init() { m_env = std::make_unique<TestEnvironment>(); }
-    void socketLivesInThePrivateFolder();
-    void cleanup() { m_env.reset(); }
+    void init();
+    void cleanup();
+
+    void socketLivesInAFolderOnlyTheUserEnters_data();
+    void socketLivesInAFolderOnlyTheUserEnters();
+    void folderOpenedToOthersIsNotUsed();
+    void connectionThatNeverEndsItsTextIsLetGo_data();
+    void connectionThatNeverEndsItsTextIsLetGo();
 
     void laterStartHandsItsTextToTheFirst();
     void textArrivesAsSent_data();
@@ -74,7 +138,28 @@ private slots:
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
+    // Each test has a runtime folder and a temporary folder of its own.
+    std::unique_ptr<Variable> m_runtime;
+    std::unique_ptr<Variable> m_temp;
 };
+
+void TestInstanceChannel::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_runtime = std::make_unique<Variable>("XDG_RUNTIME_DIR");
+    m_temp = std::make_unique<Variable>("TMPDIR");
+    QVERIFY(makeFolder(m_env->filePath(QStringLiteral("runtime")), QStringLiteral("private")));
+    m_runtime->set(m_env->filePath(QStringLiteral("runtime")));
+    QVERIFY(QDir().mkdir(m_env->filePath(QStringLiteral("tmp"))));
+    m_temp->set(m_env->filePath(QStringLiteral("tmp")));
+}
+
+void TestInstanceChannel::cleanup()
+{
+    m_temp.reset();
+    m_runtime.reset();
+    m_env.reset();
+}
 
 void TestInstanceChannel::laterStartHandsItsTextToTheFirst()
 {
@@ -150,7 +235,7 @@ void TestInstanceChannel::sendGivesUpWhenTheFirstDoesNotRead()
     InstanceChannel later(kKey);
     // Both live on this thread, so while the later start waits the first cannot
     // read, like a frozen instance; the text is far larger than the socket buffer.
-    QVERIFY(!later.sendMessage(QString(8 << 20, QLatin1Char('x')), 300));
+    QVERIFY(!later.sendMessage(QString(kLongestText, QLatin1Char('x')), 300));
 }
 
 void TestInstanceChannel::startsMeetOnlyWithinOneVersionAndFolder_data()
@@ -182,17 +267,6 @@ void TestInstanceChannel::startsMeetOnlyWithinOneVersionAndFolder()
     QCOMPARE(later.isListening(), !meets);
 }
 
-void TestInstanceChannel::socketLivesInThePrivateFolder()
-{
-    // In the shared temporary folder another user could take the name first
-    // and receive our command lines.
-    InstanceChannel first(kKey);
-    QVERIFY(first.isListening());
-    QVERIFY2(first.serverName().startsWith(m_env->perUserFolder() + QLatin1Char('/')), qPrintable(first.serverName()));
-    QCOMPARE(QFileInfo(m_env->perUserFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-             QFile::Permissions());
-}
-
 void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst_data()
 {
     QTest::addColumn<bool>("socketLeftBehind");
@@ -211,8 +285,7 @@ void TestInstanceChannel::startAfterTheFirstEndedBecomesFirst()
         serverName = first.serverName();
     }
     if (socketLeftBehind)
-        QVERIFY(leaveStaleSocket(serverName.startsWith(QLatin1Char('/')) ? serverName
-                                                                          : QDir::tempPath() + QLatin1Char('/') + serverName));
+        QVERIFY(leaveStaleSocket(serverName));
 
     InstanceChannel next(kKey);
     QVERIFY(!next.isRunning());
@@ -289,6 +362,173 @@ void TestInstanceChannel::olderRunningBuildThatAnswersNothing()
     // Still running at the end of the hand-over, it took the text; else this start runs in its place.
     QCOMPARE(later.result().first, !quits);
     QCOMPARE(later.result().second, quits);
+}
+
+void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters_data()
+{
+    // How the runtime folder is found: "" (not named), "private", "open",
+    // "link", "other user", "longest" (the longest path that a socket may
+    // have) or "too long" (one byte more).
+    QTest::addColumn<QString>("runtime");
+    // A home whose per-user folder leaves no room for a socket address.
+    QTest::addColumn<bool>("longHome");
+    // How the user's own folder in the temporary folder is found: "" (not
+    // there yet), "open", "link" or "other user".
+    QTest::addColumn<QString>("ownTemp");
+    QTest::addColumn<Place>("expected");
+
+    QTest::newRow("runtime folder") << "private" << false << "" << InRuntime;
+    QTest::newRow("no runtime folder") << "" << false << "" << InPerUser;
+    QTest::newRow("runtime folder open to others") << "open" << false << "" << InPerUser;
+    QTest::newRow("runtime folder a link") << "link" << false << "" << InPerUser;
+    QTest::newRow("runtime folder of another user") << "other user" << false << "" << InPerUser;
+    QTest::newRow("runtime folder with the longest path") << "longest" << false << "" << InRuntime;
+    QTest::newRow("runtime folder too long") << "too long" << false << "" << InPerUser;
+    QTest::newRow("long home") << "" << true << "" << InOwnTemp;
+    QTest::newRow("long home, runtime folder open to others") << "open" << true << "" << InOwnTemp;
+    QTest::newRow("long home, own temp folder open to others") << "" << true << "open" << Nowhere;
+    QTest::newRow("long home, own temp folder a link") << "" << true << "link" << Nowhere;
+    QTest::newRow("long home, own temp folder of another user") << "" << true << "other user" << Nowhere;
+}
+
+void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, longHome);
+    QFETCH(QString, ownTemp);
+    QFETCH(Place, expected);
+
+    if ((runtime == QLatin1String("other user") || ownTemp == QLatin1String("other user")) && ::geteuid() != 0)
+        QSKIP("giving a folder to another user takes root");
+
+    // A directory-service account's home.
+    const QString appData =
+        longHome ? m_env->filePath(QStringLiteral("home/CORP.EXAMPLE.COM/firstname.lastname")) : m_env->appDataFolder();
+    qputenv("APPDATA", QFile::encodeName(appData));
+    // The socket's file name, the same in every folder.
+    QString fileName;
+    {
+        InstanceChannel probe(kKey);
+        fileName = QFileInfo(probe.serverName()).fileName();
+    }
+    QVERIFY(!fileName.isEmpty());
+    const QString perUser = appData + QStringLiteral("/Pollwick");
+    // The longest socket path that the local server takes.
+    constexpr int longest = 106;
+    QCOMPARE(QFile::encodeName(perUser + QLatin1Char('/') + fileName).size() > longest, longHome);
+
+    // Another user takes the socket's name first wherever the folder lets them.
+    std::vector<std::unique_ptr<QLocalServer>> taken;
+    const auto prepare = [&](const QString &folder, const QString &state) {
+        if (!makeFolder(folder, state))
+            return false;
+        if (state == QLatin1String("private"))
+            return true;
+        taken.push_back(std::make_unique<QLocalServer>());
+        return taken.back()->listen(folder + QLatin1Char('/') + fileName);
+    };
+    QString runtimeFolder = m_env->filePath(QStringLiteral("xdg"));
+    if (runtime == QLatin1String("longest") || runtime == QLatin1String("too long")) {
+        const int length = longest + (runtime == QLatin1String("too long") ? 1 : 0) - 1 - fileName.size();
+        runtimeFolder += QString(length - runtimeFolder.size(), QLatin1Char('r'));
+    }
+    if (runtime.isEmpty()) {
+        m_runtime->unset();
+    } else {
+        const bool plain = runtime == QLatin1String("longest") || runtime == QLatin1String("too long");
+        QVERIFY(prepare(runtimeFolder, plain ? QStringLiteral("private") : runtime));
+        m_runtime->set(runtimeFolder);
+    }
+    const QString ownTempFolder = QDir::tempPath() + QStringLiteral("/pollwick-") + QString::number(::geteuid());
+    if (!ownTemp.isEmpty())
+        QVERIFY(prepare(ownTempFolder, ownTemp));
+
+    LogCatcher log;
+    InstanceChannel first(kKey);
+    QVERIFY(!first.isRunning());
+    InstanceChannel later(kKey);
+    QVERIFY(later.isRunning());
+    if (expected == Nowhere) {
+        QCOMPARE(first.serverName(), QString());
+        QVERIFY(!first.isListening());
+        QVERIFY2(!log.lines().filter(QStringLiteral("running without hand-over")).isEmpty(),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        // It runs alone too, and waits for no first instance's end.
+        QVERIFY(!handOver(later, QStringLiteral("alone")));
+    } else {
+        const QString folder = expected == InRuntime ? runtimeFolder : expected == InPerUser ? perUser : ownTempFolder;
+        QCOMPARE(first.serverName(), folder + QLatin1Char('/') + fileName);
+        QVERIFY(first.isListening());
+        struct stat info = {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+
+        QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+        QVERIFY(handOver(later, QStringLiteral("hello")));
+        QTRY_COMPARE(received.count(), 1);
+    }
+    for (const auto &server : taken) {
+        server->waitForNewConnection(0);
+        QVERIFY2(!server->hasPendingConnections(), qPrintable(server->fullServerName()));
+    }
+}
+
+void TestInstanceChannel::folderOpenedToOthersIsNotUsed()
+{
+    InstanceChannel first(kKey);
+    QVERIFY(first.isListening());
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+    InstanceChannel later(kKey);
+
+    // Checked at each use, not only when the first instance began to listen.
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(first.serverName()).path()).constData(), 0777) == 0);
+    QVERIFY(!handOver(later, QStringLiteral("through an open folder")));
+    QCOMPARE(received.count(), 0);
+}
+
+void TestInstanceChannel::connectionThatNeverEndsItsTextIsLetGo_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("timeoutMs"); // how long a connection may take
+
+    QTest::newRow("sends nothing") << QByteArray() << 100;
+    QTest::newRow("stops in the middle") << QByteArray("half a te") << 100;
+    // Refused when it passes the size, long before the time-out.
+    QTest::newRow("longer than 1 MiB") << QByteArray(kLongestText + 1, 'x') << 600000;
+}
+
+void TestInstanceChannel::connectionThatNeverEndsItsTextIsLetGo()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(int, timeoutMs);
+
+    LogCatcher log;
+    InstanceChannel first(kKey);
+    first.setConnectionTimeout(timeoutMs);
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+
+    QLocalSocket peer;
+    peer.connectToServer(first.serverName());
+    QVERIFY(peer.waitForConnected(5000));
+    peer.write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 10000);
+    QCOMPARE(received.count(), 0);
+    // What it sent is not kept in the log either.
+    for (const QString &line : log.lines())
+        QVERIFY2(line.size() < 1000, qPrintable(line.left(200)));
+
+    InstanceChannel later(kKey);
+    if (sent.size() > kLongestText) {
+        // A later start does not send what the first would refuse: it runs on its own.
+        QVERIFY(!handOver(later, QString::fromLatin1(sent)));
+        QCOMPARE(received.count(), 0);
+    }
+    // Later starts are still heard.
+    QVERIFY(handOver(later, QStringLiteral("after")));
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("after"));
 }
 
 QTEST_MAIN(TestInstanceChannel)

@@ -4,14 +4,19 @@
 
 #include "app/InstanceChannel.h"
 #include "app/SingleApplication.h"
+#include "support/LogCatcher.h"
 #include "support/TestEnvironment.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +35,24 @@ bool laterStartHandsOver(const QString &text)
     return handedOver.result() && finished;
 }
 
+// A window whose close does what the test asks and then does not go through.
+class RefusingWindow : public QWidget
+{
+public:
+    bool hides = false;
+    std::function<void()> duringClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (duringClose)
+            duringClose();
+        if (hides)
+            hide();
+        event->ignore();
+    }
+};
+
 } // namespace
 
 class TestSingleApplication : public QObject
@@ -39,6 +62,7 @@ class TestSingleApplication : public QObject
 private slots:
     void laterStartAfterARefusedCloseIsHeard_data();
     void laterStartAfterARefusedCloseIsHeard();
+    void laterStartDuringALongCloseIsNotTakenAsHandedOver();
     // Last: it ends the event loop for good.
     void laterStartDuringTheQuitIsNotHeard();
 };
@@ -55,23 +79,9 @@ void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
 {
     QFETCH(bool, hides);
 
-    class Window : public QWidget
-    {
-    public:
-        bool hides = false;
-
-    protected:
-        void closeEvent(QCloseEvent *event) override
-        {
-            if (hides)
-                hide();
-            event->ignore();
-        }
-    };
-
     auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
     QVERIFY(app && !app->isRunning());
-    Window window;
+    RefusingWindow window;
     window.hides = hides;
     window.show();
     app->setActivationWindow(&window, false);
@@ -81,6 +91,38 @@ void TestSingleApplication::laterStartAfterARefusedCloseIsHeard()
     QSignalSpy heard(app, &SingleApplication::messageAvailable);
     QVERIFY(laterStartHandsOver(QStringLiteral("after the close")));
     QTRY_COMPARE(heard.count(), 1);
+}
+
+void TestSingleApplication::laterStartDuringALongCloseIsNotTakenAsHandedOver()
+{
+    auto *app = qobject_cast<SingleApplication *>(QCoreApplication::instance());
+    QVERIFY(app && !app->isRunning());
+    // Whether the close goes through in the end is no matter to that start.
+    RefusingWindow window;
+    window.show();
+    app->setActivationWindow(&window, false);
+    QSignalSpy heard(app, &SingleApplication::messageAvailable);
+
+    // A later start sends its text while this instance is busy and has not
+    // taken the connection yet.
+    LogCatcher log;
+    QFuture<bool> handedOver = QtConcurrent::run([] {
+        InstanceChannel later(kKey);
+        return later.isRunning() && later.sendMessage(QStringLiteral("during the close"), 300);
+    });
+    const QDeadlineTimer sent(10000);
+    while (!log.lines().contains(QStringLiteral("Start-up message sent; waiting for the running instance's answer")) &&
+           !sent.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(!sent.hasExpired());
+
+    // The close begins and saves for longer than that start waits. It would
+    // end without acting on the text: the start must not end as though it had
+    // handed it over, but run.
+    window.duringClose = [&handedOver] { handedOver.waitForFinished(); };
+    QVERIFY(!window.close());
+    QVERIFY(!handedOver.result());
+    QCOMPARE(heard.count(), 0);
 }
 
 void TestSingleApplication::laterStartDuringTheQuitIsNotHeard()
