@@ -8,6 +8,7 @@
 #include "update/Http.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -42,6 +43,14 @@ TestEnvironment::TestEnvironment()
 
     QDir().mkpath(appDataFolder());
     qputenv("APPDATA", appDataFolder().toLocal8Bit());
+    // Sockets of the programs a test starts, and of those it kills, stay in
+    // its own folder, never in the user's.
+    m_hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
     SecretStore::setInstance(&m_secrets);
     SecretStore::resetUnavailableReport();
@@ -68,6 +77,10 @@ TestEnvironment::~TestEnvironment()
         qputenv("APPDATA", m_oldAppData);
     else
         qunsetenv("APPDATA");
+    if (m_hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 QString TestEnvironment::appDataFolder() const

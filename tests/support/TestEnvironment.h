@@ -37,6 +37,8 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldAppData;
     bool m_hadAppData = false;
+    QByteArray m_oldRuntime;
+    bool m_hadRuntime = false;
     MemorySecretStore m_secrets;
     quint16 m_previousRoute = 0;
     // The downloaders' network seam before (Http::ManagerFactory).
