@@ -47,7 +47,7 @@ TestEnvironment::TestEnvironment()
     // its own folder, never in the user's.
     m_hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    const QString runtime = m_dir.filePath(QStringLiteral("xdg-runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
