@@ -6,13 +6,18 @@
 // the SQL statements each ran and the peak memory; beside them the
 // sqlite3 shell selecting the same rows (with the week and month references
 // for the basic CSV and the HTML, written as an HTML table for the latter).
-// Offscreen.
+// Then the report names of an automatic export of every profile (each one's
+// picture folder and HTML file) on files of 1,000 and 10,000 profiles (100
+// and 1,000 in a quick run) where three in ten make one site, and how many
+// times longer the larger took: about 10 while a name costs the same whatever
+// the number of profiles. Offscreen.
 //
-//   bench_reports [basic_csv|rank_history_csv|html_report]   only that report
+//   bench_reports [basic_csv|rank_history_csv|html_report|report_names]   only that step
 
 #include "BenchTools.h"
 #include "OffscreenProgram.h"
 #include "core/Report.h"
+#include "core/ReportCore.h"
 #include "model/KeywordProject.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
@@ -25,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +147,88 @@ QString shellSelect(const QString &url, const QString &from, const QString &to, 
         .arg(columns, literal(url), literal(from), literal(to), order);
 }
 
+// The URL of profile `index`: of each ten, the second and the third make the
+// first one's site again (without "http://", in capitals), the others are
+// sites of their own.
+QString nameBenchUrl(int index)
+{
+    const int ten = index / 10;
+    switch (index % 10) {
+    case 0:
+        return QStringLiteral("http://www.shop%1.example/catalogue?page=1&sort=price").arg(ten);
+    case 1:
+        return QStringLiteral("www.shop%1.example/catalogue?page=1&sort=price").arg(ten);
+    case 2:
+        return QStringLiteral("WWW.Shop%1.example/catalogue?page=1&sort=price").arg(ten);
+    default:
+        return QStringLiteral("https://site%1-%2.example/").arg(ten).arg(index % 10);
+    }
+}
+
+// The names an automatic export of every profile asks for, on a new file of
+// that many profiles (which becomes the open database); prints the time and
+// the processor time under the name. False when a name is another profile's.
+bool timeReportNames(const TestEnvironment &env, const char *name, int profiles, Run *run)
+{
+    const QString path = env.filePath(QStringLiteral("names-%1.db").arg(profiles));
+    SqlDb *db = SqlDb::createInstance(path);
+    QStringList urls;
+    for (int i = 0; i < profiles; ++i)
+        urls.append(nameBenchUrl(i));
+    if (!db->isOpen() || !db->duplicateProfile(urls, {}, {}, QString()))
+        return fail(QStringLiteral("%1: cannot write %2").arg(QLatin1String(name), path));
+
+    const QDate day(2015, 4, 12);
+    const QString folder = env.filePath(QStringLiteral("names"));
+    QSet<QString> files;
+    QSet<QString> pictureFolders;
+    const double processorBefore = processorMs();
+    QElapsedTimer timer;
+    timer.start();
+    ReportCore report;
+    for (const QString &url : std::as_const(urls)) {
+        KeywordProject project;
+        project.setUrl(url);
+        report.setProfile(&project);
+        report.setDateRange(day, day);
+        report.setExportFormat(QStringLiteral("html"));
+        report.setReportExportDir(folder);
+        files.insert(report.getReportFileName(QStringLiteral("HTML"), QString()).toLower());
+        pictureFolders.insert(report.getHtmlResourceDir().toLower());
+    }
+    run->ms = elapsedMs(timer);
+    run->processorMs = processorMs() - processorBefore;
+    QByteArray figure = QByteArray(name) + "_profiles";
+    print(figure.constData(), profiles, "profiles");
+    print(name, run->ms, "ms");
+    figure = QByteArray(name) + "_processor";
+    print(figure.constData(), run->processorMs, "ms");
+    // Letter case aside, as on the file systems that ignore it.
+    if (files.size() != profiles || pictureFolders.size() != profiles)
+        return fail(QStringLiteral("%1: %2 file names and %3 picture folders for %4 profiles")
+                        .arg(QLatin1String(name))
+                        .arg(files.size())
+                        .arg(pictureFolders.size())
+                        .arg(profiles));
+    return true;
+}
+
+bool measureReportNames(const TestEnvironment &env)
+{
+    if (!g_only.isEmpty() && g_only != QLatin1String("report_names"))
+        return true;
+    Run small;
+    Run large;
+    if (!timeReportNames(env, "report_names_small", scaled(1000, 100), &small) ||
+        !timeReportNames(env, "report_names_large", scaled(10000, 1000), &large))
+        return false;
+    if (small.ms > 0)
+        print("report_names_large_vs_small", large.ms / small.ms, "x");
+    if (small.processorMs > 0)
+        print("report_names_large_vs_small_processor", large.processorMs / small.processorMs, "x");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -204,6 +292,9 @@ int main(int argc, char *argv[])
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         print("machine_load_average_1min", load.readAll().split(' ').value(0).toDouble(), "");
+    // Last: it opens files of its own.
+    if (!measureReportNames(env))
+        g_failed = true;
     SqlDb::destroyInstance();
     return g_failed ? 1 : 0;
 }

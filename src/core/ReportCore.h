@@ -2,7 +2,6 @@
 
 #include "ReportProgress.h"
 #include "model/KeywordProject.h"
-#include "settings/FileNameFit.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -89,7 +88,9 @@ public:
     // Report file names. Set the profile and the period first: the picture
     // folder is named after both. Creates no folder. A name that an older
     // stored profile's file would also get carries a tag of the profile's URL
-    // (FileNameFit), so no profile's report replaces another's.
+    // (FileNameFit), so no profile's report replaces another's. What tells the
+    // names apart is made once for every stored profile and kept, for every
+    // report, until the list of profiles changes.
     void setReportExportDir(const QString &folder);
     // The full path of a report file of the kind ("CSV" has patterns of its
     // own, other kinds only inform) with the label in parentheses.
@@ -224,9 +225,8 @@ private:
     // The rows of the period (all profiles' or the profile's), children of `owner`.
     QList<EngineItem *> csvRows(QObject *owner);
     QString buildFileName(const QString &kind, const QString &label, bool groupLabel);
-    // The profile's name built by `nameFor` around its site, told apart from
-    // the names of the other stored profiles.
-    QString profileName(const FileNameFit::SiteOf &siteOf, const FileNameFit::NameFor &nameFor) const;
+    // The profile's stored URL; empty without a profile.
+    QString profileUrl() const;
     // The file's own name around the given site text.
     QString buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site);
     void appendRankTable(int fromRank, int toRank, bool full);

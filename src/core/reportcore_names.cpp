@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
@@ -37,6 +40,34 @@ QString safeLabel(QString label)
     return label;
 }
 
+// The names of one kind for the stored profiles, made again only when the
+// list of profiles changes: the names of an export of every profile then cost
+// time in step with their number. GUI thread only, as SqlDb.
+class KeptNames
+{
+public:
+    explicit KeptNames(FileNameFit::SiteOf siteOf)
+        : m_siteOf(std::move(siteOf))
+    {}
+
+    QString name(const QString &url, const FileNameFit::NameFor &nameFor)
+    {
+        // Asked at each name: a profile added, removed or renamed meanwhile
+        // counts.
+        const SqlDb::ProfileList profiles = SqlDb::instance()->getProfileListOldestFirst();
+        if (!m_names || m_version != profiles.version) {
+            m_names.emplace(profiles.oldestFirst, m_siteOf);
+            m_version = profiles.version;
+        }
+        return m_names->name(url, nameFor);
+    }
+
+private:
+    FileNameFit::SiteOf m_siteOf;
+    quint64 m_version = 0;
+    std::optional<FileNameFit::ProfileNames> m_names;
+};
+
 } // namespace
 
 QString ReportCore::urlWithoutHttp(const QString &url)
@@ -59,9 +90,9 @@ void ReportCore::setReportExportDir(const QString &folder)
     exportDir = folder;
     const QString period = periodText(kDayFormat);
     // The site keeps its dots here: only its slashes would make sub-folders.
+    static KeptNames folders([](const QString &url) { return slashesToUnderscores(urlWithoutHttp(url)); });
     htmlResourceDir = folder + QLatin1Char('/') +
-                      profileName([](const QString &url) { return slashesToUnderscores(urlWithoutHttp(url)); },
-                                  [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
+                      folders.name(profileUrl(), [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
 }
 
 QString ReportCore::getReportFileName(const QString &kind, const QString &label)
@@ -80,17 +111,14 @@ QString ReportCore::getGroupReportFileName(GroupReport report, const QString &gr
 
 QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
 {
+    static KeptNames files([](const QString &url) { return cleanedForFileName(urlWithoutHttp(url)); });
     return exportDir + QLatin1Char('/') +
-           profileName([](const QString &url) { return cleanedForFileName(urlWithoutHttp(url)); },
-                       [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
+           files.name(profileUrl(), [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
 }
 
-QString ReportCore::profileName(const FileNameFit::SiteOf &siteOf, const FileNameFit::NameFor &nameFor) const
+QString ReportCore::profileUrl() const
 {
-    // Read at each name: a profile added or removed meanwhile counts, and a
-    // few dozen URLs cost far less than the file they name.
-    return FileNameFit::profileName(profile ? profile->getUrl() : QString(),
-                                    SqlDb::instance()->getProfileUrlsOldestFirst(), siteOf, nameFor);
+    return profile ? profile->getUrl() : QString();
 }
 
 QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site)

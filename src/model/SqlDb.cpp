@@ -295,11 +295,14 @@ QString SqlDb::readText(const QString &statement, const QVariantList &values, QL
     return QString();
 }
 
-QStringList SqlDb::readTexts(const QString &statement, const QVariantList &values, QLatin1String column)
+QStringList SqlDb::readTexts(const QString &statement, const QVariantList &values, QLatin1String column, bool *ok)
 {
     QSqlQuery query(db);
     QStringList texts;
-    if (!exec(query, statement, values))
+    const bool ran = exec(query, statement, values);
+    if (ok)
+        *ok = ran;
+    if (!ran)
         return texts;
     const int index = query.record().indexOf(column);
     while (query.next())

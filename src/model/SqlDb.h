@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class EffectiveEntries;
 class EngineItem;
@@ -170,6 +171,17 @@ public:
     // By age, whatever the list's order: what tells apart the files of two
     // profiles that would get one name.
     QStringList getProfileUrlsOldestFirst();
+    // The same list with a number for it, for callers that keep what they make
+    // of it: one number is always one list, whichever SqlDb object gave it.
+    // The list is read again only once the file may have changed (a row
+    // written on this connection, or another connection's commit), so asking
+    // before each use costs next to nothing.
+    struct ProfileList
+    {
+        QStringList oldestFirst;
+        quint64 version = 0;
+    };
+    ProfileList getProfileListOldestFirst();
 
     // Groups and competitors
     QString getProfileGroups(const QString &url);
@@ -496,7 +508,9 @@ private:
     // The named column of the first row as text; empty without a row.
     QString readText(const QString &statement, const QVariantList &values, QLatin1String column);
     // The named column of every row, in the order the statement gives them.
-    QStringList readTexts(const QString &statement, const QVariantList &values, QLatin1String column);
+    // `ok`, when given, tells whether the statement ran.
+    QStringList readTexts(const QString &statement, const QVariantList &values, QLatin1String column,
+                          bool *ok = nullptr);
     bool write(const QString &statement, const QVariantList &values);
     QStringList readColumns(const QString &statement);
     // The keys leave every proxy's assignments; then, with a country, they are
@@ -561,4 +575,9 @@ private:
     QHash<QString, QString> m_proxyPasswords;
     enum class ProxySecrets { Unread, Read, Unavailable };
     ProxySecrets m_proxySecrets = ProxySecrets::Unread;
+    // The list getProfileListOldestFirst gave last, and the state of the file
+    // it was read in (the rows this connection has changed, the commits of
+    // others); no state when it must be read again.
+    ProfileList m_profileList;
+    std::optional<QPair<qint64, qint64>> m_profileListStamp;
 };

@@ -2,6 +2,7 @@
 #include "KeywordProject.h"
 #include "ProxyAssignmentKey.h"
 #include "RankSchema.h"
+#include "RowStatement.h"
 #include "SqlDb.h"
 #include "SqlTransaction.h"
 #include "platform/Clock.h"
@@ -10,6 +11,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 using namespace RankSchema;
 
@@ -348,5 +351,34 @@ QStringList SqlDb::getProfileUrls()
 
 QStringList SqlDb::getProfileUrlsOldestFirst()
 {
-    return readTexts(QStringLiteral("SELECT pro_url FROM projects ORDER BY id"), {}, Projects::proUrl);
+    return getProfileListOldestFirst().oldestFirst;
+}
+
+SqlDb::ProfileList SqlDb::getProfileListOldestFirst()
+{
+    // Process-wide: a list of another file never takes a number seen before.
+    static quint64 lastVersion = 0;
+    // The list can have changed only when this connection wrote a row (SQLite
+    // counts them) or another one committed (the data version). Not kept in a
+    // transaction: a rollback would take rows back without a count.
+    sqlite3 *handle = RowStatement::handleOf(db);
+    std::optional<QPair<qint64, qint64>> stamp;
+    if (handle && sqlite3_get_autocommit(handle)) {
+        const KeptRun version = runKept(QStringLiteral("PRAGMA data_version"), {});
+        if (version && version.query().next())
+            stamp = qMakePair(
+                sqlite3_total_changes64(handle),
+                version.query().value(version.query().record().indexOf(QLatin1String("data_version"))).toLongLong());
+    }
+    if (stamp && stamp == m_profileListStamp)
+        return m_profileList;
+
+    bool read = false;
+    const QStringList urls =
+        readTexts(QStringLiteral("SELECT pro_url FROM projects ORDER BY id"), {}, Projects::proUrl, &read);
+    if (m_profileList.version == 0 || urls != m_profileList.oldestFirst)
+        m_profileList = ProfileList{urls, ++lastVersion};
+    // A failed read is not kept: the next call tries again.
+    m_profileListStamp = read ? stamp : std::nullopt;
+    return m_profileList;
 }

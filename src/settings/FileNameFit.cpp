@@ -3,6 +3,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 // 64 bits: names of different sites meet by chance only after billions.
@@ -50,14 +53,29 @@ QString FileNameFit::fitSite(const QString &site, const QString &url, const Name
 QString FileNameFit::profileName(const QString &url, const QStringList &oldestFirst, const SiteOf &siteOf,
                                  const NameFor &nameFor)
 {
-    const QString site = siteOf(url);
+    return ProfileNames(oldestFirst, siteOf).name(url, nameFor);
+}
+
+FileNameFit::ProfileNames::ProfileNames(const QStringList &oldestFirst, SiteOf siteOf)
+    : m_siteOf(std::move(siteOf))
+{
+    m_placeOfUrl.reserve(oldestFirst.size());
+    for (qsizetype place = 0; place < oldestFirst.size(); ++place) {
+        const QString &url = oldestFirst.at(place);
+        if (!m_placeOfUrl.contains(url))
+            m_placeOfUrl.insert(url, place);
+        m_oldestOfSite.try_emplace(m_siteOf(url), place);
+    }
+}
+
+QString FileNameFit::ProfileNames::name(const QString &url, const NameFor &nameFor) const
+{
+    const QString site = m_siteOf(url);
     // Names built around sites differ only in them, so comparing the sites
     // is enough; a name cut for its length carries its own URL's tag.
-    for (const QString &other : oldestFirst) {
-        if (other == url)
-            break;
-        if (siteOf(other).compare(site, Qt::CaseInsensitive) == 0)
-            return tagged(site, url, nameFor);
-    }
+    const auto oldest = m_oldestOfSite.find(site);
+    if (oldest != m_oldestOfSite.end() &&
+        oldest->second < m_placeOfUrl.value(url, std::numeric_limits<qsizetype>::max()))
+        return tagged(site, url, nameFor);
     return fitSite(site, url, nameFor);
 }

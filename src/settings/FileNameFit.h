@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 
 // File names built around a site text (reports, their picture folders, ".pd"
 // exports) must fit the file system's 255 bytes per name, counted in the
@@ -36,5 +38,29 @@ QString fitSite(const QString &site, const QString &url, const NameFor &nameFor)
 // The name of profile `url`'s file among the stored profiles `oldestFirst`
 // (every stored URL by age; a URL missing from it counts as the newest).
 QString profileName(const QString &url, const QStringList &oldestFirst, const SiteOf &siteOf, const NameFor &nameFor);
+
+// profileName for many names of one kind among the same profiles: the site
+// text of every URL is made once, here, and each name is then a lookup, not
+// a pass over the list.
+class ProfileNames
+{
+public:
+    ProfileNames(const QStringList &oldestFirst, SiteOf siteOf);
+
+    QString name(const QString &url, const NameFor &nameFor) const;
+
+private:
+    // Sites that differ only in letter case are one site.
+    struct CaseInsensitiveLess
+    {
+        bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    };
+
+    SiteOf m_siteOf;
+    // Each URL's place in the list (the first, were it there twice).
+    QHash<QString, qsizetype> m_placeOfUrl;
+    // Each site's oldest profile.
+    std::map<QString, qsizetype, CaseInsensitiveLess> m_oldestOfSite;
+};
 
 } // namespace FileNameFit

@@ -10,6 +10,7 @@
 #include "support/FailingDevice.h"
 #include "support/RankDbFixture.h"
 #include "support/ReportFixture.h"
+#include "support/SqliteFile.h"
 #include "support/TestClock.h"
 
 #include <QBuffer>
@@ -384,6 +385,15 @@ void TestReportCore::olderProfileKeepsASharedName()
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects WHERE pro_url = ?"), {urls.at(0)}));
     QCOMPARE(nameOf(urls.at(1)), older);
     QCOMPARE(nameOf(urls.at(2)), tagged(urls.at(2)));
+
+    // Each name follows the profiles as stored at that moment: renamed, a
+    // profile keeps its age; removed by another program, it is gone.
+    const QString renamed = pictures ? QStringLiteral("HTTP://a.shop") : QStringLiteral("a_shop");
+    QVERIFY(m_db->db()->renameProfile(urls.at(1), renamed));
+    QCOMPARE(nameOf(renamed), older);
+    QCOMPARE(nameOf(urls.at(1)), tagged(urls.at(1)));
+    QVERIFY(SqliteFile::exec(m_db->path(), QStringLiteral("DELETE FROM projects WHERE pro_url = ?"), {renamed}));
+    QCOMPARE(nameOf(renamed), tagged(renamed));
 }
 
 void TestReportCore::pictureFolderAndExportFile()
