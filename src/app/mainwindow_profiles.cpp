@@ -59,7 +59,7 @@ bool MainWindow::addNewProfile(KeywordProject *project, const QStringList &entri
         // The box is answered with the ordinary pointer, whatever the command shows.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         reportWriteFailure(tr("New Profile Not Created"),
-                           tr("Pollwick could not store the new profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+                           tr("Pollwick could not store the new profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
         QGuiApplication::restoreOverrideCursor();
         return false;
     }
@@ -158,9 +158,9 @@ void MainWindow::on_actionRename_Profile_triggered()
     // The rename keeps the profile's proxy areas, so the question no longer
     // warns of losing them.
     // The name is an address: a wrapped line never breaks it at a hyphen.
-    if (showMessageBox(
-            this, QMessageBox::Information, tr("Rename Profile"),
-            tr("Are you sure you want to rename the profile <b>%1</b>?").arg(unbreakable(name).toHtmlEscaped()),
+    if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
+                       tr("Are you sure you want to rename the profile <b>%1</b>?")
+                           .arg(unbreakable(boxName(name)).toHtmlEscaped()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;
@@ -185,7 +185,7 @@ void MainWindow::on_actionRename_Profile_triggered()
     const auto release = qScopeGuard([this] { releaseResults(); });
     if (!db->renameProfile(name, newName)) {
         reportWriteFailure(tr("Rename Failed"),
-                           tr("Pollwick could not rename the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+                           tr("Pollwick could not rename the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     m_runNames.renamed(name, newName);
@@ -214,7 +214,7 @@ void MainWindow::on_action_Remove_Project_triggered()
     if (showMessageBox(this, QMessageBox::Warning, tr("Remove Profile"),
                        tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database and "
                           "all the ranking history!</b>")
-                           .arg(name.toHtmlEscaped()),
+                           .arg(boxName(name).toHtmlEscaped()),
                        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::RichText) != QMessageBox::Yes)
         return;
 
@@ -223,7 +223,7 @@ void MainWindow::on_action_Remove_Project_triggered()
     QGuiApplication::restoreOverrideCursor();
     if (!removed) {
         reportWriteFailure(tr("Remove Profile Failed"),
-                           tr("Pollwick could not remove the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+                           tr("Pollwick could not remove the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     // A profile given this name later must not take the run's results.
@@ -270,7 +270,7 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
                                              dialog.sourceProfile())) {
         reportWriteFailure(
             tr("Duplicate Profiles Failed"),
-            tr("Pollwick could not duplicate the profile <b>%1</b>.").arg(dialog.sourceProfile().toHtmlEscaped()));
+            tr("Pollwick could not duplicate the profile <b>%1</b>.").arg(boxName(dialog.sourceProfile()).toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -296,13 +296,13 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
     if (!SqlDb::instance()->addCompetitor(competitor, url)) {
         reportWriteFailure(
             tr("Add Competitor URL"),
-            tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+            tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
         return;
     }
     showMessageBox(this, QMessageBox::Information, tr("Finished"),
                    tr("Competitor URL \"%1\" added successfully!\nFor further editing, please use this menu 'Tools-> "
                       "Competitor Manager' to manage.")
-                       .arg(typed),
+                       .arg(boxName(typed)),
                    QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
@@ -332,7 +332,7 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
         return;
     if (!(keyword ? db->setKeywordExtra(url, name, text) : db->setProfileExtra(url, text))) {
         reportWriteFailure(tr("Set Extra Information Failed"),
-                           tr("Pollwick could not save the extra information of <b>%1</b>.").arg(name.toHtmlEscaped()));
+                           tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     item->setText(1, text);
@@ -370,7 +370,7 @@ void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
         [this, keyword] {
             reportWriteFailure(
                 tr("Set Extra Information Failed"),
-                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(keyword.toHtmlEscaped()));
+                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(keyword).toHtmlEscaped()));
         },
         Qt::QueuedConnection);
 }

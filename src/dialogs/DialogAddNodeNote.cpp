@@ -19,9 +19,12 @@ DialogAddNodeNote::~DialogAddNodeNote()
     delete ui;
 }
 
-void DialogAddNodeNote::setLabelText(const QString &text)
+void DialogAddNodeNote::setLabelText(const QString &text, const QStringList &names)
 {
-    ui->labelNodeDetails->setText(text);
+    if (names.isEmpty())
+        ui->labelNodeDetails->setText(text);
+    else
+        ui->labelNodeDetails->setNames(text, names);
 }
 
 void DialogAddNodeNote::setEditMode(const QString &text)

@@ -164,7 +164,7 @@ void DialogProxyManage::on_pushButtonAddProxy_clicked()
     if (!stored) {
         showWriteFailure(
             this, tr("Add Proxy Failed"),
-            tr("Pollwick could not store the proxy <b>%1:%2</b>.").arg(proxy.address.toHtmlEscaped()).arg(proxy.port));
+            tr("Pollwick could not store the proxy <b>%1:%2</b>.").arg(boxName(proxy.address).toHtmlEscaped()).arg(proxy.port));
     }
 }
 

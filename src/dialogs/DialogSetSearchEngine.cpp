@@ -68,9 +68,12 @@ void DialogSetSearchEngine::setListHeader()
     header->setTextAlignment(kColorColumn, Qt::AlignCenter);
 }
 
-void DialogSetSearchEngine::setInfoText(const QString &text)
+void DialogSetSearchEngine::setInfoText(const QString &text, const QStringList &names)
 {
-    ui->labelTitle->setText(text);
+    if (names.isEmpty())
+        ui->labelTitle->setText(text);
+    else
+        ui->labelTitle->setNames(text, names);
 }
 
 void DialogSetSearchEngine::setSelectedEngines(const QStringList &engines)

@@ -3,7 +3,9 @@
 #include "Utilities.h"
 #include "platform/Platform.h"
 #include "views/ElidedLabel.h"
+#include "views/ElidedNames.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -133,6 +136,19 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     // A runner may answer with a dialog result instead of a button.
     const auto button = static_cast<QMessageBox::StandardButton>(result);
     return buttons.testFlag(button) ? button : QMessageBox::NoButton;
+}
+
+QString boxName(const QString &name)
+{
+    // A box wraps its text at about 500 pixels, its icon beside it: a name in
+    // its font, in bold as most boxes show names, of at most this many
+    // average characters keeps to one of its lines.
+    constexpr int kLineCharacters = 40;
+    QFont font = QApplication::font("QMessageBox");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return ElidedNames::fit(QStringLiteral("%1"), {name}, kLineCharacters * metrics.averageCharWidth(),
+                            [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
 }
 
 namespace {

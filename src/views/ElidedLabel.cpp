@@ -65,7 +65,7 @@ QSize ElidedLabel::minimumSizeHint() const
         return QLabel::minimumSizeHint();
     if (m_leastWidth < 0) {
         const auto escape = [this](const QString &name) { return escaped(name); };
-        m_leastWidth = widthFor(ElidedNames::least(m_format, m_names, escape));
+        m_leastWidth = widthFor(ElidedNames::least(m_format, m_names, escape), true);
     }
     return QSize(m_leastWidth, QLabel::minimumSizeHint().height());
 }
@@ -114,7 +114,7 @@ QString ElidedLabel::escaped(const QString &name) const
     return m_rich ? shown.toHtmlEscaped() : shown;
 }
 
-int ElidedLabel::widthFor(const QString &text) const
+int ElidedLabel::widthFor(const QString &text, bool least) const
 {
     // A hidden label of the same make measures: it lays text out exactly as
     // this one does, markup, margins and frame included.
@@ -129,8 +129,9 @@ int ElidedLabel::widthFor(const QString &text) const
     m_measure->setLineWidth(lineWidth());
     m_measure->setMidLineWidth(midLineWidth());
     m_measure->setAlignment(alignment());
+    m_measure->setWordWrap(wordWrap());
     m_measure->setText(text);
-    return m_measure->sizeHint().width();
+    return least && wordWrap() ? m_measure->minimumSizeHint().width() : m_measure->sizeHint().width();
 }
 
 void ElidedLabel::refit()
@@ -140,7 +141,7 @@ void ElidedLabel::refit()
     const QString whole = wholeText();
     QString shown = whole;
     if (isVisible()) {
-        const auto measure = [this](const QString &text) { return widthFor(text); };
+        const auto measure = [this](const QString &text) { return widthFor(text, true); };
         const auto escape = [this](const QString &name) { return escaped(name); };
         shown = ElidedNames::fit(m_format, m_names, width(), measure, escape);
     }

@@ -6,13 +6,17 @@
 
 #include <memory>
 
-// A one-line label for a text that holds names (addresses, keywords, catalogue
+// A label for a text that holds names (addresses, keywords, catalogue
 // entries, profile names): at the width its layout gives it, the names are
 // shortened around "…" as ElidedNames::fit does, never the label's own words,
 // and the whole text is its tool tip while a name is shortened. Its least
 // width is its text with every name down to "…", so a long name never widens
 // a window, and its preferred width is the whole text, so a wider window
 // shows more of the names. Until it is shown it holds the whole text.
+//
+// A word-wrapped one breaks its lines where the text allows, and shortens a
+// name only as far as the name's longest run without a place to break (an
+// address without "/" or "-") needs to fit its width.
 //
 // Names show as typed: they are escaped for rich text, and for shortcut
 // letters while the label has a buddy. A text set through QLabel::setText or
@@ -49,8 +53,10 @@ private:
     // The name as markup and, with a buddy, shortcut letters need it.
     QString escaped(const QString &name) const;
     QString wholeText() const;
-    // The width a label like this one needs for the text.
-    int widthFor(const QString &text) const;
+    // The width a label like this one asks for the text, or with `least` the
+    // narrowest at which it shows the text whole: the same on one line, the
+    // longest run without a place to break when wrapped.
+    int widthFor(const QString &text, bool least = false) const;
     void refit();
 
     QString m_format;
