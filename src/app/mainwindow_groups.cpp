@@ -79,9 +79,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
             colorTargets.append(project->getUrl());
     }
     if (!db->setProfilesColors(colorTargets, dialog.getEngineColors()))
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the chart colours of the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the chart colours of the profile <b>%1</b>.")
+                               .arg(boxName(name).toHtmlEscaped()));
 
     const QStringList chosen = dialog.getCheckedEngines();
     if (chosen == old)
@@ -116,9 +116,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         QGuiApplication::restoreOverrideCursor();
     }
     if (!stored) {
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the search engines of the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the search engines of the profile <b>%1</b>.")
+                               .arg(boxName(name).toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -153,9 +153,9 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     if (chosen == old)
         return;
     if (!db->setGroupEngines(url, group, chosen)) {
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the search engines of the group <b>%1</b>.").arg(boxName(group).toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the search engines of the group <b>%1</b>.")
+                               .arg(boxName(group).toHtmlEscaped()));
         return;
     }
     refuse(tr("Set Search Engine"),
@@ -309,10 +309,10 @@ void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
     SqlDb *db = SqlDb::instance();
     const QString groups = db->getProfileGroups(url);
     if (groups.isEmpty()) {
-        showMessageBox(this, QMessageBox::Information, tr("No Group"),
-                       tr("There is not any group in profile %1, please add a new group for profile first!")
-                           .arg(boxName(url)),
-                       QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+        showMessageBox(
+            this, QMessageBox::Information, tr("No Group"),
+            tr("There is not any group in profile %1, please add a new group for profile first!").arg(boxName(url)),
+            QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
         return;
     }
     QString group;

@@ -161,7 +161,7 @@ void MainWindow::on_actionRename_Profile_triggered()
     if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
                        tr("Are you sure you want to rename the profile <b>%1</b>?")
                            .arg(unbreakable(boxName(name)).toHtmlEscaped()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;
     if (!askText(this, tr("Rename Profile"), tr("Please enter a new name for profile <b>%1</b>"), &typed, Qt::RichText,
@@ -268,9 +268,8 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
         return;
     if (!SqlDb::instance()->duplicateProfile(dialog.profileUrls(), dialog.keywords(), dialog.sourceEngines(),
                                              dialog.sourceProfile())) {
-        reportWriteFailure(
-            tr("Duplicate Profiles Failed"),
-            tr("Pollwick could not duplicate the profile <b>%1</b>.").arg(boxName(dialog.sourceProfile()).toHtmlEscaped()));
+        reportWriteFailure(tr("Duplicate Profiles Failed"), tr("Pollwick could not duplicate the profile <b>%1</b>.")
+                                                                .arg(boxName(dialog.sourceProfile()).toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -294,9 +293,9 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
         return;
     }
     if (!SqlDb::instance()->addCompetitor(competitor, url)) {
-        reportWriteFailure(
-            tr("Add Competitor URL"),
-            tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
+        reportWriteFailure(tr("Add Competitor URL"),
+                           tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.")
+                               .arg(boxName(url).toHtmlEscaped()));
         return;
     }
     showMessageBox(this, QMessageBox::Information, tr("Finished"),
@@ -331,8 +330,9 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
                  {keyword ? QStringLiteral("keyword") : QStringLiteral("profile"), name}))
         return;
     if (!(keyword ? db->setKeywordExtra(url, name, text) : db->setProfileExtra(url, text))) {
-        reportWriteFailure(tr("Set Extra Information Failed"),
-                           tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Set Extra Information Failed"),
+            tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     item->setText(1, text);
@@ -368,9 +368,9 @@ void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
     QMetaObject::invokeMethod(
         this,
         [this, keyword] {
-            reportWriteFailure(
-                tr("Set Extra Information Failed"),
-                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(keyword).toHtmlEscaped()));
+            reportWriteFailure(tr("Set Extra Information Failed"),
+                               tr("Pollwick could not save the extra information of <b>%1</b>.")
+                                   .arg(boxName(keyword).toHtmlEscaped()));
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #include "DialogAddNodeNote.h"
 
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogaddnodenote.h"
 
 #include <QEvent>
@@ -12,6 +13,8 @@ DialogAddNodeNote::DialogAddNodeNote(QWidget *parent)
     ui->setupUi(this);
     ui->pushButtonAdd->setDefault(true);
     ui->pushButtonEditOk->hide();
+    // A name shortened to a narrow window takes more lines.
+    keepTextWhole(ui->labelNodeDetails);
 }
 
 DialogAddNodeNote::~DialogAddNodeNote()

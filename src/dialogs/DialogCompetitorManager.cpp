@@ -171,10 +171,10 @@ void DialogCompetitorManager::on_pushButtonRemoveCompetitor_clicked()
                        QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
         return;
     }
-    const QMessageBox::StandardButton answer =
-        showMessageBox(this, QMessageBox::Information, title,
-                       tr("Are you sure you want to remove this competitor URL: %1").arg(boxName(competitorUrl).toHtmlEscaped()),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText);
+    const QMessageBox::StandardButton answer = showMessageBox(
+        this, QMessageBox::Information, title,
+        tr("Are you sure you want to remove this competitor URL: %1").arg(boxName(competitorUrl).toHtmlEscaped()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText);
     if (answer != QMessageBox::Yes)
         return;
     if (!SqlDb::instance()->removeCompetitor(competitorUrl, profileUrl))

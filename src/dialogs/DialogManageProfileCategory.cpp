@@ -91,8 +91,9 @@ void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
     // Blanks alone would store a name that the list then hides.
     if (askText(this, tr("Add Category"), tr("Please enter a category name:"), &name) && !name.trimmed().isEmpty() &&
         !SqlDb::instance()->addCategory(name.trimmed())) {
-        showWriteFailure(this, tr("Add Category Failed"),
-                         tr("Pollwick could not add the category <b>%1</b>.").arg(boxName(name.trimmed()).toHtmlEscaped()));
+        showWriteFailure(
+            this, tr("Add Category Failed"),
+            tr("Pollwick could not add the category <b>%1</b>.").arg(boxName(name.trimmed()).toHtmlEscaped()));
     }
     loadCategories();
 }

@@ -2,6 +2,7 @@
 
 #include "EngineSelector.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogsetsearchengine.h"
 
 #include <QColor>
@@ -29,6 +30,8 @@ DialogSetSearchEngine::DialogSetSearchEngine(QWidget *parent)
     , ui(new Ui_DialogSetSearchEngine)
 {
     ui->setupUi(this);
+    // A name shortened to a narrow window takes more lines.
+    keepTextWhole(ui->labelTitle);
     EngineSelector *block = ui->engineSelector;
     block->setVariant(EngineSelector::Variant::Picker);
     // The picker's own controls stand under the tree and the selected list.

@@ -143,7 +143,7 @@ QString boxName(const QString &name)
     // A box wraps its text at about 500 pixels, its icon beside it: a name in
     // its font, in bold as most boxes show names, of at most this many
     // average characters keeps to one of its lines.
-    constexpr int kLineCharacters = 40;
+    constexpr int kLineCharacters = 50;
     QFont font = QApplication::font("QMessageBox");
     font.setBold(true);
     const QFontMetrics metrics(font);

@@ -28,6 +28,7 @@ void ElidedLabel::setNames(const QString &format, const QStringList &names)
     m_shown = text();
     m_wholeWidth = -1;
     m_leastWidth = -1;
+    m_heightWidth = -1;
     updateGeometry();
     refit();
 }
@@ -70,6 +71,17 @@ QSize ElidedLabel::minimumSizeHint() const
     return QSize(m_leastWidth, QLabel::minimumSizeHint().height());
 }
 
+int ElidedLabel::heightForWidth(int width) const
+{
+    if (!holdsNames() || !wordWrap())
+        return QLabel::heightForWidth(width);
+    if (m_heightWidth != width) {
+        m_height = measuring(fittedText(width))->heightForWidth(width);
+        m_heightWidth = width;
+    }
+    return m_height;
+}
+
 bool ElidedLabel::event(QEvent *event)
 {
     // A text set past the names takes their tool tip with it.
@@ -98,6 +110,7 @@ void ElidedLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_wholeWidth = -1;
         m_leastWidth = -1;
+        m_heightWidth = -1;
         updateGeometry();
         refit();
     }
@@ -114,7 +127,7 @@ QString ElidedLabel::escaped(const QString &name) const
     return m_rich ? shown.toHtmlEscaped() : shown;
 }
 
-int ElidedLabel::widthFor(const QString &text, bool least) const
+const QLabel *ElidedLabel::measuring(const QString &text) const
 {
     // A hidden label of the same make measures: it lays text out exactly as
     // this one does, markup, margins and frame included.
@@ -131,7 +144,26 @@ int ElidedLabel::widthFor(const QString &text, bool least) const
     m_measure->setAlignment(alignment());
     m_measure->setWordWrap(wordWrap());
     m_measure->setText(text);
-    return least && wordWrap() ? m_measure->minimumSizeHint().width() : m_measure->sizeHint().width();
+    return m_measure.get();
+}
+
+int ElidedLabel::widthFor(const QString &text, bool least) const
+{
+    const QLabel *label = measuring(text);
+    return least && wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width();
+}
+
+QString ElidedLabel::fittedText(int width, int height) const
+{
+    // Too tall counts as too wide: the names give way until the lines fit.
+    const auto measure = [this, width, height](const QString &text) {
+        const int least = widthFor(text, true);
+        if (height >= 0 && least <= width && measuring(text)->heightForWidth(width) > height)
+            return width + 1;
+        return least;
+    };
+    const auto escape = [this](const QString &name) { return escaped(name); };
+    return ElidedNames::fit(m_format, m_names, width, measure, escape);
 }
 
 void ElidedLabel::refit()
@@ -139,12 +171,7 @@ void ElidedLabel::refit()
     if (!holdsNames())
         return;
     const QString whole = wholeText();
-    QString shown = whole;
-    if (isVisible()) {
-        const auto measure = [this](const QString &text) { return widthFor(text, true); };
-        const auto escape = [this](const QString &name) { return escaped(name); };
-        shown = ElidedNames::fit(m_format, m_names, width(), measure, escape);
-    }
+    const QString shown = isVisible() ? fittedText(width(), wordWrap() ? height() : -1) : whole;
     m_shown = shown;
     setText(shown);
     if (shown != whole) {

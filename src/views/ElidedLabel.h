@@ -16,7 +16,8 @@
 //
 // A word-wrapped one breaks its lines where the text allows, and shortens a
 // name only as far as the name's longest run without a place to break (an
-// address without "/" or "-") needs to fit its width.
+// address without "/" or "-") needs to fit its width, or the lines need to
+// fit a height its layout keeps below what they ask for.
 //
 // Names show as typed: they are escaped for rich text, and for shortcut
 // letters while the label has a buddy. A text set through QLabel::setText or
@@ -41,6 +42,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Wrapped, the height of the text as it shows at that width.
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -53,6 +56,11 @@ private:
     // The name as markup and, with a buddy, shortcut letters need it.
     QString escaped(const QString &name) const;
     QString wholeText() const;
+    // The text as it shows at that width, and wrapped at that height if one
+    // is given (the whole text when it fits).
+    QString fittedText(int width, int height = -1) const;
+    // A hidden label like this one, holding the text.
+    const QLabel *measuring(const QString &text) const;
     // The width a label like this one asks for the text, or with `least` the
     // narrowest at which it shows the text whole: the same on one line, the
     // longest run without a place to break when wrapped.
@@ -68,5 +76,7 @@ private:
     QString m_shown;
     mutable int m_wholeWidth = -1;
     mutable int m_leastWidth = -1;
+    mutable int m_heightWidth = -1; // the width m_height is for
+    mutable int m_height = -1;
     mutable std::unique_ptr<QLabel> m_measure;
 };

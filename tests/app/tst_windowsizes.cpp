@@ -153,7 +153,7 @@ QStringList cutContent(QWidget *window)
         // prefers room for the whole of it, yet cuts nothing.
         const auto *label = qobject_cast<const QLabel *>(child);
         if (label && !label->text().isEmpty() &&
-            (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+            (label->wordWrap() ? label->QLabel::heightForWidth(label->width()) > label->height()
                                : label->QLabel::sizeHint().width() > label->width()))
             faults << describe(child) + QStringLiteral(" cuts its text");
         const auto *area = qobject_cast<const QAbstractScrollArea *>(child);
@@ -564,6 +564,9 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     // or, for a message box, which grows with its text up to the width at
     // which it wraps, a long one.
     QTest::addColumn<QString>("reference");
+    // Whether the name stands in a wrapped line, which takes more lines for
+    // a longer name: then only the width is the same.
+    QTest::addColumn<bool>("wrapped");
 
     const QList<std::tuple<const char *, const char *, const char *, const char *>> rows{
         {"Get Temp Results", "actionTemp_Results", "DialogTempResults", "profile"},
@@ -590,7 +593,7 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     };
     for (const auto &[name, command, dialog, current] : rows)
         QTest::newRow(name) << QString::fromLatin1(command) << QString::fromLatin1(dialog)
-                            << QString::fromLatin1(current) << QString() << longUrl() << QString();
+                            << QString::fromLatin1(current) << QString() << longUrl() << QString() << false;
 
     // The address in a wrapped line or in a message box, in every shape: a
     // wrapped line breaks an address where it can, and only there.
@@ -604,12 +607,16 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
             return QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(shape)));
         };
         if (address != longUrl())
-            row("Set Search Engine") << "action_Set_Search_Engine" << "DialogSetSearchEngine" << "profile" << QString()
-                                     << address << QString();
-        row("Manage Note's Add Note") << "action_Manage_Note" << "DialogAddNodeNote" << "profile"
-                                      << "toolButtonAddProfileNote" << address << QString();
-        row("Rename Profile's question") << "actionRename_Profile" << "QMessageBox" << "profile" << QString()
-                                         << address << LongTexts::kQueryAddress;
+            row("Set Search Engine") << "action_Set_Search_Engine"
+                                     << "DialogSetSearchEngine"
+                                     << "profile" << QString() << address << QString() << false;
+        row("Manage Note's Add Note") << "action_Manage_Note"
+                                      << "DialogAddNodeNote"
+                                      << "profile"
+                                      << "toolButtonAddProfileNote" << address << QString() << true;
+        row("Rename Profile's question") << "actionRename_Profile"
+                                         << "QMessageBox"
+                                         << "profile" << QString() << address << LongTexts::kQueryAddress << false;
     }
 }
 
@@ -621,6 +628,7 @@ void TestWindowSizes::longNamesLeaveDialogMinimums()
     QFETCH(QString, via);
     QFETCH(QString, address);
     QFETCH(QString, reference);
+    QFETCH(bool, wrapped);
 
     const bool keyword = current.endsWith(QLatin1String("keyword"));
     const bool groupView = current.startsWith(QLatin1String("grouped"));
@@ -629,11 +637,14 @@ void TestWindowSizes::longNamesLeaveDialogMinimums()
         QVERIFY(m_db->db()->renameProfile(profile, reference));
         profile = reference;
     }
-    const QSize shortNames = dialogMinimum(command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : profile,
-                                           groupView, via);
+    const QSize shortNames =
+        dialogMinimum(command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : profile, groupView, via);
     QVERIFY(shortNames.isValid());
     giveLongNames(address, profile);
-    QCOMPARE(dialogMinimum(command, dialog, keyword ? longKeyword() : address, groupView, via), shortNames);
+    const QSize longNames = dialogMinimum(command, dialog, keyword ? longKeyword() : address, groupView, via);
+    QCOMPARE(longNames.width(), shortNames.width());
+    if (!wrapped)
+        QCOMPARE(longNames.height(), shortNames.height());
 }
 
 void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()
