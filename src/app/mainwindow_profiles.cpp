@@ -160,7 +160,7 @@ void MainWindow::on_actionRename_Profile_triggered()
     // The name is an address: a wrapped line never breaks it at a hyphen.
     if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
                        tr("Are you sure you want to rename the profile <b>%1</b>?")
-                           .arg(unbreakable(boxName(name)).toHtmlEscaped()),
+                           .arg(boxName(unbreakable(name)).toHtmlEscaped()),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;

@@ -3,7 +3,6 @@
 #include "Utilities.h"
 #include "platform/Platform.h"
 #include "views/ElidedLabel.h"
-#include "views/ElidedNames.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -140,15 +139,18 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
 
 QString boxName(const QString &name)
 {
-    // A box wraps its text at about 500 pixels, its icon beside it: a name in
-    // its font, in bold as most boxes show names, of at most this many
-    // average characters keeps to one of its lines.
+    // A box wraps its text at about 500 pixels, its icon beside it: in its
+    // font, in bold as most boxes show names, this many average characters
+    // fit one of its lines.
     constexpr int kLineCharacters = 50;
     QFont font = QApplication::font("QMessageBox");
     font.setBold(true);
-    const QFontMetrics metrics(font);
-    return ElidedNames::fit(QStringLiteral("%1"), {name}, kLineCharacters * metrics.averageCharWidth(),
-                            [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    ElidedLabel line;
+    line.setFont(font);
+    line.setTextFormat(Qt::PlainText);
+    line.setWordWrap(true);
+    line.setNames(QStringLiteral("%1"), {name});
+    return line.fittedText(kLineCharacters * QFontMetrics(font).averageCharWidth());
 }
 
 namespace {

@@ -54,9 +54,10 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                            Qt::TextFormat format = Qt::AutoText);
 // A name (a profile's address, a keyword, a group, a category) as a message
-// box shows it: cut around "…" to what a line of a box holds, so that a long
-// name, with or without places to break a line, never widens the box past
-// the width at which it wraps its text. Escape it after, for rich text.
+// box shows it: a part of it too long for a line of the box, with no place
+// to break the line, is cut around "…" (as a wrapped ElidedLabel does), so a
+// long name never widens the box past the width at which it wraps its text.
+// Escape it after, for rich text.
 QString boxName(const QString &name);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`

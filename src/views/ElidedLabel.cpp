@@ -123,7 +123,11 @@ bool ElidedLabel::holdsNames() const
 
 QString ElidedLabel::escaped(const QString &name) const
 {
-    const QString shown = buddy() ? ElidedNames::mnemonicSafe(name) : name;
+    QString shown = buddy() ? ElidedNames::mnemonicSafe(name) : name;
+    // A shortened name keeps its two ends together: a line never breaks at
+    // its "…".
+    if (wordWrap())
+        shown.replace(QChar(0x2026), QStringLiteral("\u2060\u2026\u2060"));
     return m_rich ? shown.toHtmlEscaped() : shown;
 }
 

@@ -40,6 +40,10 @@ public:
     // "&" for its buddy.)
     QString fullText() const;
 
+    // The text as this label shows it at that width, and wrapped at that
+    // height if one is given: the whole text when it fits.
+    QString fittedText(int width, int height = -1) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // Wrapped, the height of the text as it shows at that width.
@@ -53,12 +57,10 @@ protected:
 
 private:
     bool holdsNames() const;
-    // The name as markup and, with a buddy, shortcut letters need it.
+    // The name as markup and, with a buddy, shortcut letters need it, and
+    // when wrapped with no line break at an "…".
     QString escaped(const QString &name) const;
     QString wholeText() const;
-    // The text as it shows at that width, and wrapped at that height if one
-    // is given (the whole text when it fits).
-    QString fittedText(int width, int height = -1) const;
     // A hidden label like this one, holding the text.
     const QLabel *measuring(const QString &text) const;
     // The width a label like this one asks for the text, or with `least` the

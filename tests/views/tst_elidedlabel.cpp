@@ -3,6 +3,7 @@
 // following the label's width.
 
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "support/LongTexts.h"
 #include "views/ElidedLabel.h"
 #include "views/ElidedNames.h"
@@ -197,9 +198,13 @@ void TestElidedLabel::boxNames_data()
     QTest::addColumn<bool>("shortened");
 
     QTest::newRow("short address") << QStringLiteral("www.site0.example.com") << false;
-    QTest::newRow("address with a query") << LongTexts::kQueryAddress << true;
+    // Wrapped where it can be.
+    QTest::newRow("address with a path and a query") << LongTexts::kQueryAddress << false;
+    QTest::newRow("long-tail keyword") << LongTexts::kLongTailKeyword << false;
     QTest::newRow("address without break points") << LongTexts::unbrokenAddress() << true;
     QTest::newRow("address with a query only") << LongTexts::queryOnlyAddress() << true;
+    // Kept on one line.
+    QTest::newRow("unbreakable address with a path") << unbreakable(LongTexts::kQueryAddress) << true;
 }
 
 void TestElidedLabel::boxNames()
@@ -207,7 +212,8 @@ void TestElidedLabel::boxNames()
     QFETCH(QString, name);
     QFETCH(bool, shortened);
 
-    // A message box names it by its beginning and end.
+    // A message box names it by its beginning and end, shortened only where
+    // it cannot wrap.
     const QString shown = boxName(name);
     QCOMPARE(shown.contains(kEllipsis), shortened);
     QCOMPARE(shown.size() < name.size(), shortened);
