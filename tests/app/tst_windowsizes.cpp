@@ -509,6 +509,7 @@ void TestWindowSizes::longNamesLeaveMainWindowMinimum()
     QCOMPARE(m_window->size(), size);
     // What the line cannot show is in its tool tip.
     const auto *status = m_window->findChild<ElidedLabel *>(QStringLiteral("labelKeyCheckProcess"));
+    QVERIFY(status);
     const QString shown = address.toHtmlEscaped();
     QVERIFY(status->fullText().contains(shown));
     QVERIFY(status->text().contains(shown) || status->toolTip().contains(shown));
