@@ -157,7 +157,8 @@ void MainWindow::on_actionRename_Profile_triggered()
     const QString name = ui->treeWidgetKeyword->topLevelItem(p)->text(0);
     // The rename keeps the profile's proxy areas, so the question no longer
     // warns of losing them.
-    // The name is an address: a wrapped line never breaks it at a hyphen.
+    // The name is an address: a wrapped line never breaks it at a hyphen, and
+    // one longer than a line of the box is shortened to it.
     if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
                        tr("Are you sure you want to rename the profile <b>%1</b>?")
                            .arg(boxName(unbreakable(name)).toHtmlEscaped()),
