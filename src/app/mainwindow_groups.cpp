@@ -65,7 +65,7 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
     SqlDb *db = SqlDb::instance();
 
     DialogSetSearchEngine dialog(this);
-    dialog.setInfoText(tr("Set search engine for profile: <b>%1</b>").arg(name.toHtmlEscaped()));
+    dialog.setInfoText(tr("Set search engine for profile: <b>%1</b>"), {name});
     dialog.setSelectedEngines(old);
     dialog.setEngineColors(db->getProfileColors(name));
     if (execDialog(&dialog) != QDialog::Accepted)
@@ -79,9 +79,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
             colorTargets.append(project->getUrl());
     }
     if (!db->setProfilesColors(colorTargets, dialog.getEngineColors()))
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the chart colours of the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the chart colours of the profile <b>%1</b>.")
+                               .arg(boxName(name).toHtmlEscaped()));
 
     const QStringList chosen = dialog.getCheckedEngines();
     if (chosen == old)
@@ -116,9 +116,9 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         QGuiApplication::restoreOverrideCursor();
     }
     if (!stored) {
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the search engines of the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the search engines of the profile <b>%1</b>.")
+                               .arg(boxName(name).toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -145,7 +145,7 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     DialogSetSearchEngine dialog(this);
     // The command uses neither the colours nor "apply to all": the dialog hides them.
     dialog.setGroupMode(true);
-    dialog.setInfoText(tr("Set search engine for group: <b>%1</b>").arg(group.toHtmlEscaped()));
+    dialog.setInfoText(tr("Set search engine for group: <b>%1</b>"), {group});
     dialog.setSelectedEngines(old);
     if (execDialog(&dialog) != QDialog::Accepted)
         return;
@@ -153,16 +153,16 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     if (chosen == old)
         return;
     if (!db->setGroupEngines(url, group, chosen)) {
-        reportWriteFailure(
-            tr("Set Search Engine"),
-            tr("Pollwick could not store the search engines of the group <b>%1</b>.").arg(group.toHtmlEscaped()));
+        reportWriteFailure(tr("Set Search Engine"),
+                           tr("Pollwick could not store the search engines of the group <b>%1</b>.")
+                               .arg(boxName(group).toHtmlEscaped()));
         return;
     }
     refuse(tr("Set Search Engine"),
            tr("Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Pollwick manually to "
               "make this change work.</b><br><br>To enable different search engine settings mode, please go to "
               "settings page \"Advanced\", enable the mode check box.")
-               .arg(group.toHtmlEscaped()));
+               .arg(boxName(group).toHtmlEscaped()));
 }
 
 void MainWindow::on_action_Add_a_Group_triggered()
@@ -210,7 +210,7 @@ void MainWindow::on_action_Add_a_Group_triggered()
     if (!db->addGroup(url, group)) {
         reportWriteFailure(tr("Add New Keyword Group"),
                            tr("Pollwick could not add the group <b>%1</b> to the profile <b>%2</b>.")
-                               .arg(group.toHtmlEscaped(), url.toHtmlEscaped()));
+                               .arg(boxName(group).toHtmlEscaped(), boxName(url).toHtmlEscaped()));
         return;
     }
     // The newest group stands first under its profile.
@@ -245,7 +245,7 @@ void MainWindow::on_action_Remove_a_Group_triggered()
     if (!SqlDb::instance()->removeGroup(url, group)) {
         reportWriteFailure(tr("Delete Keyword Group"),
                            tr("Pollwick could not delete the group <b>%1</b> of the profile <b>%2</b>.")
-                               .arg(group.toHtmlEscaped(), url.toHtmlEscaped()));
+                               .arg(boxName(group).toHtmlEscaped(), boxName(url).toHtmlEscaped()));
         return;
     }
     const QList<QTreeWidgetItem *> keywords = current->takeChildren();
@@ -309,9 +309,10 @@ void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
     SqlDb *db = SqlDb::instance();
     const QString groups = db->getProfileGroups(url);
     if (groups.isEmpty()) {
-        showMessageBox(this, QMessageBox::Information, tr("No Group"),
-                       tr("There is not any group in profile %1, please add a new group for profile first!").arg(url),
-                       QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+        showMessageBox(
+            this, QMessageBox::Information, tr("No Group"),
+            tr("There is not any group in profile %1, please add a new group for profile first!").arg(boxName(url)),
+            QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
         return;
     }
     QString group;
@@ -325,7 +326,7 @@ void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
     if (!db->setKeywordsGroup(url, names, group)) {
         reportWriteFailure(
             tr("Add to Keyword Group"),
-            tr("Pollwick could not move the keywords into the group <b>%1</b>.").arg(group.toHtmlEscaped()));
+            tr("Pollwick could not move the keywords into the group <b>%1</b>.").arg(boxName(group).toHtmlEscaped()));
         return;
     }
     QTreeWidgetItem *groupItem = nullptr;

@@ -106,7 +106,7 @@ QStringList MainWindow::addKeywordsToProfile(const QString &url, const QStringLi
         ui->labelKeyCheckProcess->setText(QString());
         reportWriteFailure(
             tr("Add Keywords Failed"),
-            tr("Pollwick could not add the keywords to the profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+            tr("Pollwick could not add the keywords to the profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
         reloadProjects();
         return QStringList();
     }
@@ -180,7 +180,10 @@ void MainWindow::on_action_Remove_Keyword_triggered()
         return;
     }
     // Plain text, so the names show as typed, one per line.
-    const QString listed = names.size() <= 29 ? names.join(QLatin1Char('\n')) : QString();
+    QStringList shown;
+    for (const QString &name : std::as_const(names))
+        shown.append(boxName(name));
+    const QString listed = names.size() <= 29 ? shown.join(QLatin1Char('\n')) : QString();
     if (showMessageBox(this, QMessageBox::Warning, tr("Remove Keywords"),
                        tr("Are you sure you want to remove these keywords:\n%1").arg(listed),
                        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::PlainText) != QMessageBox::Yes)
@@ -237,7 +240,7 @@ void MainWindow::removeKeywords(const QStringList &names)
     if (!removed) {
         reportWriteFailure(
             tr("Remove Keywords Failed"),
-            tr("Pollwick could not remove the keywords from the profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+            tr("Pollwick could not remove the keywords from the profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
         return;
     }
     reloadProjects();

@@ -59,7 +59,7 @@ bool MainWindow::addNewProfile(KeywordProject *project, const QStringList &entri
         // The box is answered with the ordinary pointer, whatever the command shows.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         reportWriteFailure(tr("New Profile Not Created"),
-                           tr("Pollwick could not store the new profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+                           tr("Pollwick could not store the new profile <b>%1</b>.").arg(boxName(url).toHtmlEscaped()));
         QGuiApplication::restoreOverrideCursor();
         return false;
     }
@@ -157,11 +157,12 @@ void MainWindow::on_actionRename_Profile_triggered()
     const QString name = ui->treeWidgetKeyword->topLevelItem(p)->text(0);
     // The rename keeps the profile's proxy areas, so the question no longer
     // warns of losing them.
-    // The name is an address: a wrapped line never breaks it at a hyphen.
-    if (showMessageBox(
-            this, QMessageBox::Information, tr("Rename Profile"),
-            tr("Are you sure you want to rename the profile <b>%1</b>?").arg(unbreakable(name).toHtmlEscaped()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
+    // The name is an address: a wrapped line never breaks it at a hyphen, and
+    // one longer than a line of the box is shortened to it.
+    if (showMessageBox(this, QMessageBox::Information, tr("Rename Profile"),
+                       tr("Are you sure you want to rename the profile <b>%1</b>?")
+                           .arg(boxName(unbreakable(name)).toHtmlEscaped()),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     QString typed;
     if (!askText(this, tr("Rename Profile"), tr("Please enter a new name for profile <b>%1</b>"), &typed, Qt::RichText,
@@ -185,7 +186,7 @@ void MainWindow::on_actionRename_Profile_triggered()
     const auto release = qScopeGuard([this] { releaseResults(); });
     if (!db->renameProfile(name, newName)) {
         reportWriteFailure(tr("Rename Failed"),
-                           tr("Pollwick could not rename the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+                           tr("Pollwick could not rename the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     m_runNames.renamed(name, newName);
@@ -214,7 +215,7 @@ void MainWindow::on_action_Remove_Project_triggered()
     if (showMessageBox(this, QMessageBox::Warning, tr("Remove Profile"),
                        tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database and "
                           "all the ranking history!</b>")
-                           .arg(name.toHtmlEscaped()),
+                           .arg(boxName(name).toHtmlEscaped()),
                        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::RichText) != QMessageBox::Yes)
         return;
 
@@ -223,7 +224,7 @@ void MainWindow::on_action_Remove_Project_triggered()
     QGuiApplication::restoreOverrideCursor();
     if (!removed) {
         reportWriteFailure(tr("Remove Profile Failed"),
-                           tr("Pollwick could not remove the profile <b>%1</b>.").arg(name.toHtmlEscaped()));
+                           tr("Pollwick could not remove the profile <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     // A profile given this name later must not take the run's results.
@@ -268,9 +269,8 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
         return;
     if (!SqlDb::instance()->duplicateProfile(dialog.profileUrls(), dialog.keywords(), dialog.sourceEngines(),
                                              dialog.sourceProfile())) {
-        reportWriteFailure(
-            tr("Duplicate Profiles Failed"),
-            tr("Pollwick could not duplicate the profile <b>%1</b>.").arg(dialog.sourceProfile().toHtmlEscaped()));
+        reportWriteFailure(tr("Duplicate Profiles Failed"), tr("Pollwick could not duplicate the profile <b>%1</b>.")
+                                                                .arg(boxName(dialog.sourceProfile()).toHtmlEscaped()));
         return;
     }
     reloadProjects();
@@ -294,15 +294,15 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
         return;
     }
     if (!SqlDb::instance()->addCompetitor(competitor, url)) {
-        reportWriteFailure(
-            tr("Add Competitor URL"),
-            tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.").arg(url.toHtmlEscaped()));
+        reportWriteFailure(tr("Add Competitor URL"),
+                           tr("Pollwick could not add the competitor URL to the profile <b>%1</b>.")
+                               .arg(boxName(url).toHtmlEscaped()));
         return;
     }
     showMessageBox(this, QMessageBox::Information, tr("Finished"),
                    tr("Competitor URL \"%1\" added successfully!\nFor further editing, please use this menu 'Tools-> "
                       "Competitor Manager' to manage.")
-                       .arg(typed),
+                       .arg(boxName(typed)),
                    QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
@@ -331,8 +331,9 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
                  {keyword ? QStringLiteral("keyword") : QStringLiteral("profile"), name}))
         return;
     if (!(keyword ? db->setKeywordExtra(url, name, text) : db->setProfileExtra(url, text))) {
-        reportWriteFailure(tr("Set Extra Information Failed"),
-                           tr("Pollwick could not save the extra information of <b>%1</b>.").arg(name.toHtmlEscaped()));
+        reportWriteFailure(
+            tr("Set Extra Information Failed"),
+            tr("Pollwick could not save the extra information of <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
         return;
     }
     item->setText(1, text);
@@ -368,9 +369,9 @@ void MainWindow::slotEditExtraInfoFinished(QWidget *editor)
     QMetaObject::invokeMethod(
         this,
         [this, keyword] {
-            reportWriteFailure(
-                tr("Set Extra Information Failed"),
-                tr("Pollwick could not save the extra information of <b>%1</b>.").arg(keyword.toHtmlEscaped()));
+            reportWriteFailure(tr("Set Extra Information Failed"),
+                               tr("Pollwick could not save the extra information of <b>%1</b>.")
+                                   .arg(boxName(keyword).toHtmlEscaped()));
         },
         Qt::QueuedConnection);
 }

@@ -163,7 +163,8 @@ void MainWindow::announceReport(const QString &path, const QString &folder, QStr
         title = tr("Report Generate Finished!");
     if (text.isEmpty())
         text = tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
-    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toHtmlEscaped();
+    // Report files are named after the profile.
+    const QString file = boxName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).toHtmlEscaped();
     if (showMessageBox(this, QMessageBox::Information, title, text.arg(file, folder.toHtmlEscaped()),
                        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
         openLocalPath(folder);
@@ -174,7 +175,7 @@ void MainWindow::showWriteFileError(const QString &path)
     showMessageBox(this, QMessageBox::Warning, tr("Write File Error"),
                    tr("Pollwick can not write report file to %1!<br><br>Please choose a report export "
                       "folder you can write to.")
-                       .arg(path.toHtmlEscaped()));
+                       .arg(boxName(path).toHtmlEscaped()));
 }
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
@@ -261,7 +262,7 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     const QMessageBox::StandardButton answer = showMessageBox(
         this, QMessageBox::Information, tr("Report Generated!"),
         tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")
-            .arg(report.getQuickPrintFile().toHtmlEscaped(), folder.toHtmlEscaped()),
+            .arg(boxName(report.getQuickPrintFile()).toHtmlEscaped(), folder.toHtmlEscaped()),
         QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         openLocalPath(folder);

@@ -116,8 +116,7 @@ void MainWindow::startKeywordCheck(const QList<EngineItem *> &jobs)
     qCInfo(lcApp).noquote() << "Update run" << keywordCheckService->activeRunNumber() << "started:" << jobs.size()
                             << "jobs for" << name;
 
-    ui->labelKeyCheckProcess->setText(
-        tr("Pollwick is updating <b>%1</b> now... please wait...").arg(name.toHtmlEscaped()));
+    ui->labelKeyCheckProcess->setNames(tr("Pollwick is updating <b>%1</b> now... please wait..."), {name});
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     bar->show();

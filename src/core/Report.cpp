@@ -92,7 +92,7 @@ void Report::warnInvalidFile(const QString &text)
 {
     // Over the window that asked for the report, through the shared box seam.
     showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
-                   text.arg(exportFile.toHtmlEscaped()));
+                   text.arg(boxName(exportFile).toHtmlEscaped()));
 }
 
 bool Report::writeGroupReports(GroupReport kind, const std::function<bool()> &write)
@@ -108,7 +108,7 @@ bool Report::writeGroupReports(GroupReport kind, const std::function<bool()> &wr
         exportFile = getGroupReportFileName(kind, group);
         reportKeywords = db->getGroupKeywords(url, group);
         if (!write())
-            failed << group.toHtmlEscaped();
+            failed << boxName(group).toHtmlEscaped();
     }
     m_busy->end();
     if (failed.isEmpty())

@@ -1,5 +1,6 @@
 #include "DialogAddNodeNote.h"
 
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogaddnodenote.h"
 
 #include <QEvent>
@@ -12,6 +13,8 @@ DialogAddNodeNote::DialogAddNodeNote(QWidget *parent)
     ui->setupUi(this);
     ui->pushButtonAdd->setDefault(true);
     ui->pushButtonEditOk->hide();
+    // A name shortened to a narrow window takes more lines.
+    keepTextWhole(ui->labelNodeDetails);
 }
 
 DialogAddNodeNote::~DialogAddNodeNote()
@@ -19,9 +22,12 @@ DialogAddNodeNote::~DialogAddNodeNote()
     delete ui;
 }
 
-void DialogAddNodeNote::setLabelText(const QString &text)
+void DialogAddNodeNote::setLabelText(const QString &text, const QStringList &names)
 {
-    ui->labelNodeDetails->setText(text);
+    if (names.isEmpty())
+        ui->labelNodeDetails->setText(text);
+    else
+        ui->labelNodeDetails->setNames(text, names);
 }
 
 void DialogAddNodeNote::setEditMode(const QString &text)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class Ui_DialogAddNodeNote;
 
@@ -19,8 +20,10 @@ public:
     explicit DialogAddNodeNote(QWidget *parent = nullptr);
     ~DialogAddNodeNote() override;
 
-    // May hold rich-text tags; the caller escapes what it puts in.
-    void setLabelText(const QString &text);
+    // May hold rich-text tags. The names (a profile's address, a day) fill its
+    // %1, %2, ... as typed and are shortened to the label's width, whole in its
+    // tool tip; without names, the caller escapes what it puts in.
+    void setLabelText(const QString &text, const QStringList &names = {});
     void setEditMode(const QString &text);
     // As typed: untrimmed, line breaks as line feeds.
     QString noteText() const;

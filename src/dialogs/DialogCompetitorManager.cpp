@@ -167,14 +167,14 @@ void DialogCompetitorManager::on_pushButtonRemoveCompetitor_clicked()
     const QString title = tr("Remove Competitor URL");
     if (competitorUrl.isEmpty()) {
         showMessageBox(this, QMessageBox::Information, title,
-                       tr("There is no competitor URL in profile <b>%1</b>!").arg(profileUrl.toHtmlEscaped()),
+                       tr("There is no competitor URL in profile <b>%1</b>!").arg(boxName(profileUrl).toHtmlEscaped()),
                        QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
         return;
     }
-    const QMessageBox::StandardButton answer =
-        showMessageBox(this, QMessageBox::Information, title,
-                       tr("Are you sure you want to remove this competitor URL: %1").arg(competitorUrl.toHtmlEscaped()),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText);
+    const QMessageBox::StandardButton answer = showMessageBox(
+        this, QMessageBox::Information, title,
+        tr("Are you sure you want to remove this competitor URL: %1").arg(boxName(competitorUrl).toHtmlEscaped()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText);
     if (answer != QMessageBox::Yes)
         return;
     if (!SqlDb::instance()->removeCompetitor(competitorUrl, profileUrl))

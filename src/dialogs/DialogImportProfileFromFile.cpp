@@ -83,7 +83,7 @@ void DialogImportProfileFromFile::on_buttonBox_accepted()
     for (int row = 0; row < list->count(); ++row) {
         const QString url = list->item(row)->text();
         if (db->isProjectExist(url))
-            existing.append(url.toHtmlEscaped());
+            existing.append(boxName(url).toHtmlEscaped());
     }
     if (!existing.isEmpty()) {
         showMessageBox(this, QMessageBox::Information, tr("Profile Exist"),

@@ -70,7 +70,7 @@ void DialogKeywordsCombine::on_pushButtonAddToProfile_clicked()
         return;
     const QMessageBox::StandardButton answer = showMessageBox(
         this, QMessageBox::Information, tr("Add to Profile"),
-        tr("Are you sure you want to add these keywords to profile: <b>%1</b>").arg(profile.toHtmlEscaped()),
+        tr("Are you sure you want to add these keywords to profile: <b>%1</b>").arg(boxName(profile).toHtmlEscaped()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText);
     if (answer != QMessageBox::Yes)
         return;

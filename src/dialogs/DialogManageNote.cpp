@@ -3,6 +3,7 @@
 #include "DialogAddNodeNote.h"
 #include "model/SqlDb.h"
 #include "platform/Clock.h"
+#include "settings/GuiUtilities.h"
 #include "settings/LayoutMinimums.h"
 #include "ui_dialogmanagenote.h"
 
@@ -143,8 +144,8 @@ bool DialogManageNote::addProfileNote()
         return false;
     }
     DialogAddNodeNote dialog(this);
-    dialog.setLabelText(tr("Add note for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setLabelText(tr("Add note for profile <b>%1</b> on date <b>%2</b>:"), {profile, day});
+    if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     const bool stored = db->addNote(profile, day, dialog.noteText()) && db->isNoteExist(profile, day);
     refresh();
@@ -167,9 +168,8 @@ bool DialogManageNote::editProfileNote()
     DialogAddNodeNote dialog(this);
     dialog.setWindowTitle(tr("Edit Note"));
     dialog.setEditMode(preset);
-    dialog.setLabelText(
-        tr("Edit note content for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setLabelText(tr("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), {profile, day});
+    if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     const bool stored = db->updateNote(profile, day, dialog.noteText());
     refresh();

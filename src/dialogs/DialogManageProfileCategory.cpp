@@ -91,8 +91,9 @@ void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
     // Blanks alone would store a name that the list then hides.
     if (askText(this, tr("Add Category"), tr("Please enter a category name:"), &name) && !name.trimmed().isEmpty() &&
         !SqlDb::instance()->addCategory(name.trimmed())) {
-        showWriteFailure(this, tr("Add Category Failed"),
-                         tr("Pollwick could not add the category <b>%1</b>.").arg(name.trimmed().toHtmlEscaped()));
+        showWriteFailure(
+            this, tr("Add Category Failed"),
+            tr("Pollwick could not add the category <b>%1</b>.").arg(boxName(name.trimmed()).toHtmlEscaped()));
     }
     loadCategories();
 }
@@ -109,12 +110,12 @@ void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
         return;
     const QString name = item->text();
     if (showMessageBox(this, QMessageBox::Information, tr("Remove Category"),
-                       tr("Do you really want to remove this category: <b>%1</b> ?").arg(name.toHtmlEscaped()),
+                       tr("Do you really want to remove this category: <b>%1</b> ?").arg(boxName(name).toHtmlEscaped()),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::RichText) != QMessageBox::Yes)
         return;
     if (!SqlDb::instance()->removeCategoryFromProfiles(name)) {
         showWriteFailure(this, tr("Remove Category Failed"),
-                         tr("Pollwick could not remove the category <b>%1</b>.").arg(name.toHtmlEscaped()));
+                         tr("Pollwick could not remove the category <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
     }
     loadCategories();
     loadProfiles();
@@ -159,7 +160,7 @@ void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
         !db->setProfilesCategory(urls, name)) {
         showWriteFailure(
             this, tr("Add to Category Failed"),
-            tr("Pollwick could not put the profiles into the category <b>%1</b>.").arg(name.toHtmlEscaped()));
+            tr("Pollwick could not put the profiles into the category <b>%1</b>.").arg(boxName(name).toHtmlEscaped()));
     }
     loadProfiles();
     loadCategories();

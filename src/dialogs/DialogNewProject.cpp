@@ -83,7 +83,7 @@ void DialogNewProject::on_pushButtonOk_clicked()
     }
     if (SqlDb::instance()->isProjectExist(getSiteUrl())) {
         refuse(tr("Site URL is exist"), tr("Please reset your site URL, <b>%1</b> is already exist!")
-                                            .arg(ui->lineEditSiteUrl->text().toHtmlEscaped()));
+                                            .arg(boxName(ui->lineEditSiteUrl->text()).toHtmlEscaped()));
         ui->lineEditSiteUrl->setFocus();
         ui->lineEditSiteUrl->selectAll();
         return;

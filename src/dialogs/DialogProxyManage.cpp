@@ -162,9 +162,10 @@ void DialogProxyManage::on_pushButtonAddProxy_clicked()
     const bool stored = SqlDb::instance()->addProxies({proxy});
     reloadAfterProxyChange();
     if (!stored) {
-        showWriteFailure(
-            this, tr("Add Proxy Failed"),
-            tr("Pollwick could not store the proxy <b>%1:%2</b>.").arg(proxy.address.toHtmlEscaped()).arg(proxy.port));
+        showWriteFailure(this, tr("Add Proxy Failed"),
+                         tr("Pollwick could not store the proxy <b>%1:%2</b>.")
+                             .arg(boxName(proxy.address).toHtmlEscaped())
+                             .arg(proxy.port));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "EngineSelector.h"
 #include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "ui_dialogsetsearchengine.h"
 
 #include <QColor>
@@ -29,6 +30,8 @@ DialogSetSearchEngine::DialogSetSearchEngine(QWidget *parent)
     , ui(new Ui_DialogSetSearchEngine)
 {
     ui->setupUi(this);
+    // A name shortened to a narrow window takes more lines.
+    keepTextWhole(ui->labelTitle);
     EngineSelector *block = ui->engineSelector;
     block->setVariant(EngineSelector::Variant::Picker);
     // The picker's own controls stand under the tree and the selected list.
@@ -68,9 +71,12 @@ void DialogSetSearchEngine::setListHeader()
     header->setTextAlignment(kColorColumn, Qt::AlignCenter);
 }
 
-void DialogSetSearchEngine::setInfoText(const QString &text)
+void DialogSetSearchEngine::setInfoText(const QString &text, const QStringList &names)
 {
-    ui->labelTitle->setText(text);
+    if (names.isEmpty())
+        ui->labelTitle->setText(text);
+    else
+        ui->labelTitle->setNames(text, names);
 }
 
 void DialogSetSearchEngine::setSelectedEngines(const QStringList &engines)

@@ -32,8 +32,10 @@ public:
     explicit DialogSetSearchEngine(QWidget *parent = nullptr);
     ~DialogSetSearchEngine() override;
 
-    // Rich text: names in it must be escaped by the caller.
-    void setInfoText(const QString &text);
+    // Rich text. The names (a profile's address, a group's name) fill its %1,
+    // %2, ... as typed and are shortened to the line's width, whole in its
+    // tool tip; without names, names in the text must be escaped by the caller.
+    void setInfoText(const QString &text, const QStringList &names = {});
     // Builds the tree with the leaves of these entries checked (exact); entries
     // the catalogue lacks are dropped.
     void setSelectedEngines(const QStringList &engines);

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "views/ElidedLabel.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -133,6 +135,22 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     // A runner may answer with a dialog result instead of a button.
     const auto button = static_cast<QMessageBox::StandardButton>(result);
     return buttons.testFlag(button) ? button : QMessageBox::NoButton;
+}
+
+QString boxName(const QString &name)
+{
+    // A box wraps its text at about 500 pixels, its icon beside it: in its
+    // font, in bold as most boxes show names, this many average characters
+    // fit one of its lines.
+    constexpr int kLineCharacters = 50;
+    QFont font = QApplication::font("QMessageBox");
+    font.setBold(true);
+    ElidedLabel line;
+    line.setFont(font);
+    line.setTextFormat(Qt::PlainText);
+    line.setWordWrap(true);
+    line.setNames(QStringLiteral("%1"), {name});
+    return line.fittedText(kLineCharacters * QFontMetrics(font).averageCharWidth());
 }
 
 namespace {

@@ -53,6 +53,12 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
                                            const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                            Qt::TextFormat format = Qt::AutoText);
+// A name (a profile's address, a keyword, a group, a category) as a message
+// box shows it: a part of it too long for a line of the box, with no place
+// to break the line, is cut around "…" (as a wrapped ElidedLabel does), so a
+// long name never widens the box past the width at which it wraps its text.
+// Escape it after, for rich text.
+QString boxName(const QString &name);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`
 // then holds what was entered. The label's %1, %2, ... take the names

@@ -12,13 +12,15 @@ namespace {
 
 const char kKeeperName[] = "textHeightKeeper";
 
-// Follows the label's width: its minimum height is what its text takes there.
+// Follows the label's width: its minimum height is what its text takes there,
+// and never less than the one it had before.
 class TextHeightKeeper final : public QObject
 {
 public:
     explicit TextHeightKeeper(QLabel *label)
         : QObject(label)
         , m_label(label)
+        , m_floor(label->minimumHeight())
     {
         setObjectName(QLatin1String(kKeeperName));
         label->installEventFilter(this);
@@ -33,7 +35,7 @@ public:
         const int least = m_label->minimumHeight();
         m_label->setMinimumHeight(0);
         const int height = m_label->heightForWidth(m_label->width());
-        m_label->setMinimumHeight(height > 0 ? height : least);
+        m_label->setMinimumHeight(height > 0 ? qMax(height, m_floor) : least);
     }
 
 protected:
@@ -46,6 +48,7 @@ protected:
 
 private:
     QLabel *m_label;
+    int m_floor;
 };
 
 } // namespace

@@ -17,8 +17,9 @@ class QLabel;
 void keepLinesVisible(QAbstractScrollArea *area, int lines, int characters);
 
 // Keeps a word-wrapped label as high as its text needs at the width it is
-// given, from now on: a narrower window grows taller instead of cutting the
-// text. Call it again after changing the text.
+// given, and no lower than its minimum height of now, from now on: a narrower
+// window grows taller instead of cutting the text. Call it again after
+// changing the text.
 void keepTextWhole(QLabel *label);
 
 // The text with no line break inside it, for a name or address that a wrapped

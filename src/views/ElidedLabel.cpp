@@ -28,6 +28,7 @@ void ElidedLabel::setNames(const QString &format, const QStringList &names)
     m_shown = text();
     m_wholeWidth = -1;
     m_leastWidth = -1;
+    m_heightWidth = -1;
     updateGeometry();
     refit();
 }
@@ -65,9 +66,20 @@ QSize ElidedLabel::minimumSizeHint() const
         return QLabel::minimumSizeHint();
     if (m_leastWidth < 0) {
         const auto escape = [this](const QString &name) { return escaped(name); };
-        m_leastWidth = widthFor(ElidedNames::least(m_format, m_names, escape));
+        m_leastWidth = widthFor(ElidedNames::least(m_format, m_names, escape), true);
     }
     return QSize(m_leastWidth, QLabel::minimumSizeHint().height());
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    if (!holdsNames() || !wordWrap())
+        return QLabel::heightForWidth(width);
+    if (m_heightWidth != width) {
+        m_height = measuring(fittedText(width))->heightForWidth(width);
+        m_heightWidth = width;
+    }
+    return m_height;
 }
 
 bool ElidedLabel::event(QEvent *event)
@@ -98,6 +110,7 @@ void ElidedLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_wholeWidth = -1;
         m_leastWidth = -1;
+        m_heightWidth = -1;
         updateGeometry();
         refit();
     }
@@ -110,11 +123,15 @@ bool ElidedLabel::holdsNames() const
 
 QString ElidedLabel::escaped(const QString &name) const
 {
-    const QString shown = buddy() ? ElidedNames::mnemonicSafe(name) : name;
+    QString shown = buddy() ? ElidedNames::mnemonicSafe(name) : name;
+    // A shortened name keeps its two ends together: a line never breaks at
+    // its "…".
+    if (wordWrap())
+        shown.replace(QChar(0x2026), QStringLiteral("\u2060\u2026\u2060"));
     return m_rich ? shown.toHtmlEscaped() : shown;
 }
 
-int ElidedLabel::widthFor(const QString &text) const
+const QLabel *ElidedLabel::measuring(const QString &text) const
 {
     // A hidden label of the same make measures: it lays text out exactly as
     // this one does, markup, margins and frame included.
@@ -129,8 +146,28 @@ int ElidedLabel::widthFor(const QString &text) const
     m_measure->setLineWidth(lineWidth());
     m_measure->setMidLineWidth(midLineWidth());
     m_measure->setAlignment(alignment());
+    m_measure->setWordWrap(wordWrap());
     m_measure->setText(text);
-    return m_measure->sizeHint().width();
+    return m_measure.get();
+}
+
+int ElidedLabel::widthFor(const QString &text, bool least) const
+{
+    const QLabel *label = measuring(text);
+    return least && wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width();
+}
+
+QString ElidedLabel::fittedText(int width, int height) const
+{
+    // Too tall counts as too wide: the names give way until the lines fit.
+    const auto measure = [this, width, height](const QString &text) {
+        const int least = widthFor(text, true);
+        if (height >= 0 && least <= width && measuring(text)->heightForWidth(width) > height)
+            return width + 1;
+        return least;
+    };
+    const auto escape = [this](const QString &name) { return escaped(name); };
+    return ElidedNames::fit(m_format, m_names, width, measure, escape);
 }
 
 void ElidedLabel::refit()
@@ -138,12 +175,7 @@ void ElidedLabel::refit()
     if (!holdsNames())
         return;
     const QString whole = wholeText();
-    QString shown = whole;
-    if (isVisible()) {
-        const auto measure = [this](const QString &text) { return widthFor(text); };
-        const auto escape = [this](const QString &name) { return escaped(name); };
-        shown = ElidedNames::fit(m_format, m_names, width(), measure, escape);
-    }
+    const QString shown = isVisible() ? fittedText(width(), wordWrap() ? height() : -1) : whole;
     m_shown = shown;
     setText(shown);
     if (shown != whole) {

@@ -6,13 +6,18 @@
 
 #include <memory>
 
-// A one-line label for a text that holds names (addresses, keywords, catalogue
+// A label for a text that holds names (addresses, keywords, catalogue
 // entries, profile names): at the width its layout gives it, the names are
 // shortened around "…" as ElidedNames::fit does, never the label's own words,
 // and the whole text is its tool tip while a name is shortened. Its least
 // width is its text with every name down to "…", so a long name never widens
 // a window, and its preferred width is the whole text, so a wider window
 // shows more of the names. Until it is shown it holds the whole text.
+//
+// A word-wrapped one breaks its lines where the text allows, and shortens a
+// name only as far as the name's longest run without a place to break (an
+// address without "/" or "-") needs to fit its width, or the lines need to
+// fit a height its layout keeps below what they ask for.
 //
 // Names show as typed: they are escaped for rich text, and for shortcut
 // letters while the label has a buddy. A text set through QLabel::setText or
@@ -35,8 +40,14 @@ public:
     // "&" for its buddy.)
     QString fullText() const;
 
+    // The text as this label shows it at that width, and wrapped at that
+    // height if one is given: the whole text when it fits.
+    QString fittedText(int width, int height = -1) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Wrapped, the height of the text as it shows at that width.
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -46,11 +57,16 @@ protected:
 
 private:
     bool holdsNames() const;
-    // The name as markup and, with a buddy, shortcut letters need it.
+    // The name as markup and, with a buddy, shortcut letters need it, and
+    // when wrapped with no line break at an "…".
     QString escaped(const QString &name) const;
     QString wholeText() const;
-    // The width a label like this one needs for the text.
-    int widthFor(const QString &text) const;
+    // A hidden label like this one, holding the text.
+    const QLabel *measuring(const QString &text) const;
+    // The width a label like this one asks for the text, or with `least` the
+    // narrowest at which it shows the text whole: the same on one line, the
+    // longest run without a place to break when wrapped.
+    int widthFor(const QString &text, bool least = false) const;
     void refit();
 
     QString m_format;
@@ -62,5 +78,7 @@ private:
     QString m_shown;
     mutable int m_wholeWidth = -1;
     mutable int m_leastWidth = -1;
+    mutable int m_heightWidth = -1; // the width m_height is for
+    mutable int m_height = -1;
     mutable std::unique_ptr<QLabel> m_measure;
 };

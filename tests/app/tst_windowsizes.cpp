@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "check/KeywordCheckService.h"
 #include "dialogs/DialogAddNodeNote.h"
 #include "dialogs/DialogAddProxy.h"
 #include "dialogs/GetMetaKeywordsDialog.h"
@@ -11,12 +12,17 @@
 #include "platform/Platform.h"
 #include "settings/GuiUtilities.h"
 #include "settings/ProgramOptions.h"
+#include "support/FakeChecker.h"
 #include "support/FakeEngineServer.h"
+#include "support/InstalledChecker.h"
+#include "support/LongTexts.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
+#include "support/TestWaits.h"
 #include "update/DialogUpdateCenter.h"
 #include "views/ChartScene.h"
 #include "views/ChartView.h"
+#include "views/ElidedLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -43,6 +49,7 @@
 #include <QTreeWidget>
 #include <QWizard>
 
+#include <list>
 #include <memory>
 
 namespace {
@@ -146,7 +153,7 @@ QStringList cutContent(QWidget *window)
         // prefers room for the whole of it, yet cuts nothing.
         const auto *label = qobject_cast<const QLabel *>(child);
         if (label && !label->text().isEmpty() &&
-            (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+            (label->wordWrap() ? label->QLabel::heightForWidth(label->width()) > label->height()
                                : label->QLabel::sizeHint().width() > label->width()))
             faults << describe(child) + QStringLiteral(" cuts its text");
         const auto *area = qobject_cast<const QAbstractScrollArea *>(child);
@@ -226,7 +233,8 @@ private slots:
     void chartKeepsAReadablePlot();
     void categoryListShowsItsName();
 
-    void longKeywordLeavesMainWindowMinimum();
+    void longNamesLeaveMainWindowMinimum_data();
+    void longNamesLeaveMainWindowMinimum();
     void longNamesLeaveDialogMinimums_data();
     void longNamesLeaveDialogMinimums();
 
@@ -238,9 +246,10 @@ private slots:
 private:
     void openWindow();
     void openAtSmallestSize();
-    void giveLongNames();
+    void giveLongNames(const QString &url, const QString &from = RankFixtureGenerator::profileUrl(0));
     QTreeWidgetItem *treeItem(const QString &text) const;
-    QSize dialogMinimum(const QString &command, const QString &dialog, const QString &current, bool groupView);
+    QSize dialogMinimum(const QString &command, const QString &dialog, const QString &current, bool groupView,
+                        const QString &via);
 
     std::unique_ptr<RankDbFixture> m_db;
     std::unique_ptr<MainWindow> m_window;
@@ -414,18 +423,18 @@ void TestWindowSizes::categoryListShowsItsName()
              qPrintable(QStringLiteral("%1 < %2").arg(category->width()).arg(needed.width())));
 }
 
-void TestWindowSizes::giveLongNames()
+void TestWindowSizes::giveLongNames(const QString &url, const QString &from)
 {
-    // Profile 0 and its first keyword get long names; profile 1 keeps short ones.
-    const QString url = RankFixtureGenerator::profileUrl(0);
+    // Profile 0 (named `from`) and its first keyword get long names; profile 1
+    // keeps short ones.
     const QString keyword = RankFixtureGenerator::keywordText(0, 0);
-    QVERIFY(m_db->db()->renameProfile(url, longUrl()));
+    QVERIFY(m_db->db()->renameProfile(from, url));
     QVERIFY(m_db->exec(QStringLiteral("UPDATE keywords SET keyword_name=? WHERE keyword_name=? AND pro_id=?"),
-                       {longKeyword(), keyword, longUrl()}));
+                       {longKeyword(), keyword, url}));
     QVERIFY(m_db->exec(QStringLiteral("UPDATE engines SET keyword_id=? WHERE keyword_id=? AND pro_url=?"),
-                       {longKeyword(), keyword, longUrl()}));
+                       {longKeyword(), keyword, url}));
     QVERIFY(m_db->exec(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"),
-                       {QString(longCompetitor() + QStringLiteral(",www.rival1.example.com")), longUrl()}));
+                       {QString(longCompetitor() + QStringLiteral(",www.rival1.example.com")), url}));
 }
 
 QTreeWidgetItem *TestWindowSizes::treeItem(const QString &text) const
@@ -435,9 +444,19 @@ QTreeWidgetItem *TestWindowSizes::treeItem(const QString &text) const
     return found.value(0);
 }
 
-void TestWindowSizes::longKeywordLeavesMainWindowMinimum()
+void TestWindowSizes::longNamesLeaveMainWindowMinimum_data()
 {
-    giveLongNames();
+    QTest::addColumn<QString>("address");
+    QTest::newRow("address with a path") << longUrl();
+    QTest::newRow("address without break points") << LongTexts::unbrokenAddress();
+    QTest::newRow("address with a query only") << LongTexts::queryOnlyAddress();
+}
+
+void TestWindowSizes::longNamesLeaveMainWindowMinimum()
+{
+    QFETCH(QString, address);
+
+    giveLongNames(address);
     QCursor::setPos(kSmallScreen.center());
     openWindow();
     auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("treeWidgetKeyword"));
@@ -460,17 +479,48 @@ void TestWindowSizes::longKeywordLeavesMainWindowMinimum()
     QCOMPARE(minimum(), shortNames);
     QCOMPARE(m_window->size(), size);
     // The profile's average trends name the long address too.
-    tree->setCurrentItem(treeItem(longUrl()));
+    tree->setCurrentItem(treeItem(address));
     tree->setCurrentItem(treeItem(longKeyword()));
     QCOMPARE(minimum(), shortNames);
 
     tree->setCurrentItem(treeItem(RankFixtureGenerator::keywordText(1, 0)));
     QCOMPARE(minimum(), shortNames);
     QCOMPARE(m_window->size(), size);
+
+    // An update of the profile names it in the status line while it runs;
+    // the profile's view is as wide with either profile.
+    tree->setCurrentItem(treeItem(RankFixtureGenerator::profileUrl(1)));
+    const int profileView = minimum().width();
+    TestWaits waits;
+    FakeChecker checker;
+    std::list<InstalledChecker> installed;
+    for (const char *engine : {"Google", "Yahoo", "Bing", "Ask", "AOL"})
+        installed.emplace_back(QLatin1String(engine), checker.checker());
+    // The window goes while its checker is there, a run under way or not.
+    const auto closeWindow = qScopeGuard([&] {
+        checker.openAll();
+        m_window.reset();
+    });
+    checker.holdAll();
+    QSignalSpy finished(m_window->findChild<KeywordCheckService *>(), &KeywordCheckService::checkServiceFinished);
+    tree->setCurrentItem(treeItem(address));
+    m_window->findChild<QAction *>(QStringLiteral("action_Update_Project"))->trigger();
+    QCOMPARE(minimum().width(), profileView);
+    QCOMPARE(m_window->size(), size);
+    // What the line cannot show is in its tool tip.
+    const auto *status = m_window->findChild<ElidedLabel *>(QStringLiteral("labelKeyCheckProcess"));
+    QVERIFY(status);
+    const QString shown = address.toHtmlEscaped();
+    QVERIFY(status->fullText().contains(shown));
+    QVERIFY(status->text().contains(shown) || status->toolTip().contains(shown));
+    checker.openAll();
+    QVERIFY(finished.wait());
+    QCOMPARE(minimum().width(), profileView);
+    QCOMPARE(m_window->size(), size);
 }
 
 QSize TestWindowSizes::dialogMinimum(const QString &command, const QString &dialog, const QString &current,
-                                     bool groupView)
+                                     bool groupView, const QString &via)
 {
     openWindow();
     if (groupView)
@@ -479,13 +529,18 @@ QSize TestWindowSizes::dialogMinimum(const QString &command, const QString &dial
     tree->setCurrentItem(treeItem(current));
     QSize least;
     setDialogRunner([&](QDialog *shown) {
-        if (QString::fromLatin1(shown->metaObject()->className()) != dialog)
+        if (QString::fromLatin1(shown->metaObject()->className()) != dialog) {
+            // The dialog that opens the one measured, by its button.
+            if (auto *button = via.isEmpty() ? nullptr : shown->findChild<QAbstractButton *>(via))
+                button->click();
             return qobject_cast<QMessageBox *>(shown) ? int(QMessageBox::Yes) : int(QDialog::Rejected);
-        // As it opens: some dialogs build their layout then, and a wizard
-        // sets its minimum itself.
+        }
+        // As it opens: some dialogs build their layout then, a wizard sets
+        // its minimum itself, and a message box fixes its size.
         shown->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        least = shown->minimumSizeHint().expandedTo(shown->minimumSize());
+        least = qobject_cast<QMessageBox *>(shown) ? shown->size()
+                                                   : shown->minimumSizeHint().expandedTo(shown->minimumSize());
         shown->hide();
         return int(QDialog::Rejected);
     });
@@ -502,6 +557,17 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     // What the command acts on: the first profile, or its first keyword, in
     // the tree as it is or in group view.
     QTest::addColumn<QString>("current");
+    // The button of the command's dialog that opens the one measured, if any.
+    QTest::addColumn<QString>("via");
+    // The first profile's long address.
+    QTest::addColumn<QString>("address");
+    // The first profile's address for the size to compare with: the short one,
+    // or, for a message box, which grows with its text up to the width at
+    // which it wraps, a long one.
+    QTest::addColumn<QString>("reference");
+    // Whether the name stands in a wrapped line, which takes more lines for
+    // a longer name: then only the width is the same.
+    QTest::addColumn<bool>("wrapped");
 
     const QList<std::tuple<const char *, const char *, const char *, const char *>> rows{
         {"Get Temp Results", "actionTemp_Results", "DialogTempResults", "profile"},
@@ -528,7 +594,31 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     };
     for (const auto &[name, command, dialog, current] : rows)
         QTest::newRow(name) << QString::fromLatin1(command) << QString::fromLatin1(dialog)
-                            << QString::fromLatin1(current);
+                            << QString::fromLatin1(current) << QString() << longUrl() << QString() << false;
+
+    // The address in a wrapped line or in a message box, in every shape: a
+    // wrapped line breaks an address where it can, and only there.
+    const QList<std::pair<const char *, QString>> addresses{
+        {"", longUrl()},
+        {", address without break points", LongTexts::unbrokenAddress()},
+        {", address with a query only", LongTexts::queryOnlyAddress()},
+    };
+    for (const auto &[shape, address] : addresses) {
+        const auto row = [shape = shape](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(shape)));
+        };
+        if (address != longUrl())
+            row("Set Search Engine") << "action_Set_Search_Engine"
+                                     << "DialogSetSearchEngine"
+                                     << "profile" << QString() << address << QString() << false;
+        row("Manage Note's Add Note") << "action_Manage_Note"
+                                      << "DialogAddNodeNote"
+                                      << "profile"
+                                      << "toolButtonAddProfileNote" << address << QString() << true;
+        row("Rename Profile's question") << "actionRename_Profile"
+                                         << "QMessageBox"
+                                         << "profile" << QString() << address << LongTexts::kQueryAddress << false;
+    }
 }
 
 void TestWindowSizes::longNamesLeaveDialogMinimums()
@@ -536,15 +626,26 @@ void TestWindowSizes::longNamesLeaveDialogMinimums()
     QFETCH(QString, command);
     QFETCH(QString, dialog);
     QFETCH(QString, current);
+    QFETCH(QString, via);
+    QFETCH(QString, address);
+    QFETCH(QString, reference);
+    QFETCH(bool, wrapped);
 
     const bool keyword = current.endsWith(QLatin1String("keyword"));
     const bool groupView = current.startsWith(QLatin1String("grouped"));
-    const QSize shortNames = dialogMinimum(
-        command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : RankFixtureGenerator::profileUrl(0),
-        groupView);
+    QString profile = RankFixtureGenerator::profileUrl(0);
+    if (!reference.isEmpty()) {
+        QVERIFY(m_db->db()->renameProfile(profile, reference));
+        profile = reference;
+    }
+    const QSize shortNames =
+        dialogMinimum(command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : profile, groupView, via);
     QVERIFY(shortNames.isValid());
-    giveLongNames();
-    QCOMPARE(dialogMinimum(command, dialog, keyword ? longKeyword() : longUrl(), groupView), shortNames);
+    giveLongNames(address, profile);
+    const QSize longNames = dialogMinimum(command, dialog, keyword ? longKeyword() : address, groupView, via);
+    QCOMPARE(longNames.width(), shortNames.width());
+    if (!wrapped)
+        QCOMPARE(longNames.height(), shortNames.height());
 }
 
 void TestWindowSizes::dialogsOfCommandsShowTheirContent_data()

@@ -410,9 +410,15 @@ void TestNoteDialogs::chartPointNoteActions()
     QSignalSpy edited(&point, &KeywordNode::noteEdited);
     QSignalSpy removed(&point, &KeywordNode::noteRemoved);
     ModalBoxAnswerer boxes{QMessageBox::Yes};
-    boxes.setTypedText(QStringLiteral("typed"));
-    // The manager itself is shown only after a change.
-    DialogAnswerer shown;
+    // The note is typed into its dialog; the manager itself is shown only
+    // after a change.
+    DialogAnswerer shown([](QDialog *dialog) {
+        auto *note = qobject_cast<DialogAddNodeNote *>(dialog);
+        if (!note)
+            return int(QDialog::Rejected);
+        note->findChild<QTextEdit *>(QStringLiteral("textEditContent"))->setPlainText(QStringLiteral("typed"));
+        return int(QDialog::Accepted);
+    });
     if (operation == QLatin1String("add"))
         point.addNote();
     else if (operation == QLatin1String("edit"))
@@ -421,7 +427,12 @@ void TestNoteDialogs::chartPointNoteActions()
         point.deleteNote();
 
     QCOMPARE(added.count() + edited.count() + removed.count(), announced ? 1 : 0);
-    QCOMPARE(shown.dialogs(), announced ? QStringList{QStringLiteral("DialogManageNote")} : QStringList{});
+    QStringList dialogs;
+    if (announced && operation != QLatin1String("remove"))
+        dialogs << QStringLiteral("DialogAddNodeNote");
+    if (announced)
+        dialogs << QStringLiteral("DialogManageNote");
+    QCOMPARE(shown.dialogs(), dialogs);
     QCOMPARE(notesOf(*m_db, kSite, kDayText), notes);
 }
 

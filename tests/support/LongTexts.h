@@ -23,4 +23,22 @@ inline QString veryLongAddress()
     return url + QStringLiteral("?lang=en&ref=news");
 }
 
+// Site addresses of 300 characters with no place to break a line after the
+// host's start: one without "/" or "-", and one with a query only, holding "&".
+inline QString unbrokenAddress()
+{
+    QString url = QStringLiteral("https://www.");
+    while (url.size() < 300 - 8)
+        url += QStringLiteral("abcdefghij");
+    return url.left(300 - 8) + QStringLiteral(".example");
+}
+
+inline QString queryOnlyAddress()
+{
+    QString url = QStringLiteral("https://shop.example?utm_source=newsletter&utm_medium=email&utm_campaign=");
+    while (url.size() < 300)
+        url += QStringLiteral("springsale");
+    return url.left(300);
+}
+
 } // namespace LongTexts

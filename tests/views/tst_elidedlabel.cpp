@@ -2,6 +2,8 @@
 // (the longest first, never the label's own words), escaped as typed, and
 // following the label's width.
 
+#include "settings/GuiUtilities.h"
+#include "settings/LayoutMinimums.h"
 #include "support/LongTexts.h"
 #include "views/ElidedLabel.h"
 #include "views/ElidedNames.h"
@@ -27,7 +29,12 @@ private slots:
     void shorten();
     void longestNamesGiveWayFirst();
     void followsItsWidth();
+    void leastWidthHoldsNoName_data();
     void leastWidthHoldsNoName();
+    void wrappedBreaksANameWhereItCan_data();
+    void wrappedBreaksANameWhereItCan();
+    void boxNames_data();
+    void boxNames();
     void aTextSetPastTheNamesTakesTheirToolTip();
 };
 
@@ -117,15 +124,101 @@ void TestElidedLabel::followsItsWidth()
     QVERIFY(label->toolTip().isEmpty());
 }
 
+void TestElidedLabel::leastWidthHoldsNoName_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<QString>("name");
+
+    for (const bool wrapped : {false, true}) {
+        const QString line = QLatin1String(wrapped ? "wrapped, " : "one line, ");
+        QTest::newRow(qPrintable(line + "address with a path")) << wrapped << LongTexts::veryLongAddress();
+        QTest::newRow(qPrintable(line + "address without break points")) << wrapped << LongTexts::unbrokenAddress();
+        QTest::newRow(qPrintable(line + "address with a query only")) << wrapped << LongTexts::queryOnlyAddress();
+    }
+}
+
 void TestElidedLabel::leastWidthHoldsNoName()
 {
+    QFETCH(bool, wrapped);
+    QFETCH(QString, name);
+
     ElidedLabel shortName;
     ElidedLabel longName;
+    shortName.setWordWrap(wrapped);
+    longName.setWordWrap(wrapped);
     const QString format = QStringLiteral("Please enter a new name for profile <b>%1</b>");
     shortName.setNames(format, {QStringLiteral("www.site0.example.com")});
-    longName.setNames(format, {LongTexts::veryLongAddress()});
+    longName.setNames(format, {name});
     QCOMPARE(longName.minimumSizeHint(), shortName.minimumSizeHint());
     QVERIFY(longName.sizeHint().width() > shortName.sizeHint().width());
+}
+
+void TestElidedLabel::wrappedBreaksANameWhereItCan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines"); // the most its layout gives it; 0 for any
+    QTest::addColumn<bool>("shortened");
+
+    QTest::newRow("address with a path") << LongTexts::veryLongAddress() << 0 << false;
+    QTest::newRow("address without break points") << LongTexts::unbrokenAddress() << 0 << true;
+    QTest::newRow("address with a query only") << LongTexts::queryOnlyAddress() << 0 << true;
+    QTest::newRow("address with a path, three lines") << LongTexts::veryLongAddress() << 3 << true;
+}
+
+void TestElidedLabel::wrappedBreaksANameWhereItCan()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(bool, shortened);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new ElidedLabel(&window);
+    label->setWordWrap(true);
+    if (lines > 0)
+        label->setMaximumHeight(lines * label->fontMetrics().lineSpacing() + 4);
+    layout->addWidget(label);
+    label->setNames(QStringLiteral("Pollwick is updating <b>%1</b> now... please wait..."), {name});
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Every line fits the label's width, and the lines its height.
+    QVERIFY2(label->QLabel::minimumSizeHint().width() <= label->width(), qPrintable(label->text()));
+    QVERIFY2(label->QLabel::heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+    QCOMPARE(label->text().contains(kEllipsis), shortened);
+    QCOMPARE(label->toolTip().contains(name.toHtmlEscaped()), shortened);
+    QVERIFY(label->text().startsWith(QLatin1String("Pollwick is updating <b>") + name.left(12)));
+    QVERIFY(label->text().endsWith(name.right(4).toHtmlEscaped() + QLatin1String("</b> now... please wait...")));
+}
+
+void TestElidedLabel::boxNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shortened");
+
+    QTest::newRow("short address") << QStringLiteral("www.site0.example.com") << false;
+    // Wrapped where it can be.
+    QTest::newRow("address with a path and a query") << LongTexts::kQueryAddress << false;
+    QTest::newRow("long-tail keyword") << LongTexts::kLongTailKeyword << false;
+    QTest::newRow("address without break points") << LongTexts::unbrokenAddress() << true;
+    QTest::newRow("address with a query only") << LongTexts::queryOnlyAddress() << true;
+    // Kept on one line.
+    QTest::newRow("unbreakable address with a path") << unbreakable(LongTexts::kQueryAddress) << true;
+}
+
+void TestElidedLabel::boxNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shortened);
+
+    // A message box names it by its beginning and end, shortened only where
+    // it cannot wrap.
+    const QString shown = boxName(name);
+    QCOMPARE(shown.contains(kEllipsis), shortened);
+    QCOMPARE(shown.size() < name.size(), shortened);
+    QVERIFY(shown.startsWith(name.left(8)));
+    QVERIFY(shown.endsWith(name.right(4)));
 }
 
 void TestElidedLabel::aTextSetPastTheNamesTakesTheirToolTip()
