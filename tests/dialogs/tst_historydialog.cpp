@@ -101,6 +101,9 @@ private:
     void addLongHistory();
     // The dialog as the History command opens it.
     void open(DialogDetail &dialog);
+    // Shows the dialog with the stored rows of `item` on every engine; false
+    // when it never showed.
+    bool showRows(DialogDetail &dialog, QTreeWidgetItem *item);
 
     QTreeWidget *tree(DialogDetail &dialog) const
     {
@@ -191,6 +194,16 @@ void TestHistoryDialog::open(DialogDetail &dialog)
     dialog.setProjects(m_projects);
     dialog.setProfileUrls(db->getProfileUrls());
     dialog.setChartMaxRank(50);
+}
+
+bool TestHistoryDialog::showRows(DialogDetail &dialog, QTreeWidgetItem *item)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    tree(dialog)->setCurrentItem(item);
+    engines(dialog)->setCurrentIndex(0);
+    return true;
 }
 
 void TestHistoryDialog::opensOnTheFirstKeyword()
@@ -346,10 +359,7 @@ void TestHistoryDialog::headerSortOrdersEveryRow()
 
     DialogDetail dialog;
     open(dialog);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
-    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(showRows(dialog, tree(dialog)->topLevelItem(0)));
     QAbstractItemModel *model = table(dialog)->model();
     QVERIFY(model->canFetchMore(QModelIndex()));
 
@@ -453,10 +463,7 @@ void TestHistoryDialog::profileItemShowsItsRowsLazily()
     addLongHistory();
     DialogDetail dialog;
     open(dialog);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
-    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(showRows(dialog, tree(dialog)->topLevelItem(0)));
     QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("graphFrame"))->isHidden());
     QAbstractItemModel *model = table(dialog)->model();
     // Only a first batch is read; the rest comes as the view scrolls.
@@ -482,10 +489,7 @@ void TestHistoryDialog::logStaysBoundedWhileOpen()
         32 + (LogFolder::kBoundPages + 50) * (24 + m_db->value(QStringLiteral("PRAGMA page_size")).toLongLong());
     auto dialog = std::make_unique<DialogDetail>();
     open(*dialog);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    tree(*dialog)->setCurrentItem(tree(*dialog)->topLevelItem(0));
-    engines(*dialog)->setCurrentIndex(0);
+    QVERIFY(showRows(*dialog, tree(*dialog)->topLevelItem(0)));
     QAbstractItemModel *model = table(*dialog)->model();
     QVERIFY(model->canFetchMore(QModelIndex()));
 
@@ -537,10 +541,7 @@ void TestHistoryDialog::largeProfileNewestFirst()
 
     DialogDetail dialog;
     open(dialog);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    tree(dialog)->setCurrentItem(findItem(tree(dialog), url));
-    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(showRows(dialog, findItem(tree(dialog), url)));
     QAbstractItemModel *model = table(dialog)->model();
     QVERIFY(model->rowCount() < total);
     const QStringList times = column(model, 0);
@@ -636,10 +637,7 @@ void TestHistoryDialog::rowClickShowsOneEntry()
     DialogDetail dialog;
     open(dialog);
     dialog.resize(1000, 700);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    tree(dialog)->setCurrentItem(findItem(tree(dialog), QStringLiteral("Zgoogle")));
-    engines(dialog)->setCurrentIndex(0);
+    QVERIFY(showRows(dialog, findItem(tree(dialog), QStringLiteral("Zgoogle"))));
     const auto visible = [&] { return visibleLineEntries(dialog.chartScene()); };
     // Every entry of the profile has a line, Yahoo's without points.
     QCOMPARE(visible(), (QStringList{kGoogle, kGoogleUk, kYahoo}));
