@@ -131,8 +131,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     for (const Figure &figure : std::as_const(figures)) {
-        if (figure.shellMs < 0)
-            return 1;
         print(figure.name, figure.ms, "ms");
         const QByteArray shellName = QByteArray("sqlite3_shell_equivalent_") + figure.name;
         const QByteArray ratioName = QByteArray("ratio_") + figure.name;

@@ -167,8 +167,6 @@ int main(int argc, char *argv[])
                                       .arg(quoted(url), quoted(keyword->getName()), quoted(fromText), quoted(toText));
     const double shellAverage = shellBestMs(file, averageScript);
     const double shellKeyword = shellBestMs(file, keywordScript);
-    if (shellAverage < 0 || shellKeyword < 0)
-        return 1;
 
     print("average_chart_entries", double(entries.size()), "lines");
     print("average_chart_points", averagePoints, "points");

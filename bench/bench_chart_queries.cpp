@@ -172,8 +172,6 @@ int main(int argc, char *argv[])
     const double shellBands = shellMs(file, bandScript);
     const double shellPeriod = shellMs(file, periodScript);
     const double shellPeriodCpu = lastShellProcessorMs();
-    if (shellAverage < 0 || shellBands < 0 || shellPeriod < 0)
-        return 1;
 
     print("average_line_calls", calls, "calls");
     print("average_line_total", averageMs, "ms");

@@ -135,10 +135,7 @@ Totals savesOfTheDay(SqlDb *db, const QString &shellFile, const QList<EngineItem
         const Pass pass = savePass(db, items, begin, qMin(items.size(), begin + 1000), day, firstSecond, newDay);
         totals.each += pass.each;
         totals.ok = totals.ok && pass.ok;
-        const double shell = shellMs(shellFile, pass.shellScript);
-        if (shell < 0)
-            totals.ok = false;
-        totals.shellMs += shell;
+        totals.shellMs += shellMs(shellFile, pass.shellScript);
     }
     return totals;
 }

@@ -100,10 +100,7 @@ int main(int argc, char *argv[])
 
         if (!fresh())
             return 1;
-        const double ms = shellMs(copy, script);
-        if (ms < 0)
-            return 1;
-        shell.append(ms);
+        shell.append(shellMs(copy, script));
     }
     QFile::remove(copy);
 

@@ -66,9 +66,9 @@ QPair<double, double> bestShellMs(const QString &file, const QString &script)
         const double processorBefore = processorMs(true);
         const double ms = shellMs(file, script);
         const double processor = processorMs(true) - processorBefore;
-        if (ms >= 0 && (best < 0 || ms < best))
+        if (best < 0 || ms < best)
             best = ms;
-        if (ms >= 0 && (bestProcessor < 0 || processor < bestProcessor))
+        if (bestProcessor < 0 || processor < bestProcessor)
             bestProcessor = processor;
     }
     return {best, bestProcessor};

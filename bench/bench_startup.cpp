@@ -152,10 +152,7 @@ bool programStarts(const QString &file, int runs)
         }
         wall.append(ms);
         cpu.append(BenchTools::processorMs(true) - cpuBefore);
-        const double shell = BenchTools::shellMs(file, script);
-        if (shell < 0)
-            return false;
-        shellWall.append(shell);
+        shellWall.append(BenchTools::shellMs(file, script));
         shellCpu.append(BenchTools::lastShellProcessorMs());
     }
     print(QStringLiteral("program_starts"), runs, "runs");

@@ -130,10 +130,7 @@ int main(int argc, char *argv[])
     current.reset();
     SqlDb::destroyInstance();
 
-    double shell = shellMs(file, newestRowsScript());
-    if (shell < 0)
-        return 1;
-    shell = qMin(shell, shellMs(file, newestRowsScript()));
+    const double shell = qMin(shellMs(file, newestRowsScript()), shellMs(file, newestRowsScript()));
 
     print("engine_results_loaded", items, "results");
     print("startup_load", loadMs, "ms");

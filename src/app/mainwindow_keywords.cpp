@@ -181,9 +181,11 @@ void MainWindow::on_action_Remove_Keyword_triggered()
     }
     // Plain text, so the names show as typed, one per line.
     QStringList shown;
-    for (const QString &name : std::as_const(names))
-        shown.append(boxName(name));
-    const QString listed = names.size() <= 29 ? shown.join(QLatin1Char('\n')) : QString();
+    if (names.size() <= 29) {
+        for (const QString &name : std::as_const(names))
+            shown.append(boxName(name));
+    }
+    const QString listed = shown.join(QLatin1Char('\n'));
     if (showMessageBox(this, QMessageBox::Warning, tr("Remove Keywords"),
                        tr("Are you sure you want to remove these keywords:\n%1").arg(listed),
                        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, Qt::PlainText) != QMessageBox::Yes)

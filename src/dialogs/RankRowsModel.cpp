@@ -155,7 +155,6 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    m_rows.clear();
     m_read.clear();
     m_last = Row();
     m_batches = 0;
