@@ -5,6 +5,9 @@
 #include "model/RowStatement.h"
 #include "model/SqlDb.h"
 
+#include <QByteArrayView>
+#include <QStringView>
+
 #include <algorithm>
 #include <limits>
 
@@ -16,13 +19,17 @@ namespace Engines = RankSchema::Engines;
 constexpr std::array<QLatin1String, 7> kShown{Engines::nupTime,    Engines::proUrl,   Engines::keywordId,
                                               Engines::engineName, Engines::language, Engines::nupRank,
                                               Engines::nupUrl};
-constexpr int kTimeColumn = 0;
 constexpr int kRankColumn = 5;
 
 // Several screens of a tall table: a statement per scroll to the bottom.
 constexpr int kBatchRows = 256;
 // Rows read by their ids in one statement.
 constexpr int kRowsById = 500;
+// A walk along the time index looks at this many rows of the file for a
+// batch: when they hold too few of the selection's (other profiles' rows lie
+// between them, or the selection has no rows that way), the selection's own
+// index finds its next rows instead, at a cost that only its size sets.
+constexpr int kWalkRows = 16 * kBatchRows;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -33,12 +40,17 @@ sqlite3 *connection()
     return db ? RowStatement::handleOf(db->database()) : nullptr;
 }
 
+QString shownColumns()
+{
+    QString columns;
+    for (const QLatin1String column : kShown)
+        columns += column + QStringLiteral(", ");
+    return columns + Engines::id;
+}
+
 QString selectFrom()
 {
-    QString statement = QStringLiteral("SELECT ");
-    for (const QLatin1String column : kShown)
-        statement += column + QStringLiteral(", ");
-    return statement + Engines::id + QStringLiteral(" FROM engines WHERE ");
+    return QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM engines WHERE ");
 }
 
 // Compares as SQLite orders values of mixed kinds: NULL, numbers, texts (in
@@ -59,6 +71,18 @@ int kindOf(const QVariant &value)
     }
 }
 
+int compareNumbers(const QVariant &left, const QVariant &right)
+{
+    if (left.metaType().id() == QMetaType::Double || right.metaType().id() == QMetaType::Double) {
+        const double a = left.toDouble();
+        const double b = right.toDouble();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    const qint64 a = left.toLongLong();
+    const qint64 b = right.toLongLong();
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 int compareKeys(int column, const QVariant &left, const QVariant &right)
 {
     const int leftKind = kindOf(left);
@@ -67,15 +91,7 @@ int compareKeys(int column, const QVariant &left, const QVariant &right)
         return leftKind < rightKind ? -1 : 1;
     switch (leftKind) {
     case 1:
-        if (left.metaType().id() == QMetaType::Double || right.metaType().id() == QMetaType::Double) {
-            const double a = left.toDouble();
-            const double b = right.toDouble();
-            return a < b ? -1 : (b < a ? 1 : 0);
-        } else {
-            const qint64 a = left.toLongLong();
-            const qint64 b = right.toLongLong();
-            return a < b ? -1 : (b < a ? 1 : 0);
-        }
+        return compareNumbers(left, right);
     case 2:
         return HistoryTextOrder::compare(column, left.toString(), right.toString());
     case 3:
@@ -85,13 +101,98 @@ int compareKeys(int column, const QVariant &left, const QVariant &right)
     }
 }
 
+// Stored times sort as their texts. The usual "yyyy-MM-dd hh:mm:ss" is packed
+// into the number yyyyMMddhhmmss, which sorts the same, so that the times of
+// a long history are kept and compared with no string each; -1 for any other
+// text.
+int charAt(QByteArrayView text, int i)
+{
+    return text[i];
+}
+int charAt(QStringView text, int i)
+{
+    return text[i].unicode();
+}
+template<typename Text> qint64 packedTime(Text text)
+{
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    constexpr int kLength = int(sizeof(kShape)) - 1;
+    if (text.size() != kLength)
+        return -1;
+    qint64 packed = 0;
+    for (int i = 0; i < kLength; ++i) {
+        const int c = charAt(text, i);
+        if (kShape[i] != '0') {
+            if (c != kShape[i])
+                return -1;
+        } else if (c < '0' || c > '9') {
+            return -1;
+        } else {
+            packed = packed * 10 + (c - '0');
+        }
+    }
+    return packed;
+}
+
+QString unpackedTime(qint64 packed)
+{
+    const auto part = [&](int digits) {
+        qint64 unit = 1;
+        for (int i = 0; i < digits; ++i)
+            unit *= 10;
+        const qint64 value = packed % unit;
+        packed /= unit;
+        return int(value);
+    };
+    const int second = part(2);
+    const int minute = part(2);
+    const int hour = part(2);
+    const int day = part(2);
+    const int month = part(2);
+    const int year = part(4);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+}
+
 } // namespace
+
+QList<RankRowsModel::Row> RankRowsModel::readRows(RowStatement &rows)
+{
+    static_assert(kShown.size() == kColumns);
+    std::array<int, kColumns> columns{};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = rows.column(kShown[i]);
+    const int idColumn = rows.column(Engines::id);
+    QList<Row> read;
+    Row row;
+    // Read to the statement's end, which ends its read.
+    while (rows.next()) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            row.cells[i] = rows.sharedValue(columns[i]);
+        row.id = rows.integer64(idColumn);
+        read.append(row);
+    }
+    return read;
+}
+
+QList<RankRowsModel::Row> RankRowsModel::take(QList<Row> rows)
+{
+    QList<Row> batch;
+    for (Row &row : rows) {
+        m_last = row;
+        // A save may have moved a row read before below the place reached.
+        if (!m_read.contains(row.id)) {
+            m_read.insert(row.id);
+            batch.append(std::move(row));
+        }
+    }
+    return batch;
+}
 
 RankRowsModel::RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent,
                              const QString &timeCondition)
     : QAbstractTableModel(parent)
     , m_condition(condition)
-    , m_timeCondition(timeCondition.isEmpty() ? condition : timeCondition)
+    , m_timeCondition(timeCondition)
     , m_values(values)
     , m_whole(whole)
 {
@@ -158,51 +259,44 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_read.clear();
     m_last = Row();
     m_batches = 0;
+    m_moved = false;
+    m_order.clear();
+    m_order.shrink_to_fit();
+    m_next = 0;
+    m_orderValues.clear();
+    m_orderTimes.clear();
+    if (!byTime())
+        readOrder();
     m_rows = nextBatch(m_whole ? -1 : kBatchRows);
     endResetModel();
 }
 
-QString RankRowsModel::keyExpression() const
+QVariant RankRowsModel::keyOf(const QVariant &cell) const
 {
-    if (m_sortColumn == kRankColumn)
-        return QStringLiteral("ifnull(nup_rank, %1)").arg(kNoRank);
-    return QStringLiteral("ifnull(") + kShown[std::size_t(m_sortColumn)] + QStringLiteral(", '') COLLATE ") +
-           HistoryTextOrder::collation(m_sortColumn);
-}
-
-QVariant RankRowsModel::keyOf(const Row &row) const
-{
-    const QVariant &cell = row.cells.at(std::size_t(m_sortColumn));
     if (!cell.isNull())
         return cell;
     return m_sortColumn == kRankColumn ? QVariant(kNoRank) : QVariant(QString(QLatin1String("")));
 }
 
-QString RankRowsModel::statement(bool goingOn) const
+QString RankRowsModel::order() const
 {
     // Rows of one time go by row id, the newest saved first: every row has
     // one place in the order, and a batch goes on right below the last read.
-    const bool byTime = m_sortColumn < 0 || m_sortColumn == kTimeColumn;
-    const QString direction = m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    QString order;
-    QString after;
-    if (m_sortColumn < 0) {
-        order = QStringLiteral("nup_time DESC, id DESC");
-        after = QStringLiteral("(nup_time, id) < (?, ?)");
-    } else if (byTime) {
-        order = QStringLiteral("nup_time") + direction + QStringLiteral(", id") + direction;
-        after = m_sortOrder == Qt::AscendingOrder ? QStringLiteral("(nup_time, id) > (?, ?)")
-                                                  : QStringLiteral("(nup_time, id) < (?, ?)");
-    } else {
-        const QString key = keyExpression();
-        order = key + direction + QStringLiteral(", nup_time DESC, id DESC");
-        after = QStringLiteral("(") + key +
-                (m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" > ?") : QStringLiteral(" < ?")) +
-                QStringLiteral(" OR (") + key + QStringLiteral(" = ? AND (nup_time, id) < (?, ?)))");
-    }
-    return selectFrom() + QStringLiteral("(") + (byTime ? m_timeCondition : m_condition) + QStringLiteral(")") +
-           (goingOn ? QStringLiteral(" AND ") + after : QString()) + QStringLiteral(" ORDER BY ") + order +
-           QStringLiteral(" LIMIT ?");
+    if (m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder)
+        return QStringLiteral("nup_time ASC, id ASC");
+    return QStringLiteral("nup_time DESC, id DESC");
+}
+
+QString RankRowsModel::after() const
+{
+    if (m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder)
+        return QStringLiteral("(nup_time, id) > (?, ?)");
+    return QStringLiteral("(nup_time, id) < (?, ?)");
+}
+
+QVariantList RankRowsModel::afterValues() const
+{
+    return {m_last.cells[kTimeColumn], m_last.id};
 }
 
 bool RankRowsModel::less(const Row &left, const Row &right) const
@@ -211,7 +305,8 @@ bool RankRowsModel::less(const Row &left, const Row &right) const
     if (m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder)
         return time != 0 ? time < 0 : left.id < right.id;
     if (m_sortColumn > kTimeColumn) {
-        const int key = compareKeys(m_sortColumn, keyOf(left), keyOf(right));
+        const std::size_t column = std::size_t(m_sortColumn);
+        const int key = compareKeys(m_sortColumn, keyOf(left.cells[column]), keyOf(right.cells[column]));
         if (key != 0)
             return m_sortOrder == Qt::AscendingOrder ? key < 0 : key > 0;
     }
@@ -220,49 +315,243 @@ bool RankRowsModel::less(const Row &left, const Row &right) const
 
 QList<RankRowsModel::Row> RankRowsModel::nextBatch(int limit)
 {
+    if (!byTime())
+        return orderedBatch(limit);
+    if (!m_timeCondition.isEmpty() && limit > 0)
+        return walkBatch(limit);
     const bool goingOn = m_batches > 0;
-    RowStatement rows(connection(), statement(goingOn));
     QVariantList values = m_values;
-    if (goingOn) {
-        if (m_sortColumn > kTimeColumn)
-            values << keyOf(m_last) << keyOf(m_last);
-        values << m_last.cells[kTimeColumn] << m_last.id;
-    }
+    if (goingOn)
+        values << afterValues();
     values << limit;
+    return timeBatch(selectFrom() + QStringLiteral("(") + m_condition + QStringLiteral(")") +
+                         (goingOn ? QStringLiteral(" AND ") + after() : QString()) + QStringLiteral(" ORDER BY ") +
+                         order() + QStringLiteral(" LIMIT ?"),
+                     values, limit);
+}
+
+QList<RankRowsModel::Row> RankRowsModel::timeBatch(const QString &statement, const QVariantList &values, int limit)
+{
+    RowStatement rows(connection(), statement);
     m_atEnd = true;
     if (!rows.bind(values))
         return {};
     ++m_batches;
+    QList<Row> read = readRows(rows);
+    m_atEnd = limit < 0 || read.size() < limit;
+    return take(std::move(read));
+}
+
+QList<RankRowsModel::Row> RankRowsModel::walkBatch(int limit)
+{
+    // The next rows of the file in time order, then the selection's among them.
+    const bool goingOn = m_batches > 0;
+    const QString window = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM engines") +
+                           (goingOn ? QStringLiteral(" WHERE ") + after() : QString()) + QStringLiteral(" ORDER BY ") +
+                           order() + QStringLiteral(" LIMIT ?");
+    QVariantList values;
+    if (goingOn)
+        values << afterValues();
+    values << kWalkRows << m_values << limit;
+    {
+        RowStatement rows(connection(), QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM (") +
+                                            window + QStringLiteral(") WHERE (") + m_timeCondition +
+                                            QStringLiteral(") ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
+        QList<Row> found;
+        if (rows.bind(values))
+            found = readRows(rows);
+        // Nothing is taken from a walk that did not find a whole batch.
+        if (found.size() == limit) {
+            ++m_batches;
+            m_atEnd = false;
+            return take(std::move(found));
+        }
+    }
+    const QList<qint64> ids = nextIds(limit);
+    ++m_batches;
+    m_atEnd = ids.size() < limit;
+    const QHash<qint64, Row> rows = rowsById(ids);
+    QList<Row> inOrder;
+    for (const qint64 id : ids) {
+        const auto found = rows.constFind(id);
+        if (found != rows.cend())
+            inOrder.append(*found);
+    }
+    return take(std::move(inOrder));
+}
+
+QList<qint64> RankRowsModel::nextIds(int limit)
+{
+    // The selection's index holds each row's time and id: the next ids come
+    // from it alone, and only the batch's rows are read.
+    const bool goingOn = m_batches > 0;
+    RowStatement statement(connection(), QStringLiteral("SELECT id FROM engines WHERE (") + m_condition +
+                                             QStringLiteral(")") +
+                                             (goingOn ? QStringLiteral(" AND ") + after() : QString()) +
+                                             QStringLiteral(" ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
+    QVariantList values = m_values;
+    if (goingOn)
+        values << afterValues();
+    values << limit;
+    QList<qint64> ids;
+    if (!statement.bind(values))
+        return ids;
+    while (statement.next())
+        ids.append(statement.integer64(0));
+    return ids;
+}
+
+void RankRowsModel::readOrder()
+{
+    const std::size_t column = std::size_t(m_sortColumn);
+    RowStatement rows(connection(), QStringLiteral("SELECT id, nup_time, ") + kShown[column] +
+                                        QStringLiteral(" FROM engines WHERE (") + m_condition + QStringLiteral(")"));
+    if (!rows.bind(m_values))
+        return;
+    QHash<qint64, qint64> numbers;
+    QHash<QString, qint64> texts;
+    const auto valueIndex = [&](const QVariant &value) {
+        if (value.metaType().id() == QMetaType::LongLong) {
+            const auto found = numbers.constFind(value.toLongLong());
+            if (found != numbers.cend())
+                return *found;
+            numbers.insert(value.toLongLong(), m_orderValues.size());
+        } else if (kindOf(value) == 2) {
+            const auto found = texts.constFind(value.toString());
+            if (found != texts.cend())
+                return *found;
+            texts.insert(value.toString(), m_orderValues.size());
+        } else {
+            // Another kind of value, seldom stored in these columns.
+            for (qsizetype i = 0; i < m_orderValues.size(); ++i) {
+                if (m_orderValues.at(i).metaType() == value.metaType() && m_orderValues.at(i) == value)
+                    return qint64(i);
+            }
+        }
+        m_orderValues.append(value);
+        return qint64(m_orderValues.size() - 1);
+    };
+    while (rows.next()) {
+        Ordered row;
+        row.id = rows.integer64(0);
+        QByteArrayView bytes;
+        row.time = rows.asciiText(1, &bytes) ? packedTime(bytes) : -1;
+        if (row.time < 0) {
+            m_orderTimes.append(rows.text(1));
+            row.time = -qint64(m_orderTimes.size());
+        }
+        row.value = valueIndex(keyOf(rows.sharedValue(2)));
+        m_order.push_back(row);
+    }
+
+    // Each distinct value's place in the column's order, texts by the order
+    // of HistoryTextOrder; values that order holds equal share a place.
+    QStringList textValues;
+    std::vector<qsizetype> textIndexes(std::size_t(m_orderValues.size()), -1);
+    for (qsizetype i = 0; i < m_orderValues.size(); ++i) {
+        if (kindOf(m_orderValues.at(i)) == 2) {
+            textIndexes[std::size_t(i)] = textValues.size();
+            textValues.append(m_orderValues.at(i).toString());
+        }
+    }
+    const std::vector<int> textPlaces = HistoryTextOrder::places(m_sortColumn, textValues);
+    const auto compareValues = [&](qsizetype left, qsizetype right) {
+        const QVariant &a = m_orderValues.at(left);
+        const QVariant &b = m_orderValues.at(right);
+        const int kind = kindOf(a);
+        if (kind != kindOf(b) || kind != 2)
+            return compareKeys(m_sortColumn, a, b);
+        const int leftPlace = textPlaces[std::size_t(textIndexes[std::size_t(left)])];
+        const int rightPlace = textPlaces[std::size_t(textIndexes[std::size_t(right)])];
+        return leftPlace < rightPlace ? -1 : (rightPlace < leftPlace ? 1 : 0);
+    };
+    std::vector<qsizetype> sortedValues(std::size_t(m_orderValues.size()));
+    for (std::size_t i = 0; i < sortedValues.size(); ++i)
+        sortedValues[i] = qsizetype(i);
+    std::sort(sortedValues.begin(), sortedValues.end(),
+              [&](qsizetype left, qsizetype right) { return compareValues(left, right) < 0; });
+    std::vector<qint64> places(sortedValues.size());
+    qint64 place = 0;
+    for (std::size_t i = 0; i < sortedValues.size(); ++i) {
+        if (i > 0 && compareValues(sortedValues[i - 1], sortedValues[i]) != 0)
+            ++place;
+        places[std::size_t(sortedValues[i])] = m_sortOrder == Qt::AscendingOrder ? place : -place;
+    }
+
+    const auto timeText = [this](qint64 time) { return time >= 0 ? unpackedTime(time) : m_orderTimes.at(-time - 1); };
+    std::sort(m_order.begin(), m_order.end(), [&](const Ordered &left, const Ordered &right) {
+        const qint64 leftPlace = places[std::size_t(left.value)];
+        const qint64 rightPlace = places[std::size_t(right.value)];
+        if (leftPlace != rightPlace)
+            return leftPlace < rightPlace;
+        // Newest first within a value.
+        if (left.time >= 0 && right.time >= 0) {
+            if (left.time != right.time)
+                return left.time > right.time;
+        } else if (const int time = QString::compare(timeText(left.time), timeText(right.time)); time != 0) {
+            return time > 0;
+        }
+        return left.id > right.id;
+    });
+}
+
+QList<RankRowsModel::Row> RankRowsModel::orderedBatch(int limit)
+{
+    const std::size_t end = limit < 0 ? m_order.size() : std::min(m_order.size(), m_next + std::size_t(limit));
+    QList<qint64> ids;
+    ids.reserve(qsizetype(end - m_next));
+    for (std::size_t i = m_next; i < end; ++i)
+        ids.append(m_order[i].id);
+    const QHash<qint64, Row> rows = rowsById(ids);
     QList<Row> batch;
-    const int read = collect(rows, &batch, true);
-    m_atEnd = limit < 0 || read < limit;
+    const std::size_t column = std::size_t(m_sortColumn);
+    for (std::size_t i = m_next; i < end; ++i) {
+        const Ordered &ordered = m_order[i];
+        const auto found = rows.constFind(ordered.id);
+        if (found == rows.cend() || m_read.contains(ordered.id))
+            continue;
+        // A run may have saved the row since the click, with another time or
+        // value: then its place is elsewhere, and the read at the end puts it
+        // there.
+        const QString time = found->cells[kTimeColumn].toString();
+        const qint64 packed = packedTime(QStringView(time));
+        const bool sameTime =
+            packed >= 0 ? packed == ordered.time : ordered.time < 0 && m_orderTimes.at(-ordered.time - 1) == time;
+        const QVariant value = keyOf(found->cells[column]);
+        const QVariant &stored = m_orderValues.at(ordered.value);
+        if (!sameTime || value.metaType() != stored.metaType() || value != stored) {
+            m_moved = true;
+            continue;
+        }
+        m_read.insert(ordered.id);
+        batch.append(*found);
+    }
+    m_next = end;
+    ++m_batches;
+    m_atEnd = m_next >= m_order.size();
     return batch;
 }
 
-int RankRowsModel::collect(RowStatement &rows, QList<Row> *into, bool goOnFromLast)
+QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &ids)
 {
-    static_assert(kShown.size() == kColumns);
-    std::array<int, kColumns> columns{};
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        columns[i] = rows.column(kShown[i]);
-    const int idColumn = rows.column(Engines::id);
-    int read = 0;
-    Row row;
-    // Read to the statement's end, which ends its read.
-    while (rows.next()) {
-        ++read;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            row.cells[i] = rows.sharedValue(columns[i]);
-        row.id = rows.integer64(idColumn);
-        if (goOnFromLast)
-            m_last = row;
-        // A save may have moved a row read before below the place reached.
-        if (!m_read.contains(row.id)) {
-            m_read.insert(row.id);
-            into->append(row);
+    QHash<qint64, Row> rows;
+    rows.reserve(ids.size());
+    sqlite3 *db = connection();
+    for (qsizetype first = 0; first < ids.size(); first += kRowsById) {
+        const qsizetype count = std::min<qsizetype>(kRowsById, ids.size() - first);
+        QString placeholders = QStringLiteral("?");
+        QVariantList values{ids.at(first)};
+        for (qsizetype i = 1; i < count; ++i) {
+            placeholders += QStringLiteral(", ?");
+            values.append(ids.at(first + i));
         }
+        RowStatement statement(db, selectFrom() + QStringLiteral("id IN (") + placeholders + QStringLiteral(")"));
+        if (!statement.bind(values))
+            continue;
+        for (Row &row : readRows(statement))
+            rows.insert(row.id, std::move(row));
     }
-    return read;
+    return rows;
 }
 
 void RankRowsModel::readOn(int limit)
@@ -275,16 +564,16 @@ void RankRowsModel::readOn(int limit)
     }
     // One statement sees the rows as they are; between statements a save may
     // have moved rows above the place the reading had reached.
-    if (m_atEnd && m_batches > 1)
+    if (m_atEnd && (m_batches > 1 || m_moved))
         insertInOrder(passedOver());
 }
 
 QList<RankRowsModel::Row> RankRowsModel::passedOver()
 {
-    sqlite3 *db = connection();
     QList<qint64> unread;
     {
-        RowStatement ids(db, QStringLiteral("SELECT id FROM engines WHERE (") + m_condition + QStringLiteral(")"));
+        RowStatement ids(connection(),
+                         QStringLiteral("SELECT id FROM engines WHERE (") + m_condition + QStringLiteral(")"));
         if (!ids.bind(m_values))
             return {};
         while (ids.next()) {
@@ -293,17 +582,9 @@ QList<RankRowsModel::Row> RankRowsModel::passedOver()
         }
     }
     QList<Row> rows;
-    for (qsizetype first = 0; first < unread.size(); first += kRowsById) {
-        const qsizetype count = std::min<qsizetype>(kRowsById, unread.size() - first);
-        QString placeholders = QStringLiteral("?");
-        QVariantList values{unread.at(first)};
-        for (qsizetype i = 1; i < count; ++i) {
-            placeholders += QStringLiteral(", ?");
-            values.append(unread.at(first + i));
-        }
-        RowStatement statement(db, selectFrom() + QStringLiteral("id IN (") + placeholders + QStringLiteral(")"));
-        if (statement.bind(values))
-            collect(statement, &rows, false);
+    for (const Row &row : rowsById(unread)) {
+        m_read.insert(row.id);
+        rows.append(row);
     }
     return rows;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
 #include <array>
+#include <vector>
 
 class RowStatement;
 
@@ -17,18 +19,20 @@ class RowStatement;
 // column (texts in the order of HistoryTextOrder), rows of one value newest
 // first.
 //
-// The rows are read a batch at a time, as the view asks for more, each batch
-// by a statement that runs to its end and goes on below the last row read, in
-// the order shown: so the first screen of a sorted table is the first of all
-// rows. No read stays open between batches: an open read on the connection a
-// rank run saves on would keep the write-ahead log from being folded in, for
-// as long as the window stays open.
+// The rows are read a batch at a time, as the view asks for more, so the first
+// screen of a sorted table is the first of all rows. In time order each batch
+// is a statement that goes on below the last row read, along an index in that
+// order. No index holds the other columns' order: a click on one of them reads
+// the selection's order once, and each batch then reads its rows by id. No
+// read stays open between batches: an open read on the connection a rank run
+// saves on would keep the write-ahead log from being folded in, for as long as
+// the window stays open.
 //
 // A run may save into the rows meanwhile, moving a row of the day to its new
 // time and rank, past the place the reading has reached. A row read before is
-// not shown twice, and once the reading reaches the end, the rows the batches
-// passed over are read and put in their places: every row of the selection
-// then shows once.
+// not shown twice, a row that has moved is not shown at its old place, and
+// once the reading reaches the end, the rows the batches passed over are read
+// and put in their places: every row of the selection then shows once.
 class RankRowsModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,7 +43,7 @@ public:
     // condition of the program's own text on table engines, with a "?" for
     // each of `values`. `timeCondition`, when given, is the same condition for
     // the same values, written so that a read in time order walks the time
-    // index (for a selection too large to sort).
+    // index (for a selection too large to sort for each batch).
     RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent = nullptr,
                   const QString &timeCondition = QString());
     ~RankRowsModel() override;
@@ -58,23 +62,48 @@ public:
 
 private:
     static constexpr int kColumns = 7;
+    static constexpr int kTimeColumn = 0;
     struct Row
     {
         std::array<QVariant, kColumns> cells;
         qint64 id = 0;
     };
+    // A row of the selection as the read of a sort's order found it: its id,
+    // its time (a packed time, or -1 - its index in m_orderTimes) and its
+    // value in the sorted column (an index in m_orderValues).
+    struct Ordered
+    {
+        qint64 id = 0;
+        qint64 time = 0;
+        qint64 value = 0;
+    };
 
-    QString keyExpression() const;
-    QString statement(bool goingOn) const;
-    // The value a row is sorted by before its time, as the statement sees it.
-    QVariant keyOf(const Row &row) const;
+    bool byTime() const { return m_sortColumn <= kTimeColumn; }
+    QString order() const;
+    QString after() const;
+    QVariantList afterValues() const;
+    // The value a row is sorted by before its time.
+    QVariant keyOf(const QVariant &cell) const;
     bool less(const Row &left, const Row &right) const;
     // The next batch of up to `limit` rows (all with -1), without the rows
     // read before.
     QList<Row> nextBatch(int limit);
-    // Reads the statement to its end, adding the rows not read before;
-    // returns how many rows it gave.
-    int collect(RowStatement &rows, QList<Row> *into, bool goOnFromLast);
+    // In time order: one statement from the last row read on.
+    QList<Row> timeBatch(const QString &statement, const QVariantList &values, int limit);
+    // A large selection's next rows in time order.
+    QList<Row> walkBatch(int limit);
+    // The ids of the next rows in time order, from the selection's own index.
+    QList<qint64> nextIds(int limit);
+    // In a sort's order: the next rows of the order read at the click.
+    QList<Row> orderedBatch(int limit);
+    // Reads the selection's order of the sorted column.
+    void readOrder();
+    // The rows of the ids, by id.
+    QHash<qint64, Row> rowsById(const QList<qint64> &ids);
+    // Reads a statement of the shown columns and the id to its end.
+    static QList<Row> readRows(RowStatement &rows);
+    // The rows not read before, going on from the last of them.
+    QList<Row> take(QList<Row> rows);
     // Adds the next batch, and at the end the rows the batches passed over.
     void readOn(int limit);
     QList<Row> passedOver();
@@ -94,4 +123,12 @@ private:
     Row m_last;
     int m_batches = 0;
     bool m_atEnd = false;
+    // A row moved since the order was read, left to the read at the end.
+    bool m_moved = false;
+    // The order of a sort by a column other than time, as read at the click,
+    // the next of it to read, and the distinct values and times it holds.
+    std::vector<Ordered> m_order;
+    std::size_t m_next = 0;
+    QVariantList m_orderValues;
+    QStringList m_orderTimes;
 };

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
-struct sqlite3;
+#include <vector>
 
 // The order of texts in the history tables when the user sorts them by a
 // column: the user's locale order, in which a profile text holding a word
 // around an at sign ("name@host") goes by that word alone. A table sorted in
-// memory and one whose statement reads its rows in that order give the same
+// memory and one that orders a long history ahead of reading it give the same
 // order, because both compare here.
 namespace HistoryTextOrder {
 
@@ -16,12 +16,9 @@ namespace HistoryTextOrder {
 // the table column `column`.
 int compare(int column, const QString &left, const QString &right);
 
-// The name of the collation that orders the texts of table column `column` so
-// in a statement, on a connection that registerOn() has prepared.
-QLatin1String collation(int column);
-
-// Makes the collations known to the connection. False when SQLite refused;
-// the reason is logged.
-bool registerOn(sqlite3 *db);
+// Each text's place in the column's order (0 first); texts the order holds
+// equal share a place. Each text is made ready for comparing once, so a
+// history's thousands of result URLs sort fast.
+std::vector<int> places(int column, const QStringList &texts);
 
 } // namespace HistoryTextOrder

@@ -1,6 +1,5 @@
 #include "SqlDb.h"
 
-#include "HistoryTextOrder.h"
 #include "IndexBuild.h"
 #include "LogFolder.h"
 #include "RankSchema.h"
@@ -97,7 +96,6 @@ bool SqlDb::openConnection()
         if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
             m_open = true;
             probe.finish();
-            HistoryTextOrder::registerOn(RowStatement::handleOf(db));
             return true;
         }
         error = probe.lastError().text();
