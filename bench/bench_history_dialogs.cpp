@@ -10,7 +10,16 @@
 //     profile's rows newest first up to the first batch; with peak memory
 //     before and after scrolling through the first thousand rows; then a
 //     click on the "Rank" and the "Keyword" header until the first rows of
-//     that order show, beside the shell reading them.
+//     that order show, beside the shell reading them; and one further batch
+//     (a scroll to the bottom) under each of these sorts beside one of the
+//     unsorted table;
+// (4) a young profile above the 20,000 rows past which History walks the
+//     time index, its 21,000 rows from the last three weeks, in a file of
+//     692,000 older rows of other profiles: a click on "Update Date",
+//     ascending and descending, beside the shell reading the same rows;
+// (5) an old profile of 24,000 rows two years before a file's 692,000 newer
+//     rows: its rows newest first (the table's order before a click, as the
+//     profile item shows it), beside the shell reading the same rows.
 // Figures are the best of several runs (medians beside them): the machine is
 // shared.
 
@@ -149,10 +158,130 @@ int main(int argc, char *argv[])
     };
     const Timing rankSort = sortTiming(5);
     const Timing keywordSort = sortTiming(2);
+    // One batch more, as a scroll to the bottom asks for it, in each order.
+    const auto batchTiming = [&](int column) {
+        table->sortByColumn(column, Qt::AscendingOrder);
+        QAbstractItemModel *model = table->model();
+        return timeRuns(5, [&] { model->fetchMore({}); });
+    };
+    const Timing rankBatch = batchTiming(5);
+    const Timing keywordBatch = batchTiming(2);
+    const Timing unsortedBatch = batchTiming(-1);
     const QString historyStatement = QStringLiteral(
         "SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines WHERE +pro_url=? "
         "ORDER BY nup_time DESC");
     printPlan("profile history", historyStatement, {url});
+    const QString columns =
+        QStringLiteral("nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id");
+    printPlan("history walk window",
+              QStringLiteral("SELECT %1 FROM engines WHERE (+pro_url=?) AND (nup_time, id) < (?, ?) AND nup_time >= "
+                             "(SELECT min(nup_time) FROM (SELECT nup_time FROM engines WHERE (nup_time, id) < (?, ?) "
+                             "ORDER BY nup_time DESC, id DESC LIMIT ?)) ORDER BY nup_time DESC, id DESC LIMIT ?")
+                  .arg(columns),
+              {url, lastDay.toString(Qt::ISODate), 0, lastDay.toString(Qt::ISODate), 0, 4096, 256});
+    printPlan("history next ids",
+              QStringLiteral("SELECT id FROM engines WHERE (pro_url=?) AND (nup_time, id) > (?, ?) ORDER BY nup_time "
+                             "ASC, id ASC LIMIT ?"),
+              {url, QString(), 0, 256});
+    printPlan("history rank order", QStringLiteral("SELECT id, nup_time, nup_rank FROM engines WHERE (pro_url=?)"),
+              {url});
+    printPlan("history keyword order", QStringLiteral("SELECT id, nup_time, keyword_id FROM engines WHERE (pro_url=?)"),
+              {url});
+    printPlan("history rows by id", QStringLiteral("SELECT %1 FROM engines WHERE id IN (?, ?)").arg(columns), {1, 2});
+    SqlDb::destroyInstance();
+
+    // (4) and (5): one profile above the threshold beside many rows of other
+    // profiles, older or newer than its own. Older rows are written first, as
+    // years of use leave them.
+    const auto twoAges = [&](const QString &name, const RankFixtureGenerator::Size &profile, const QDate &profileDay,
+                             const QDate &othersDay) {
+        RankFixtureGenerator::Size others;
+        others.profiles = scaled(20, 4);
+        others.keywords = scaled(50, 25);
+        others.entries = 4;
+        others.days = scaled(173, 50);
+        others.competitors = 0;
+        others.proxies = 0;
+        others.firstProfile = 1;
+        const QString path = env.filePath(name);
+        SqlDb *ranks = SqlDb::createInstance(path);
+        const RankFixtureGenerator profileRows(profile, profileDay);
+        const RankFixtureGenerator otherRows(others, othersDay);
+        const bool profileFirst = profileDay < othersDay;
+        QString why;
+        if (!ranks->isOpen() || !(profileFirst ? profileRows : otherRows).write(ranks->database(), &why) ||
+            !(profileFirst ? otherRows : profileRows).write(ranks->database(), &why)) {
+            std::fprintf(stderr, "fixture %s: %s\n", qPrintable(name), qPrintable(why));
+            return QString();
+        }
+        std::printf("fixture %s: %lld rows of the profile beside %lld\n", qPrintable(name), profileRows.rankRowCount(),
+                    otherRows.rankRowCount());
+        return path;
+    };
+    const auto profileTable = [&](DialogDetail &dialog) {
+        dialog.setWindowState(Qt::WindowNoState);
+        dialog.resize(1200, 800);
+        dialog.setProfileUrls(SqlDb::instance()->getProfileUrls());
+        dialog.setChartMaxRank(100);
+        dialog.show();
+        QApplication::processEvents();
+        auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        profiles->setCurrentItem(profiles->findItems(url, Qt::MatchExactly).value(0));
+        dialog.findChild<QComboBox *>(QStringLiteral("comboBoxEngine"))->setCurrentIndex(0);
+        return dialog.findChild<QTableView *>(QStringLiteral("tableViewDetail"));
+    };
+    RankFixtureGenerator::Size young;
+    young.profiles = 1;
+    young.keywords = 100;
+    young.entries = 10;
+    young.days = 21;
+    young.competitors = 0;
+    young.proxies = 0;
+    const QString youngFile = twoAges(QStringLiteral("young.db"), young, lastDay, lastDay.addDays(-21));
+    if (youngFile.isEmpty())
+        return 1;
+    Timing youngAscending;
+    Timing youngDescending;
+    int youngRows = 0;
+    {
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog);
+        youngRows = view->model()->rowCount();
+        const auto dateClick = [&](Qt::SortOrder order) {
+            return timeRuns(
+                5, [&] { view->sortByColumn(0, order); }, [&] { view->sortByColumn(-1, Qt::AscendingOrder); });
+        };
+        youngAscending = dateClick(Qt::AscendingOrder);
+        youngDescending = dateClick(Qt::DescendingOrder);
+    }
+    SqlDb::destroyInstance();
+
+    RankFixtureGenerator::Size old;
+    old.profiles = 1;
+    old.keywords = 40;
+    old.entries = 5;
+    old.days = 120;
+    old.competitors = 0;
+    old.proxies = 0;
+    const QString oldFile = twoAges(QStringLiteral("old.db"), old, lastDay.addYears(-2), lastDay);
+    if (oldFile.isEmpty())
+        return 1;
+    Timing oldNewest;
+    Timing oldItem;
+    int oldRows = 0;
+    {
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog);
+        oldRows = view->model()->rowCount();
+        // The newest rows of the profile alone, as they show before a click ...
+        oldNewest = timeRuns(
+            5, [&] { view->sortByColumn(-1, Qt::AscendingOrder); }, [&] { view->sortByColumn(0, Qt::AscendingOrder); });
+        // ... and with all a selection of the profile item reads.
+        auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        oldItem = timeRuns(
+            5, [&] { profiles->setCurrentItem(profiles->findItems(url, Qt::MatchExactly).value(0)); },
+            [&] { profiles->setCurrentItem(profiles->topLevelItem(profiles->topLevelItemCount() - 1)); });
+    }
     SqlDb::destroyInstance();
 
     // The shell on the same file.
@@ -196,6 +325,16 @@ int main(int argc, char *argv[])
     };
     const double shellRankSort = shellBestMs(file, sortScript("ifnull(nup_rank, -9223372036854775807)"));
     const double shellKeywordSort = shellBestMs(file, sortScript("ifnull(keyword_id, '')"));
+    // The same first rows in time order, as the shell plans it.
+    const auto timeScript = [&](const char *order, int rows) {
+        return QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id "
+                              "FROM engines WHERE pro_url=%1 ORDER BY nup_time %2, id %2 LIMIT %3;\n")
+            .arg(literal(url), QLatin1String(order))
+            .arg(rows);
+    };
+    const double shellYoungAscending = shellBestMs(youngFile, timeScript("ASC", youngRows));
+    const double shellYoungDescending = shellBestMs(youngFile, timeScript("DESC", youngRows));
+    const double shellOldNewest = shellBestMs(oldFile, timeScript("DESC", oldRows));
 
     print("profile_manager_open_one_year", manager.best, "ms");
     print("profile_manager_open_one_year_median", manager.median, "ms");
@@ -222,6 +361,30 @@ int main(int argc, char *argv[])
     print("history_sort_by_keyword_median", keywordSort.median, "ms");
     print("sqlite3_shell_sort_by_keyword_first_rows", shellKeywordSort, "ms");
     print("ratio_history_sort_by_keyword", keywordSort.best / shellKeywordSort, "x");
+    print("history_batch_by_rank", rankBatch.best, "ms");
+    print("history_batch_by_rank_median", rankBatch.median, "ms");
+    print("history_batch_by_keyword", keywordBatch.best, "ms");
+    print("history_batch_by_keyword_median", keywordBatch.median, "ms");
+    print("history_batch_unsorted", unsortedBatch.best, "ms");
+    print("history_batch_unsorted_median", unsortedBatch.median, "ms");
+    print("ratio_history_batch_by_rank", rankBatch.best / unsortedBatch.best, "x");
+    print("ratio_history_batch_by_keyword", keywordBatch.best / unsortedBatch.best, "x");
+    print("history_young_profile_date_ascending", youngAscending.best, "ms");
+    print("history_young_profile_date_ascending_median", youngAscending.median, "ms");
+    print("sqlite3_shell_young_profile_date_ascending", shellYoungAscending, "ms");
+    print("ratio_history_young_profile_date_ascending", youngAscending.best / shellYoungAscending, "x");
+    print("history_young_profile_date_descending", youngDescending.best, "ms");
+    print("history_young_profile_date_descending_median", youngDescending.median, "ms");
+    print("sqlite3_shell_young_profile_date_descending", shellYoungDescending, "ms");
+    print("ratio_history_young_profile_date_descending", youngDescending.best / shellYoungDescending, "x");
+    print("history_old_profile_newest_first", oldNewest.best, "ms");
+    print("history_old_profile_newest_first_median", oldNewest.median, "ms");
+    print("sqlite3_shell_old_profile_newest_first", shellOldNewest, "ms");
+    print("ratio_history_old_profile_newest_first", oldNewest.best / shellOldNewest, "x");
+    print("history_old_profile_item", oldItem.best, "ms");
+    print("history_old_profile_item_median", oldItem.median, "ms");
+    print("history_young_profile_first_rows", youngRows, "rows");
+    print("history_old_profile_first_rows", oldRows, "rows");
     print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");
     print("history_rows_after_open", firstRows, "rows");
     print("history_rows_after_scrolling", scrolledRows, "rows");

@@ -344,23 +344,29 @@ QList<RankRowsModel::Row> RankRowsModel::timeBatch(const QString &statement, con
 
 QList<RankRowsModel::Row> RankRowsModel::walkBatch(int limit)
 {
-    // The next rows of the file in time order, then the selection's among them.
+    // The selection's rows among the file's next rows in time order, up to
+    // the time the window of those rows reaches.
     const bool goingOn = m_batches > 0;
-    const QString window = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM engines") +
+    const bool ascending = m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder;
+    const QString window = QStringLiteral("SELECT nup_time FROM engines") +
                            (goingOn ? QStringLiteral(" WHERE ") + after() : QString()) + QStringLiteral(" ORDER BY ") +
                            order() + QStringLiteral(" LIMIT ?");
-    QVariantList values;
+    const QString reach = (ascending ? QStringLiteral(" AND nup_time <= (SELECT max(nup_time) FROM (")
+                                     : QStringLiteral(" AND nup_time >= (SELECT min(nup_time) FROM (")) +
+                          window + QStringLiteral("))");
+    QVariantList values = m_values;
     if (goingOn)
-        values << afterValues();
-    values << kWalkRows << m_values << limit;
+        values << afterValues() << afterValues();
+    values << kWalkRows << limit;
     {
-        RowStatement rows(connection(), QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM (") +
-                                            window + QStringLiteral(") WHERE (") + m_timeCondition +
-                                            QStringLiteral(") ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
+        RowStatement rows(connection(), selectFrom() + QStringLiteral("(") + m_timeCondition + QStringLiteral(")") +
+                                            (goingOn ? QStringLiteral(" AND ") + after() : QString()) + reach +
+                                            QStringLiteral(" ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
         QList<Row> found;
         if (rows.bind(values))
             found = readRows(rows);
-        // Nothing is taken from a walk that did not find a whole batch.
+        // Fewer rows than a batch: the window may have ended before the
+        // selection's next rows.
         if (found.size() == limit) {
             ++m_batches;
             m_atEnd = false;
