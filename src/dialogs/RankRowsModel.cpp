@@ -414,28 +414,45 @@ void RankRowsModel::readOrder()
                                         QStringLiteral(" FROM engines WHERE (") + m_condition + QStringLiteral(")"));
     if (!rows.bind(m_values))
         return;
-    QHash<qint64, qint64> numbers;
-    QHash<QString, qint64> texts;
-    const auto valueIndex = [&](const QVariant &value) {
-        if (value.metaType().id() == QMetaType::LongLong) {
-            const auto found = numbers.constFind(value.toLongLong());
-            if (found != numbers.cend())
+    // Each distinct value is kept once: a history repeats its few keywords,
+    // entries and ranks in row after row.
+    QHash<qint64, qint32> numbers;
+    QHash<QByteArray, qint32> asciiTexts;
+    QHash<QString, qint32> texts;
+    const auto added = [this](const QVariant &value) {
+        m_orderValues.append(value);
+        return qint32(m_orderValues.size() - 1);
+    };
+    const auto numberIndex = [&](qint64 number) {
+        const auto found = numbers.constFind(number);
+        return found != numbers.cend() ? *found : *numbers.insert(number, added(number));
+    };
+    const auto valueIndex = [&]() {
+        qint64 number = 0;
+        QByteArrayView bytes;
+        if (rows.storedInteger(2, &number))
+            return numberIndex(number);
+        if (rows.asciiText(2, &bytes)) {
+            const auto found = asciiTexts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (found != asciiTexts.cend())
                 return *found;
-            numbers.insert(value.toLongLong(), m_orderValues.size());
-        } else if (kindOf(value) == 2) {
+            return *asciiTexts.insert(bytes.toByteArray(), added(QString::fromLatin1(bytes)));
+        }
+        const QVariant value = keyOf(rows.sharedValue(2));
+        if (value.metaType().id() == QMetaType::LongLong)
+            return numberIndex(value.toLongLong());
+        if (kindOf(value) == 2) {
             const auto found = texts.constFind(value.toString());
             if (found != texts.cend())
                 return *found;
-            texts.insert(value.toString(), m_orderValues.size());
-        } else {
-            // Another kind of value, seldom stored in these columns.
-            for (qsizetype i = 0; i < m_orderValues.size(); ++i) {
-                if (m_orderValues.at(i).metaType() == value.metaType() && m_orderValues.at(i) == value)
-                    return qint64(i);
-            }
+            return *texts.insert(value.toString(), added(value));
         }
-        m_orderValues.append(value);
-        return qint64(m_orderValues.size() - 1);
+        // Another kind of value, seldom stored in these columns.
+        for (qsizetype i = 0; i < m_orderValues.size(); ++i) {
+            if (m_orderValues.at(i).metaType() == value.metaType() && m_orderValues.at(i) == value)
+                return qint32(i);
+        }
+        return added(value);
     };
     while (rows.next()) {
         Ordered row;
@@ -446,7 +463,7 @@ void RankRowsModel::readOrder()
             m_orderTimes.append(rows.text(1));
             row.time = -qint64(m_orderTimes.size());
         }
-        row.value = valueIndex(keyOf(rows.sharedValue(2)));
+        row.value = valueIndex();
         m_order.push_back(row);
     }
 
@@ -476,20 +493,20 @@ void RankRowsModel::readOrder()
         sortedValues[i] = qsizetype(i);
     std::sort(sortedValues.begin(), sortedValues.end(),
               [&](qsizetype left, qsizetype right) { return compareValues(left, right) < 0; });
-    std::vector<qint64> places(sortedValues.size());
-    qint64 place = 0;
+    std::vector<qint32> places(sortedValues.size());
+    qint32 place = 0;
     for (std::size_t i = 0; i < sortedValues.size(); ++i) {
         if (i > 0 && compareValues(sortedValues[i - 1], sortedValues[i]) != 0)
             ++place;
         places[std::size_t(sortedValues[i])] = m_sortOrder == Qt::AscendingOrder ? place : -place;
     }
+    for (Ordered &row : m_order)
+        row.place = places[std::size_t(row.value)];
 
     const auto timeText = [this](qint64 time) { return time >= 0 ? unpackedTime(time) : m_orderTimes.at(-time - 1); };
     std::sort(m_order.begin(), m_order.end(), [&](const Ordered &left, const Ordered &right) {
-        const qint64 leftPlace = places[std::size_t(left.value)];
-        const qint64 rightPlace = places[std::size_t(right.value)];
-        if (leftPlace != rightPlace)
-            return leftPlace < rightPlace;
+        if (left.place != right.place)
+            return left.place < right.place;
         // Newest first within a value.
         if (left.time >= 0 && right.time >= 0) {
             if (left.time != right.time)

@@ -69,13 +69,15 @@ private:
         qint64 id = 0;
     };
     // A row of the selection as the read of a sort's order found it: its id,
-    // its time (a packed time, or -1 - its index in m_orderTimes) and its
-    // value in the sorted column (an index in m_orderValues).
+    // its time (a packed time, or -1 - its index in m_orderTimes), its value
+    // in the sorted column (an index in m_orderValues) and that value's place
+    // in the order asked.
     struct Ordered
     {
         qint64 id = 0;
         qint64 time = 0;
-        qint64 value = 0;
+        qint32 value = 0;
+        qint32 place = 0;
     };
 
     bool byTime() const { return m_sortColumn <= kTimeColumn; }

@@ -35,6 +35,13 @@ void RankTableModels::show(QTableView *view, RankTableModels &previous)
     // Statement order (newest first) until the user sorts by a header.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     sort->sort(-1);
+    // A sort reads its rows from the first again: shown from where the view
+    // was scrolled, they would start far down the new order, and a view at
+    // the bottom would read a second batch at once.
+    if (sort->sortsInSource()) {
+        QObject::connect(view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, sort,
+                         [view] { view->scrollToTop(); });
+    }
     view->resizeColumnsToContents();
     view->horizontalHeader()->setStretchLastSection(true);
     delete previous.sort;

@@ -193,6 +193,14 @@ qint64 RowStatement::integer64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+bool RowStatement::storedInteger(int column, qint64 *value) const
+{
+    if (column < 0 || sqlite3_column_type(m_statement, column) != SQLITE_INTEGER)
+        return false;
+    *value = sqlite3_column_int64(m_statement, column);
+    return true;
+}
+
 QString &RowStatement::lastOf(int column)
 {
     if (column >= m_last.size())

@@ -47,6 +47,8 @@ public:
     int integer(int column) const;
     // A row id or other 64-bit number; 0 for a value that is no integer.
     qint64 integer64(int column) const;
+    // True, with the value, when the column holds an integer.
+    bool storedInteger(int column, qint64 *value) const;
     // Equal texts of one read share one buffer: a history repeats its keyword,
     // profile URL, engine, area and result URLs in row after row, and a row's
     // earlier check time is the time of an earlier row.

@@ -26,6 +26,7 @@ public:
     // the rows show in the source's order: a source that reads its rows a
     // batch at a time can only order the rows it has not read yet so.
     void setSortInSource(bool inSource);
+    bool sortsInSource() const { return m_sortInSource; }
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     QDate filterMinimumDate() const { return minDate; }

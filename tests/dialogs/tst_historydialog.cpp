@@ -84,6 +84,9 @@ private slots:
     void rowsSavedDuringTheReadShowOnce();
     void profileItemShowsItsRowsLazily();
     void largeProfileNewestFirst();
+    void largeProfileAmongOthersRows_data();
+    void largeProfileAmongOthersRows();
+    void sortShowsTheFirstRowsOfTheNewOrder();
     void rowsOfOneTimeAcrossBatches();
     void logStaysBoundedWhileOpen();
     void firstProfileWithoutKeywords();
@@ -340,7 +343,9 @@ void TestHistoryDialog::headerSortOrdersEveryRow_data()
 
 // The rows that come first in a column's order lie among the oldest, far past
 // the first screen: a header click shows them first, and reading on goes on
-// in that order to the last row.
+// in that order to the last row, rows of one value newest first. Rows added
+// before their first check have no time, and an older version's row a time of
+// another form.
 void TestHistoryDialog::headerSortOrdersEveryRow()
 {
     QFETCH(int, sortColumn);
@@ -355,6 +360,9 @@ void TestHistoryDialog::headerSortOrdersEveryRow()
         addRow(keyword, kGoogle, first.addSecs(i * 600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                i < 4 ? oldestRanks[i] : 2 + (i * 37) % 97);
     }
+    addRow("k7", kGoogle, "", 5);
+    addRow("k7", kYahoo, "", 5);
+    addRow("k8", kGoogle, "2023-1-9 7:00", 5);
     QVERIFY(m_db->db()->database().commit());
 
     DialogDetail dialog;
@@ -363,29 +371,43 @@ void TestHistoryDialog::headerSortOrdersEveryRow()
     QAbstractItemModel *model = table(dialog)->model();
     QVERIFY(model->canFetchMore(QModelIndex()));
 
-    // Every stored value of the column, in the order asked.
-    QStringList expected;
+    // Every stored row, in the order asked.
+    struct Stored
+    {
+        QString time;
+        QString keyword;
+        qint64 rank = 0;
+        qint64 id = 0;
+    };
+    QList<Stored> stored;
     QSqlQuery query(m_db->db()->database());
-    QVERIFY(query.exec(QStringLiteral("SELECT nup_time, keyword_id, nup_rank FROM engines")));
-    QList<std::pair<QString, qint64>> values;
-    while (query.next()) {
+    QVERIFY(query.exec(QStringLiteral("SELECT nup_time, keyword_id, nup_rank, id FROM engines")));
+    while (query.next())
+        stored.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong(),
+                       query.value(3).toLongLong()});
+    const auto compareKeys = [&](const Stored &left, const Stored &right) {
         if (sortColumn == 5)
-            values.append({QString(), query.value(2).toLongLong()});
-        else
-            values.append({query.value(sortColumn == 0 ? 0 : 1).toString(), 0});
-    }
-    std::sort(values.begin(), values.end(), [&](const auto &left, const auto &right) {
-        const bool less = sortColumn == 5   ? left.second < right.second
-                          : sortColumn == 0 ? left.first < right.first
-                                            : QString::localeAwareCompare(left.first, right.first) < 0;
-        const bool greater = sortColumn == 5   ? right.second < left.second
-                             : sortColumn == 0 ? right.first < left.first
-                                               : QString::localeAwareCompare(right.first, left.first) < 0;
-        return order == Qt::AscendingOrder ? less : greater;
+            return left.rank < right.rank ? -1 : (right.rank < left.rank ? 1 : 0);
+        if (sortColumn == 2)
+            return QString::localeAwareCompare(left.keyword, right.keyword);
+        return QString::compare(left.time, right.time);
+    };
+    std::sort(stored.begin(), stored.end(), [&](const Stored &left, const Stored &right) {
+        const int key = compareKeys(left, right);
+        if (key != 0)
+            return order == Qt::AscendingOrder ? key < 0 : key > 0;
+        const int time = QString::compare(left.time, right.time);
+        if (sortColumn == 0 && order == Qt::AscendingOrder)
+            return time != 0 ? time < 0 : left.id < right.id;
+        return time != 0 ? time > 0 : left.id > right.id;
     });
-    for (const auto &value : values)
-        expected.append(sortColumn == 5 ? QString::number(value.second) : value.first);
-    QCOMPARE(expected.size(), 1000);
+    QStringList expected;
+    QStringList expectedTimes;
+    for (const Stored &row : stored) {
+        expected.append(sortColumn == 5 ? QString::number(row.rank) : sortColumn == 2 ? row.keyword : row.time);
+        expectedTimes.append(row.time);
+    }
+    QCOMPARE(expected.size(), 1003);
 
     table(dialog)->sortByColumn(sortColumn, order);
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -393,11 +415,13 @@ void TestHistoryDialog::headerSortOrdersEveryRow()
     QVERIFY(!firstScreen.isEmpty());
     QVERIFY2(firstScreen.size() < 1000, qPrintable(QString::number(firstScreen.size())));
     QCOMPARE(firstScreen, expected.mid(0, firstScreen.size()));
+    QCOMPARE(column(model, 0), expectedTimes.mid(0, firstScreen.size()));
     if (sortColumn == 5 && order == Qt::AscendingOrder)
         QCOMPARE(firstScreen.mid(0, 3), (QStringList{"-1", "0", "1"}));
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QCOMPARE(column(model, sortColumn), expected);
+    QCOMPARE(column(model, 0), expectedTimes);
     QCOMPARE(table(dialog)->horizontalHeader()->sortIndicatorSection(), sortColumn);
 }
 
@@ -576,6 +600,121 @@ void TestHistoryDialog::largeProfileNewestFirst()
         rows.insert({allTimes.at(i), keywords.at(i), names.at(i), areas.at(i)});
     }
     QCOMPARE(rows.size(), total);
+}
+
+void TestHistoryDialog::largeProfileAmongOthersRows_data()
+{
+    QTest::addColumn<bool>("young");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("young, newest first") << true << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("young, date ascending") << true << 0 << Qt::AscendingOrder << "All";
+    QTest::newRow("young, date descending") << true << 0 << Qt::DescendingOrder << "All";
+    QTest::newRow("young, Google, date ascending") << true << 0 << Qt::AscendingOrder << "Google";
+    QTest::newRow("old, newest first") << false << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("old, date ascending") << false << 0 << Qt::AscendingOrder << "All";
+    QTest::newRow("old, Google, newest first") << false << -1 << Qt::AscendingOrder << "Google";
+}
+
+// A profile large enough to be read along the time index, whose rows lie
+// beyond thousands of other profiles' rows in the order asked: younger than
+// all of them, or older. Its first rows show first, and reading on gives
+// every row of it in order.
+void TestHistoryDialog::largeProfileAmongOthersRows()
+{
+    QFETCH(bool, young);
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, engine);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const QDate today(2024, 3, 31);
+    const RankFixtureGenerator profile({1, 40, 3, 170, 0, 0, 0}, young ? today : today.addYears(-1));
+    const RankFixtureGenerator others({2, 30, 2, 40, 0, 0, 1}, young ? today.addDays(-170) : today);
+    QString error;
+    // Older rows first, as the years leave them.
+    for (const RankFixtureGenerator *rows : young ? QList{&others, &profile} : QList{&profile, &others})
+        QVERIFY2(rows->write(m_db->db()->database(), &error), qPrintable(error));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
+
+    QString condition = QStringLiteral("pro_url=?");
+    QVariantList values{url};
+    if (engine != QLatin1String("All")) {
+        condition += QStringLiteral(" AND engine_name=?");
+        values.append(engine);
+    }
+    const QString direction = sortColumn == 0 && order == Qt::AscendingOrder ? "ASC" : "DESC";
+    QSqlQuery query(m_db->db()->database());
+    QVERIFY(query.prepare(QStringLiteral("SELECT nup_time || ' ' || keyword_id || ' ' || language FROM engines "
+                                         "WHERE %1 ORDER BY nup_time %2, id %2")
+                              .arg(condition, direction)));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    QVERIFY(query.exec());
+    QStringList expected;
+    while (query.next())
+        expected.append(query.value(0).toString());
+
+    DialogDetail dialog;
+    open(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), url));
+    engines(dialog)->setCurrentIndex(engines(dialog)->findText(engine));
+    QAbstractItemModel *model = table(dialog)->model();
+    if (sortColumn >= 0)
+        table(dialog)->sortByColumn(sortColumn, order);
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows.append(model->index(row, 0).data().toString() + QLatin1Char(' ') +
+                        model->index(row, 2).data().toString() + QLatin1Char(' ') +
+                        model->index(row, 4).data().toString());
+        }
+        return rows;
+    };
+    const QStringList firstScreen = shown();
+    QVERIFY(!firstScreen.isEmpty());
+    QVERIFY(firstScreen.size() < expected.size());
+    QCOMPARE(firstScreen, expected.mid(0, firstScreen.size()));
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(shown(), expected);
+}
+
+// Clicked while scrolled down, a header shows the first rows of its order,
+// and only the batch they come in is read.
+void TestHistoryDialog::sortShowsTheFirstRowsOfTheNewOrder()
+{
+    addLongHistory();
+    DialogDetail dialog;
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(900, 700);
+    open(dialog);
+    QVERIFY(showRows(dialog, tree(dialog)->topLevelItem(0)));
+    QTableView *view = table(dialog);
+    QAbstractItemModel *model = view->model();
+    const int batch = model->rowCount();
+    QVERIFY(batch < 1008);
+    // Down past the first batch, as the user scrolls.
+    view->scrollToBottom();
+    QTRY_VERIFY(model->rowCount() > batch);
+    view->scrollToBottom();
+    QVERIFY(view->rowAt(view->viewport()->height() - 1) > batch / 2);
+
+    QHeaderView *header = view->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2));
+    QCOMPARE(header->sortIndicatorSection(), 5);
+    QCOMPARE(view->rowAt(0), 0);
+    QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("-1"));
+    // Whatever the view asks for once it has laid itself out again.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(view->rowAt(0), 0);
+    QCOMPARE(model->rowCount(), batch);
 }
 
 // Rows of one time go on past the end of a batch: none is read twice or left out.
