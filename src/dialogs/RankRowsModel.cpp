@@ -26,9 +26,10 @@ constexpr int kBatchRows = 256;
 // Rows read by their ids in one statement.
 constexpr int kRowsById = 500;
 // A walk along the time index looks at this many rows of the file for a
-// batch: when they hold too few of the selection's (other profiles' rows lie
-// between them, or the selection has no rows that way), the selection's own
-// index finds its next rows instead, at a cost that only its size sets.
+// batch, and the selection's rows among them are the batch. When they hold
+// none (the selection's rows lie beyond other profiles' rows, or there are no
+// more), the selection's own index finds its next rows instead, at a cost that
+// only its size sets.
 constexpr int kWalkRows = 16 * kBatchRows;
 
 // A rank that is not stored sorts before every rank, as NULL does.
@@ -365,9 +366,10 @@ QList<RankRowsModel::Row> RankRowsModel::walkBatch(int limit)
         QList<Row> found;
         if (rows.bind(values))
             found = readRows(rows);
-        // Fewer rows than a batch: the window may have ended before the
-        // selection's next rows.
-        if (found.size() == limit) {
+        // Every row of the selection in the window is there, and they are its
+        // next rows; a window without any ended before the next one, or
+        // there is none.
+        if (!found.isEmpty()) {
             ++m_batches;
             m_atEnd = false;
             return take(std::move(found));

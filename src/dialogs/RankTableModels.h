@@ -12,7 +12,7 @@ class RankRowsModel;
 // condition on table engines, newest first (RankRowsModel), under the seven
 // translated headers, wrapped in a history sort model with dynamic sorting.
 // The rows come a batch at a time as the view scrolls unless `whole`; then a
-// header click has the statement read them in the order asked, so the first
+// header click reads them in the order asked, so the first
 // rows shown are the first of all rows. `timeCondition`: as for RankRowsModel.
 struct RankTableModels
 {
