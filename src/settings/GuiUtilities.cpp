@@ -208,10 +208,14 @@ bool askItem(QWidget *parent, const QString &title, const QString &label, const 
     dialog.setComboBoxEditable(false);
     if (!items.isEmpty())
         dialog.setTextValue(items.first());
-    showLabel(dialog, label, names, Qt::AutoText);
-    // Nor does a long item widen it: the list shows every item whole.
-    if (auto *box = dialog.findChild<QComboBox *>())
+    // Nor does a long item widen it: the list asks room for a set number of
+    // characters, whatever its items. Set before the box is first measured,
+    // as the list keeps the least width it reckoned then.
+    if (auto *box = dialog.findChild<QComboBox *>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(20);
+    }
+    showLabel(dialog, label, names, Qt::AutoText);
     if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
         return false;
     if (item)
