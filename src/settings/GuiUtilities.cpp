@@ -22,8 +22,11 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUrl>
 #include <QWindow>
+
+#include <algorithm>
 
 bool openUrl(QString text)
 {
@@ -179,6 +182,47 @@ void showLabel(QInputDialog &dialog, const QString &format, const QStringList &n
     delete dialog.layout()->replaceWidget(own, label);
 }
 
+// A closed list draws its current item cut at its edge: this one shortens it
+// around "…" instead, as the open list does an item wider than the screen.
+class ShortenedItemList final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void initStyleOption(QStyleOptionComboBox *option) const override
+    {
+        QComboBox::initStyleOption(option);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this);
+        if (!option->currentIcon.isNull())
+            field.setLeft(field.left() + option->iconSize.width() + 4);
+        // The styles keep the text a pixel inside the field on each side.
+        option->currentText =
+            fontMetrics().elidedText(option->currentText, Qt::ElideMiddle, std::max(0, field.width() - 2));
+    }
+};
+
+// Such a list takes the place of the box's own, which stays, hidden, on the
+// same items and always at the same one: the box reads its choice from it.
+void showItemList(QInputDialog &dialog)
+{
+    auto *own = dialog.findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!own || !dialog.layout())
+        return;
+    auto *list = new ShortenedItemList(&dialog);
+    list->setModel(own->model());
+    list->setCurrentIndex(own->currentIndex());
+    // Nor does a long item widen the box: the list asks room for a set
+    // number of characters, whatever its items.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(20);
+    QObject::connect(list, &QComboBox::currentIndexChanged, own, &QComboBox::setCurrentIndex);
+    QObject::connect(own, &QComboBox::currentIndexChanged, list, &QComboBox::setCurrentIndex);
+    own->setFocusProxy(list);
+    own->hide();
+    delete dialog.layout()->replaceWidget(own, list);
+}
+
 } // namespace
 
 bool askText(QWidget *parent, const QString &title, const QString &label, QString *text, Qt::TextFormat labelFormat,
@@ -208,14 +252,8 @@ bool askItem(QWidget *parent, const QString &title, const QString &label, const 
     dialog.setComboBoxEditable(false);
     if (!items.isEmpty())
         dialog.setTextValue(items.first());
-    // Nor does a long item widen it: the list asks room for a set number of
-    // characters, whatever its items. Set before the box is first measured,
-    // as the list keeps the least width it reckoned then.
-    if (auto *box = dialog.findChild<QComboBox *>()) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(20);
-    }
     showLabel(dialog, label, names, Qt::AutoText);
+    showItemList(dialog);
     if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
         return false;
     if (item)

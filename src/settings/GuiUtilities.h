@@ -68,7 +68,9 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
              Qt::TextFormat labelFormat = Qt::PlainText, const QStringList &names = {});
 // A choice among `items` (the first one current, not editable), run through
 // execDialog. True when it was accepted with an item; `item` then holds it.
-// The label takes names as askText's does.
+// The label takes names as askText's does. A long item never widens the box:
+// the closed list shows it shortened around "…", the open list where it is
+// wider than the screen.
 bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item,
              const QStringList &names = {});
 // The standard colour dialog, run through execDialog, starting at `initial`;
