@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QWindow>
 
@@ -140,20 +141,69 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     return buttons.testFlag(button) ? button : QMessageBox::NoButton;
 }
 
-QString boxName(const QString &name)
+namespace {
+
+// A box wraps its text at about 500 pixels, its icon beside it: in its font,
+// in bold as most boxes show names, this many average characters fit one of
+// its lines.
+constexpr int kBoxLineCharacters = 50;
+
+QFont boxNameFont()
 {
-    // A box wraps its text at about 500 pixels, its icon beside it: in its
-    // font, in bold as most boxes show names, this many average characters
-    // fit one of its lines.
-    constexpr int kLineCharacters = 50;
     QFont font = QApplication::font("QMessageBox");
     font.setBold(true);
+    return font;
+}
+
+int boxLineWidth(const QFontMetrics &metrics)
+{
+    return kBoxLineCharacters * metrics.averageCharWidth();
+}
+
+} // namespace
+
+QString boxName(const QString &name)
+{
+    const QFont font = boxNameFont();
     ElidedLabel line;
     line.setFont(font);
     line.setTextFormat(Qt::PlainText);
     line.setWordWrap(true);
     line.setNames(QStringLiteral("%1"), {name});
-    return line.fittedText(kLineCharacters * QFontMetrics(font).averageCharWidth());
+    return line.fittedText(boxLineWidth(QFontMetrics(font)));
+}
+
+QString boxPath(const QString &path)
+{
+    const int fileStart = int(path.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString text = path.left(fileStart) + boxName(path.mid(fileStart));
+    const QFontMetrics metrics(boxNameFont());
+    const int width = boxLineWidth(metrics);
+    // A run of the folder with no place to break the line, longer than a
+    // line, would widen the box to its length: it gets places to break,
+    // zero-width spaces, where a line is full. The file name's runs fit
+    // already.
+    QString shown;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int start = 0;
+    for (int end = int(breaks.toNextBoundary()); end > 0; end = int(breaks.toNextBoundary())) {
+        int line = start; // where the run's part on this line starts
+        int fits = start; // where the longest part that fits a line ends
+        for (int at = start + 1; at <= end && line < fileStart; ++at) {
+            // Never within a character.
+            if (at < end && (text.at(at).isLowSurrogate() || text.at(at).isMark()))
+                continue;
+            if (fits > line && metrics.horizontalAdvance(text.mid(line, at - line)) > width) {
+                const int cut = std::min(fits, fileStart);
+                shown += text.mid(line, cut - line) + QChar(0x200B);
+                line = cut;
+            }
+            fits = at;
+        }
+        shown += text.mid(line, end - line);
+        start = end;
+    }
+    return shown;
 }
 
 namespace {

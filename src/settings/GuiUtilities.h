@@ -59,6 +59,12 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
 // long name never widens the box past the width at which it wraps its text.
 // Escape it after, for rich text.
 QString boxName(const QString &name);
+// A file's path as a message box shows it: the folder whole, for the user to
+// know it again or to choose another, and the file name as boxName shows it.
+// A part of the folder too long for a line of the box, with no place to
+// break the line, is given such places (zero-width spaces), so the folder
+// never widens the box either. Escape it after, for rich text.
+QString boxPath(const QString &path);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`
 // then holds what was entered. The label's %1, %2, ... take the names
