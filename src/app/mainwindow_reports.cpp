@@ -175,7 +175,7 @@ void MainWindow::showWriteFileError(const QString &path)
     showMessageBox(this, QMessageBox::Warning, tr("Write File Error"),
                    tr("Pollwick can not write report file to %1!<br><br>Please choose a report export "
                       "folder you can write to.")
-                       .arg(boxName(path).toHtmlEscaped()));
+                       .arg(boxPath(path).toHtmlEscaped()));
 }
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()

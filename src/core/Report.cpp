@@ -92,7 +92,7 @@ void Report::warnInvalidFile(const QString &text)
 {
     // Over the window that asked for the report, through the shared box seam.
     showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
-                   text.arg(boxName(exportFile).toHtmlEscaped()));
+                   text.arg(boxPath(exportFile).toHtmlEscaped()));
 }
 
 bool Report::writeGroupReports(GroupReport kind, const std::function<bool()> &write)

@@ -22,8 +22,12 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QWindow>
+
+#include <algorithm>
 
 bool openUrl(QString text)
 {
@@ -137,20 +141,69 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
     return buttons.testFlag(button) ? button : QMessageBox::NoButton;
 }
 
-QString boxName(const QString &name)
+namespace {
+
+// A box wraps its text at about 500 pixels, its icon beside it: in its font,
+// in bold as most boxes show names, this many average characters fit one of
+// its lines.
+constexpr int kBoxLineCharacters = 50;
+
+QFont boxNameFont()
 {
-    // A box wraps its text at about 500 pixels, its icon beside it: in its
-    // font, in bold as most boxes show names, this many average characters
-    // fit one of its lines.
-    constexpr int kLineCharacters = 50;
     QFont font = QApplication::font("QMessageBox");
     font.setBold(true);
+    return font;
+}
+
+int boxLineWidth(const QFontMetrics &metrics)
+{
+    return kBoxLineCharacters * metrics.averageCharWidth();
+}
+
+} // namespace
+
+QString boxName(const QString &name)
+{
+    const QFont font = boxNameFont();
     ElidedLabel line;
     line.setFont(font);
     line.setTextFormat(Qt::PlainText);
     line.setWordWrap(true);
     line.setNames(QStringLiteral("%1"), {name});
-    return line.fittedText(kLineCharacters * QFontMetrics(font).averageCharWidth());
+    return line.fittedText(boxLineWidth(QFontMetrics(font)));
+}
+
+QString boxPath(const QString &path)
+{
+    const int fileStart = int(path.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString text = path.left(fileStart) + boxName(path.mid(fileStart));
+    const QFontMetrics metrics(boxNameFont());
+    const int width = boxLineWidth(metrics);
+    // A run of the folder with no place to break the line, longer than a
+    // line, would widen the box to its length: it gets places to break,
+    // zero-width spaces, where a line is full. The file name's runs fit
+    // already.
+    QString shown;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int start = 0;
+    for (int end = int(breaks.toNextBoundary()); end > 0; end = int(breaks.toNextBoundary())) {
+        int line = start; // where the run's part on this line starts
+        int fits = start; // where the longest part that fits a line ends
+        for (int at = start + 1; at <= end && line < fileStart; ++at) {
+            // Never within a character.
+            if (at < end && (text.at(at).isLowSurrogate() || text.at(at).isMark()))
+                continue;
+            if (fits > line && metrics.horizontalAdvance(text.mid(line, at - line)) > width) {
+                const int cut = std::min(fits, fileStart);
+                shown += text.mid(line, cut - line) + QChar(0x200B);
+                line = cut;
+            }
+            fits = at;
+        }
+        shown += text.mid(line, end - line);
+        start = end;
+    }
+    return shown;
 }
 
 namespace {
@@ -177,6 +230,47 @@ void showLabel(QInputDialog &dialog, const QString &format, const QStringList &n
     own->setText(label->fullText());
     own->hide();
     delete dialog.layout()->replaceWidget(own, label);
+}
+
+// A closed list draws its current item cut at its edge: this one shortens it
+// around "…" instead, as the open list does an item wider than the screen.
+class ShortenedItemList final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void initStyleOption(QStyleOptionComboBox *option) const override
+    {
+        QComboBox::initStyleOption(option);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this);
+        if (!option->currentIcon.isNull())
+            field.setLeft(field.left() + option->iconSize.width() + 4);
+        // The styles keep the text a pixel inside the field on each side.
+        option->currentText =
+            fontMetrics().elidedText(option->currentText, Qt::ElideMiddle, std::max(0, field.width() - 2));
+    }
+};
+
+// Such a list takes the place of the box's own, which stays, hidden, on the
+// same items and always at the same one: the box reads its choice from it.
+void showItemList(QInputDialog &dialog)
+{
+    auto *own = dialog.findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!own || !dialog.layout())
+        return;
+    auto *list = new ShortenedItemList(&dialog);
+    list->setModel(own->model());
+    list->setCurrentIndex(own->currentIndex());
+    // Nor does a long item widen the box: the list asks room for a set
+    // number of characters, whatever its items.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(20);
+    QObject::connect(list, &QComboBox::currentIndexChanged, own, &QComboBox::setCurrentIndex);
+    QObject::connect(own, &QComboBox::currentIndexChanged, list, &QComboBox::setCurrentIndex);
+    own->setFocusProxy(list);
+    own->hide();
+    delete dialog.layout()->replaceWidget(own, list);
 }
 
 } // namespace
@@ -209,9 +303,7 @@ bool askItem(QWidget *parent, const QString &title, const QString &label, const 
     if (!items.isEmpty())
         dialog.setTextValue(items.first());
     showLabel(dialog, label, names, Qt::AutoText);
-    // Nor does a long item widen it: the list shows every item whole.
-    if (auto *box = dialog.findChild<QComboBox *>())
-        box->setMinimumContentsLength(20);
+    showItemList(dialog);
     if (execDialog(&dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
         return false;
     if (item)

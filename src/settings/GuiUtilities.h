@@ -59,6 +59,12 @@ QMessageBox::StandardButton showMessageBox(QWidget *parent, QMessageBox::Icon ic
 // long name never widens the box past the width at which it wraps its text.
 // Escape it after, for rich text.
 QString boxName(const QString &name);
+// A file's path as a message box shows it: the folder whole, for the user to
+// know it again or to choose another, and the file name as boxName shows it.
+// A part of the folder too long for a line of the box, with no place to
+// break the line, is given such places (zero-width spaces), so the folder
+// never widens the box either. Escape it after, for rich text.
+QString boxPath(const QString &path);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`
 // then holds what was entered. The label's %1, %2, ... take the names
@@ -68,7 +74,9 @@ bool askText(QWidget *parent, const QString &title, const QString &label, QStrin
              Qt::TextFormat labelFormat = Qt::PlainText, const QStringList &names = {});
 // A choice among `items` (the first one current, not editable), run through
 // execDialog. True when it was accepted with an item; `item` then holds it.
-// The label takes names as askText's does.
+// The label takes names as askText's does. A long item never widens the box:
+// the closed list shows it shortened around "…", the open list where it is
+// wider than the screen.
 bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, QString *item,
              const QStringList &names = {});
 // The standard colour dialog, run through execDialog, starting at `initial`;

@@ -9,18 +9,22 @@
 #include "dialogs/DialogExportProfileData.h"
 #include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogReportExport.h"
+#include "model/SqlDb.h"
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/LongTexts.h"
 #include "support/PdfFile.h"
+#include "support/TestScreens.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +95,8 @@ private slots:
     void freshAccountWritesEveryKind();
     void folderThatCannotBeMadeOffersTheChooser_data();
     void folderThatCannotBeMadeOffersTheChooser();
+    void failureBoxesNameTheirFolderWhole_data();
+    void failureBoxesNameTheirFolderWhole();
     void pdfCommands_data();
     void pdfCommands();
 
@@ -320,6 +326,78 @@ void TestReportCommands::folderThatCannotBeMadeOffersTheChooser()
     QCOMPARE(ProgramOptions::instance()->getAutoExportLocation(), storesTheChoice ? chosen : blocked);
 }
 
+void TestReportCommands::failureBoxesNameTheirFolderWhole_data()
+{
+    QTest::addColumn<QString>("folder"); // in the test's home
+
+    QTest::newRow("deep folder") << QStringLiteral("Documents/SEO Reports/Clients/2026/December");
+    QTest::newRow("folder with a part longer than a line")
+        << QStringLiteral("Documents/SEO_Reports_for_all_clients_of_the_agency_in_the_northern_region_2026_December");
+}
+
+// A report that cannot be written, of a profile with a long address: both
+// boxes name the folder whole, for the user to choose one to write to, and
+// are no wider than for a short folder and address.
+void TestReportCommands::failureBoxesNameTheirFolderWhole()
+{
+    QFETCH(QString, folder);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    QVERIFY(harness.generate(kSize));
+    const QString address = LongTexts::veryLongAddress();
+    QVERIFY(harness.db().db()->renameProfile(RankFixtureGenerator::profileUrl(1), address));
+    ProgramOptions::instance()->setNewsUrl(QString());
+    ProgramOptions::instance()->save();
+    harness.open();
+
+    const QStringList failures{QStringLiteral("Invalid File Name!"), QStringLiteral("Write File Error")};
+    // The quick report of the profile into the folder, kept from being
+    // written by a folder of its file's name: each failure box's text and
+    // width as shown.
+    const auto failedReport = [&](const QString &profile, const QString &into) {
+        ProgramOptions::instance()->setAutoExportLocation(into);
+        harness.tree()->setCurrentItem(harness.tree()->findItems(profile, Qt::MatchExactly).value(0));
+        QMap<QString, std::pair<QString, int>> boxes;
+        [&] {
+            QVERIFY(QDir().mkpath(into));
+            {
+                DialogAnswerer written(writeReport());
+                runCommand(harness, QStringLiteral("on_toolButtonQuickKeywordPrint_clicked"));
+            }
+            const QStringList files = QDir(into).entryList(QDir::Files);
+            QCOMPARE(files.size(), 1);
+            QVERIFY(QDir(into).remove(files.first()) && QDir(into).mkdir(files.first()));
+            DialogAnswerer failed([&](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                if (box && failures.contains(box->windowTitle())) {
+                    // A box fixes its size as it shows.
+                    box->show();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    boxes.insert(box->windowTitle(), {box->text(), box->width()});
+                    box->hide();
+                }
+                return writeReport()(dialog);
+            });
+            runCommand(harness, QStringLiteral("on_toolButtonQuickKeywordPrint_clicked"));
+            QVERIFY(QDir(into).removeRecursively());
+        }();
+        return boxes;
+    };
+    const auto reference =
+        failedReport(RankFixtureGenerator::profileUrl(0), harness.db().env().filePath(QStringLiteral("reports")));
+    QCOMPARE(reference.keys(), failures);
+    const QString deep = harness.db().env().filePath(folder);
+    const auto shown = failedReport(address, deep);
+    QCOMPARE(shown.keys(), failures);
+
+    for (const QString &title : failures) {
+        // A place to break a line shows as nothing.
+        const QString text = QString(shown.value(title).first).remove(QChar(0x200B));
+        QVERIFY2(text.contains(deep.toHtmlEscaped() + QLatin1Char('/')),
+                 qPrintable(title + QLatin1String(": ") + text));
+        QCOMPARE(shown.value(title).second, reference.value(title).second);
+    }
+}
+
 void TestReportCommands::pdfCommands_data()
 {
     QTest::addColumn<QString>("action");
@@ -376,5 +454,7 @@ void TestReportCommands::pdfCommands()
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 }
 
-QTEST_MAIN(TestReportCommands)
+// Boxes wrap their text at half their screen's width, at most 500 pixels, and
+// shorten names to about that: on a screen as wide as users' own.
+POLLWICK_TEST_MAIN_ON_SCREENS(TestReportCommands, {{QStringLiteral("screen"), QRect(0, 0, 1024, 768)}})
 #include "tst_reportcommands.moc"

@@ -42,6 +42,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
@@ -530,7 +531,12 @@ QSize TestWindowSizes::dialogMinimum(const QString &command, const QString &dial
     QSize least;
     setDialogRunner([&](QDialog *shown) {
         if (QString::fromLatin1(shown->metaObject()->className()) != dialog) {
-            // The dialog that opens the one measured, by its button.
+            // The dialog that opens the one measured, by its button, with
+            // what the button works on: combined keywords, chosen profiles.
+            if (auto *combined = shown->findChild<QTextEdit *>(QStringLiteral("textEditCombineResults")))
+                combined->setPlainText(QStringLiteral("red shoes"));
+            if (auto *profiles = shown->findChild<QTableWidget *>(QStringLiteral("tableWidgetProfileList")))
+                profiles->selectAll();
             if (auto *button = via.isEmpty() ? nullptr : shown->findChild<QAbstractButton *>(via))
                 button->click();
             return qobject_cast<QMessageBox *>(shown) ? int(QMessageBox::Yes) : int(QDialog::Rejected);
@@ -544,7 +550,10 @@ QSize TestWindowSizes::dialogMinimum(const QString &command, const QString &dial
         shown->hide();
         return int(QDialog::Rejected);
     });
-    m_window->findChild<QAction *>(command)->trigger();
+    if (auto *action = m_window->findChild<QAction *>(command))
+        action->trigger();
+    else
+        m_window->findChild<QAbstractButton *>(command)->click();
     setDialogRunner({});
     m_window.reset();
     return least;
@@ -568,6 +577,10 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     // Whether the name stands in a wrapped line, which takes more lines for
     // a longer name: then only the width is the same.
     QTest::addColumn<bool>("wrapped");
+    // What bears the long name: the first profile, or an item added beside
+    // the short ones of a list to choose from, a keyword group of the first
+    // profile or a category.
+    QTest::addColumn<QString>("named");
 
     const QList<std::tuple<const char *, const char *, const char *, const char *>> rows{
         {"Get Temp Results", "actionTemp_Results", "DialogTempResults", "profile"},
@@ -594,7 +607,8 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
     };
     for (const auto &[name, command, dialog, current] : rows)
         QTest::newRow(name) << QString::fromLatin1(command) << QString::fromLatin1(dialog)
-                            << QString::fromLatin1(current) << QString() << longUrl() << QString() << false;
+                            << QString::fromLatin1(current) << QString() << longUrl() << QString() << false
+                            << "profile";
 
     // The address in a wrapped line or in a message box, in every shape: a
     // wrapped line breaks an address where it can, and only there.
@@ -610,14 +624,29 @@ void TestWindowSizes::longNamesLeaveDialogMinimums_data()
         if (address != longUrl())
             row("Set Search Engine") << "action_Set_Search_Engine"
                                      << "DialogSetSearchEngine"
-                                     << "profile" << QString() << address << QString() << false;
+                                     << "profile" << QString() << address << QString() << false << "profile";
         row("Manage Note's Add Note") << "action_Manage_Note"
                                       << "DialogAddNodeNote"
                                       << "profile"
-                                      << "toolButtonAddProfileNote" << address << QString() << true;
+                                      << "toolButtonAddProfileNote" << address << QString() << true << "profile";
         row("Rename Profile's question") << "actionRename_Profile"
                                          << "QMessageBox"
-                                         << "profile" << QString() << address << LongTexts::kQueryAddress << false;
+                                         << "profile" << QString() << address << LongTexts::kQueryAddress << false
+                                         << "profile";
+        // A list to choose from, with the long name among its items.
+        row("Keywords Combine's Choose Profile")
+            << "actionKeywords_Combine"
+            << "QInputDialog"
+            << "profile"
+            << "pushButtonAddToProfile" << address << QString() << false << "profile";
+        row("Add to Keyword Group") << "action_Move_a_Keyword_to_Group"
+                                    << "QInputDialog"
+                                    << "grouped keyword" << QString() << address << QString() << false << "group";
+        row("Manage Profile Category's Add to Category")
+            << "pushButtonManageProfileCategory"
+            << "QInputDialog"
+            << "profile"
+            << "pushButtonAddToCategory" << address << QString() << false << "category";
     }
 }
 
@@ -630,6 +659,7 @@ void TestWindowSizes::longNamesLeaveDialogMinimums()
     QFETCH(QString, address);
     QFETCH(QString, reference);
     QFETCH(bool, wrapped);
+    QFETCH(QString, named);
 
     const bool keyword = current.endsWith(QLatin1String("keyword"));
     const bool groupView = current.startsWith(QLatin1String("grouped"));
@@ -638,11 +668,19 @@ void TestWindowSizes::longNamesLeaveDialogMinimums()
         QVERIFY(m_db->db()->renameProfile(profile, reference));
         profile = reference;
     }
-    const QSize shortNames =
-        dialogMinimum(command, dialog, keyword ? RankFixtureGenerator::keywordText(0, 0) : profile, groupView, via);
+    const QString shortCurrent = keyword ? RankFixtureGenerator::keywordText(0, 0) : profile;
+    const QSize shortNames = dialogMinimum(command, dialog, shortCurrent, groupView, via);
     QVERIFY(shortNames.isValid());
-    giveLongNames(address, profile);
-    const QSize longNames = dialogMinimum(command, dialog, keyword ? longKeyword() : address, groupView, via);
+    QString longCurrent = shortCurrent;
+    if (named == QLatin1String("group")) {
+        QVERIFY(m_db->db()->addGroup(profile, address));
+    } else if (named == QLatin1String("category")) {
+        QVERIFY(m_db->db()->addCategory(address));
+    } else {
+        giveLongNames(address, profile);
+        longCurrent = keyword ? longKeyword() : address;
+    }
+    const QSize longNames = dialogMinimum(command, dialog, longCurrent, groupView, via);
     QCOMPARE(longNames.width(), shortNames.width());
     if (!wrapped)
         QCOMPARE(longNames.height(), shortNames.height());

@@ -2,11 +2,14 @@
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
 #include "support/FolderAnswerer.h"
+#include "support/LongTexts.h"
 #include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +42,7 @@ private slots:
     void execDialog();
     void boxesEndAsTheirCloseButtonDoes_data();
     void boxesEndAsTheirCloseButtonDoes();
+    void aChoiceShowsALongItemByItsEnds();
     void exportFolderMadeOrChosen_data();
     void exportFolderMadeOrChosen();
 
@@ -194,6 +198,36 @@ void TestGuiUtilities::boxesEndAsTheirCloseButtonDoes()
         showMessageBox(nullptr, QMessageBox::Information, QStringLiteral("Title"), QStringLiteral("Text"),
                        QMessageBox::StandardButtons(buttons), QMessageBox::StandardButton(defaultButton));
     QCOMPARE(int(pressed), answer);
+}
+
+void TestGuiUtilities::aChoiceShowsALongItemByItsEnds()
+{
+    // Two addresses alike but for their ends, longer than the closed list.
+    const QString start = LongTexts::veryLongAddress();
+    const QStringList items{start + QStringLiteral("&page=1"), start + QStringLiteral("&page=2")};
+    QImage shown[2];
+    DialogAnswerer user([&](QDialog *dialog) {
+        dialog->show();
+        QComboBox *list = nullptr;
+        for (QComboBox *box : dialog->findChildren<QComboBox *>()) {
+            if (box->isVisible())
+                list = box;
+        }
+        if (!list)
+            return int(QDialog::Rejected);
+        for (int item : {0, 1}) {
+            list->setCurrentIndex(item);
+            shown[item] = list->grab().toImage();
+        }
+        // What the user picked is the choice.
+        return int(QDialog::Accepted);
+    });
+    QString chosen;
+    QVERIFY(
+        askItem(nullptr, QStringLiteral("Choose Profile"), QStringLiteral("Choose a profile to add:"), items, &chosen));
+    QCOMPARE(chosen, items.at(1));
+    QVERIFY(!shown[0].isNull());
+    QVERIFY2(shown[0] != shown[1], "the closed list shows both items alike");
 }
 
 void TestGuiUtilities::exportFolderMadeOrChosen_data()

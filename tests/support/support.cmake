@@ -50,6 +50,9 @@ target_link_libraries(pollwick_upgrade_helper PRIVATE pollwick_testsupport_core)
 # File dialogs answered without being shown.
 target_sources(pollwick_testsupport_gui PRIVATE support/OpenFileAnswerer.h support/FolderAnswerer.h)
 
+# Offscreen screens as wide as users' own, for what sizes itself by its screen.
+target_sources(pollwick_testsupport_gui PRIVATE support/TestScreens.h)
+
 # Reports: profiles with chosen rank rows, an RFC 4180 reader for the CSV
 # files, and a device that refuses writes.
 target_sources(pollwick_testsupport_core PRIVATE
