@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
@@ -48,6 +50,10 @@ class InstanceChannel final : public QObject
 
 public:
     explicit InstanceChannel(const QString &key, QObject *parent = nullptr);
+    // The folders must belong to folderOwner instead of this process's user:
+    // lets a test meet a folder of another user without root, which giving a
+    // folder away takes.
+    InstanceChannel(const QString &key, uid_t folderOwner, QObject *parent = nullptr);
     ~InstanceChannel() override;
 
     // True when another start of this key held the lock at construction.
@@ -106,6 +112,7 @@ private:
 
     bool m_running = false;
     bool m_quitting = false;
+    uid_t m_folderOwner;
     QString m_key;
     QString m_serverName;
     int m_connectionTimeoutMs;

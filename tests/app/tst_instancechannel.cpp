@@ -35,6 +35,8 @@ enum Place { InRuntime, InPerUser, InOwnTemp, Nowhere };
 
 // Makes a folder as it may be found: "private" (mode 0700), "open" (0777),
 // "link" (a link to a private folder) or "other user" (0700, another owner).
+// Giving a folder away takes root; without it an "other user" folder stays
+// this user's, and the channel is told that folders belong to another user.
 bool makeFolder(const QString &path, const QString &state)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -46,9 +48,9 @@ bool makeFolder(const QString &path, const QString &state)
         return false;
     if (state == QLatin1String("open"))
         return ::chmod(name.constData(), 0777) == 0;
-    if (state == QLatin1String("other user"))
+    if (state == QLatin1String("other user") && ::geteuid() == 0)
         return ::chown(name.constData(), kOtherUser, kOtherUser) == 0;
-    return state == QLatin1String("private");
+    return state == QLatin1String("private") || state == QLatin1String("other user");
 }
 
 // An environment variable set for a while.
@@ -398,8 +400,14 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
     QFETCH(QString, ownTemp);
     QFETCH(Place, expected);
 
-    if ((runtime == QLatin1String("other user") || ownTemp == QLatin1String("other user")) && ::geteuid() != 0)
-        QSKIP("giving a folder to another user takes root");
+    const bool otherUser = runtime == QLatin1String("other user") || ownTemp == QLatin1String("other user");
+    // Without root the folder stays this user's and the channel expects
+    // another owner instead (see makeFolder), so no folder of this user's
+    // is used either.
+    const bool toldOtherOwner = otherUser && ::geteuid() != 0;
+    const uid_t folderOwner = toldOtherOwner ? kOtherUser : ::geteuid();
+    if (toldOtherOwner)
+        expected = Nowhere;
 
     // A directory-service account's home.
     const QString appData =
@@ -444,9 +452,9 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
         QVERIFY(prepare(ownTempFolder, ownTemp));
 
     LogCatcher log;
-    InstanceChannel first(kKey);
+    InstanceChannel first(kKey, folderOwner);
     QVERIFY(!first.isRunning());
-    InstanceChannel later(kKey);
+    InstanceChannel later(kKey, folderOwner);
     QVERIFY(later.isRunning());
     if (expected == Nowhere) {
         QCOMPARE(first.serverName(), QString());
@@ -472,6 +480,12 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
     for (const auto &server : taken) {
         server->waitForNewConnection(0);
         QVERIFY2(!server->hasPendingConnections(), qPrintable(server->fullServerName()));
+    }
+    // Refused for its owner, not by chance.
+    if (otherUser) {
+        const QString refused = (runtime == QLatin1String("other user") ? runtimeFolder : ownTempFolder) +
+                                QStringLiteral(" for the single-instance socket: it belongs to another user");
+        QVERIFY2(!log.lines().filter(refused).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
     }
 }
 
