@@ -1,5 +1,6 @@
 #include "InstanceChannel.h"
 
+#include "LocalListener.h"
 #include "Startup.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -170,9 +170,6 @@ void InstanceChannel::closeServer()
     // are refused too, rather than reset: a reset start could not tell this
     // instance from an older build that took its text.
     disconnect(m_server, nullptr, this, nullptr);
-    bool timedOut = false;
-    while (m_server->isListening() && !timedOut)
-        m_server->waitForNewConnection(0, &timedOut);
     while (QLocalSocket *socket = m_server->nextPendingConnection())
         m_pending.insert(socket, QByteArray());
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
@@ -196,13 +193,10 @@ void InstanceChannel::listen()
 {
     if (m_serverName.isEmpty() || !inPrivateFolder(m_serverName, m_folderOwner))
         return;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::receiveMessage);
-    if (m_server->listen(m_serverName))
-        return;
-    // We hold the lock, so a socket file under our name is left from a crash.
-    QLocalServer::removeServer(m_serverName);
+    // We hold the lock, so a socket file under our name is left from a crash
+    // and the listener may replace it.
+    m_server = new LocalListener(this);
+    connect(m_server, &LocalListener::newConnection, this, &InstanceChannel::receiveMessage);
     if (m_server->listen(m_serverName))
         return;
     qCWarning(lcApp) << "Cannot listen for later starts:" << m_server->errorString();

@@ -8,8 +8,8 @@
 
 #include <sys/types.h>
 
+class LocalListener;
 class QDeadlineTimer;
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
@@ -33,7 +33,8 @@ class QLockFile;
 //
 // One connection costs little: a text longer than 1 MiB is refused unread, and
 // a connection that has not brought its whole text within the hand-over's
-// time-out is closed.
+// time-out is closed. A burst of connections that uses up the descriptors
+// does not end the listening: connections are taken again once they are free.
 //
 // On the wire a text is its UTF-8 bytes up to a NUL that ends it; the running
 // instance answers with one byte: ACK (0x06) when it acts on the text, NAK
@@ -117,7 +118,7 @@ private:
     QString m_serverName;
     int m_connectionTimeoutMs;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalListener *m_server = nullptr;
     // Bytes of connections that have not ended yet.
     QHash<QLocalSocket *, QByteArray> m_pending;
 };
