@@ -22,9 +22,9 @@ namespace {
 // As many as QLocalServer queues.
 constexpr int kBacklog = 50;
 
-QString lastError()
+QString errorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool LocalListener::listen(const QString &path)
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        m_error = lastError();
+        m_error = errorText(errno);
         return false;
     }
     bool bound = ::bind(fd, socketAddress, sizeof(address)) == 0;
@@ -71,7 +71,7 @@ bool LocalListener::listen(const QString &path)
     struct stat info = {};
     if (!bound || ::chmod(name.constData(), S_IRWXU) != 0 || ::lstat(name.constData(), &info) != 0 ||
         ::listen(fd, kBacklog) != 0) {
-        m_error = lastError();
+        m_error = errorText(errno);
         if (bound)
             ::unlink(name.constData());
         ::close(fd);
@@ -106,14 +106,15 @@ QLocalSocket *LocalListener::nextPendingConnection()
             socket->setSocketDescriptor(qintptr(fd));
             return socket;
         }
-        if (errno == EINTR || errno == ECONNABORTED)
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        if (error == EAGAIN || error == EWOULDBLOCK)
             return nullptr;
         // Mostly out of descriptors. The connection stays queued; the socket
         // stays readable, so trying again at once would spin.
         if (!std::exchange(m_outage, true))
-            qCWarning(lcApp).noquote() << "Cannot take a connection from a later start:" << lastError()
+            qCWarning(lcApp).noquote() << "Cannot take a connection from a later start:" << errorText(error)
                                        << "- trying again every" << retryIntervalMs << "ms";
         m_notifier->setEnabled(false);
         m_retry->start();

@@ -191,6 +191,7 @@ private slots:
     void connectionThatNeverEndsItsTextIsLetGo_data();
     void connectionThatNeverEndsItsTextIsLetGo();
     void firstKeepsListeningWhenDescriptorsRunOut();
+    void endingLeavesASocketThatReplacedItsOwn();
 
     void laterStartHandsItsTextToTheFirst();
     void textArrivesAsSent_data();
@@ -679,6 +680,22 @@ void TestInstanceChannel::firstKeepsListeningWhenDescriptorsRunOut()
     QVERIFY(handOver(later, QStringLiteral("after the burst")));
     QTRY_VERIFY(texts(received).contains(QStringLiteral("after the burst")));
     QCOMPARE(failedAccepts(), 1);
+}
+
+void TestInstanceChannel::endingLeavesASocketThatReplacedItsOwn()
+{
+    auto first = std::make_unique<InstanceChannel>(kKey);
+    const QString name = first->serverName();
+    // Someone else has put a socket of their own under the name meanwhile.
+    QVERIFY(QFile::remove(name));
+    QLocalServer newer;
+    QVERIFY(newer.listen(name));
+
+    first.reset();
+    QLocalSocket peer;
+    peer.connectToServer(name);
+    QVERIFY(peer.waitForConnected(5000));
+    QVERIFY(newer.waitForNewConnection(5000));
 }
 
 QTEST_MAIN(TestInstanceChannel)
