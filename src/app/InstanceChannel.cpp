@@ -1,5 +1,6 @@
 #include "InstanceChannel.h"
 
+#include "LocalListener.h"
 #include "Startup.h"
 #include "platform/Logging.h"
 #include "platform/Platform.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -41,9 +41,9 @@ constexpr char kRefused = '\x15';
 // Far beyond any command line a desktop passes; beyond it a connection costs memory only.
 constexpr qsizetype kLongestText = 1 << 20;
 
-// Empty when only this user can enter the folder, else why not. The folder
-// itself is looked at, not what a link names.
-QString whyNotPrivate(const QString &folder)
+// Empty when only owner can enter the folder, else why not. The folder itself
+// is looked at, not what a link names.
+QString whyNotPrivate(const QString &folder, uid_t owner)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
@@ -52,7 +52,7 @@ QString whyNotPrivate(const QString &folder)
         return QStringLiteral("it is a symbolic link");
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("it is not a folder");
-    if (info.st_uid != ::geteuid())
+    if (info.st_uid != owner)
         return QStringLiteral("it belongs to another user");
     if (info.st_mode & (S_IRWXG | S_IRWXO))
         return QStringLiteral("other users may enter it");
@@ -61,7 +61,7 @@ QString whyNotPrivate(const QString &folder)
 
 // The socket's path in the first folder that only this user can enter and
 // where the path fits a socket address; empty when there is none.
-QString privateSocketPath(const QString &perUserFolder, const QString &fileName)
+QString privateSocketPath(const QString &perUserFolder, const QString &fileName, uid_t owner)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString ownTemp = QDir::tempPath() + QStringLiteral("/pollwick-") + QString::number(::geteuid());
@@ -79,7 +79,7 @@ QString privateSocketPath(const QString &perUserFolder, const QString &fileName)
         // Made when missing; one that is there already is checked like the others.
         if (folder == ownTemp)
             ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
-        const QString why = whyNotPrivate(folder);
+        const QString why = whyNotPrivate(folder, owner);
         if (why.isEmpty())
             return path;
         qCWarning(lcApp).noquote() << "Not using" << folder << "for the single-instance socket:" << why;
@@ -91,10 +91,10 @@ QString privateSocketPath(const QString &perUserFolder, const QString &fileName)
 }
 
 // Checked at each use: the folder may have changed since.
-bool inPrivateFolder(const QString &socketPath)
+bool inPrivateFolder(const QString &socketPath, uid_t owner)
 {
     const QString folder = QFileInfo(socketPath).path();
-    const QString why = whyNotPrivate(folder);
+    const QString why = whyNotPrivate(folder, owner);
     if (!why.isEmpty())
         qCWarning(lcApp).noquote() << "The single-instance socket's folder" << folder << "is not private now:" << why;
     return why.isEmpty();
@@ -103,7 +103,12 @@ bool inPrivateFolder(const QString &socketPath)
 } // namespace
 
 InstanceChannel::InstanceChannel(const QString &key, QObject *parent)
+    : InstanceChannel(key, ::geteuid(), parent)
+{}
+
+InstanceChannel::InstanceChannel(const QString &key, uid_t folderOwner, QObject *parent)
     : QObject(parent)
+    , m_folderOwner(folderOwner)
     , m_connectionTimeoutMs(Startup::handOverTimeoutMs)
 {
     const QString folder = Platform::perUserFolder();
@@ -111,7 +116,7 @@ InstanceChannel::InstanceChannel(const QString &key, QObject *parent)
     m_key = key + QLatin1Char('/') + QString::number(::getuid()) + QLatin1Char('/') +
             QString::fromLatin1(shortHash(canonical.isEmpty() ? QDir::cleanPath(folder) : canonical, 16));
     const QString baseName = QStringLiteral("pollwick-") + QString::fromLatin1(shortHash(m_key, 32));
-    m_serverName = privateSocketPath(folder, baseName + QStringLiteral(".sock"));
+    m_serverName = privateSocketPath(folder, baseName + QStringLiteral(".sock"), m_folderOwner);
 
     m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + baseName + QStringLiteral(".lock"));
     // Only a dead owner makes the lock stale, never its age: an instance may run for weeks.
@@ -165,9 +170,6 @@ void InstanceChannel::closeServer()
     // are refused too, rather than reset: a reset start could not tell this
     // instance from an older build that took its text.
     disconnect(m_server, nullptr, this, nullptr);
-    bool timedOut = false;
-    while (m_server->isListening() && !timedOut)
-        m_server->waitForNewConnection(0, &timedOut);
     while (QLocalSocket *socket = m_server->nextPendingConnection())
         m_pending.insert(socket, QByteArray());
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
@@ -189,15 +191,12 @@ bool InstanceChannel::isListening() const
 
 void InstanceChannel::listen()
 {
-    if (m_serverName.isEmpty() || !inPrivateFolder(m_serverName))
+    if (m_serverName.isEmpty() || !inPrivateFolder(m_serverName, m_folderOwner))
         return;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::receiveMessage);
-    if (m_server->listen(m_serverName))
-        return;
-    // We hold the lock, so a socket file under our name is left from a crash.
-    QLocalServer::removeServer(m_serverName);
+    // We hold the lock, so a socket file under our name is left from a crash
+    // and the listener may replace it.
+    m_server = new LocalListener(this);
+    connect(m_server, &LocalListener::newConnection, this, &InstanceChannel::receiveMessage);
     if (m_server->listen(m_serverName))
         return;
     qCWarning(lcApp) << "Cannot listen for later starts:" << m_server->errorString();
@@ -250,7 +249,7 @@ bool InstanceChannel::sendMessage(const QString &message, int timeoutMs)
 
 InstanceChannel::Reply InstanceChannel::handOver(const QByteArray &text, const QDeadlineTimer &deadline)
 {
-    if (!inPrivateFolder(m_serverName))
+    if (!inPrivateFolder(m_serverName, m_folderOwner))
         return Reply::Failed;
     QLocalSocket socket;
     socket.connectToServer(m_serverName);

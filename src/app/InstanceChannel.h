@@ -6,8 +6,10 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
+class LocalListener;
 class QDeadlineTimer;
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
@@ -31,7 +33,8 @@ class QLockFile;
 //
 // One connection costs little: a text longer than 1 MiB is refused unread, and
 // a connection that has not brought its whole text within the hand-over's
-// time-out is closed.
+// time-out is closed. A burst of connections that uses up the descriptors
+// does not end the listening: connections are taken again once they are free.
 //
 // On the wire a text is its UTF-8 bytes up to a NUL that ends it; the running
 // instance answers with one byte: ACK (0x06) when it acts on the text, NAK
@@ -48,6 +51,10 @@ class InstanceChannel final : public QObject
 
 public:
     explicit InstanceChannel(const QString &key, QObject *parent = nullptr);
+    // The folders must belong to folderOwner instead of this process's user:
+    // lets a test meet a folder of another user without root, which giving a
+    // folder away takes.
+    InstanceChannel(const QString &key, uid_t folderOwner, QObject *parent = nullptr);
     ~InstanceChannel() override;
 
     // True when another start of this key held the lock at construction.
@@ -106,11 +113,12 @@ private:
 
     bool m_running = false;
     bool m_quitting = false;
+    uid_t m_folderOwner;
     QString m_key;
     QString m_serverName;
     int m_connectionTimeoutMs;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalListener *m_server = nullptr;
     // Bytes of connections that have not ended yet.
     QHash<QLocalSocket *, QByteArray> m_pending;
 };

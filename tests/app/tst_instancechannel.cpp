@@ -1,6 +1,7 @@
 #include "app/InstanceChannel.h"
 #include "support/LogCatcher.h"
 #include "support/TestEnvironment.h"
+#include "support/TestTimers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,14 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -35,6 +39,8 @@ enum Place { InRuntime, InPerUser, InOwnTemp, Nowhere };
 
 // Makes a folder as it may be found: "private" (mode 0700), "open" (0777),
 // "link" (a link to a private folder) or "other user" (0700, another owner).
+// Giving a folder away takes root; without it an "other user" folder stays
+// this user's, and the channel is told that folders belong to another user.
 bool makeFolder(const QString &path, const QString &state)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -46,9 +52,9 @@ bool makeFolder(const QString &path, const QString &state)
         return false;
     if (state == QLatin1String("open"))
         return ::chmod(name.constData(), 0777) == 0;
-    if (state == QLatin1String("other user"))
+    if (state == QLatin1String("other user") && ::geteuid() == 0)
         return ::chown(name.constData(), kOtherUser, kOtherUser) == 0;
-    return state == QLatin1String("private");
+    return state == QLatin1String("private") || state == QLatin1String("other user");
 }
 
 // An environment variable set for a while.
@@ -79,17 +85,23 @@ private:
     std::optional<QByteArray> m_old;
 };
 
-// A socket file as a crashed program leaves it: bound, then closed, never removed.
-bool leaveStaleSocket(const QString &path)
+sockaddr_un socketAddress(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
-    if (name.size() >= int(sizeof(address.sun_path)))
-        return false;
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+    std::memcpy(address.sun_path, name.constData(), size_t(qMin(name.size(), qsizetype(sizeof(address.sun_path)) - 1)));
+    return address;
+}
+
+// A socket file as a crashed program leaves it: bound, then closed, never removed.
+bool leaveStaleSocket(const QString &path)
+{
+    if (QFile::encodeName(path).size() >= int(sizeof(sockaddr_un::sun_path)))
+        return false;
+    const sockaddr_un address = socketAddress(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
     if (fd >= 0)
         ::close(fd);
     return bound && QFileInfo::exists(path);
@@ -103,6 +115,62 @@ bool handOver(InstanceChannel &later, const QString &text)
     // Its own time-out ends it first.
     const bool finished = QTest::qWaitFor([&handedOver] { return handedOver.isFinished(); }, 10000);
     return handedOver.result() && finished;
+}
+
+// The process's descriptor limit lowered for a while, to a few more than are
+// open, so a handful of connections use up what is left.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int spare)
+    {
+        int highest = 0;
+        const QDir open(QStringLiteral("/proc/self/fd"));
+        for (const QString &name : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            highest = qMax(highest, name.toInt());
+        if (::getrlimit(RLIMIT_NOFILE, &m_old) != 0)
+            return;
+        rlimit lowered = m_old;
+        lowered.rlim_cur = rlim_t(highest + 1 + spare);
+        m_lowered = lowered.rlim_cur < m_old.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit()
+    {
+        if (m_lowered)
+            ::setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+    bool isLowered() const { return m_lowered; }
+
+private:
+    rlimit m_old = {};
+    bool m_lowered = false;
+};
+
+// Descriptors closed when the test ends, however it ends.
+struct Descriptors
+{
+    std::vector<int> fds;
+    Descriptors() = default;
+    Descriptors(const Descriptors &) = delete;
+    Descriptors &operator=(const Descriptors &) = delete;
+    ~Descriptors() { closeAll(); }
+    void closeAll()
+    {
+        for (const int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+};
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList result;
+    for (const QList<QVariant> &arguments : spy)
+        result << arguments.at(0).toString();
+    return result;
 }
 
 } // namespace
@@ -122,6 +190,8 @@ private slots:
     void folderOpenedToOthersIsNotUsed();
     void connectionThatNeverEndsItsTextIsLetGo_data();
     void connectionThatNeverEndsItsTextIsLetGo();
+    void firstKeepsListeningWhenDescriptorsRunOut();
+    void endingLeavesASocketThatReplacedItsOwn();
 
     void laterStartHandsItsTextToTheFirst();
     void textArrivesAsSent_data();
@@ -398,8 +468,14 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
     QFETCH(QString, ownTemp);
     QFETCH(Place, expected);
 
-    if ((runtime == QLatin1String("other user") || ownTemp == QLatin1String("other user")) && ::geteuid() != 0)
-        QSKIP("giving a folder to another user takes root");
+    const bool otherUser = runtime == QLatin1String("other user") || ownTemp == QLatin1String("other user");
+    // Without root the folder stays this user's and the channel expects
+    // another owner instead (see makeFolder), so no folder of this user's
+    // is used either.
+    const bool toldOtherOwner = otherUser && ::geteuid() != 0;
+    const uid_t folderOwner = toldOtherOwner ? kOtherUser : ::geteuid();
+    if (toldOtherOwner)
+        expected = Nowhere;
 
     // A directory-service account's home.
     const QString appData =
@@ -444,9 +520,9 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
         QVERIFY(prepare(ownTempFolder, ownTemp));
 
     LogCatcher log;
-    InstanceChannel first(kKey);
+    InstanceChannel first(kKey, folderOwner);
     QVERIFY(!first.isRunning());
-    InstanceChannel later(kKey);
+    InstanceChannel later(kKey, folderOwner);
     QVERIFY(later.isRunning());
     if (expected == Nowhere) {
         QCOMPARE(first.serverName(), QString());
@@ -472,6 +548,12 @@ void TestInstanceChannel::socketLivesInAFolderOnlyTheUserEnters()
     for (const auto &server : taken) {
         server->waitForNewConnection(0);
         QVERIFY2(!server->hasPendingConnections(), qPrintable(server->fullServerName()));
+    }
+    // Refused for its owner, not by chance.
+    if (otherUser) {
+        const QString refused = (runtime == QLatin1String("other user") ? runtimeFolder : ownTempFolder) +
+                                QStringLiteral(" for the single-instance socket: it belongs to another user");
+        QVERIFY2(!log.lines().filter(refused).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
     }
 }
 
@@ -529,6 +611,91 @@ void TestInstanceChannel::connectionThatNeverEndsItsTextIsLetGo()
     QVERIFY(handOver(later, QStringLiteral("after")));
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("after"));
+}
+
+void TestInstanceChannel::firstKeepsListeningWhenDescriptorsRunOut()
+{
+    const QString retryTimer = QStringLiteral("acceptRetryTimer");
+    // Far past the first instance's rest after a failed accept.
+    constexpr int kPastRetry = 60000;
+    TestTimers timers;
+    LogCatcher log;
+    InstanceChannel first(kKey);
+    QVERIFY(first.isListening());
+    // The burst's connections stay until the test closes them.
+    first.setConnectionTimeout(600000);
+    QSignalSpy received(&first, &InstanceChannel::messageAvailable);
+    const auto failedAccepts = [&log] {
+        return log.lines().filter(QStringLiteral("Cannot take a connection from a later start")).size();
+    };
+    const auto taken = [&first] { return first.findChildren<QLocalSocket *>().size(); };
+    const sockaddr_un address = socketAddress(first.serverName());
+
+    Descriptors burst;
+    {
+        DescriptorLimit limit(16);
+        QVERIFY(limit.isLowered());
+        // Each connection takes a descriptor here and one in the first
+        // instance. When the last free one would go to a start, this one is
+        // given back, so that it is the first instance's accept that fails.
+        Descriptors spare;
+        spare.fds.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        QVERIFY(spare.fds.back() >= 0);
+
+        // Starts that connect and send nothing, until the first cannot take one.
+        while (failedAccepts() == 0 && first.isListening()) {
+            int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0 && errno == EMFILE && !spare.fds.empty()) {
+                spare.closeAll();
+                fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            }
+            QVERIFY2(fd >= 0, std::strerror(errno));
+            burst.fds.push_back(fd);
+            QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+            const qsizetype before = taken();
+            QTRY_VERIFY(taken() > before || failedAccepts() > 0 || !first.isListening());
+        }
+
+        QVERIFY2(first.isListening(), "the first instance stopped listening after a failed accept");
+        QVERIFY(QFileInfo::exists(first.serverName()));
+        QCOMPARE(failedAccepts(), 1);
+        // It rests rather than trying again at once on a socket that stays readable.
+        QCOMPARE(timers.running(retryTimer), 1);
+
+        // Tried again while still short of descriptors: it rests again, and
+        // says nothing new about the same outage.
+        timers.advance(kPastRetry);
+        QCOMPARE(timers.running(retryTimer), 0);
+        QTRY_COMPARE(timers.running(retryTimer), 1);
+        QCOMPARE(failedAccepts(), 1);
+    }
+
+    // The burst ends and descriptors are free again: the next try takes the
+    // waiting connection, and later starts are heard.
+    burst.closeAll();
+    timers.advance(kPastRetry);
+    QTRY_VERIFY(!log.lines().filter(QStringLiteral("Taking connections from later starts again")).isEmpty());
+    InstanceChannel later(kKey);
+    QVERIFY(later.isRunning());
+    QVERIFY(handOver(later, QStringLiteral("after the burst")));
+    QTRY_VERIFY(texts(received).contains(QStringLiteral("after the burst")));
+    QCOMPARE(failedAccepts(), 1);
+}
+
+void TestInstanceChannel::endingLeavesASocketThatReplacedItsOwn()
+{
+    auto first = std::make_unique<InstanceChannel>(kKey);
+    const QString name = first->serverName();
+    // Someone else has put a socket of their own under the name meanwhile.
+    QVERIFY(QFile::remove(name));
+    QLocalServer newer;
+    QVERIFY(newer.listen(name));
+
+    first.reset();
+    QLocalSocket peer;
+    peer.connectToServer(name);
+    QVERIFY(peer.waitForConnected(5000));
+    QVERIFY(newer.waitForNewConnection(5000));
 }
 
 QTEST_MAIN(TestInstanceChannel)
