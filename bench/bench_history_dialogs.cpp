@@ -336,53 +336,45 @@ int main(int argc, char *argv[])
     const double shellYoungDescending = shellBestMs(youngFile, timeScript("DESC", youngRows));
     const double shellOldNewest = shellBestMs(oldFile, timeScript("DESC", oldRows));
 
-    print("profile_manager_open_one_year", manager.best, "ms");
-    print("profile_manager_open_one_year_median", manager.median, "ms");
+    // A timing as its best and its median, and beside the shell's time for
+    // the same rows with the ratio of the two.
+    const auto printTiming = [](const char *name, const Timing &timing) {
+        print(name, timing.best, "ms");
+        print(QByteArray(QByteArray(name) + "_median").constData(), timing.median, "ms");
+    };
+    const auto printBesideShell = [&](const char *name, const Timing &timing, const char *shellName, double shell) {
+        printTiming(name, timing);
+        print(shellName, shell, "ms");
+        print(QByteArray(QByteArray("ratio_") + name).constData(), timing.best / shell, "x");
+    };
+    printTiming("profile_manager_open_one_year", manager);
     print("profile_manager_open_statements", double(managerStatements), "statements");
     print("sqlite3_shell_grouped_average_per_entry", shellAverage, "ms");
     print("ratio_profile_manager_open", manager.best / shellAverage, "x");
-    print("band_refresh", bands.best, "ms");
-    print("band_refresh_median", bands.median, "ms");
+    printTiming("band_refresh", bands);
     print("band_refresh_statements", double(bandStatements), "statements");
     print("sqlite3_shell_band_statements", shellBands, "ms");
     print("ratio_band_refresh", bands.best / shellBands, "x");
-    print("history_open_first_keyword", opening.best, "ms");
-    print("history_open_first_keyword_median", opening.median, "ms");
-    print("history_profile_all", profileItem.best, "ms");
-    print("history_profile_all_median", profileItem.median, "ms");
+    printTiming("history_open_first_keyword", opening);
+    printTiming("history_profile_all", profileItem);
     print("history_profile_all_statements", double(profileStatements), "statements");
     print("sqlite3_shell_history_first_rows", shellHistory, "ms");
     print("ratio_history_profile_all", profileItem.best / shellHistory, "x");
-    print("history_sort_by_rank", rankSort.best, "ms");
-    print("history_sort_by_rank_median", rankSort.median, "ms");
-    print("sqlite3_shell_sort_by_rank_first_rows", shellRankSort, "ms");
-    print("ratio_history_sort_by_rank", rankSort.best / shellRankSort, "x");
-    print("history_sort_by_keyword", keywordSort.best, "ms");
-    print("history_sort_by_keyword_median", keywordSort.median, "ms");
-    print("sqlite3_shell_sort_by_keyword_first_rows", shellKeywordSort, "ms");
-    print("ratio_history_sort_by_keyword", keywordSort.best / shellKeywordSort, "x");
-    print("history_batch_by_rank", rankBatch.best, "ms");
-    print("history_batch_by_rank_median", rankBatch.median, "ms");
-    print("history_batch_by_keyword", keywordBatch.best, "ms");
-    print("history_batch_by_keyword_median", keywordBatch.median, "ms");
-    print("history_batch_unsorted", unsortedBatch.best, "ms");
-    print("history_batch_unsorted_median", unsortedBatch.median, "ms");
+    printBesideShell("history_sort_by_rank", rankSort, "sqlite3_shell_sort_by_rank_first_rows", shellRankSort);
+    printBesideShell("history_sort_by_keyword", keywordSort, "sqlite3_shell_sort_by_keyword_first_rows",
+                     shellKeywordSort);
+    printTiming("history_batch_by_rank", rankBatch);
+    printTiming("history_batch_by_keyword", keywordBatch);
+    printTiming("history_batch_unsorted", unsortedBatch);
     print("ratio_history_batch_by_rank", rankBatch.best / unsortedBatch.best, "x");
     print("ratio_history_batch_by_keyword", keywordBatch.best / unsortedBatch.best, "x");
-    print("history_young_profile_date_ascending", youngAscending.best, "ms");
-    print("history_young_profile_date_ascending_median", youngAscending.median, "ms");
-    print("sqlite3_shell_young_profile_date_ascending", shellYoungAscending, "ms");
-    print("ratio_history_young_profile_date_ascending", youngAscending.best / shellYoungAscending, "x");
-    print("history_young_profile_date_descending", youngDescending.best, "ms");
-    print("history_young_profile_date_descending_median", youngDescending.median, "ms");
-    print("sqlite3_shell_young_profile_date_descending", shellYoungDescending, "ms");
-    print("ratio_history_young_profile_date_descending", youngDescending.best / shellYoungDescending, "x");
-    print("history_old_profile_newest_first", oldNewest.best, "ms");
-    print("history_old_profile_newest_first_median", oldNewest.median, "ms");
-    print("sqlite3_shell_old_profile_newest_first", shellOldNewest, "ms");
-    print("ratio_history_old_profile_newest_first", oldNewest.best / shellOldNewest, "x");
-    print("history_old_profile_item", oldItem.best, "ms");
-    print("history_old_profile_item_median", oldItem.median, "ms");
+    printBesideShell("history_young_profile_date_ascending", youngAscending,
+                     "sqlite3_shell_young_profile_date_ascending", shellYoungAscending);
+    printBesideShell("history_young_profile_date_descending", youngDescending,
+                     "sqlite3_shell_young_profile_date_descending", shellYoungDescending);
+    printBesideShell("history_old_profile_newest_first", oldNewest, "sqlite3_shell_old_profile_newest_first",
+                     shellOldNewest);
+    printTiming("history_old_profile_item", oldItem);
     print("history_young_profile_first_rows", youngRows, "rows");
     print("history_old_profile_first_rows", oldRows, "rows");
     print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");
