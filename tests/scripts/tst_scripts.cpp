@@ -175,6 +175,10 @@ void TestScripts::builds()
     environment.insert(QStringLiteral("PATH"), checkout.filePath(QStringLiteral("stand-ins")) + QLatin1Char(':') +
                                                    qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("STUB_LOG"), log);
+    // Where the scripts make their temporary folders, to see that none is left.
+    const QString temporary = checkout.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     // Seconds a benchmark may take: few for a stand-in, more for a real one
     // on small files.
     environment.insert(QStringLiteral("POLLWICK_BENCH_LIMIT"),
@@ -187,6 +191,8 @@ void TestScripts::builds()
     QVERIFY2(faulty.isEmpty() ? process.exitCode() == 0 : process.exitCode() != 0, qPrintable(output));
     if (!said.isEmpty())
         QVERIFY2(output.split(QLatin1Char('\n')).contains(said), qPrintable(output));
+    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
