@@ -33,6 +33,15 @@ QString cleanedName(const QString &name)
     return QString(name).remove(unsafe);
 }
 
+// A finished box's text: the report's file name, named after its profile
+// and shortened as a long name is, and the folder whole, for the user to
+// find it.
+QString savedText(const QString &text, const QString &path, const QString &folder)
+{
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return text.arg(boxName(file).toHtmlEscaped(), boxFolder(folder).toHtmlEscaped());
+}
+
 // The summary's rows, copied in the order the user sees them.
 void copyShownRows(const KeywordsSummaryTable *shown, const QStandardItemModel *from, QStandardItemModel *to)
 {
@@ -163,9 +172,7 @@ void MainWindow::announceReport(const QString &path, const QString &folder, QStr
         title = tr("Report Generate Finished!");
     if (text.isEmpty())
         text = tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>");
-    // Report files are named after the profile.
-    const QString file = boxName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).toHtmlEscaped();
-    if (showMessageBox(this, QMessageBox::Information, title, text.arg(file, folder.toHtmlEscaped()),
+    if (showMessageBox(this, QMessageBox::Information, title, savedText(text, path, folder),
                        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open) == QMessageBox::Open)
         openLocalPath(folder);
 }
@@ -261,8 +268,8 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     }
     const QMessageBox::StandardButton answer = showMessageBox(
         this, QMessageBox::Information, tr("Report Generated!"),
-        tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")
-            .arg(boxName(report.getQuickPrintFile()).toHtmlEscaped(), folder.toHtmlEscaped()),
+        savedText(tr("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>"),
+                  report.getQuickPrintFile(), folder),
         QMessageBox::Ok | QMessageBox::Open, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         openLocalPath(folder);

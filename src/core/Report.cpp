@@ -117,6 +117,6 @@ bool Report::writeGroupReports(GroupReport kind, const std::function<bool()> &wr
     showMessageBox(qobject_cast<QWidget *>(parent()), QMessageBox::Warning, tr("Invalid File Name!"),
                    tr("File name is invalid, can not create the files of the groups <b>%1</b> in the folder "
                       "<b>%2</b>, please set a valid folder!")
-                       .arg(failed.join(QStringLiteral(", ")), exportDir.toHtmlEscaped()));
+                       .arg(failed.join(QStringLiteral(", ")), boxFolder(exportDir).toHtmlEscaped()));
     return false;
 }

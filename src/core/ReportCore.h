@@ -2,6 +2,7 @@
 
 #include "ReportProgress.h"
 #include "model/KeywordProject.h"
+#include "settings/FileNameFit.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -93,11 +94,14 @@ public:
     // report, until the list of profiles changes.
     void setReportExportDir(const QString &folder);
     // The full path of a report file of the kind ("CSV" has patterns of its
-    // own, other kinds only inform) with the label in parentheses.
+    // own, other kinds only inform) with the label in parentheses. A quick
+    // report's keyword or group name too long for the name is cut and
+    // tagged as a site is.
     QString getReportFileName(const QString &kind, const QString &label);
     // The name of one group's graphic or basic PDF: the group name is cleaned
-    // like a site text, and the label stays in front of a simple name, so the
-    // groups of one report never share a file.
+    // like a site text, and cut and tagged as one when too long; the label
+    // stays in front of a simple name, so the groups of one report never
+    // share a file.
     QString getGroupReportFileName(GroupReport report, const QString &group);
     // The file and, as export folder, a folder named like it beside it
     // (created when missing).
@@ -225,6 +229,9 @@ private:
     // The rows of the period (all profiles' or the profile's), children of `owner`.
     QList<EngineItem *> csvRows(QObject *owner);
     QString buildFileName(const QString &kind, const QString &label, bool groupLabel);
+    // The path of the name built around the profile's site text, fitted
+    // among the stored profiles' names.
+    QString buildFileName(const FileNameFit::NameFor &nameFor);
     // The profile's stored URL; empty without a profile.
     QString profileUrl() const;
     // The file's own name around the given site text.

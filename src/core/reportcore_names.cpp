@@ -104,16 +104,27 @@ QString ReportCore::getGroupReportFileName(GroupReport report, const QString &gr
 {
     // The group name is cleaned like a site, the label after translation.
     const QString name = cleanedForFileName(group).replace(QChar(0), QLatin1Char('_'));
-    const QString label =
-        safeLabel(report == GroupReport::Graphic ? tr("Graphic-%1").arg(name) : tr("Basic-%1").arg(name));
-    return buildFileName(QStringLiteral("PDF"), label, true);
+    const auto labelOf = [&](const QString &part) {
+        return safeLabel(report == GroupReport::Graphic ? tr("Graphic-%1").arg(part) : tr("Basic-%1").arg(part));
+    };
+    return buildFileName([&](const QString &site) {
+        // A group name too long for the name is cut and tagged as a site is,
+        // with its own tag, so two long names alike at the start differ.
+        return FileNameFit::fitSite(name, group, [&](const QString &fitted) {
+            return buildName(QStringLiteral("PDF"), labelOf(fitted), true, site);
+        });
+    });
 }
 
 QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
 {
+    return buildFileName([&](const QString &site) { return buildName(kind, label, groupLabel, site); });
+}
+
+QString ReportCore::buildFileName(const FileNameFit::NameFor &nameFor)
+{
     static KeptNames files([](const QString &url) { return cleanedForFileName(urlWithoutHttp(url)); });
-    return exportDir + QLatin1Char('/') +
-           files.name(profileUrl(), [&](const QString &part) { return buildName(kind, label, groupLabel, part); });
+    return exportDir + QLatin1Char('/') + files.name(profileUrl(), nameFor);
 }
 
 QString ReportCore::profileUrl() const
@@ -135,14 +146,21 @@ QString ReportCore::buildName(const QString &kind, const QString &label, bool gr
     QString name;
     if (quickPrint) {
         POLLWICK_REPORT_TRACE("getReportFileName");
-        QString part = site;
+        const QString day = tr("%1").arg(startDate.toString(kDayFormat));
+        const auto named = [&](const QString &part) { return tr("%3_%2.%1").arg(exportFormat, day, part); };
+        QString item = keywordName;
         if (!groupName.isEmpty()) {
             POLLWICK_REPORT_TRACE("getReportFileName");
-            part = tr("%1_%2").arg(site, groupName);
-        } else if (!keywordName.isEmpty()) {
-            part = tr("%1_%2").arg(site, keywordName);
+            item = groupName;
         }
-        name = tr("%3_%2.%1").arg(exportFormat, tr("%1").arg(startDate.toString(kDayFormat)), part);
+        if (item.isEmpty()) {
+            name = named(site);
+        } else {
+            // A long keyword (or group) is cut and tagged as a site is, with
+            // a tag of its own: a name too long is never written.
+            name = FileNameFit::fitSite(item, item,
+                                        [&](const QString &fitted) { return named(tr("%1_%2").arg(site, fitted)); });
+        }
     } else {
         name = tr("%3%4(%2).%1").arg(exportFormat, period, labelText, site);
     }

@@ -136,7 +136,7 @@ void DialogExportProfileData::on_pushButtonOk_clicked()
         this, QMessageBox::Information, tr("Exporting Completed"),
         tr("<p>Profile has exported to folder: <b>%1</b><br>File name is <b>%2</b><br><br>Click <b>Open</b> to open "
            "this folder.</p>")
-            .arg(folder.toHtmlEscaped(), boxName(QFileInfo(exportFilePath()).fileName()).toHtmlEscaped()),
+            .arg(boxFolder(folder).toHtmlEscaped(), boxName(QFileInfo(exportFilePath()).fileName()).toHtmlEscaped()),
         QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         openLocalPath(folder);

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QList>
+#include <QTextBoundaryFinder>
 
 #include <limits>
 #include <utility>
@@ -16,6 +18,11 @@ qsizetype encodedSize(const QString &name)
     return QFile::encodeName(name).size();
 }
 
+bool fits(const QString &name)
+{
+    return encodedSize(name) <= FileNameFit::kMaxNameBytes;
+}
+
 // The site, cut when needed, and the tag of the URL, within the name's room.
 QString tagged(const QString &site, const QString &url, const FileNameFit::NameFor &nameFor)
 {
@@ -23,21 +30,28 @@ QString tagged(const QString &site, const QString &url, const FileNameFit::NameF
         QLatin1Char('~') +
         QString::fromLatin1(
             QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(kHashDigits));
-    // What the name holds besides the site; whole characters only, so no half
-    // of a multi-byte or surrogate pair remains.
-    const qsizetype frame = encodedSize(nameFor(site)) - encodedSize(site);
-    const qsizetype keep = FileNameFit::kMaxNameBytes - frame - encodedSize(tail);
-    qsizetype end = 0;
-    qsizetype bytes = 0;
-    while (end < site.size()) {
-        const qsizetype next = end + (site.at(end).isHighSurrogate() && end + 1 < site.size() ? 2 : 1);
-        const qsizetype size = encodedSize(site.mid(end, next - end));
-        if (bytes + size > keep)
-            break;
-        bytes += size;
-        end = next;
+    const QString whole = nameFor(site + tail);
+    if (fits(whole))
+        return whole;
+    // The longest start of the site whose name fits, cut between whole
+    // characters: never within a multi-byte or surrogate pair, nor between a
+    // letter and its marks. The room is asked of the name, not reckoned,
+    // because a name may fit a part of its own (a keyword) into what the site
+    // leaves; a longer start never fits where a shorter one does not.
+    QList<qsizetype> ends{0};
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, site);
+    for (qsizetype end = characters.toNextBoundary(); end > 0 && end < site.size(); end = characters.toNextBoundary())
+        ends.append(end);
+    qsizetype low = 0; // the longest known to fit, or the shortest there is
+    qsizetype high = ends.size();
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(nameFor(site.left(ends.at(middle)) + tail)))
+            low = middle;
+        else
+            high = middle;
     }
-    return nameFor(site.left(end) + tail);
+    return nameFor(site.left(ends.at(low)) + tail);
 }
 
 } // namespace

@@ -19,9 +19,12 @@
 //   case, as on the file systems that ignore it) is kept as it is.
 // - A name that an older profile would also get is tagged: the older profile
 //   keeps its name, so adding a profile never renames another's files.
-// - A name too long is cut at a character and tagged. When even the tag alone
-//   does not fit, the name is returned as short as it gets and the caller's
-//   write reports the failure.
+// - A name too long is cut at a character (with its marks) and tagged. When
+//   even the tag alone does not fit, the name is returned as short as it
+//   gets and the caller's write reports the failure.
+// A name may hold a second part fitted the same way (a keyword or a group
+// name, tagged with its own hash): the site is then cut only when the name
+// would not fit even with that part cut to its tag.
 namespace FileNameFit {
 
 constexpr qsizetype kMaxNameBytes = 255;
@@ -32,7 +35,8 @@ using NameFor = std::function<QString(const QString &)>;
 using SiteOf = std::function<QString(const QString &)>;
 
 // `site` is the text made from the profile URL `url`: the name fitted to the
-// length alone.
+// length alone. Any other part of a name is fitted alike, with the text it
+// was made from in place of the URL.
 QString fitSite(const QString &site, const QString &url, const NameFor &nameFor);
 
 // The name of profile `url`'s file among the stored profiles `oldestFirst`

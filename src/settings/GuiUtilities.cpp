@@ -173,37 +173,50 @@ QString boxName(const QString &name)
     return line.fittedText(boxLineWidth(QFontMetrics(font)));
 }
 
-QString boxPath(const QString &path)
+namespace {
+
+// The text with places to break a line, zero-width spaces, where a run of it
+// before `end` with no such place is longer than a line of a box: such a run
+// would widen the box to its length. Runs from `end` on are left as they are.
+QString withLineBreaks(const QString &text, qsizetype end)
 {
-    const int fileStart = int(path.lastIndexOf(QLatin1Char('/'))) + 1;
-    const QString text = path.left(fileStart) + boxName(path.mid(fileStart));
     const QFontMetrics metrics(boxNameFont());
     const int width = boxLineWidth(metrics);
-    // A run of the folder with no place to break the line, longer than a
-    // line, would widen the box to its length: it gets places to break,
-    // zero-width spaces, where a line is full. The file name's runs fit
-    // already.
     QString shown;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    int start = 0;
-    for (int end = int(breaks.toNextBoundary()); end > 0; end = int(breaks.toNextBoundary())) {
-        int line = start; // where the run's part on this line starts
-        int fits = start; // where the longest part that fits a line ends
-        for (int at = start + 1; at <= end && line < fileStart; ++at) {
+    qsizetype start = 0;
+    for (qsizetype runEnd = breaks.toNextBoundary(); runEnd > 0; runEnd = breaks.toNextBoundary()) {
+        qsizetype line = start; // where the run's part on this line starts
+        qsizetype fits = start; // where the longest part that fits a line ends
+        for (qsizetype at = start + 1; at <= runEnd && line < end; ++at) {
             // Never within a character.
-            if (at < end && (text.at(at).isLowSurrogate() || text.at(at).isMark()))
+            if (at < runEnd && (text.at(at).isLowSurrogate() || text.at(at).isMark()))
                 continue;
             if (fits > line && metrics.horizontalAdvance(text.mid(line, at - line)) > width) {
-                const int cut = std::min(fits, fileStart);
+                const qsizetype cut = std::min(fits, end);
                 shown += text.mid(line, cut - line) + QChar(0x200B);
                 line = cut;
             }
             fits = at;
         }
-        shown += text.mid(line, end - line);
-        start = end;
+        shown += text.mid(line, runEnd - line);
+        start = runEnd;
     }
     return shown;
+}
+
+} // namespace
+
+QString boxPath(const QString &path)
+{
+    // The file name's runs fit a line already.
+    const qsizetype fileStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return withLineBreaks(path.left(fileStart) + boxName(path.mid(fileStart)), fileStart);
+}
+
+QString boxFolder(const QString &text)
+{
+    return withLineBreaks(text, text.size());
 }
 
 namespace {
@@ -367,12 +380,13 @@ QString readyExportFolder(QWidget *parent, const QString &folder)
     QString wanted = folder.trimmed();
     QString reason;
     while (!Platform::makeUserFolder(wanted, &reason)) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("GuiUtilities", "Invalid Export Folder"),
-                        QCoreApplication::translate("GuiUtilities",
-                                                    "Pollwick cannot create the export folder <b>%1</b>: %2.<br><br>"
-                                                    "Click <b>Choose Folder</b> to export to another folder.")
-                            .arg(QDir::toNativeSeparators(wanted).toHtmlEscaped(), reason.toHtmlEscaped()),
-                        QMessageBox::Open | QMessageBox::Cancel, parent);
+        QMessageBox box(
+            QMessageBox::Warning, QCoreApplication::translate("GuiUtilities", "Invalid Export Folder"),
+            QCoreApplication::translate("GuiUtilities",
+                                        "Pollwick cannot create the export folder <b>%1</b>: %2.<br><br>"
+                                        "Click <b>Choose Folder</b> to export to another folder.")
+                .arg(boxFolder(QDir::toNativeSeparators(wanted)).toHtmlEscaped(), boxFolder(reason).toHtmlEscaped()),
+            QMessageBox::Open | QMessageBox::Cancel, parent);
         box.setTextFormat(Qt::RichText);
         box.button(QMessageBox::Open)->setText(QCoreApplication::translate("GuiUtilities", "Choose Folder..."));
         box.setDefaultButton(QMessageBox::Open);

@@ -65,6 +65,10 @@ QString boxName(const QString &name);
 // break the line, is given such places (zero-width spaces), so the folder
 // never widens the box either. Escape it after, for rich text.
 QString boxPath(const QString &path);
+// A folder, or a text that names one (a reason a folder cannot be made), as
+// a message box shows it: whole, with such places to break a part too long
+// for a line, so it never widens the box. Escape it after, for rich text.
+QString boxFolder(const QString &text);
 // A one-line text input, run through execDialog, that starts with `text`
 // (pass an empty text for an empty field). True when it was accepted; `text`
 // then holds what was entered. The label's %1, %2, ... take the names

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/LongTexts.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/UpdateRunHarness.h"
@@ -111,13 +112,18 @@ private slots:
     void unwritableFolder();
 
 private:
-    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
+    // `firstKeyword`, when given, names the first profile's first keyword.
+    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword = QString());
 };
 
-MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder)
+MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword)
 {
     [&] {
         QVERIFY(harness.generate(kSize));
+        if (!firstKeyword.isEmpty()) {
+            QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET keyword_name = ? WHERE keyword_name = ?"),
+                                      {firstKeyword, RankFixtureGenerator::keywordText(0, 0)}));
+        }
         // A group whose name a file name cannot hold.
         QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET groupname = 'a/b:c' WHERE groupname = 'Brand'")));
         QVERIFY(
@@ -138,18 +144,31 @@ void TestQuickReport::itemsWriteTheirPdf_data()
     QTest::addColumn<QString>("keywordChild");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("fileNamePart");
+    QTest::addColumn<QString>("keyword"); // the first keyword's name; empty keeps the generated one
     QTest::newRow("profile") << ""
                              << ""
                              << "quickprint_p.png"
-                             << "_2024-06-30.pdf";
+                             << "_2024-06-30.pdf"
+                             << "";
     QTest::newRow("group") << "a/b:c"
                            << ""
                            << "quickprint_g.png"
-                           << "_abc_2024-06-30.pdf";
+                           << "_abc_2024-06-30.pdf"
+                           << "";
     QTest::newRow("keyword") << "a/b:c"
                              << "first"
                              << "quickprint.png"
-                             << ".pdf";
+                             << ".pdf"
+                             << "";
+    // Names too long for a file name whole.
+    QTest::newRow("Japanese keyword") << "a/b:c"
+                                      << "first"
+                                      << "quickprint.png"
+                                      << ".pdf" << LongTexts::kJapaneseKeyword;
+    QTest::newRow("Latin keyword") << "a/b:c"
+                                   << "first"
+                                   << "quickprint.png"
+                                   << ".pdf" << LongTexts::latinKeyword();
 }
 
 void TestQuickReport::itemsWriteTheirPdf()
@@ -158,11 +177,12 @@ void TestQuickReport::itemsWriteTheirPdf()
     QFETCH(QString, keywordChild);
     QFETCH(QString, picture);
     QFETCH(QString, fileNamePart);
+    QFETCH(QString, keyword);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
     const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    MainWindow &window = open(harness, folder);
+    MainWindow &window = open(harness, folder, keyword);
     QTreeWidget *tree = harness.tree();
     QTreeWidgetItem *item = tree->topLevelItem(0);
     // The profile's summary, all checked today, spares the confirmation.
@@ -189,6 +209,8 @@ void TestQuickReport::itemsWriteTheirPdf()
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), 1);
     QVERIFY2(pdfs.first().endsWith(fileNamePart), qPrintable(pdfs.first()));
+    // The report is named after the keyword's start.
+    QVERIFY2(pdfs.first().contains(QLatin1Char('_') + keyword.left(40)), qPrintable(pdfs.first()));
     QCOMPARE(PdfFile::pageCount(QDir(folder).filePath(pdfs.first())), 1);
     QVERIFY(answerer.boxes().last().text.contains(folder.toHtmlEscaped()));
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});

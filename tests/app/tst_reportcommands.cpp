@@ -22,6 +22,7 @@
 #include "support/UrlCatcher.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -99,6 +100,8 @@ private slots:
     void failureBoxesNameTheirFolderWhole();
     void pdfCommands_data();
     void pdfCommands();
+    void boxesNameTheFolderWhole_data();
+    void boxesNameTheFolderWhole();
 
 private:
     MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
@@ -452,6 +455,111 @@ void TestReportCommands::pdfCommands()
                                                           "<b>open</b> to view the folder!</p>")
                                                .arg(file.toHtmlEscaped(), folder.toHtmlEscaped())});
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+}
+
+void TestReportCommands::boxesNameTheFolderWhole_data()
+{
+    QTest::addColumn<QString>("command"); // an action, or the quick report's slot
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("folderState"); // "writable", "cannot be made", or "files taken" by folders
+
+    QTest::newRow("quick report written") << "on_toolButtonQuickKeywordPrint_clicked"
+                                          << "Report Generated!"
+                                          << "writable";
+    QTest::newRow("report written") << "action_PDF"
+                                    << "Report Generate Finished!"
+                                    << "writable";
+    QTest::newRow("profile data exported") << "action_Export_Profile"
+                                           << "Exporting Completed"
+                                           << "writable";
+    QTest::newRow("folder that cannot be made") << "on_toolButtonQuickKeywordPrint_clicked"
+                                                << "Invalid Export Folder"
+                                                << "cannot be made";
+    QTest::newRow("group reports not written") << "action_PDF_Graphic"
+                                               << "Invalid File Name!"
+                                               << "files taken";
+}
+
+// A folder with a part of 200 characters and no place to break a line: the
+// box names it whole, for the user to find it or to choose another, and is
+// as wide as with a part of words. A report written is named by its file
+// name.
+void TestReportCommands::boxesNameTheFolderWhole()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    QFETCH(QString, folderState);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    open(harness, QString());
+
+    // Writes as OK would, a file per group where the dialog offers it.
+    const auto write = [](QDialog *dialog) {
+        if (auto *perGroup = dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxSingleFileForGroup")))
+            perGroup->setChecked(true);
+        return writeReport()(dialog);
+    };
+    struct Shown
+    {
+        QString folder; // the folder the command was given
+        QString text;
+        int width = 0;
+        QStringList files; // written into the folder
+    };
+    const auto shownFor = [&](const QString &parent) {
+        Shown shown;
+        [&] {
+            QVERIFY(QDir().mkpath(parent));
+            shown.folder = folderState == QLatin1String("cannot be made")
+                               ? DbSeams::pathUnderRegularFile(parent, QStringLiteral("reports"))
+                               : parent + QStringLiteral("/reports");
+            ProgramOptions::instance()->setAutoExportLocation(shown.folder);
+            if (folderState == QLatin1String("files taken")) {
+                DialogAnswerer written(write);
+                runCommand(harness, command);
+                const QStringList files = QDir(shown.folder).entryList(QDir::Files);
+                QVERIFY(!files.isEmpty());
+                for (const QString &file : files)
+                    QVERIFY(QDir(shown.folder).remove(file) && QDir(shown.folder).mkdir(file));
+            }
+            DialogAnswerer answerer([&](QDialog *dialog) {
+                auto *message = qobject_cast<QMessageBox *>(dialog);
+                if (message && message->windowTitle() == box) {
+                    // A box fixes its size as it shows.
+                    message->show();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    shown.text = message->text();
+                    shown.width = message->width();
+                    message->hide();
+                }
+                return write(dialog);
+            });
+            runCommand(harness, command);
+            QVERIFY2(answerer.titles().contains(box), qPrintable(answerer.titles().join(QLatin1Char(','))));
+            shown.files = QDir(shown.folder).entryList(QDir::Files);
+        }();
+        return shown;
+    };
+
+    // The same folder with blanks, places to break a line, as a reference.
+    QString part;
+    while (part.size() < 200)
+        part += QStringLiteral("Client_rank_reports_");
+    part.truncate(200);
+    const Shown reference =
+        shownFor(harness.db().env().filePath(QString(part).replace(QLatin1Char('_'), QLatin1Char(' '))));
+    const QString parent = harness.db().env().filePath(part);
+    const Shown shown = shownFor(parent);
+
+    // A place to break a line shows as nothing.
+    const QString text = QString(shown.text).remove(QChar(0x200B));
+    QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(shown.folder.toHtmlEscaped())), qPrintable(text));
+    // Why it cannot be made names the part too.
+    if (folderState == QLatin1String("cannot be made"))
+        QVERIFY2(text.contains(parent.toHtmlEscaped() + QStringLiteral("/not-a-folder is not a folder")),
+                 qPrintable(text));
+    for (const QString &file : shown.files)
+        QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(file.toHtmlEscaped())), qPrintable(text));
+    QCOMPARE(shown.width, reference.width);
 }
 
 // Boxes wrap their text at half their screen's width, at most 500 pixels, and

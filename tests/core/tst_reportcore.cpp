@@ -8,6 +8,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/CsvReader.h"
 #include "support/FailingDevice.h"
+#include "support/LongTexts.h"
 #include "support/RankDbFixture.h"
 #include "support/ReportFixture.h"
 #include "support/SqliteFile.h"
@@ -210,6 +211,42 @@ void TestReportCore::fileNames_data()
     QTest::newRow("quick print of a keyword") << kShop << kApril12 << kApril12 << pdf << "quick keyword"
                                               << "PDF"
                                               << "seo" << false << "shop_test__seo_2015-04-12.pdf";
+    // A keyword or group too long for a name is cut between whole characters
+    // and tagged with its own hash; one that fits keeps its name. These quick
+    // names hold 43 bytes besides the part kept, the graphic one 67.
+    const QString day = QStringLiteral("_2015-04-12.pdf");
+    const QString atLimit(229, QLatin1Char('k'));
+    const QString byteOver(230, QLatin1Char('k'));
+    const QString latin = LongTexts::latinKeyword();
+    const QString japanese = LongTexts::kJapaneseKeyword;
+    const QString accented = QString(211, QLatin1Char('a')) + QStringLiteral(u"e\u0301tude for piano and strings");
+    const auto cut = [](const QString &text, qsizetype kept) {
+        return QString(text.left(kept) + ReportFixture::nameTag(text));
+    };
+    const auto quick = [&](const QString &part) { return QString(QStringLiteral("shop_test__") + part + day); };
+    QTest::newRow("quick print of a keyword at the limit") << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+                                                           << "PDF" << atLimit << false << quick(atLimit);
+    QTest::newRow("quick print of a keyword a byte too long")
+        << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+        << "PDF" << byteOver << false << quick(cut(byteOver, 212));
+    QTest::newRow("quick print of a Japanese keyword") << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+                                                       << "PDF" << japanese << false << quick(cut(japanese, 70));
+    QTest::newRow("quick print of a Latin keyword") << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+                                                    << "PDF" << latin << false << quick(cut(latin, 212));
+    QTest::newRow("a letter keeps its accent") << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+                                               << "PDF" << accented << false << quick(cut(accented, 211));
+    QTest::newRow("quick print of a long group") << kShop << kApril12 << kApril12 << pdf << "quick group"
+                                                 << "PDF" << latin << false << quick(cut(latin, 212));
+    QTest::newRow("simple name of a long keyword's quick print")
+        << kShop << kApril12 << kApril12 << pdf << "quick keyword"
+        << "PDF" << latin << true << "shop_test_0412.pdf";
+    QTest::newRow("graphic PDF of a long group")
+        << kShop << kApril1 << kApril12 << pdf << "graphic group"
+        << "PDF" << japanese << false
+        << QString(QStringLiteral("(Graphic-") + cut(japanese, 62) + ")shop_test_(2015-04-01 To 2015-04-12).pdf");
+    QTest::newRow("simple name of a long group")
+        << kShop << kApril1 << kApril12 << pdf << "basic group"
+        << "PDF" << latin << true << QString(QStringLiteral("(Basic-") + cut(latin, 212) + ")shop_test_0401.pdf");
     QTest::newRow("simple name") << kShop << kApril1 << kApril12 << pdf << name << "PDF"
                                  << "Graphic" << true << "shop_test_0401.pdf";
     QTest::newRow("simple name of a CSV") << kShop << kApril1 << kApril12 << csv << name << "CSV"
@@ -286,8 +323,8 @@ void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames_data()
 }
 
 // Cleaning makes one site text of these URLs, and their names are too long to
-// keep it whole: each report, picture folder and group report of one profile
-// still has a name the other's cannot take.
+// keep it whole: each report, picture folder, group report and quick report
+// of a long keyword of one profile still has a name the other's cannot take.
 void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames()
 {
     QFETCH(QString, url);
@@ -306,6 +343,10 @@ void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames()
                           report.getGroupReportFileName(ReportCore::GroupReport::Graphic, QStringLiteral("Main"))};
         report.setExportFormat(QStringLiteral("csv"));
         names << report.getReportFileName(QStringLiteral("CSV"), QString());
+        report.setQuickPrint(true);
+        report.setKeywordName(LongTexts::latinKeyword());
+        report.setExportFormat(QStringLiteral("pdf"));
+        names << report.getReportFileName(QStringLiteral("PDF"), QString());
         return names;
     };
     const QStringList names = namesOf(url);

@@ -744,10 +744,10 @@ void TestReportPdf::quickReportTitlesStayWhole()
 void TestReportPdf::unwritableTargets_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("underFile"); // else a name the file system refuses
+    QTest::addColumn<bool>("underFile"); // else a name a folder holds
     for (const char *kind : {"profile", "quick profile", "quick keyword"}) {
         QTest::addRow("%s, folder under a file", kind) << QString::fromLatin1(kind) << true;
-        QTest::addRow("%s, refused name", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, name taken by a folder", kind) << QString::fromLatin1(kind) << false;
     }
 }
 
@@ -762,15 +762,20 @@ void TestReportPdf::unwritableTargets()
     if (underFile)
         report.setReportExportDir(DbSeams::pathUnderRegularFile(m_db->env().path(), QStringLiteral("reports")));
     else
-        report.setKeywordName(QString(300, QLatin1Char('k'))); // longer than a file name may be
+        report.setKeywordName(QString(300, QLatin1Char('k'))); // cut to fit a name
+    QString taken;
+    if (!underFile) {
+        // Named as a quick report: whatever the kind, only the mode counts.
+        report.setQuickPrint(true);
+        if (kind == QLatin1String("quick profile"))
+            report.setGroupName(QString(300, QLatin1Char('g')));
+        taken = report.getReportFileName(QStringLiteral("PDF"), QString());
+        QVERIFY(QDir().mkpath(taken));
+    }
     bool written = true;
     if (kind == QLatin1String("profile")) {
-        if (!underFile)
-            report.setQuickPrint(true);
         written = report.exportProfileToPdf();
     } else if (kind == QLatin1String("quick profile")) {
-        if (!underFile)
-            report.setGroupName(QString(300, QLatin1Char('g')));
         written = report.doQuickProfilePrint(QSize(600, 400));
     } else {
         report.setQuickPrint(true);
@@ -779,8 +784,11 @@ void TestReportPdf::unwritableTargets()
     QVERIFY(!written);
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.boxes().value(0).title, QStringLiteral("Invalid File Name!"));
-    QVERIFY(!QFileInfo::exists(report.getExportFile()));
-    QVERIFY(QDir(folder()).isEmpty());
+    if (!underFile)
+        QCOMPARE(report.getExportFile(), taken);
+    QVERIFY(!QFileInfo(report.getExportFile()).isFile());
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             underFile ? QStringList() : QStringList{QFileInfo(taken).fileName()});
 }
 
 QTEST_MAIN(TestReportPdf)

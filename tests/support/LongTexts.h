@@ -13,6 +13,21 @@ inline const QString kQueryAddress =
 inline const QString kLongTailKeyword =
     QStringLiteral("Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide");
 
+// A keyword of 118 Japanese characters, 354 bytes in a file name.
+inline const QString kJapaneseKeyword = QStringLiteral(
+    "東京都内で人気の格安ビジネスホテルを駅からの近さと口コミ評価で比較できる予約サイトのおすすめランキングと、"
+    "大阪や京都や福岡など全国の主要都市で朝食付きや大浴場付きの安いプランを探す出張や家族旅行の方のための最新の"
+    "宿泊情報まとめ記事です。");
+
+// A keyword of 300 Latin characters.
+inline QString latinKeyword()
+{
+    QString keyword;
+    while (keyword.size() < 300)
+        keyword += QStringLiteral("cheap waterproof hiking boots for women with wide feet ");
+    return keyword.left(300);
+}
+
 // A site address of about 300 characters, a path of many parts and a query
 // holding "&".
 inline QString veryLongAddress()
