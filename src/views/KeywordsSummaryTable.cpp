@@ -3,7 +3,11 @@
 #include "settings/ProgramOptions.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 
 KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
 {
@@ -57,6 +61,7 @@ void KeywordsSummaryTable::initFrozenColumn()
     frozenView->setColumnWidth(0, columnWidth(0));
     frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenView->viewport()->installEventFilter(this);
     frozenView->show();
 
     layoutFrozenColumn();
@@ -79,7 +84,7 @@ void KeywordsSummaryTable::layoutFrozenColumn()
 
 void KeywordsSummaryTable::setFrozenKeywordColumnWidth(int width)
 {
-    frozenView->setColumnWidth(0, width);
+    frozenView->setColumnWidth(0, shownKeywordColumnWidth(width));
 }
 
 void KeywordsSummaryTable::setFrozenExtraInfoColumnWidth(int width)
@@ -97,6 +102,39 @@ void KeywordsSummaryTable::fitColumnToHeader(int column, int atLeast)
     const int needed = header->sectionSizeHint(column);
     header->setSortIndicatorShown(arrow);
     setColumnWidth(column, qMax(atLeast, needed));
+}
+
+void KeywordsSummaryTable::fitKeywordColumnToContents()
+{
+    // As the toolkit sizes a column to its contents, taken whole: the bound
+    // applies to what is shown only.
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(0);
+    takeKeywordColumnWidth(qMax(sizeHintForColumn(0), header), true);
+}
+
+void KeywordsSummaryTable::takeKeywordColumnWidth(int width, bool fromContents)
+{
+    m_keywordWidth = width;
+    m_keywordWidthFromContents = fromContents;
+    emit keywordColumnWidthChanged(width);
+    boundKeywordColumn();
+}
+
+int KeywordsSummaryTable::shownKeywordColumnWidth(int width) const
+{
+    const int room = viewport()->width();
+    const bool fromContents = m_keywordWidthFromContents && width == m_keywordWidth;
+    return qMin(width, fromContents ? room / 2 : room - room / 4);
+}
+
+void KeywordsSummaryTable::boundKeywordColumn()
+{
+    if (m_keywordWidth <= 0 || !frozenView)
+        return;
+    const int shown = shownKeywordColumnWidth(m_keywordWidth);
+    const QScopedValueRollback<bool> bounding(m_boundingKeywordColumn, true);
+    frozenView->setColumnWidth(0, shown);
+    setColumnWidth(0, shown);
 }
 
 void KeywordsSummaryTable::onHeaderClicked(int column)
@@ -146,7 +184,10 @@ void KeywordsSummaryTable::updateSectionWidth(int logicalIndex, int oldSize, int
     Q_UNUSED(oldSize)
     if (logicalIndex == 0) {
         frozenView->setColumnWidth(0, newSize);
-        emit keywordColumnWidthChanged(newSize);
+        // The same width set again (each rebuild does) keeps its kind; any
+        // other is the user's.
+        if (!m_boundingKeywordColumn)
+            takeKeywordColumnWidth(newSize, m_keywordWidthFromContents && newSize == m_keywordWidth);
     } else if (logicalIndex == 1 && ProgramOptions::instance()->getIsShowExtraInfoInSummaryTable()) {
         frozenView->setColumnWidth(1, newSize);
         emit extraInfoColumnWidthChanged(newSize);
@@ -162,8 +203,29 @@ void KeywordsSummaryTable::updateSectionHeight(int logicalIndex, int oldSize, in
 
 void KeywordsSummaryTable::resizeEvent(QResizeEvent *event)
 {
+    // Also the viewport's resizes come here: the bound follows them.
     QTableView::resizeEvent(event);
+    boundKeywordColumn();
     layoutFrozenColumn();
+}
+
+bool KeywordsSummaryTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (frozenView && watched == frozenView->viewport() && event->type() == QEvent::ToolTip &&
+        showKeywordToolTip(static_cast<QHelpEvent *>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
+}
+
+bool KeywordsSummaryTable::showKeywordToolTip(const QHelpEvent *event)
+{
+    // A keyword the column cuts; a whole one needs no tip.
+    const QModelIndex index = frozenView->indexAt(event->pos());
+    if (index.column() != 0 || frozenView->sizeHintForIndex(index).width() <= frozenView->columnWidth(0))
+        return false;
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data().toString()), frozenView->viewport(),
+                       frozenView->visualRect(index));
+    return true;
 }
 
 QModelIndex KeywordsSummaryTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -13,6 +13,24 @@ inline const QString kQueryAddress =
 inline const QString kLongTailKeyword =
     QStringLiteral("Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide");
 
+// Keywords wider than a table: a long-tail one of more than a hundred
+// characters, a Japanese one of 118 and one of 300 words and spaces.
+inline const QString kHundredCharacterKeyword =
+    QStringLiteral("best ergonomic retractable garden hose reel with wall mount bracket and 100 ft expandable hose "
+                   "for small backyards");
+inline const QString kJapaneseKeyword = QStringLiteral(
+    "ベランダや小さな庭でも使いやすい軽量で丈夫な伸縮式ガーデンホースリールと壁掛けブラケットのセット商品を探している"
+    "初心者向けのおすすめ比較ランキングと口コミ評価まとめ二千二十四年最新版の選び方ガイドと失敗しないための注意点と使い"
+    "方"
+    "のコツ集");
+inline QString veryLongKeyword()
+{
+    QString keyword = QStringLiteral("lightweight");
+    while (keyword.size() < 300)
+        keyword += QStringLiteral(" garden hose reel with hose guide");
+    return keyword.left(300);
+}
+
 // A site address of about 300 characters, a path of many parts and a query
 // holding "&".
 inline QString veryLongAddress()
