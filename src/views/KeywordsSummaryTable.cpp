@@ -1,13 +1,12 @@
 #include "KeywordsSummaryTable.h"
 
+#include "FittedColumns.h"
 #include "settings/ProgramOptions.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTextDocument>
-#include <QToolTip>
 
 KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
 {
@@ -124,7 +123,7 @@ int KeywordsSummaryTable::shownKeywordColumnWidth(int width) const
 {
     const int room = viewport()->width();
     const bool fromContents = m_keywordWidthFromContents && width == m_keywordWidth;
-    return qMin(width, fromContents ? room / 2 : room - room / 4);
+    return qMin(width, fromContents ? FittedColumns::widest(this) : room - room / 4);
 }
 
 void KeywordsSummaryTable::boundKeywordColumn()
@@ -212,20 +211,9 @@ void KeywordsSummaryTable::resizeEvent(QResizeEvent *event)
 bool KeywordsSummaryTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (frozenView && watched == frozenView->viewport() && event->type() == QEvent::ToolTip &&
-        showKeywordToolTip(static_cast<QHelpEvent *>(event)))
+        FittedColumns::showCutText(frozenView, static_cast<QHelpEvent *>(event)))
         return true;
     return QTableView::eventFilter(watched, event);
-}
-
-bool KeywordsSummaryTable::showKeywordToolTip(const QHelpEvent *event)
-{
-    // A keyword the column cuts; a whole one needs no tip.
-    const QModelIndex index = frozenView->indexAt(event->pos());
-    if (index.column() != 0 || frozenView->sizeHintForIndex(index).width() <= frozenView->columnWidth(0))
-        return false;
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data().toString()), frozenView->viewport(),
-                       frozenView->visualRect(index));
-    return true;
 }
 
 QModelIndex KeywordsSummaryTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

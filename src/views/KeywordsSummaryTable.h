@@ -76,7 +76,6 @@ private:
     void takeKeywordColumnWidth(int width, bool fromContents);
     int shownKeywordColumnWidth(int width) const;
     void boundKeywordColumn();
-    bool showKeywordToolTip(const QHelpEvent *event);
 
     // The keyword column's width as asked for, 0 before any, and whether it
     // was taken from the keywords.

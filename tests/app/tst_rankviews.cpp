@@ -15,6 +15,7 @@
 #include "support/TestScreens.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetTexts.h"
 #include "views/ChartScene.h"
 #include "views/ElidedLabel.h"
 #include "views/KeywordLine.h"
@@ -39,7 +40,6 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -231,17 +231,6 @@ QString hiddenRanks(const KeywordsSummaryTable *table)
         .arg(frozen)
         .arg(left)
         .arg(right);
-}
-
-// The tool tip of a keyword's cell in the keyword column, empty when none.
-QString keywordTip(const KeywordsSummaryTable *table, int row)
-{
-    QWidget *cells = table->frozenView->viewport();
-    const QPoint place = table->frozenView->visualRect(table->model()->index(row, 0)).center();
-    QHelpEvent event(QEvent::ToolTip, place, cells->mapToGlobal(place));
-    QCoreApplication::sendEvent(cells, &event);
-    // A view that has no tip for the place leaves the event unaccepted.
-    return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace
@@ -1117,8 +1106,9 @@ void TestRankViews::longKeywordsLeaveRanksInView()
 
     // The cut keyword shows whole in its tool tip; a whole one has none.
     views.select(QStringLiteral("0"));
-    QCOMPARE(keywordTip(views.table, views.row(longKeyword)), Qt::convertFromPlainText(longKeyword));
-    QCOMPARE(keywordTip(views.table, views.row(keyword(0, 0))), QString());
+    const QAbstractItemView *keywords = views.table->frozenView;
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(longKeyword), 0)), Qt::convertFromPlainText(longKeyword));
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(keyword(0, 0)), 0)), QString());
 }
 
 void TestRankViews::keywordColumnFollowsTheTable_data()
