@@ -121,6 +121,10 @@ void KeywordsSummaryTable::takeKeywordColumnWidth(int width, bool fromContents)
 
 int KeywordsSummaryTable::shownKeywordColumnWidth(int width) const
 {
+    // A table not on screen has no room to keep: one painted into a picture
+    // shows the width asked for.
+    if (!isVisible())
+        return width;
     const int room = viewport()->width();
     const bool fromContents = m_keywordWidthFromContents && width == m_keywordWidth;
     return qMin(width, fromContents ? FittedColumns::widest(this) : room - room / 4);
@@ -204,6 +208,13 @@ void KeywordsSummaryTable::resizeEvent(QResizeEvent *event)
 {
     // Also the viewport's resizes come here: the bound follows them.
     QTableView::resizeEvent(event);
+    boundKeywordColumn();
+    layoutFrozenColumn();
+}
+
+void KeywordsSummaryTable::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
     boundKeywordColumn();
     layoutFrozenColumn();
 }

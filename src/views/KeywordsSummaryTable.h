@@ -17,9 +17,10 @@ class QAbstractItemModel;
 // is shown at most half the table wide, so ranks stay in view beside it, and
 // any other width (one the user drags) at most three quarters, so its edge
 // can be grabbed and some ranks still show. The bound follows the table's
-// width as it changes; the width reported is the one asked for, which comes
-// back whole when the table grows. A keyword the column cuts shows whole in
-// its tool tip.
+// width as it changes and as it is shown; the width reported is the one asked
+// for, which comes back whole when the table grows, and which a table not on
+// screen (one painted into a picture) shows. A keyword the column cuts shows
+// whole in its tool tip.
 class KeywordsSummaryTable final : public QTableView
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 

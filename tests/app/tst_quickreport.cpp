@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
+#include "support/LongTexts.h"
 #include "support/ModalBoxAnswerer.h"
 #include "support/PdfFile.h"
 #include "support/UpdateRunHarness.h"
@@ -107,17 +108,22 @@ private slots:
     void summaryKeepsItsOrder_data();
     void summaryKeepsItsOrder();
     void summaryPictureHoldsItsHeaders();
+    void longKeywordsKeepThePictureNarrow_data();
+    void longKeywordsKeepThePictureNarrow();
     void boxesBeforeWriting();
     void unwritableFolder();
 
 private:
-    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder);
+    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QStringList &prepare = {});
 };
 
-MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder)
+// The window on the generated file, after the statements in `prepare`.
+MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder, const QStringList &prepare)
 {
     [&] {
         QVERIFY(harness.generate(kSize));
+        for (const QString &statement : prepare)
+            QVERIFY2(harness.db().exec(statement), qPrintable(statement));
         // A group whose name a file name cannot hold.
         QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET groupname = 'a/b:c' WHERE groupname = 'Brand'")));
         QVERIFY(
@@ -298,6 +304,62 @@ void TestQuickReport::summaryPictureHoldsItsHeaders()
     PdfFile::renderPage(
         QDir(folder).filePath(pdfs.first()), 1,
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
+    QDir(folder).removeRecursively();
+}
+
+void TestQuickReport::longKeywordsKeepThePictureNarrow_data()
+{
+    QTest::addColumn<QString>("keyword");
+    // Whether the session's first summary is the long keyword's profile.
+    QTest::addColumn<bool>("longFirst");
+    QTest::newRow("over a hundred characters") << LongTexts::kHundredCharacterKeyword << true;
+    QTest::newRow("Japanese") << LongTexts::kJapaneseKeyword << true;
+    QTest::newRow("300 characters") << LongTexts::veryLongKeyword() << true;
+    QTest::newRow("300 characters, short keywords first") << LongTexts::veryLongKeyword() << false;
+}
+
+// The profile's picture with a keyword far wider than its ranks: the ranks
+// keep at least half of it, and the keyword takes more lines than its row's
+// one.
+void TestQuickReport::longKeywordsKeepThePictureNarrow()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, longFirst);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow &window =
+        open(harness, folder,
+             {QStringLiteral("UPDATE keywords SET keyword_name = '%1' WHERE keyword_name = 'keyword 0-0'").arg(keyword),
+              QStringLiteral("UPDATE engines SET keyword_id = '%1' WHERE keyword_id = 'keyword 0-0'").arg(keyword)});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget *tree = harness.tree();
+    tree->setCurrentItem(tree->topLevelItem(longFirst ? 0 : 1));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QVERIFY(titles(answerer).endsWith(QStringLiteral("Report Generated!")));
+    const QImage picture = QImage(QDir(Platform::privateTempFolder()).filePath(QStringLiteral("quickprint_p.png")))
+                               .convertToFormat(QImage::Format_RGB32);
+    // The ranks start where a rank colour first runs wider than an icon.
+    int ranks = picture.width();
+    const QList<QRgb> bands{qRgb(62, 238, 87), qRgb(218, 242, 55), qRgb(241, 169, 44)};
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < ranks && x < picture.width(); ++x) {
+            run = bands.contains(picture.pixel(x, y)) ? run + 1 : 0;
+            if (run > 20)
+                ranks = x - run + 1;
+        }
+    }
+    QVERIFY2(ranks <= picture.width() - ranks + 2,
+             qPrintable(QStringLiteral("ranks from %1 of %2").arg(ranks).arg(picture.width())));
+    const int oneLineRows = 30 * window.findChild<KeywordsSummaryTable *>()->model()->rowCount() + 30;
+    QVERIFY2(picture.height() > oneLineRows, qPrintable(QString::number(picture.height())));
     QDir(folder).removeRecursively();
 }
 

@@ -1097,7 +1097,9 @@ void TestRankViews::longKeywordsLeaveRanksInView()
     }
     const int width = views.table->frozenView->width();
 
-    // Every summary after keeps the first one's width.
+    // Every summary after keeps the first one's width, also one built while
+    // a keyword's view hides the summary.
+    views.select(first + QStringLiteral("/0"));
     views.select(then);
     hidden = hiddenRanks(views.table);
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
