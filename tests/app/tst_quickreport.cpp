@@ -96,6 +96,15 @@ QList<QRgb> coloursDownTheFirstColumn(const QImage &picture, const QList<QRgb> &
     return met;
 }
 
+// An empty automatic export folder of this run's own; empty when it cannot
+// be made.
+QString emptyExportFolder()
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 } // namespace
 
 class TestQuickReport : public QObject
@@ -165,9 +174,8 @@ void TestQuickReport::itemsWriteTheirPdf()
     QFETCH(QString, picture);
     QFETCH(QString, fileNamePart);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     MainWindow &window = open(harness, folder);
     QTreeWidget *tree = harness.tree();
     QTreeWidgetItem *item = tree->topLevelItem(0);
@@ -224,9 +232,8 @@ void TestQuickReport::summaryKeepsItsOrder()
 {
     QFETCH(bool, byKeyword);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     MainWindow &window = open(harness, folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -268,9 +275,8 @@ void TestQuickReport::summaryKeepsItsOrder()
 void TestQuickReport::summaryPictureHoldsItsHeaders()
 {
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     ProgramOptions::instance()->setIsShowExtraInfoInSummaryTable(false);
     ProgramOptions::instance()->setIsShowBestColumnInSummaryTable(false);
     MainWindow &window = open(harness, folder);
@@ -309,13 +315,7 @@ void TestQuickReport::summaryPictureHoldsItsHeaders()
 
 void TestQuickReport::longKeywordsKeepThePictureNarrow_data()
 {
-    QTest::addColumn<QString>("keyword");
-    // Whether the session's first summary is the long keyword's profile.
-    QTest::addColumn<bool>("longFirst");
-    QTest::newRow("over a hundred characters") << LongTexts::kHundredCharacterKeyword << true;
-    QTest::newRow("Japanese") << LongTexts::kJapaneseKeyword << true;
-    QTest::newRow("300 characters") << LongTexts::veryLongKeyword() << true;
-    QTest::newRow("300 characters, short keywords first") << LongTexts::veryLongKeyword() << false;
+    LongTexts::wideKeywordSessions();
 }
 
 // The profile's picture with a keyword far wider than its ranks: the ranks
@@ -326,9 +326,8 @@ void TestQuickReport::longKeywordsKeepThePictureNarrow()
     QFETCH(QString, keyword);
     QFETCH(bool, longFirst);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     MainWindow &window =
         open(harness, folder,
              {QStringLiteral("UPDATE keywords SET keyword_name = '%1' WHERE keyword_name = 'keyword 0-0'").arg(keyword),

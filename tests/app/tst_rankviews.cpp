@@ -1064,22 +1064,15 @@ void TestRankViews::namesInInputsShowAsTyped()
 
 void TestRankViews::longKeywordsLeaveRanksInView_data()
 {
-    QTest::addColumn<QString>("longKeyword");
-    // Whether the session's first summary is the long keyword's profile.
-    QTest::addColumn<bool>("longFirst");
-
-    QTest::newRow("over a hundred characters first") << LongTexts::kHundredCharacterKeyword << true;
-    QTest::newRow("Japanese first") << LongTexts::kJapaneseKeyword << true;
-    QTest::newRow("300 characters first") << LongTexts::veryLongKeyword() << true;
-    QTest::newRow("short keywords first") << LongTexts::veryLongKeyword() << false;
+    LongTexts::wideKeywordSessions();
 }
 
 void TestRankViews::longKeywordsLeaveRanksInView()
 {
-    QFETCH(QString, longKeyword);
+    QFETCH(QString, keyword);
     QFETCH(bool, longFirst);
 
-    Views views(renamed(url(0), longKeyword));
+    Views views(renamed(url(0), keyword));
     views.window->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(views.window));
     const QString first = longFirst ? QStringLiteral("0") : QStringLiteral("1");
@@ -1109,8 +1102,9 @@ void TestRankViews::longKeywordsLeaveRanksInView()
     // The cut keyword shows whole in its tool tip; a whole one has none.
     views.select(QStringLiteral("0"));
     const QAbstractItemView *keywords = views.table->frozenView;
-    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(longKeyword), 0)), Qt::convertFromPlainText(longKeyword));
-    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(keyword(0, 0)), 0)), QString());
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(keyword), 0)), Qt::convertFromPlainText(keyword));
+    const QString shortKeyword = RankFixtureGenerator::keywordText(0, 0);
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(shortKeyword), 0)), QString());
 }
 
 void TestRankViews::keywordColumnFollowsTheTable_data()

@@ -838,9 +838,8 @@ void TestHistoryDialog::rangeButtons()
 void TestHistoryDialog::longKeywordLeavesRanksInView_data()
 {
     QTest::addColumn<QString>("keyword");
-    QTest::newRow("over a hundred characters") << LongTexts::kHundredCharacterKeyword;
-    QTest::newRow("Japanese") << LongTexts::kJapaneseKeyword;
-    QTest::newRow("300 characters") << LongTexts::veryLongKeyword();
+    for (const auto &[name, keyword] : LongTexts::wideKeywords())
+        QTest::newRow(name) << keyword;
 }
 
 void TestHistoryDialog::longKeywordLeavesRanksInView()

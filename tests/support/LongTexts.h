@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QTest>
+
+#include <utility>
 
 // Names as long as users' own get, for the tests of what shows them.
 namespace LongTexts {
@@ -18,17 +22,36 @@ inline const QString kLongTailKeyword =
 inline const QString kHundredCharacterKeyword =
     QStringLiteral("best ergonomic retractable garden hose reel with wall mount bracket and 100 ft expandable hose "
                    "for small backyards");
-inline const QString kJapaneseKeyword = QStringLiteral(
-    "ベランダや小さな庭でも使いやすい軽量で丈夫な伸縮式ガーデンホースリールと壁掛けブラケットのセット商品を探している"
-    "初心者向けのおすすめ比較ランキングと口コミ評価まとめ二千二十四年最新版の選び方ガイドと失敗しないための注意点と使い"
-    "方"
-    "のコツ集");
+inline const QString kJapaneseKeyword = QStringLiteral("ベランダや小さな庭でも使いやすい軽量で丈夫な伸縮式ガーデンホ"
+                                                       "ースリールと壁掛けブラケットのセット商品を探している初心者向"
+                                                       "けのおすすめ比較ランキングと口コミ評価まとめ二千二十四年最新"
+                                                       "版の選び方ガイドと失敗しないための注意点と使い方のコツ集");
 inline QString veryLongKeyword()
 {
     QString keyword = QStringLiteral("lightweight");
     while (keyword.size() < 300)
         keyword += QStringLiteral(" garden hose reel with hose guide");
     return keyword.left(300);
+}
+
+// The three, each with a name for a row of a test's table.
+inline QList<std::pair<const char *, QString>> wideKeywords()
+{
+    return {{"over a hundred characters", kHundredCharacterKeyword},
+            {"Japanese", kJapaneseKeyword},
+            {"300 characters", veryLongKeyword()}};
+}
+
+// A test's table of sessions: each of the three in the session's first
+// summary, and the longest after a summary of short keywords. Columns
+// "keyword" and "longFirst".
+inline void wideKeywordSessions()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("longFirst");
+    for (const auto &[name, keyword] : wideKeywords())
+        QTest::newRow(name) << keyword << true;
+    QTest::newRow("300 characters, short keywords first") << veryLongKeyword() << false;
 }
 
 // A site address of about 300 characters, a path of many parts and a query
