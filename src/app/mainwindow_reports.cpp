@@ -304,7 +304,6 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     // header's logo and whole text, however narrow the user made them.
     const int perEntry = best ? 3 : 2;
     const int first = extra ? 2 : 1;
-    const int height = 30 * summaryModel->rowCount() + 30;
 
     // A model of its own, filled once the table is made (a new table sorts
     // the model it is given): the picture shows the rows in the user's order
@@ -322,21 +321,43 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.verticalHeader()->setVisible(options->getIsShowVerticalHeader());
-    table.setKeywordColumnWidth(keywordWidth + 20);
-    int width = keywordWidth + 20;
+    int ranksWidth = 0;
     if (extra) {
         table.setColumnWidth(1, extraWidth + 20);
-        width += extraWidth + 20;
+        ranksWidth += extraWidth + 20;
     }
     for (int column = first; column < summaryModel->columnCount(); ++column) {
         if ((column - first) % perEntry != 0)
             table.setColumnWidth(column, 40);
         else
             table.fitColumnToHeader(column, std::max(summaryTable->columnWidth(column), 110));
-        width += table.columnWidth(column);
+        ranksWidth += table.columnWidth(column);
     }
-    width +=
-        2 * table.frameWidth() + (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);
+    // A paper has no tool tip: the keyword column holds the widest keyword,
+    // yet is no wider than the rest of the row or than the user sees it, so
+    // the page stays about as wide as the ranks need; a keyword still wider
+    // takes the lines it needs.
+    QList<int> keywordWidths;
+    keywordWidths.reserve(rows.rowCount());
+    int widest = 0;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        keywordWidths.append(table.sizeHintForIndex(rows.index(row, 0)).width());
+        widest = std::max(widest, keywordWidths.constLast());
+    }
+    const int keywordColumn = std::min(std::max(keywordWidth + 20, widest),
+                                       std::max(ranksWidth, summaryTable->frozenView->columnWidth(0) + 20));
+    table.setKeywordColumnWidth(keywordColumn);
+    int height = 30 * summaryModel->rowCount() + 30;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (keywordWidths.at(row) <= keywordColumn)
+            continue;
+        const int oneLine = table.rowHeight(row);
+        table.resizeRowToContents(row);
+        height += std::max(0, table.rowHeight(row) - oneLine);
+        table.setRowHeight(row, std::max(oneLine, table.rowHeight(row)));
+    }
+    const int width = keywordColumn + ranksWidth + 2 * table.frameWidth() +
+                      (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);
     table.resize(width, height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -1,6 +1,7 @@
 #include "RankTableModels.h"
 
 #include "RankRowsModel.h"
+#include "views/FittedColumns.h"
 #include "views/HistorySortProxyModel.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ void RankTableModels::show(QTableView *view, RankTableModels &previous)
         QObject::connect(view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, sort,
                          [view] { view->scrollToTop(); });
     }
-    view->resizeColumnsToContents();
+    FittedColumns::of(view)->fit();
     view->horizontalHeader()->setStretchLastSection(true);
     delete previous.sort;
     delete previous.rows;

@@ -23,6 +23,7 @@ struct RankTableModels
     static RankTableModels create(const QString &condition, const QVariantList &values, const char *context,
                                   QObject *parent, bool whole, const QString &timeCondition = QString());
     // Shows the models in the view in statement order, columns fitted to their
-    // contents and the last one stretched, and frees the models shown before.
+    // contents (FittedColumns) and the last one stretched, and frees the models
+    // shown before.
     void show(QTableView *view, RankTableModels &previous);
 };

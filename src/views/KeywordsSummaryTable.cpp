@@ -1,8 +1,11 @@
 #include "KeywordsSummaryTable.h"
 
+#include "FittedColumns.h"
 #include "settings/ProgramOptions.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel *model)
@@ -57,6 +60,7 @@ void KeywordsSummaryTable::initFrozenColumn()
     frozenView->setColumnWidth(0, columnWidth(0));
     frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenView->viewport()->installEventFilter(this);
     frozenView->show();
 
     layoutFrozenColumn();
@@ -79,7 +83,7 @@ void KeywordsSummaryTable::layoutFrozenColumn()
 
 void KeywordsSummaryTable::setFrozenKeywordColumnWidth(int width)
 {
-    frozenView->setColumnWidth(0, width);
+    frozenView->setColumnWidth(0, shownKeywordColumnWidth(width));
 }
 
 void KeywordsSummaryTable::setFrozenExtraInfoColumnWidth(int width)
@@ -97,6 +101,43 @@ void KeywordsSummaryTable::fitColumnToHeader(int column, int atLeast)
     const int needed = header->sectionSizeHint(column);
     header->setSortIndicatorShown(arrow);
     setColumnWidth(column, qMax(atLeast, needed));
+}
+
+void KeywordsSummaryTable::fitKeywordColumnToContents()
+{
+    // As the toolkit sizes a column to its contents, taken whole: the bound
+    // applies to what is shown only.
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(0);
+    takeKeywordColumnWidth(qMax(sizeHintForColumn(0), header), true);
+}
+
+void KeywordsSummaryTable::takeKeywordColumnWidth(int width, bool fromContents)
+{
+    m_keywordWidth = width;
+    m_keywordWidthFromContents = fromContents;
+    emit keywordColumnWidthChanged(width);
+    boundKeywordColumn();
+}
+
+int KeywordsSummaryTable::shownKeywordColumnWidth(int width) const
+{
+    // A table not on screen has no room to keep: one painted into a picture
+    // shows the width asked for.
+    if (!isVisible())
+        return width;
+    const int room = viewport()->width();
+    const bool fromContents = m_keywordWidthFromContents && width == m_keywordWidth;
+    return qMin(width, fromContents ? FittedColumns::widest(this) : room - room / 4);
+}
+
+void KeywordsSummaryTable::boundKeywordColumn()
+{
+    if (m_keywordWidth <= 0 || !frozenView)
+        return;
+    const int shown = shownKeywordColumnWidth(m_keywordWidth);
+    const QScopedValueRollback<bool> bounding(m_boundingKeywordColumn, true);
+    frozenView->setColumnWidth(0, shown);
+    setColumnWidth(0, shown);
 }
 
 void KeywordsSummaryTable::onHeaderClicked(int column)
@@ -146,7 +187,10 @@ void KeywordsSummaryTable::updateSectionWidth(int logicalIndex, int oldSize, int
     Q_UNUSED(oldSize)
     if (logicalIndex == 0) {
         frozenView->setColumnWidth(0, newSize);
-        emit keywordColumnWidthChanged(newSize);
+        // The same width set again (each rebuild does) keeps its kind; any
+        // other is the user's.
+        if (!m_boundingKeywordColumn)
+            takeKeywordColumnWidth(newSize, m_keywordWidthFromContents && newSize == m_keywordWidth);
     } else if (logicalIndex == 1 && ProgramOptions::instance()->getIsShowExtraInfoInSummaryTable()) {
         frozenView->setColumnWidth(1, newSize);
         emit extraInfoColumnWidthChanged(newSize);
@@ -162,8 +206,25 @@ void KeywordsSummaryTable::updateSectionHeight(int logicalIndex, int oldSize, in
 
 void KeywordsSummaryTable::resizeEvent(QResizeEvent *event)
 {
+    // Also the viewport's resizes come here: the bound follows them.
     QTableView::resizeEvent(event);
+    boundKeywordColumn();
     layoutFrozenColumn();
+}
+
+void KeywordsSummaryTable::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    boundKeywordColumn();
+    layoutFrozenColumn();
+}
+
+bool KeywordsSummaryTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (frozenView && watched == frozenView->viewport() && event->type() == QEvent::ToolTip &&
+        FittedColumns::showCutText(frozenView, static_cast<QHelpEvent *>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
 }
 
 QModelIndex KeywordsSummaryTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -12,6 +12,15 @@ class QAbstractItemModel;
 // Resizing column 0 reports its width through keywordColumnWidthChanged;
 // resizing column 1 reports through extraInfoColumnWidthChanged only while the
 // extra-information column is shown (setting isShowExtraInfoInSummaryTable).
+//
+// The keyword column never covers the table: a width taken from the keywords
+// is shown at most half the table wide, so ranks stay in view beside it, and
+// any other width (one the user drags) at most three quarters, so its edge
+// can be grabbed and some ranks still show. The bound follows the table's
+// width as it changes and as it is shown; the width reported is the one asked
+// for, which comes back whole when the table grows, and which a table not on
+// screen (one painted into a picture) shows. A keyword the column cuts shows
+// whole in its tool tip.
 class KeywordsSummaryTable final : public QTableView
 {
     Q_OBJECT
@@ -24,6 +33,8 @@ public:
     // Set the frozen view's column 0 or 1 alone; they report nothing.
     void setFrozenKeywordColumnWidth(int width);
     void setFrozenExtraInfoColumnWidth(int width);
+    // Sizes the keyword column to its keywords and reports that width.
+    void fitKeywordColumnToContents();
     // Gives a column the width its header needs to show its logo beside its
     // whole text with room for the sort arrow, or `atLeast` when that is more.
     void fitColumnToHeader(int column, int atLeast);
@@ -48,7 +59,9 @@ public slots:
     void setKeywordColumnWidth(int width);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
@@ -62,7 +75,16 @@ private slots:
 private:
     void initFrozenColumn();
     void layoutFrozenColumn();
+    void takeKeywordColumnWidth(int width, bool fromContents);
+    int shownKeywordColumnWidth(int width) const;
+    void boundKeywordColumn();
 
+    // The keyword column's width as asked for, 0 before any, and whether it
+    // was taken from the keywords.
+    int m_keywordWidth = 0;
+    bool m_keywordWidthFromContents = false;
+    // Set while the table itself narrows or widens the keyword column.
+    bool m_boundingKeywordColumn = false;
     int m_chosenSortColumn = -1;
     Qt::SortOrder m_chosenSortOrder = Qt::AscendingOrder;
 };

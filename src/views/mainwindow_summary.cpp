@@ -297,7 +297,7 @@ void MainWindow::generateSummaryTable(QList<Keyword *> keywords)
         const QFontMetrics metrics(header->font());
         for (int column = 0; column < headers.size(); ++column) {
             if (column == 0 && keywordColumnWidth == 0)
-                summaryTable->resizeColumnToContents(0);
+                summaryTable->fitKeywordColumnToContents();
             if (extraInfo && column == 1 && extraInfoColumnWidth < 1)
                 summaryTable->resizeColumnToContents(1);
             if (column > 0) {

@@ -96,6 +96,15 @@ QList<QRgb> coloursDownTheFirstColumn(const QImage &picture, const QList<QRgb> &
     return met;
 }
 
+// An empty automatic export folder of this run's own; empty when it cannot
+// be made.
+QString emptyExportFolder()
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 } // namespace
 
 class TestQuickReport : public QObject
@@ -108,11 +117,14 @@ private slots:
     void summaryKeepsItsOrder_data();
     void summaryKeepsItsOrder();
     void summaryPictureHoldsItsHeaders();
+    void longKeywordsKeepThePictureNarrow_data();
+    void longKeywordsKeepThePictureNarrow();
     void boxesBeforeWriting();
     void unwritableFolder();
 
 private:
-    // `firstKeyword`, when given, names the first profile's first keyword.
+    // `firstKeyword`, when given, renames the first profile's first keyword
+    // and its ranks.
     MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword = QString());
 };
 
@@ -121,8 +133,11 @@ MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &expo
     [&] {
         QVERIFY(harness.generate(kSize));
         if (!firstKeyword.isEmpty()) {
+            const QString first = RankFixtureGenerator::keywordText(0, 0);
             QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET keyword_name = ? WHERE keyword_name = ?"),
-                                      {firstKeyword, RankFixtureGenerator::keywordText(0, 0)}));
+                                      {firstKeyword, first}));
+            QVERIFY(harness.db().exec(QStringLiteral("UPDATE engines SET keyword_id = ? WHERE keyword_id = ?"),
+                                      {firstKeyword, first}));
         }
         // A group whose name a file name cannot hold.
         QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET groupname = 'a/b:c' WHERE groupname = 'Brand'")));
@@ -168,7 +183,7 @@ void TestQuickReport::itemsWriteTheirPdf_data()
     QTest::newRow("Latin keyword") << "a/b:c"
                                    << "first"
                                    << "quickprint.png"
-                                   << ".pdf" << LongTexts::latinKeyword();
+                                   << ".pdf" << LongTexts::veryLongKeyword();
 }
 
 void TestQuickReport::itemsWriteTheirPdf()
@@ -179,9 +194,8 @@ void TestQuickReport::itemsWriteTheirPdf()
     QFETCH(QString, fileNamePart);
     QFETCH(QString, keyword);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     MainWindow &window = open(harness, folder, keyword);
     QTreeWidget *tree = harness.tree();
     QTreeWidgetItem *item = tree->topLevelItem(0);
@@ -240,9 +254,8 @@ void TestQuickReport::summaryKeepsItsOrder()
 {
     QFETCH(bool, byKeyword);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     MainWindow &window = open(harness, folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -284,9 +297,8 @@ void TestQuickReport::summaryKeepsItsOrder()
 void TestQuickReport::summaryPictureHoldsItsHeaders()
 {
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
-    const QString folder = QDir::temp().filePath(QStringLiteral("quick-%1").arg(QCoreApplication::applicationPid()));
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
     ProgramOptions::instance()->setIsShowExtraInfoInSummaryTable(false);
     ProgramOptions::instance()->setIsShowBestColumnInSummaryTable(false);
     MainWindow &window = open(harness, folder);
@@ -320,6 +332,52 @@ void TestQuickReport::summaryPictureHoldsItsHeaders()
     PdfFile::renderPage(
         QDir(folder).filePath(pdfs.first()), 1,
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_quickreport_narrow.png")));
+    QDir(folder).removeRecursively();
+}
+
+void TestQuickReport::longKeywordsKeepThePictureNarrow_data()
+{
+    LongTexts::wideKeywordSessions();
+}
+
+// The profile's picture with a keyword far wider than its ranks: the ranks
+// keep at least half of it, and the keyword takes more lines than its row's
+// one.
+void TestQuickReport::longKeywordsKeepThePictureNarrow()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, longFirst);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
+    MainWindow &window = open(harness, folder, keyword);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget *tree = harness.tree();
+    tree->setCurrentItem(tree->topLevelItem(longFirst ? 0 : 1));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QVERIFY(titles(answerer).endsWith(QStringLiteral("Report Generated!")));
+    const QImage picture = QImage(QDir(Platform::privateTempFolder()).filePath(QStringLiteral("quickprint_p.png")))
+                               .convertToFormat(QImage::Format_RGB32);
+    // The ranks start where a rank colour first runs wider than an icon.
+    int ranks = picture.width();
+    const QList<QRgb> bands{qRgb(62, 238, 87), qRgb(218, 242, 55), qRgb(241, 169, 44)};
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < ranks && x < picture.width(); ++x) {
+            run = bands.contains(picture.pixel(x, y)) ? run + 1 : 0;
+            if (run > 20)
+                ranks = x - run + 1;
+        }
+    }
+    QVERIFY2(ranks <= picture.width() - ranks + 2,
+             qPrintable(QStringLiteral("ranks from %1 of %2").arg(ranks).arg(picture.width())));
+    const int oneLineRows = 30 * window.findChild<KeywordsSummaryTable *>()->model()->rowCount() + 30;
+    QVERIFY2(picture.height() > oneLineRows, qPrintable(QString::number(picture.height())));
     QDir(folder).removeRecursively();
 }
 

@@ -11,8 +11,11 @@
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
 #include "support/DialogAnswerer.h"
+#include "support/LongTexts.h"
+#include "support/TestScreens.h"
 #include "support/UpdateRunHarness.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetTexts.h"
 #include "views/ChartScene.h"
 #include "views/ElidedLabel.h"
 #include "views/KeywordLine.h"
@@ -31,9 +34,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -201,6 +206,33 @@ QString setNewest(int p, int k, const QString &entry, int rank, int previous,
              entry.section(QLatin1Char('_'), 0, 0), entry.section(QLatin1Char('_'), 1));
 }
 
+// Lays out what a change of size or view asked for.
+void settle()
+{
+    for (int layer = 0; layer < 6; ++layer) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+// What of the summary the keyword column hides: empty when it is narrower
+// than the table and the first entry's rank column shows whole beside it.
+QString hiddenRanks(const KeywordsSummaryTable *table)
+{
+    settle();
+    const int view = table->viewport()->width();
+    const int frozen = table->frozenView->width();
+    const int left = table->columnViewportPosition(1);
+    const int right = left + table->columnWidth(1);
+    if (frozen < view && left >= frozen && right <= view)
+        return {};
+    return QStringLiteral("table %1 wide, keyword column %2, first rank column from %3 to %4")
+        .arg(view)
+        .arg(frozen)
+        .arg(left)
+        .arg(right);
+}
+
 } // namespace
 
 class TestRankViews : public QObject
@@ -229,6 +261,10 @@ private slots:
     void detailHeaderKeepsOrder();
     void noteChangeRedrawsOnce();
     void keywordFromSummary();
+    void longKeywordsLeaveRanksInView_data();
+    void longKeywordsLeaveRanksInView();
+    void keywordColumnFollowsTheTable_data();
+    void keywordColumnFollowsTheTable();
     void rangeStart_data();
     void rangeStart();
     void rangeButtons();
@@ -1026,6 +1062,95 @@ void TestRankViews::namesInInputsShowAsTyped()
     QVERIFY2(read.constFirst().contains(current), qPrintable(read.constFirst()));
 }
 
+void TestRankViews::longKeywordsLeaveRanksInView_data()
+{
+    LongTexts::wideKeywordSessions();
+}
+
+void TestRankViews::longKeywordsLeaveRanksInView()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, longFirst);
+
+    Views views(renamed(url(0), keyword));
+    views.window->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(views.window));
+    const QString first = longFirst ? QStringLiteral("0") : QStringLiteral("1");
+    const QString then = longFirst ? QStringLiteral("1") : QStringLiteral("0");
+
+    views.select(first);
+    QString hidden = hiddenRanks(views.table);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+    // Short keywords get the column they need, as the toolkit sizes it.
+    if (!longFirst) {
+        QTableView fitted;
+        fitted.setModel(views.model);
+        fitted.resizeColumnToContents(0);
+        QCOMPARE(views.table->frozenView->width(), fitted.columnWidth(0));
+    }
+    const int width = views.table->frozenView->width();
+
+    // Every summary after keeps the first one's width, also one built while
+    // a keyword's view hides the summary.
+    views.select(first + QStringLiteral("/0"));
+    views.select(then);
+    hidden = hiddenRanks(views.table);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+    QCOMPARE(views.table->frozenView->width(), width);
+    QCOMPARE(views.table->horizontalScrollBar()->value(), 0);
+
+    // The cut keyword shows whole in its tool tip; a whole one has none.
+    views.select(QStringLiteral("0"));
+    const QAbstractItemView *keywords = views.table->frozenView;
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(keyword), 0)), Qt::convertFromPlainText(keyword));
+    const QString shortKeyword = RankFixtureGenerator::keywordText(0, 0);
+    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(shortKeyword), 0)), QString());
+}
+
+void TestRankViews::keywordColumnFollowsTheTable_data()
+{
+    // The keyword column's width the user drags to, as a share of the
+    // table's width; none when 0.
+    QTest::addColumn<double>("dragged");
+    QTest::newRow("from the keywords") << 0.0;
+    QTest::newRow("dragged wider than half") << 0.7;
+    QTest::newRow("dragged past the table") << 2.0;
+}
+
+void TestRankViews::keywordColumnFollowsTheTable()
+{
+    QFETCH(double, dragged);
+
+    Views views(renamed(url(0), LongTexts::veryLongKeyword()));
+    views.window->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(views.window));
+    views.select(QStringLiteral("0"));
+    settle();
+    KeywordsSummaryTable *table = views.table;
+    if (dragged > 0) {
+        // As a drag of the column's edge resizes it.
+        table->horizontalHeader()->resizeSection(0, int(table->viewport()->width() * dragged));
+        if (dragged < 1)
+            QCOMPARE(table->frozenView->width(), int(table->viewport()->width() * dragged));
+    }
+    const int maximised = table->frozenView->width();
+    QVERIFY2(maximised < table->viewport()->width(), qPrintable(QString::number(maximised)));
+
+    // Restored to a smaller window, and maximised again.
+    views.window->showNormal();
+    views.window->resize(700, 520);
+    settle();
+    QVERIFY2(table->frozenView->width() < table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(table->frozenView->width()).arg(table->viewport()->width())));
+    if (dragged == 0) {
+        const QString hidden = hiddenRanks(table);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+    }
+    views.window->showMaximized();
+    settle();
+    QCOMPARE(table->frozenView->width(), maximised);
+}
+
 void TestRankViews::encodedAddressInTheTitle()
 {
     // "%2F" reads like a placeholder of the title's own format.
@@ -1052,5 +1177,5 @@ void TestRankViews::pictures()
     QVERIFY(views.window->grab().save(QStringLiteral("tst_rankviews_keyword.png")));
 }
 
-QTEST_MAIN(TestRankViews)
+POLLWICK_TEST_MAIN_ON_SCREENS(TestRankViews, {{QStringLiteral("screen"), QRect(0, 0, 1024, 768)}})
 #include "tst_rankviews.moc"

@@ -217,7 +217,7 @@ void TestReportCore::fileNames_data()
     const QString day = QStringLiteral("_2015-04-12.pdf");
     const QString atLimit(229, QLatin1Char('k'));
     const QString byteOver(230, QLatin1Char('k'));
-    const QString latin = LongTexts::latinKeyword();
+    const QString latin = LongTexts::veryLongKeyword();
     const QString japanese = LongTexts::kJapaneseKeyword;
     const QString accented = QString(211, QLatin1Char('a')) + QStringLiteral(u"e\u0301tude for piano and strings");
     const auto cut = [](const QString &text, qsizetype kept) {
@@ -344,7 +344,7 @@ void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames()
         report.setExportFormat(QStringLiteral("csv"));
         names << report.getReportFileName(QStringLiteral("CSV"), QString());
         report.setQuickPrint(true);
-        report.setKeywordName(LongTexts::latinKeyword());
+        report.setKeywordName(LongTexts::veryLongKeyword());
         report.setExportFormat(QStringLiteral("pdf"));
         names << report.getReportFileName(QStringLiteral("PDF"), QString());
         return names;

@@ -6,9 +6,11 @@
 #include "model/LogFolder.h"
 #include "model/SqlDb.h"
 #include "support/ChartLines.h"
+#include "support/LongTexts.h"
 #include "support/RankDbFixture.h"
 #include "support/RankFixtureGenerator.h"
 #include "support/TestClock.h"
+#include "support/TestScreens.h"
 #include "support/WidgetTexts.h"
 #include "views/ChartScene.h"
 
@@ -25,6 +27,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -94,6 +97,8 @@ private slots:
     void rowClickShowsOneEntry();
     void rangeButtons_data();
     void rangeButtons();
+    void longKeywordLeavesRanksInView_data();
+    void longKeywordLeavesRanksInView();
     void rendered();
 
 private:
@@ -830,6 +835,48 @@ void TestHistoryDialog::rangeButtons()
     QCOMPARE(highlighted(dialog), QStringList{"toolButtonOneMonth"});
 }
 
+void TestHistoryDialog::longKeywordLeavesRanksInView_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const auto &[name, keyword] : LongTexts::wideKeywords())
+        QTest::newRow(name) << keyword;
+}
+
+void TestHistoryDialog::longKeywordLeavesRanksInView()
+{
+    QFETCH(QString, keyword);
+    QVERIFY(m_db->db()->addKeywords({keyword}, kSite));
+    addRow(keyword, kGoogle, "2024-03-30 10:00:00", 4);
+    DialogDetail dialog;
+    open(dialog);
+    // Maximised, as it opens.
+    QVERIFY(showRows(dialog, findItem(tree(dialog), keyword)));
+    QTableView *view = table(dialog);
+    const QHeaderView *header = view->horizontalHeader();
+    const int keywordColumn = header->logicalIndex(2);
+    const int rankColumn = header->logicalIndex(5);
+    QCOMPARE(view->model()->headerData(rankColumn, Qt::Horizontal).toString(), QStringLiteral("Rank"));
+    const auto widths = [&] {
+        return QStringLiteral("keyword column %1 wide, rank column's end %2 past its start, in a table %3 wide")
+            .arg(view->columnWidth(keywordColumn))
+            .arg(view->columnViewportPosition(rankColumn) + view->columnWidth(rankColumn) -
+                 view->columnViewportPosition(keywordColumn))
+            .arg(view->viewport()->width());
+    };
+    // The keyword and the rank of its row show together.
+    QVERIFY2(view->columnViewportPosition(rankColumn) + view->columnWidth(rankColumn) -
+                     view->columnViewportPosition(keywordColumn) <=
+                 view->viewport()->width(),
+             qPrintable(widths()));
+    QCOMPARE(toolTipOf(view, view->model()->index(0, keywordColumn)), Qt::convertFromPlainText(keyword));
+
+    // In a smaller window the keyword column takes at most half the table.
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(760, 560);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY2(view->columnWidth(keywordColumn) <= view->viewport()->width() / 2, qPrintable(widths()));
+}
+
 void TestHistoryDialog::rendered()
 {
     DialogDetail dialog;
@@ -844,5 +891,6 @@ void TestHistoryDialog::rendered()
     qInfo("Rendered to %s", qPrintable(path));
 }
 
-QTEST_MAIN(TestHistoryDialog)
+// Maximised on a screen as large as users' smaller ones.
+POLLWICK_TEST_MAIN_ON_SCREENS(TestHistoryDialog, {{QStringLiteral("screen"), QRect(0, 0, 1024, 768)}})
 #include "tst_historydialog.moc"

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QTest>
+
+#include <utility>
 
 // Names as long as users' own get, for the tests of what shows them.
 namespace LongTexts {
@@ -13,19 +17,41 @@ inline const QString kQueryAddress =
 inline const QString kLongTailKeyword =
     QStringLiteral("Wholesale Outdoor Wicker Garden Furniture Manufacturers Worldwide");
 
-// A keyword of 118 Japanese characters, 354 bytes in a file name.
-inline const QString kJapaneseKeyword = QStringLiteral(
-    "東京都内で人気の格安ビジネスホテルを駅からの近さと口コミ評価で比較できる予約サイトのおすすめランキングと、"
-    "大阪や京都や福岡など全国の主要都市で朝食付きや大浴場付きの安いプランを探す出張や家族旅行の方のための最新の"
-    "宿泊情報まとめ記事です。");
-
-// A keyword of 300 Latin characters.
-inline QString latinKeyword()
+// Keywords wider than a table: a long-tail one of more than a hundred
+// characters, a Japanese one of 118 and one of 300 words and spaces.
+inline const QString kHundredCharacterKeyword =
+    QStringLiteral("best ergonomic retractable garden hose reel with wall mount bracket and 100 ft expandable hose "
+                   "for small backyards");
+inline const QString kJapaneseKeyword = QStringLiteral("ベランダや小さな庭でも使いやすい軽量で丈夫な伸縮式ガーデンホ"
+                                                       "ースリールと壁掛けブラケットのセット商品を探している初心者向"
+                                                       "けのおすすめ比較ランキングと口コミ評価まとめ二千二十四年最新"
+                                                       "版の選び方ガイドと失敗しないための注意点と使い方のコツ集");
+inline QString veryLongKeyword()
 {
-    QString keyword;
+    QString keyword = QStringLiteral("lightweight");
     while (keyword.size() < 300)
-        keyword += QStringLiteral("cheap waterproof hiking boots for women with wide feet ");
+        keyword += QStringLiteral(" garden hose reel with hose guide");
     return keyword.left(300);
+}
+
+// The three, each with a name for a row of a test's table.
+inline QList<std::pair<const char *, QString>> wideKeywords()
+{
+    return {{"over a hundred characters", kHundredCharacterKeyword},
+            {"Japanese", kJapaneseKeyword},
+            {"300 characters", veryLongKeyword()}};
+}
+
+// A test's table of sessions: each of the three in the session's first
+// summary, and the longest after a summary of short keywords. Columns
+// "keyword" and "longFirst".
+inline void wideKeywordSessions()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("longFirst");
+    for (const auto &[name, keyword] : wideKeywords())
+        QTest::newRow(name) << keyword << true;
+    QTest::newRow("300 characters, short keywords first") << veryLongKeyword() << false;
 }
 
 // A site address of about 300 characters, a path of many parts and a query

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QStringList>
+#include <QToolTip>
 #include <QTreeWidget>
 
 // The first-column texts of the item's children, in order.
@@ -51,4 +55,15 @@ inline QStringList itemsOf(const QListWidget *list, bool tickedOnly = false)
             items.append(list->item(i)->text());
     }
     return items;
+}
+
+// The tool tip the view shows over the cell, empty when it shows none.
+inline QString toolTipOf(const QAbstractItemView *view, const QModelIndex &index)
+{
+    QWidget *cells = view->viewport();
+    const QPoint place = view->visualRect(index).center();
+    QHelpEvent event(QEvent::ToolTip, place, cells->mapToGlobal(place));
+    QCoreApplication::sendEvent(cells, &event);
+    // A view that has no tip for the place leaves the event unaccepted.
+    return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
 }
