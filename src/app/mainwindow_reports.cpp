@@ -333,23 +333,16 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
             table.fitColumnToHeader(column, std::max(summaryTable->columnWidth(column), 110));
         ranksWidth += table.columnWidth(column);
     }
-    // A paper has no tool tip: the keyword column holds the widest keyword,
-    // yet is no wider than the rest of the row or than the user sees it, so
-    // the page stays about as wide as the ranks need; a keyword still wider
-    // takes the lines it needs.
-    QList<int> keywordWidths;
-    keywordWidths.reserve(rows.rowCount());
-    int widest = 0;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        keywordWidths.append(table.sizeHintForIndex(rows.index(row, 0)).width());
-        widest = std::max(widest, keywordWidths.constLast());
-    }
-    const int keywordColumn = std::min(std::max(keywordWidth + 20, widest),
-                                       std::max(ranksWidth, summaryTable->frozenView->columnWidth(0) + 20));
+    // The keyword column as on screen, yet no wider than the rest of the row
+    // or than the user sees it, so a long keyword leaves the page about as
+    // wide as the ranks need. A paper has no tool tip: a keyword the column
+    // is then too narrow for takes the lines it needs.
+    const int asked = keywordWidth + 20;
+    const int keywordColumn = std::min(asked, std::max(ranksWidth, summaryTable->frozenView->columnWidth(0) + 20));
     table.setKeywordColumnWidth(keywordColumn);
     int height = 30 * summaryModel->rowCount() + 30;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        if (keywordWidths.at(row) <= keywordColumn)
+    for (int row = 0; keywordColumn < asked && row < rows.rowCount(); ++row) {
+        if (table.sizeHintForIndex(rows.index(row, 0)).width() <= keywordColumn)
             continue;
         const int oneLine = table.rowHeight(row);
         table.resizeRowToContents(row);

@@ -341,8 +341,8 @@ void TestQuickReport::longKeywordsKeepThePictureNarrow_data()
 }
 
 // The profile's picture with a keyword far wider than its ranks: the ranks
-// keep at least half of it, and the keyword takes more lines than its row's
-// one.
+// keep at least half of it, and a keyword the column cuts takes more lines
+// than its row's one.
 void TestQuickReport::longKeywordsKeepThePictureNarrow()
 {
     QFETCH(QString, keyword);
@@ -377,7 +377,11 @@ void TestQuickReport::longKeywordsKeepThePictureNarrow()
     QVERIFY2(ranks <= picture.width() - ranks + 2,
              qPrintable(QStringLiteral("ranks from %1 of %2").arg(ranks).arg(picture.width())));
     const int oneLineRows = 30 * window.findChild<KeywordsSummaryTable *>()->model()->rowCount() + 30;
-    QVERIFY2(picture.height() > oneLineRows, qPrintable(QString::number(picture.height())));
+    // After short keywords the column is as narrow as on screen, as before.
+    if (longFirst)
+        QVERIFY2(picture.height() > oneLineRows, qPrintable(QString::number(picture.height())));
+    else
+        QCOMPARE(picture.height(), oneLineRows);
     QDir(folder).removeRecursively();
 }
 
