@@ -748,13 +748,9 @@ void TestHistoryDialog::largeProfileFullBatches()
         // 4,500 checks of another profile.
         const RankFixtureGenerator profile({1, 200, 10, 11, 0, 0, 0}, today);
         QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
-        QVERIFY(m_db->exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4499) "
-            "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) "
-            "SELECT 'other ' || i, 'Google', 'USA_English', i % 100, '', "
-            "datetime(d.day || ' 12:00:00', '+' || i || ' seconds'), 'www.other.example.com' "
-            "FROM (SELECT DISTINCT substr(nup_time, 1, 10) AS day FROM engines WHERE nup_time <> '') d "
-            "CROSS JOIN n")));
+        QVERIFY2(RankFixtureGenerator::writeNoonBlocks(m_db->db()->database(), QStringLiteral("www.other.example.com"),
+                                                       4500, &error),
+                 qPrintable(error));
         // Rows of an entry without an area or an engine stay in their places.
         const QString url = RankFixtureGenerator::profileUrl(0);
         QVERIFY(
