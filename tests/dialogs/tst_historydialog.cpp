@@ -582,8 +582,7 @@ void TestHistoryDialog::logStaysBoundedWhileOpen()
 
 void TestHistoryDialog::largeProfileNewestFirst()
 {
-    // Enough rows that the profile is read along the time index; a second
-    // profile's rows lie between its own.
+    // A profile of many rows; a second profile's rows lie between its own.
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
     const RankFixtureGenerator generator({2, 30, 2, 400, 0, 0});
@@ -647,10 +646,9 @@ void TestHistoryDialog::largeProfileAmongOthersRows_data()
     QTest::newRow("old, Google, newest first") << false << -1 << Qt::AscendingOrder << "Google";
 }
 
-// A profile large enough to be read along the time index, whose rows lie
-// beyond thousands of other profiles' rows in the order asked: younger than
-// all of them, or older. Its first rows show first, and reading on gives
-// every row of it in order.
+// A profile of many rows, whose rows lie beyond thousands of other profiles'
+// rows in the order asked: younger than all of them, or older. Its first rows
+// show first, and reading on gives every row of it in order.
 void TestHistoryDialog::largeProfileAmongOthersRows()
 {
     QFETCH(bool, young);
