@@ -260,16 +260,23 @@ int main(int argc, char *argv[])
                     otherRows.rankRowCount());
         return path;
     };
+    // A file of one profile's rows up to the last day, and what `more` adds.
+    const auto oneProfile = [&](const QString &name, const RankFixtureGenerator::Size &profile,
+                                const std::function<bool(QSqlDatabase, QString *)> &more) {
+        const QString path = env.filePath(name);
+        SqlDb *ranks = SqlDb::createInstance(path);
+        const RankFixtureGenerator rows(profile, lastDay);
+        QString why;
+        if (!ranks->isOpen() || !rows.write(ranks->database(), &why) || !more(ranks->database(), &why)) {
+            std::fprintf(stderr, "fixture %s: %s\n", qPrintable(name), qPrintable(why));
+            return QString();
+        }
+        std::printf("fixture %s: %lld rows of the profile\n", qPrintable(name), rows.rankRowCount());
+        return path;
+    };
     const auto twoAges = [&](const QString &name, const RankFixtureGenerator::Size &profile, const QDate &profileDay,
                              const QDate &othersDay) {
-        RankFixtureGenerator::Size others;
-        others.profiles = scaled(20, 4);
-        others.keywords = scaled(50, 25);
-        others.entries = 4;
-        others.days = scaled(173, 50);
-        others.competitors = 0;
-        others.proxies = 0;
-        others.firstProfile = 1;
+        const RankFixtureGenerator::Size others{scaled(20, 4), scaled(50, 25), 4, scaled(173, 50), 0, 0, 1};
         return besideOthers(name, profile, profileDay, others, othersDay);
     };
     const auto profileTable = [&](DialogDetail &dialog) {
@@ -396,16 +403,8 @@ int main(int argc, char *argv[])
     };
 
     // (6) The profile a two-hundredth of the file's rows.
-    RankFixtureGenerator::Size share;
-    share.profiles = 1;
-    share.keywords = 40;
-    share.entries = 5;
-    share.days = scaled(105, 10);
-    share.competitors = 0;
-    share.proxies = 0;
-    RankFixtureGenerator::Size shareOthers = share;
-    shareOthers.profiles = 199;
-    shareOthers.firstProfile = 1;
+    const RankFixtureGenerator::Size share{1, 40, 5, scaled(105, 10), 0, 0, 0};
+    const RankFixtureGenerator::Size shareOthers{199, 40, 5, scaled(105, 10), 0, 0, 1};
     const QString shareFile = besideOthers(QStringLiteral("share.db"), share, lastDay, shareOthers, lastDay);
     if (shareFile.isEmpty())
         return 1;
@@ -433,28 +432,13 @@ int main(int argc, char *argv[])
     SqlDb::destroyInstance();
 
     // (7) The profile of a million rows, its days between blocks of other rows.
-    RankFixtureGenerator::Size blocks;
-    blocks.profiles = 1;
-    blocks.keywords = scaled(250, 40);
-    blocks.entries = scaled(10, 5);
-    blocks.days = scaled(400, 30);
-    blocks.competitors = 0;
-    blocks.proxies = 0;
+    const RankFixtureGenerator::Size blocks{1, scaled(250, 40), scaled(10, 5), scaled(400, 30), 0, 0, 0};
     const int blockRows = scaled(5000, 4200);
-    const QString blocksFile = env.filePath(QStringLiteral("blocks.db"));
-    {
-        SqlDb *ranks = SqlDb::createInstance(blocksFile);
-        const RankFixtureGenerator profileRows(blocks, lastDay);
-        QString why;
-        if (!ranks->isOpen() || !profileRows.write(ranks->database(), &why) ||
-            !RankFixtureGenerator::writeNoonBlocks(ranks->database(), QStringLiteral("www.blocks.example.com"),
-                                                   blockRows, &why)) {
-            std::fprintf(stderr, "fixture blocks.db: %s\n", qPrintable(why));
-            return 1;
-        }
-        std::printf("fixture blocks.db: %lld rows of the profile, its days between blocks of %d\n",
-                    profileRows.rankRowCount(), blockRows);
-    }
+    const QString blocksFile = oneProfile(QStringLiteral("blocks.db"), blocks, [&](QSqlDatabase ranks, QString *why) {
+        return RankFixtureGenerator::writeNoonBlocks(ranks, QStringLiteral("www.blocks.example.com"), blockRows, why);
+    });
+    if (blocksFile.isEmpty())
+        return 1;
     Timing blocksBatch;
     Scroll blocksScroll;
     QString blocksPage;
@@ -472,29 +456,17 @@ int main(int argc, char *argv[])
     SqlDb::destroyInstance();
 
     // (8) Half the profile's times in another form.
-    RankFixtureGenerator::Size forms;
-    forms.profiles = 1;
-    forms.keywords = scaled(100, 40);
-    forms.entries = scaled(10, 5);
-    forms.days = scaled(365, 101);
-    forms.competitors = 0;
-    forms.proxies = 0;
-    const QString formsFile = env.filePath(QStringLiteral("forms.db"));
-    {
-        SqlDb *ranks = SqlDb::createInstance(formsFile);
-        const RankFixtureGenerator profileRows(forms, lastDay);
-        QString why;
-        if (!ranks->isOpen() || !profileRows.write(ranks->database(), &why)) {
-            std::fprintf(stderr, "fixture forms.db: %s\n", qPrintable(why));
-            return 1;
-        }
-        QSqlQuery update(ranks->database());
-        if (!update.exec(QStringLiteral(
-                "UPDATE engines SET nup_time = substr(nup_time, 1, 16) WHERE id % 2 = 0 AND nup_time <> ''"))) {
-            std::fprintf(stderr, "fixture forms.db: %s\n", qPrintable(update.lastError().text()));
-            return 1;
-        }
-    }
+    const RankFixtureGenerator::Size forms{1, scaled(100, 40), scaled(10, 5), scaled(365, 101), 0, 0, 0};
+    const QString formsFile = oneProfile(QStringLiteral("forms.db"), forms, [](QSqlDatabase ranks, QString *why) {
+        QSqlQuery update(ranks);
+        if (update.exec(QStringLiteral(
+                "UPDATE engines SET nup_time = substr(nup_time, 1, 16) WHERE id % 2 = 0 AND nup_time <> ''")))
+            return true;
+        *why = update.lastError().text();
+        return false;
+    });
+    if (formsFile.isEmpty())
+        return 1;
     Timing formsRankSort;
     {
         DialogDetail dialog;

@@ -737,10 +737,11 @@ void TestHistoryDialog::largeProfileFullBatches()
     QFETCH(int, sortColumn);
     QFETCH(Qt::SortOrder, order);
     QFETCH(QString, engine);
-    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
-    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
     const QDate today(2024, 3, 31);
     QString error;
+    // The profile's rows and the others' alone.
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
     if (blocks) {
         // 2,000 checks a day from 08:00, and every day from 12:00 a block of
         // 4,500 checks of another profile.
@@ -770,15 +771,12 @@ void TestHistoryDialog::largeProfileFullBatches()
     }
     const QString url = RankFixtureGenerator::profileUrl(0);
     QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
-
-    QString condition = QStringLiteral("pro_url=?");
-    QVariantList values{url};
-    if (engine != QLatin1String("All")) {
-        condition += QStringLiteral(" AND engine_name=?");
-        values.append(engine);
-    }
-    const QString direction = sortColumn == 0 && order == Qt::AscendingOrder ? "ASC" : "DESC";
-    const QStringList expected = storedRows(condition, values, QStringLiteral("nup_time %1, id %1").arg(direction));
+    const bool all = engine == QLatin1String("All");
+    const QStringList expected =
+        storedRows(all ? QStringLiteral("pro_url=?") : QStringLiteral("pro_url=? AND engine_name=?"),
+                   all ? QVariantList{url} : QVariantList{url, engine},
+                   sortColumn == 0 && order == Qt::AscendingOrder ? QStringLiteral("nup_time ASC, id ASC")
+                                                                  : QStringLiteral("nup_time DESC, id DESC"));
     const int total = int(expected.size());
 
     DialogDetail dialog;
