@@ -714,26 +714,29 @@ void TestHistoryDialog::largeProfileAmongOthersRows()
 
 void TestHistoryDialog::largeProfileFullBatches_data()
 {
-    QTest::addColumn<bool>("blocks");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("sortColumn");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QString>("engine");
-    QTest::newRow("small share, newest first") << false << -1 << Qt::AscendingOrder << "All";
-    QTest::newRow("small share, Google, newest first") << false << -1 << Qt::AscendingOrder << "Google";
-    QTest::newRow("small share, date ascending") << false << 0 << Qt::AscendingOrder << "All";
-    QTest::newRow("small share, Google, date descending") << false << 0 << Qt::DescendingOrder << "Google";
-    QTest::newRow("days between blocks, newest first") << true << -1 << Qt::AscendingOrder << "All";
-    QTest::newRow("days between blocks, Google, date ascending") << true << 0 << Qt::AscendingOrder << "Google";
+    QTest::newRow("small share, newest first") << "share" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("small share, Google, newest first") << "share" << -1 << Qt::AscendingOrder << "Google";
+    QTest::newRow("small share, date ascending") << "share" << 0 << Qt::AscendingOrder << "All";
+    QTest::newRow("small share, Google, date descending") << "share" << 0 << Qt::DescendingOrder << "Google";
+    QTest::newRow("days between blocks, newest first") << "blocks" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("days between blocks, Google, date ascending") << "blocks" << 0 << Qt::AscendingOrder << "Google";
+    QTest::newRow("70 entries, newest first") << "entries" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("70 entries, date ascending") << "entries" << 0 << Qt::AscendingOrder << "All";
 }
 
 // A large profile whose rows are for some days a small share of the file's
 // rows, checked together with many other profiles, or whose days lie between
-// blocks of thousands of other profiles' rows: each batch, scroll after
+// blocks of thousands of other profiles' rows, or a profile checked on more
+// catalogue entries than one statement merges: each batch, scroll after
 // scroll, holds a full batch of its rows (or what is left of them), in order,
 // whatever lies between them.
 void TestHistoryDialog::largeProfileFullBatches()
 {
-    QFETCH(bool, blocks);
+    QFETCH(QString, layout);
     QFETCH(int, sortColumn);
     QFETCH(Qt::SortOrder, order);
     QFETCH(QString, engine);
@@ -742,7 +745,8 @@ void TestHistoryDialog::largeProfileFullBatches()
     // The profile's rows and the others' alone.
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
-    if (blocks) {
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    if (layout == QLatin1String("blocks")) {
         // 2,000 checks a day from 08:00, and every day from 12:00 a block of
         // 4,500 checks of another profile.
         const RankFixtureGenerator profile({1, 200, 10, 11, 0, 0, 0}, today);
@@ -751,12 +755,11 @@ void TestHistoryDialog::largeProfileFullBatches()
                                                        4500, &error),
                  qPrintable(error));
         // Rows of an entry without an area or an engine stay in their places.
-        const QString url = RankFixtureGenerator::profileUrl(0);
         QVERIFY(
             m_db->exec(QStringLiteral("UPDATE engines SET language = NULL WHERE pro_url=? AND id % 97 = 0"), {url}));
         QVERIFY(
             m_db->exec(QStringLiteral("UPDATE engines SET engine_name = NULL WHERE pro_url=? AND id % 89 = 0"), {url}));
-    } else {
+    } else if (layout == QLatin1String("share")) {
         // 200 checks a day; for three days in the middle, each beside a
         // hundred other profiles' checks of the same time.
         const RankFixtureGenerator profile({1, 40, 5, 101, 0, 0, 0}, today);
@@ -768,9 +771,12 @@ void TestHistoryDialog::largeProfileFullBatches()
                 "SELECT keyword_id, engine_name, language, nup_rank, '', nup_time, 'www.other' || i || "
                 "'.example.com' FROM engines CROSS JOIN n WHERE nup_time BETWEEN ? AND ?"),
             {today.addDays(-52).toString(Qt::ISODate), today.addDays(-49).toString(Qt::ISODate)}));
+    } else {
+        const RankFixtureGenerator profile({1, 10, 70, 3, 0, 0, 0}, today);
+        QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
     }
-    const QString url = RankFixtureGenerator::profileUrl(0);
-    QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
+    if (layout != QLatin1String("entries"))
+        QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
     const bool all = engine == QLatin1String("All");
     const QStringList expected =
         storedRows(all ? QStringLiteral("pro_url=?") : QStringLiteral("pro_url=? AND engine_name=?"),
