@@ -345,9 +345,11 @@ QList<RankRowsModel::Row> RankRowsModel::timeBatch(const QString &statement, con
 
 void RankRowsModel::readEntries()
 {
-    // A profile has a few entries among its many rows: each is found by one
+    // A profile has a few entries among its many rows: each is found by a
     // seek of the profile index past the one before, in the index's order
-    // (NULL first, as "IS NOT NULL" steps over it).
+    // (NULL first, as "IS NOT NULL" steps over it): the engine's next area,
+    // else the next engine. One seek past both as a row value would step
+    // through every row of the entry before.
     m_entriesRead = true;
     const QString head =
         QStringLiteral("SELECT engine_name, language FROM engines WHERE (") + m_condition + QStringLiteral(")");
