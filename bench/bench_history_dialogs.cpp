@@ -212,6 +212,13 @@ int main(int argc, char *argv[])
         printPlan(name("next engine").constData(),
                   entries + QStringLiteral(" AND engine_name > ? ORDER BY engine_name, language LIMIT 1"),
                   {profile, QStringLiteral("Google")});
+        // Past an entry without an area, or without an engine.
+        printPlan(name("first area").constData(),
+                  entries + QStringLiteral(" AND engine_name IS ? AND language IS NOT NULL ORDER BY language LIMIT 1"),
+                  {profile, QStringLiteral("Google")});
+        printPlan(name("first engine").constData(),
+                  entries + QStringLiteral(" AND engine_name IS NOT NULL ORDER BY engine_name, language LIMIT 1"),
+                  {profile});
         const QString time = lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00"));
         const auto arm = [&](const char *condition, const char *after) -> QString {
             return QStringLiteral("SELECT %1 FROM engines WHERE (%2) AND engine_name IS ? AND language IS ? AND "
