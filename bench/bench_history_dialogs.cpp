@@ -13,13 +13,26 @@
 //     that order show, beside the shell reading them; and one further batch
 //     (a scroll to the bottom) under each of these sorts beside one of the
 //     unsorted table;
-// (4) a young profile above the 20,000 rows past which History walks the
-//     time index, its 21,000 rows from the last three weeks, in a file of
-//     692,000 older rows of other profiles: a click on "Update Date",
+// (4) a young profile, its 21,000 rows from the last three weeks, in a file
+//     of 692,000 older rows of other profiles: a click on "Update Date",
 //     ascending and descending, beside the shell reading the same rows;
 // (5) an old profile of 24,000 rows two years before a file's 692,000 newer
 //     rows: its rows newest first (the table's order before a click, as the
-//     profile item shows it), beside the shell reading the same rows.
+//     profile item shows it), beside the shell reading the same rows;
+// (6) a profile of 21,000 rows checked together with 199 others of its size,
+//     0.5 % of the 4.2 million rows of its time span: the rows of each batch,
+//     one batch, and the whole scroll from the first screen to the last row,
+//     beside the shell reading the same rows in 256-row pages (each page
+//     going on from the last row of the one before);
+// (7) a profile of 1,000,000 rows whose days lie between blocks of 5,000
+//     checks of another profile: a batch, and a scroll of 100 batches, beside
+//     the shell reading a page of the same rows;
+// (8) a click on "Rank" on a profile of 365,000 rows, half of them with a time
+//     in another form ("yyyy-MM-dd hh:mm", as older versions left some),
+//     beside the shell reading the first rows of that order.
+// With every file, the plans of the statements a profile item reads with.
+// A quick run has smaller files: (6) 2,000 rows among 400,000, (7) 6,000 rows
+// between blocks of 4,200, (8) 20,200 rows.
 // Figures are the best of several runs (medians beside them): the machine is
 // shared.
 
@@ -42,8 +55,15 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <numeric>
 
 using namespace BenchTools;
 
@@ -173,16 +193,52 @@ int main(int argc, char *argv[])
     printPlan("profile history", historyStatement, {url});
     const QString columns =
         QStringLiteral("nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id");
-    printPlan("history walk window",
-              QStringLiteral("SELECT %1 FROM engines WHERE (+pro_url=?) AND (nup_time, id) < (?, ?) AND nup_time >= "
-                             "(SELECT min(nup_time) FROM (SELECT nup_time FROM engines WHERE (nup_time, id) < (?, ?) "
-                             "ORDER BY nup_time DESC, id DESC LIMIT ?)) ORDER BY nup_time DESC, id DESC LIMIT ?")
-                  .arg(columns),
-              {url, lastDay.toString(Qt::ISODate), 0, lastDay.toString(Qt::ISODate), 0, 4096, 256});
-    printPlan("history next ids",
-              QStringLiteral("SELECT id FROM engines WHERE (pro_url=?) AND (nup_time, id) > (?, ?) ORDER BY nup_time "
-                             "ASC, id ASC LIMIT ?"),
-              {url, QString(), 0, 256});
+    // Statements no batch runs any more: a profile's batches merge its entries.
+    printText("plan history walk window", QStringLiteral("not run"));
+    printText("plan history next ids", QStringLiteral("not run"));
+    // The statements a profile item reads with, on a file: its entries, one
+    // seek each, and a batch merging them from the last row read, for every
+    // engine or one.
+    const auto printEntryPlans = [&](const char *file, const QString &profile) {
+        const auto name = [&](const char *statement) -> QByteArray {
+            return QByteArray("history ") + statement + " (" + file + ")";
+        };
+        const QString entries = QStringLiteral("SELECT engine_name, language FROM engines WHERE (pro_url=?)");
+        printPlan(name("first entry").constData(), entries + QStringLiteral(" ORDER BY engine_name, language LIMIT 1"),
+                  {profile});
+        printPlan(name("next area").constData(),
+                  entries + QStringLiteral(" AND engine_name IS ? AND language > ? ORDER BY language LIMIT 1"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English")});
+        printPlan(name("next engine").constData(),
+                  entries + QStringLiteral(" AND engine_name > ? ORDER BY engine_name, language LIMIT 1"),
+                  {profile, QStringLiteral("Google")});
+        // Past an entry without an area, or without an engine.
+        printPlan(name("first area").constData(),
+                  entries + QStringLiteral(" AND engine_name IS ? AND language IS NOT NULL ORDER BY language LIMIT 1"),
+                  {profile, QStringLiteral("Google")});
+        printPlan(name("first engine").constData(),
+                  entries + QStringLiteral(" AND engine_name IS NOT NULL ORDER BY engine_name, language LIMIT 1"),
+                  {profile});
+        const QString time = lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00"));
+        const auto arm = [&](const char *condition, const char *after) -> QString {
+            return QStringLiteral("SELECT %1 FROM engines WHERE (%2) AND engine_name IS ? AND language IS ? AND "
+                                  "(nup_time, id) %3 (?, ?)")
+                .arg(columns, QLatin1String(condition), QLatin1String(after));
+        };
+        printPlan(name("entries batch").constData(),
+                  arm("pro_url=?", "<") + QStringLiteral(" UNION ALL ") + arm("pro_url=?", "<") +
+                      QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT ?"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0, profile,
+                   QStringLiteral("Bing"), QStringLiteral("USA_English"), time, 0, 256});
+        printPlan(name("entries batch, one engine, ascending").constData(),
+                  arm("pro_url=? AND engine_name=?", ">") + QStringLiteral(" UNION ALL ") +
+                      arm("pro_url=? AND engine_name=?", ">") +
+                      QStringLiteral(" ORDER BY nup_time ASC, id ASC LIMIT ?"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0,
+                   profile, QStringLiteral("Google"), QStringLiteral("Google"),
+                   QStringLiteral("United Kingdom_English"), time, 0, 256});
+    };
+    printEntryPlans("first file", url);
     printPlan("history rank order", QStringLiteral("SELECT id, nup_time, nup_rank FROM engines WHERE (pro_url=?)"),
               {url});
     printPlan("history keyword order", QStringLiteral("SELECT id, nup_time, keyword_id FROM engines WHERE (pro_url=?)"),
@@ -193,16 +249,9 @@ int main(int argc, char *argv[])
     // (4) and (5): one profile above the threshold beside many rows of other
     // profiles, older or newer than its own. Older rows are written first, as
     // years of use leave them.
-    const auto twoAges = [&](const QString &name, const RankFixtureGenerator::Size &profile, const QDate &profileDay,
-                             const QDate &othersDay) {
-        RankFixtureGenerator::Size others;
-        others.profiles = scaled(20, 4);
-        others.keywords = scaled(50, 25);
-        others.entries = 4;
-        others.days = scaled(173, 50);
-        others.competitors = 0;
-        others.proxies = 0;
-        others.firstProfile = 1;
+    const auto besideOthers = [&](const QString &name, const RankFixtureGenerator::Size &profile,
+                                  const QDate &profileDay, const RankFixtureGenerator::Size &others,
+                                  const QDate &othersDay) {
         const QString path = env.filePath(name);
         SqlDb *ranks = SqlDb::createInstance(path);
         const RankFixtureGenerator profileRows(profile, profileDay);
@@ -217,6 +266,25 @@ int main(int argc, char *argv[])
         std::printf("fixture %s: %lld rows of the profile beside %lld\n", qPrintable(name), profileRows.rankRowCount(),
                     otherRows.rankRowCount());
         return path;
+    };
+    // A file of one profile's rows up to the last day, and what `more` adds.
+    const auto oneProfile = [&](const QString &name, const RankFixtureGenerator::Size &profile,
+                                const std::function<bool(QSqlDatabase, QString *)> &more) {
+        const QString path = env.filePath(name);
+        SqlDb *ranks = SqlDb::createInstance(path);
+        const RankFixtureGenerator rows(profile, lastDay);
+        QString why;
+        if (!ranks->isOpen() || !rows.write(ranks->database(), &why) || !more(ranks->database(), &why)) {
+            std::fprintf(stderr, "fixture %s: %s\n", qPrintable(name), qPrintable(why));
+            return QString();
+        }
+        std::printf("fixture %s: %lld rows of the profile\n", qPrintable(name), rows.rankRowCount());
+        return path;
+    };
+    const auto twoAges = [&](const QString &name, const RankFixtureGenerator::Size &profile, const QDate &profileDay,
+                             const QDate &othersDay) {
+        const RankFixtureGenerator::Size others{scaled(20, 4), scaled(50, 25), 4, scaled(173, 50), 0, 0, 1};
+        return besideOthers(name, profile, profileDay, others, othersDay);
     };
     const auto profileTable = [&](DialogDetail &dialog) {
         dialog.setWindowState(Qt::WindowNoState);
@@ -254,6 +322,7 @@ int main(int argc, char *argv[])
         youngAscending = dateClick(Qt::AscendingOrder);
         youngDescending = dateClick(Qt::DescendingOrder);
     }
+    printEntryPlans("young profile among older rows", url);
     SqlDb::destroyInstance();
 
     RankFixtureGenerator::Size old;
@@ -281,6 +350,136 @@ int main(int argc, char *argv[])
         oldItem = timeRuns(
             5, [&] { profiles->setCurrentItem(profiles->findItems(url, Qt::MatchExactly).value(0)); },
             [&] { profiles->setCurrentItem(profiles->topLevelItem(profiles->topLevelItemCount() - 1)); });
+    }
+    printEntryPlans("old profile among newer rows", url);
+    SqlDb::destroyInstance();
+
+    // Reading a profile item as the user scrolls: the first batch, then one
+    // batch per scroll to the bottom, each timed, with the rows it added.
+    struct Scroll
+    {
+        QList<int> rows;
+        QList<double> ms;
+    };
+    const auto scrollOn = [](QTableView *view, int batches) {
+        Scroll scroll;
+        QAbstractItemModel *model = view->model();
+        scroll.rows.append(model->rowCount());
+        while (model->canFetchMore({}) && scroll.ms.size() < batches) {
+            const int before = model->rowCount();
+            QElapsedTimer timer;
+            timer.start();
+            model->fetchMore({});
+            scroll.ms.append(elapsedMs(timer));
+            scroll.rows.append(model->rowCount() - before);
+        }
+        return scroll;
+    };
+    // The profile item selected again, after one of its keywords: its first
+    // batch alone is read.
+    const auto reselect = [&](DialogDetail &dialog) {
+        auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        QTreeWidgetItem *profile = profiles->findItems(url, Qt::MatchExactly).value(0);
+        profiles->setCurrentItem(profile->child(0));
+        profiles->setCurrentItem(profile);
+    };
+    // The profile's rows newest first in 256-row pages for the shell, each
+    // page going on from the last row of the one before: pages `first` to
+    // `end` - 1, each `repeats` times.
+    const auto pagesScript = [&](int first, int end, int repeats) {
+        QStringList after{QString()};
+        QSqlQuery bounds(SqlDb::instance()->database());
+        bounds.setForwardOnly(true);
+        bounds.prepare(
+            QStringLiteral("SELECT nup_time, id FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC"));
+        bounds.addBindValue(url);
+        bounds.exec();
+        for (int row = 1; bounds.next() && after.size() < end; ++row) {
+            if (row % 256 == 0)
+                after.append(QStringLiteral(" AND (nup_time, id) < (%1, %2)")
+                                 .arg(literal(bounds.value(0)), literal(bounds.value(1))));
+        }
+        QString script;
+        for (int page = first; page < end && page < after.size(); ++page) {
+            for (int i = 0; i < repeats; ++i)
+                script += QStringLiteral("SELECT %1 FROM engines WHERE pro_url=%2%3 ORDER BY nup_time DESC, id DESC "
+                                         "LIMIT 256;\n")
+                              .arg(columns, literal(url), after.at(page));
+        }
+        return script;
+    };
+
+    // (6) The profile a two-hundredth of the file's rows.
+    const RankFixtureGenerator::Size share{1, 40, 5, scaled(105, 10), 0, 0, 0};
+    const RankFixtureGenerator::Size shareOthers{199, 40, 5, scaled(105, 10), 0, 0, 1};
+    const QString shareFile = besideOthers(QStringLiteral("share.db"), share, lastDay, shareOthers, lastDay);
+    if (shareFile.isEmpty())
+        return 1;
+    Timing shareBatch;
+    Timing shareWhole;
+    Scroll shareScroll;
+    QString shareOnePage;
+    QString shareAllPages;
+    {
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog);
+        shareBatch = timeRuns(
+            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog); });
+        shareWhole = timeRuns(
+            3, [&] { shareScroll = scrollOn(view, std::numeric_limits<int>::max()); }, [&] { reselect(dialog); });
+        shareOnePage = pagesScript(1, 2, 20);
+        shareAllPages = pagesScript(1, std::numeric_limits<int>::max(), 1);
+        printEntryPlans("profile of 0.5 % share", url);
+        printPlan("shell history page (profile of 0.5 % share)",
+                  QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND (nup_time, id) < (?, ?) ORDER BY nup_time "
+                                 "DESC, id DESC LIMIT 256")
+                      .arg(columns),
+                  {url, lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), 0});
+    }
+    SqlDb::destroyInstance();
+
+    // (7) The profile of a million rows, its days between blocks of other rows.
+    const RankFixtureGenerator::Size blocks{1, scaled(250, 40), scaled(10, 5), scaled(400, 30), 0, 0, 0};
+    const int blockRows = scaled(5000, 4200);
+    const QString blocksFile = oneProfile(QStringLiteral("blocks.db"), blocks, [&](QSqlDatabase ranks, QString *why) {
+        return RankFixtureGenerator::writeNoonBlocks(ranks, QStringLiteral("www.blocks.example.com"), blockRows, why);
+    });
+    if (blocksFile.isEmpty())
+        return 1;
+    Timing blocksBatch;
+    Scroll blocksScroll;
+    QString blocksPage;
+    const int blocksPageRepeats = scaled(2, 10);
+    {
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog);
+        blocksBatch = timeRuns(
+            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog); });
+        reselect(dialog);
+        blocksScroll = scrollOn(view, scaled(100, 20));
+        blocksPage = pagesScript(1, 2, blocksPageRepeats);
+        printEntryPlans("profile between blocks", url);
+    }
+    SqlDb::destroyInstance();
+
+    // (8) Half the profile's times in another form.
+    const RankFixtureGenerator::Size forms{1, scaled(100, 40), scaled(10, 5), scaled(365, 101), 0, 0, 0};
+    const QString formsFile = oneProfile(QStringLiteral("forms.db"), forms, [](QSqlDatabase ranks, QString *why) {
+        QSqlQuery update(ranks);
+        if (update.exec(QStringLiteral(
+                "UPDATE engines SET nup_time = substr(nup_time, 1, 16) WHERE id % 2 = 0 AND nup_time <> ''")))
+            return true;
+        *why = update.lastError().text();
+        return false;
+    });
+    if (formsFile.isEmpty())
+        return 1;
+    Timing formsRankSort;
+    {
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog);
+        formsRankSort = timeRuns(
+            3, [&] { view->sortByColumn(5, Qt::AscendingOrder); }, [&] { view->sortByColumn(-1, Qt::AscendingOrder); });
     }
     SqlDb::destroyInstance();
 
@@ -335,6 +534,10 @@ int main(int argc, char *argv[])
     const double shellYoungAscending = shellBestMs(youngFile, timeScript("ASC", youngRows));
     const double shellYoungDescending = shellBestMs(youngFile, timeScript("DESC", youngRows));
     const double shellOldNewest = shellBestMs(oldFile, timeScript("DESC", oldRows));
+    const double shellShareOnePage = shellBestMs(shareFile, shareOnePage) / 20;
+    const double shellShareAllPages = shellBestMs(shareFile, shareAllPages);
+    const double shellBlocksPage = shellBestMs(blocksFile, blocksPage) / blocksPageRepeats;
+    const double shellFormsRankSort = shellBestMs(formsFile, sortScript("ifnull(nup_rank, -9223372036854775807)"));
 
     // A timing as its best and its median, and beside the shell's time for
     // the same rows with the ratio of the two.
@@ -375,6 +578,35 @@ int main(int argc, char *argv[])
     printBesideShell("history_old_profile_newest_first", oldNewest, "sqlite3_shell_old_profile_newest_first",
                      shellOldNewest);
     printTiming("history_old_profile_item", oldItem);
+    const auto sum = [](const QList<int> &rows) { return double(std::accumulate(rows.cbegin(), rows.cend(), 0)); };
+    // Every batch but the last.
+    const auto fewest = [](const QList<int> &rows) {
+        return double(rows.size() > 1 ? *std::min_element(rows.cbegin(), rows.cend() - 1) : rows.value(0));
+    };
+    const auto worst = [](const QList<double> &ms) {
+        return ms.isEmpty() ? 0.0 : *std::max_element(ms.cbegin(), ms.cend());
+    };
+    printBesideShell("history_share_one_batch", shareBatch, "sqlite3_shell_share_one_page", shellShareOnePage);
+    printBesideShell("history_share_whole_scroll", shareWhole, "sqlite3_shell_share_whole_scroll_pages",
+                     shellShareAllPages);
+    print("history_share_rows", sum(shareScroll.rows), "rows");
+    print("history_share_batches", double(shareScroll.rows.size()), "batches");
+    print("history_share_rows_per_batch_min", fewest(shareScroll.rows), "rows");
+    print("history_share_rows_per_batch_mean", sum(shareScroll.rows) / double(shareScroll.rows.size()), "rows");
+    print("history_share_batch_worst", worst(shareScroll.ms), "ms");
+    print("ratio_history_share_batch_worst", worst(shareScroll.ms) / shellShareOnePage, "x");
+    printBesideShell("history_blocks_one_batch", blocksBatch, "sqlite3_shell_blocks_one_page", shellBlocksPage);
+    print("history_blocks_profile_rows", double(RankFixtureGenerator(blocks).rankRowCount()), "rows");
+    print("history_blocks_scroll_batches", double(blocksScroll.ms.size()), "batches");
+    print("history_blocks_scroll_rows_per_batch_min", fewest(blocksScroll.rows), "rows");
+    print("history_blocks_scroll_batch_median", median(blocksScroll.ms), "ms");
+    print("history_blocks_scroll_batch_worst", worst(blocksScroll.ms), "ms");
+    print("history_blocks_scroll_batches_over_100ms",
+          double(std::count_if(blocksScroll.ms.cbegin(), blocksScroll.ms.cend(), [](double ms) { return ms > 100; })),
+          "batches");
+    printBesideShell("history_sort_by_rank_other_time_forms", formsRankSort,
+                     "sqlite3_shell_sort_by_rank_other_time_forms", shellFormsRankSort);
+    print("history_other_time_forms_rows", double(RankFixtureGenerator(forms).rankRowCount()), "rows");
     print("history_young_profile_first_rows", youngRows, "rows");
     print("history_old_profile_first_rows", oldRows, "rows");
     print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");

@@ -15,7 +15,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -23,18 +22,6 @@
 namespace {
 
 const QColor kProfileBackground(QStringLiteral("#DDEAFB"));
-
-// Above this many rows, sorting all of a profile's rows costs more than
-// walking the time index past other profiles' rows.
-constexpr int kSortedRowsLimit = 20000;
-
-bool hasManyRows(const QString &url)
-{
-    QSqlQuery query(SqlDb::instance()->database());
-    query.setForwardOnly(true);
-    return query.prepare(QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? LIMIT 1 OFFSET ?")) &&
-           (query.addBindValue(url), query.addBindValue(kSortedRowsLimit), query.exec()) && query.next();
-}
 
 } // namespace
 
@@ -208,15 +195,10 @@ void DialogDetail::showHistoryDetail()
         condition += QStringLiteral(" AND engine_name=?");
         values.append(ui->comboBoxEngine->currentText());
     }
-    // A keyword's rows come in time order from its index. A profile with many
-    // rows is read in time order along the time index, so the first screen
-    // needs no sort of all its rows ("+" keeps the profile index out); a small
-    // one is found by the profile index and sorted.
-    QString timeCondition;
-    if (!isKeyword && hasManyRows(url))
-        timeCondition = allEngines ? QStringLiteral("+pro_url=?") : QStringLiteral("+pro_url=? AND +engine_name=?");
-
-    RankTableModels models = RankTableModels::create(condition, values, "DialogDetail", this, false, timeCondition);
+    // A keyword's rows come in time order from its index; a profile's from the
+    // profile index, one catalogue entry at a time, so no batch sorts all its
+    // rows or passes over other profiles' rows.
+    RankTableModels models = RankTableModels::create(condition, values, "DialogDetail", this, false, !isKeyword);
     models.show(ui->tableViewDetail, m_history);
     if (models.sort->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);

@@ -9,7 +9,9 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -21,16 +23,11 @@ constexpr std::array<QLatin1String, 7> kShown{Engines::nupTime,    Engines::proU
                                               Engines::nupUrl};
 constexpr int kRankColumn = 5;
 
-// Several screens of a tall table: a statement per scroll to the bottom.
-constexpr int kBatchRows = 256;
 // Rows read by their ids in one statement.
 constexpr int kRowsById = 500;
-// A walk along the time index looks at this many rows of the file for a
-// batch, and the selection's rows among them are the batch. When they hold
-// none (the selection's rows lie beyond other profiles' rows, or there are no
-// more), the selection's own index finds its next rows instead, at a cost that
-// only its size sets.
-constexpr int kWalkRows = 16 * kBatchRows;
+// Catalogue entries merged by one statement; SQLite takes at most 500 parts
+// of a compound statement.
+constexpr int kEntriesMerged = 64;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -135,23 +132,23 @@ template<typename Text> qint64 packedTime(Text text)
     return packed;
 }
 
-QString unpackedTime(qint64 packed)
+// Compares a packed time with a text as the time's own text would, with no
+// string made.
+int comparePackedTime(qint64 packed, const QString &text)
 {
-    const auto part = [&](int digits) {
-        qint64 unit = 1;
-        for (int i = 0; i < digits; ++i)
-            unit *= 10;
-        const qint64 value = packed % unit;
-        packed /= unit;
-        return int(value);
-    };
-    const int second = part(2);
-    const int minute = part(2);
-    const int hour = part(2);
-    const int day = part(2);
-    const int month = part(2);
-    const int year = part(4);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    char digits[] = "0000-00-00 00:00:00";
+    for (int i = int(sizeof(digits)) - 2; i >= 0; --i) {
+        if (digits[i] == '0') {
+            digits[i] = char('0' + packed % 10);
+            packed /= 10;
+        }
+    }
+    return QString::compare(QLatin1String(digits, int(sizeof(digits)) - 1), text);
+}
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -190,12 +187,12 @@ QList<RankRowsModel::Row> RankRowsModel::take(QList<Row> rows)
 }
 
 RankRowsModel::RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent,
-                             const QString &timeCondition)
+                             bool byEntry)
     : QAbstractTableModel(parent)
     , m_condition(condition)
-    , m_timeCondition(timeCondition)
     , m_values(values)
     , m_whole(whole)
+    , m_byEntry(byEntry)
 {
     m_rows = nextBatch(whole ? -1 : kBatchRows);
 }
@@ -266,6 +263,9 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_next = 0;
     m_orderValues.clear();
     m_orderTimes.clear();
+    // Entries the rows have gained since are read again.
+    m_entries.clear();
+    m_entriesRead = false;
     if (!byTime())
         readOrder();
     m_rows = nextBatch(m_whole ? -1 : kBatchRows);
@@ -318,8 +318,8 @@ QList<RankRowsModel::Row> RankRowsModel::nextBatch(int limit)
 {
     if (!byTime())
         return orderedBatch(limit);
-    if (!m_timeCondition.isEmpty() && limit > 0)
-        return walkBatch(limit);
+    if (m_byEntry && limit > 0)
+        return entryBatch(limit);
     const bool goingOn = m_batches > 0;
     QVariantList values = m_values;
     if (goingOn)
@@ -343,70 +343,88 @@ QList<RankRowsModel::Row> RankRowsModel::timeBatch(const QString &statement, con
     return take(std::move(read));
 }
 
-QList<RankRowsModel::Row> RankRowsModel::walkBatch(int limit)
+void RankRowsModel::readEntries()
 {
-    // The selection's rows among the file's next rows in time order, up to
-    // the time the window of those rows reaches.
-    const bool goingOn = m_batches > 0;
-    const bool ascending = m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder;
-    const QString window = QStringLiteral("SELECT nup_time FROM engines") +
-                           (goingOn ? QStringLiteral(" WHERE ") + after() : QString()) + QStringLiteral(" ORDER BY ") +
-                           order() + QStringLiteral(" LIMIT ?");
-    const QString reach = (ascending ? QStringLiteral(" AND nup_time <= (SELECT max(nup_time) FROM (")
-                                     : QStringLiteral(" AND nup_time >= (SELECT min(nup_time) FROM (")) +
-                          window + QStringLiteral("))");
-    QVariantList values = m_values;
-    if (goingOn)
-        values << afterValues() << afterValues();
-    values << kWalkRows << limit;
-    {
-        RowStatement rows(connection(), selectFrom() + QStringLiteral("(") + m_timeCondition + QStringLiteral(")") +
-                                            (goingOn ? QStringLiteral(" AND ") + after() : QString()) + reach +
-                                            QStringLiteral(" ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
-        QList<Row> found;
-        if (rows.bind(values))
-            found = readRows(rows);
-        // Every row of the selection in the window is there, and they are its
-        // next rows; a window without any ended before the next one, or
-        // there is none.
-        if (!found.isEmpty()) {
-            ++m_batches;
-            m_atEnd = false;
-            return take(std::move(found));
-        }
+    // A profile has a few entries among its many rows: each is found by a
+    // seek of the profile index past the one before, in the index's order
+    // (NULL first, as "IS NOT NULL" steps over it): the engine's next area,
+    // else the next engine. One seek past both as a row value would step
+    // through every row of the entry before.
+    m_entriesRead = true;
+    const QString head =
+        QStringLiteral("SELECT engine_name, language FROM engines WHERE (") + m_condition + QStringLiteral(")");
+    const auto after = [](const QVariant &value, const char *column) -> QString {
+        return QLatin1String(column) + (value.isNull() ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ?"));
+    };
+    const auto first = [&](const QString &condition, const QString &order, const QVariantList &values) {
+        RowStatement statement(connection(),
+                               head + condition + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"));
+        std::optional<std::pair<QVariant, QVariant>> found;
+        if (statement.bind(values) && statement.next())
+            found.emplace(statement.sharedValue(0), statement.sharedValue(1));
+        return found;
+    };
+    std::optional<std::pair<QVariant, QVariant>> entry =
+        first(QString(), QStringLiteral("engine_name, language"), m_values);
+    // Each seek steps past the entry before; one that did not would not end.
+    while (entry && (m_entries.isEmpty() || *entry != m_entries.constLast())) {
+        m_entries.append(*entry);
+        const auto &[engine, area] = *entry;
+        QVariantList values = m_values;
+        values << engine;
+        if (!area.isNull())
+            values << area;
+        entry = first(QStringLiteral(" AND engine_name IS ? AND ") + after(area, "language"),
+                      QStringLiteral("language"), values);
+        if (entry)
+            continue;
+        values = m_values;
+        if (!engine.isNull())
+            values << engine;
+        entry = first(QStringLiteral(" AND ") + after(engine, "engine_name"), QStringLiteral("engine_name, language"),
+                      values);
     }
-    const QList<qint64> ids = nextIds(limit);
-    ++m_batches;
-    m_atEnd = ids.size() < limit;
-    const QHash<qint64, Row> rows = rowsById(ids);
-    QList<Row> inOrder;
-    for (const qint64 id : ids) {
-        const auto found = rows.constFind(id);
-        if (found != rows.cend())
-            inOrder.append(*found);
-    }
-    return take(std::move(inOrder));
 }
 
-QList<qint64> RankRowsModel::nextIds(int limit)
+QList<RankRowsModel::Row> RankRowsModel::entryBatch(int limit)
 {
-    // The selection's index holds each row's time and id: the next ids come
-    // from it alone, and only the batch's rows are read.
+    if (!m_entriesRead)
+        readEntries();
+    // Each entry's rows lie in time order in the profile index: SQLite merges
+    // the entries' next rows and stops at the batch's end, so a batch reads
+    // little more than its own rows. Rows of one time within an entry lie by
+    // rank there, and are put in id order among themselves.
     const bool goingOn = m_batches > 0;
-    RowStatement statement(connection(), QStringLiteral("SELECT id FROM engines WHERE (") + m_condition +
-                                             QStringLiteral(")") +
-                                             (goingOn ? QStringLiteral(" AND ") + after() : QString()) +
-                                             QStringLiteral(" ORDER BY ") + order() + QStringLiteral(" LIMIT ?"));
-    QVariantList values = m_values;
-    if (goingOn)
-        values << afterValues();
-    values << limit;
-    QList<qint64> ids;
-    if (!statement.bind(values))
-        return ids;
-    while (statement.next())
-        ids.append(statement.integer64(0));
-    return ids;
+    const QString arm = selectFrom() + QStringLiteral("(") + m_condition +
+                        QStringLiteral(") AND engine_name IS ? AND language IS ?") +
+                        (goingOn ? QStringLiteral(" AND ") + after() : QString());
+    QList<Row> read;
+    for (qsizetype first = 0; first < m_entries.size(); first += kEntriesMerged) {
+        const qsizetype end = std::min<qsizetype>(m_entries.size(), first + kEntriesMerged);
+        QStringList arms;
+        QVariantList values;
+        for (qsizetype i = first; i < end; ++i) {
+            arms.append(arm);
+            values << m_values << m_entries.at(i).first << m_entries.at(i).second;
+            if (goingOn)
+                values << afterValues();
+        }
+        values << limit;
+        RowStatement rows(connection(), arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
+                                            order() + QStringLiteral(" LIMIT ?"));
+        if (rows.bind(values))
+            read.append(readRows(rows));
+    }
+    // More entries than one statement merges: the batch's rows are the first
+    // of each statement's.
+    if (m_entries.size() > kEntriesMerged) {
+        std::stable_sort(read.begin(), read.end(),
+                         [this](const Row &left, const Row &right) { return less(left, right); });
+        read.resize(std::min<qsizetype>(read.size(), limit));
+    }
+    ++m_batches;
+    m_atEnd = read.size() < limit;
+    return take(std::move(read));
 }
 
 void RankRowsModel::readOrder()
@@ -456,15 +474,38 @@ void RankRowsModel::readOrder()
         }
         return added(value);
     };
+    // A time of another form than the usual is kept once, ASCII texts by
+    // their bytes and other texts by their text, so no two of them are equal.
+    QHash<QByteArray, qint64> asciiTimes;
+    QHash<QString, qint64> otherTimes;
+    const auto addedTime = [this](const QString &text) {
+        m_orderTimes.append(text);
+        return -qint64(m_orderTimes.size());
+    };
+    const auto asciiTime = [&](QByteArrayView bytes) {
+        const auto found = asciiTimes.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        return found != asciiTimes.cend()
+                   ? *found
+                   : *asciiTimes.insert(bytes.toByteArray(), addedTime(QString::fromLatin1(bytes)));
+    };
+    const auto otherTime = [&]() {
+        QByteArrayView bytes;
+        if (rows.asciiText(1, &bytes))
+            return asciiTime(bytes);
+        // Beyond ASCII, or another kind of value as its text.
+        const QString text = rows.text(1);
+        if (isAscii(text))
+            return asciiTime(text.toLatin1());
+        const auto found = otherTimes.constFind(text);
+        return found != otherTimes.cend() ? *found : *otherTimes.insert(text, addedTime(text));
+    };
     while (rows.next()) {
         Ordered row;
         row.id = rows.integer64(0);
         QByteArrayView bytes;
         row.time = rows.asciiText(1, &bytes) ? packedTime(bytes) : -1;
-        if (row.time < 0) {
-            m_orderTimes.append(rows.text(1));
-            row.time = -qint64(m_orderTimes.size());
-        }
+        if (row.time < 0)
+            row.time = otherTime();
         row.value = valueIndex();
         m_order.push_back(row);
     }
@@ -505,19 +546,69 @@ void RankRowsModel::readOrder()
     for (Ordered &row : m_order)
         row.place = places[std::size_t(row.value)];
 
-    const auto timeText = [this](qint64 time) { return time >= 0 ? unpackedTime(time) : m_orderTimes.at(-time - 1); };
-    std::sort(m_order.begin(), m_order.end(), [&](const Ordered &left, const Ordered &right) {
+    // Times sort as their texts, and packed times as their numbers. With times
+    // of other forms, each distinct time is given its place among all once,
+    // and the rows sort by that place.
+    const std::vector<qint64> timeOfPlace = placeTimes();
+    if (!timeOfPlace.empty()) {
+        std::vector<qint64> packed;
+        std::vector<qint64> packedPlaces;
+        std::vector<qint64> otherPlaces(std::size_t(m_orderTimes.size()));
+        for (std::size_t i = 0; i < timeOfPlace.size(); ++i) {
+            if (timeOfPlace[i] >= 0) {
+                packed.push_back(timeOfPlace[i]);
+                packedPlaces.push_back(qint64(i));
+            } else {
+                otherPlaces[std::size_t(-timeOfPlace[i] - 1)] = qint64(i);
+            }
+        }
+        for (Ordered &row : m_order) {
+            row.time = row.time >= 0
+                           ? packedPlaces[std::size_t(std::lower_bound(packed.cbegin(), packed.cend(), row.time) -
+                                                      packed.cbegin())]
+                           : otherPlaces[std::size_t(-row.time - 1)];
+        }
+    }
+    std::sort(m_order.begin(), m_order.end(), [](const Ordered &left, const Ordered &right) {
         if (left.place != right.place)
             return left.place < right.place;
         // Newest first within a value.
-        if (left.time >= 0 && right.time >= 0) {
-            if (left.time != right.time)
-                return left.time > right.time;
-        } else if (const int time = QString::compare(timeText(left.time), timeText(right.time)); time != 0) {
-            return time > 0;
-        }
+        if (left.time != right.time)
+            return left.time > right.time;
         return left.id > right.id;
     });
+    if (!timeOfPlace.empty()) {
+        for (Ordered &row : m_order)
+            row.time = timeOfPlace[std::size_t(row.time)];
+    }
+}
+
+std::vector<qint64> RankRowsModel::placeTimes() const
+{
+    if (m_orderTimes.isEmpty())
+        return {};
+    std::vector<qint64> packed;
+    for (const Ordered &row : m_order) {
+        if (row.time >= 0)
+            packed.push_back(row.time);
+    }
+    std::sort(packed.begin(), packed.end());
+    packed.erase(std::unique(packed.begin(), packed.end()), packed.end());
+    std::vector<qint64> others(std::size_t(m_orderTimes.size()));
+    for (std::size_t i = 0; i < others.size(); ++i)
+        others[i] = -qint64(i) - 1;
+    const auto text = [this](qint64 time) -> const QString & { return m_orderTimes.at(-time - 1); };
+    std::sort(others.begin(), others.end(),
+              [&](qint64 left, qint64 right) { return QString::compare(text(left), text(right)) < 0; });
+    // Merged, each usual time is written out once at most.
+    std::vector<qint64> times;
+    times.reserve(packed.size() + others.size());
+    std::merge(packed.cbegin(), packed.cend(), others.cbegin(), others.cend(), std::back_inserter(times),
+               [&](qint64 left, qint64 right) {
+                   return left >= 0 ? comparePackedTime(left, text(right)) < 0
+                                    : comparePackedTime(right, text(left)) > 0;
+               });
+    return times;
 }
 
 QList<RankRowsModel::Row> RankRowsModel::orderedBatch(int limit)

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class RowStatement;
@@ -22,11 +23,13 @@ class RowStatement;
 // The rows are read a batch at a time, as the view asks for more, so the first
 // screen of a sorted table is the first of all rows. In time order each batch
 // is a statement that goes on below the last row read, along an index in that
-// order. No index holds the other columns' order: a click on one of them reads
-// the selection's order once, and each batch then reads its rows by id. No
-// read stays open between batches: an open read on the connection a rank run
-// saves on would keep the write-ahead log from being folded in, for as long as
-// the window stays open.
+// order; a profile's rows lie in time order only within one catalogue entry of
+// the profile index, so its batches merge the entries' next rows. No index
+// holds the other columns' order: a click on one of them reads the selection's
+// order once, and each batch then reads its rows by id. No read stays open
+// between batches: an open read on the connection a rank run saves on would
+// keep the write-ahead log from being folded in, for as long as the window
+// stays open.
 //
 // A run may save into the rows meanwhile, moving a row of the day to its new
 // time and rank, past the place the reading has reached. A row read before is
@@ -39,13 +42,19 @@ class RankRowsModel final : public QAbstractTableModel
     Q_DISABLE_COPY_MOVE(RankRowsModel)
 
 public:
+    // Rows a batch reads: several screens of a tall table, so a statement runs
+    // once per scroll to the bottom.
+    static constexpr int kBatchRows = 256;
+
     // Reads the first batch, or every row with `whole`. `condition` is an SQL
     // condition of the program's own text on table engines, with a "?" for
-    // each of `values`. `timeCondition`, when given, is the same condition for
-    // the same values, written so that a read in time order walks the time
-    // index (for a selection too large to sort for each batch).
+    // each of `values`. With `byEntry` the condition holds "pro_url=?" (and
+    // may hold "engine_name=?"): batches in time order then merge the
+    // profile's catalogue entries, each read along engine_profile_index from
+    // where the last batch ended, so a batch costs what its rows cost,
+    // whatever other profiles' rows lie between them.
     RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent = nullptr,
-                  const QString &timeCondition = QString());
+                  bool byEntry = false);
     ~RankRowsModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -69,7 +78,8 @@ private:
         qint64 id = 0;
     };
     // A row of the selection as the read of a sort's order found it: its id,
-    // its time (a packed time, or -1 - its index in m_orderTimes), its value
+    // its time (a packed time, or -1 - its index in m_orderTimes, where each
+    // distinct time of another form is kept once), its value
     // in the sorted column (an index in m_orderValues) and that value's place
     // in the order asked.
     struct Ordered
@@ -92,14 +102,17 @@ private:
     QList<Row> nextBatch(int limit);
     // In time order: one statement from the last row read on.
     QList<Row> timeBatch(const QString &statement, const QVariantList &values, int limit);
-    // A large selection's next rows in time order.
-    QList<Row> walkBatch(int limit);
-    // The ids of the next rows in time order, from the selection's own index.
-    QList<qint64> nextIds(int limit);
+    // A profile's next rows in time order, merged from its catalogue entries.
+    QList<Row> entryBatch(int limit);
+    // The profile's catalogue entries (engine and area), from its index.
+    void readEntries();
     // In a sort's order: the next rows of the order read at the click.
     QList<Row> orderedBatch(int limit);
     // Reads the selection's order of the sorted column.
     void readOrder();
+    // With times of another form than the usual among those read, every
+    // distinct time in text order (as in Ordered); else none.
+    std::vector<qint64> placeTimes() const;
     // The rows of the ids, by id.
     QHash<qint64, Row> rowsById(const QList<qint64> &ids);
     // Reads a statement of the shown columns and the id to its end.
@@ -113,9 +126,13 @@ private:
     void insertInOrder(QList<Row> rows);
 
     QString m_condition;
-    QString m_timeCondition;
     QVariantList m_values;
     bool m_whole = false;
+    bool m_byEntry = false;
+    // The engine and area of each catalogue entry the selection holds, read
+    // when its reading starts.
+    QList<std::pair<QVariant, QVariant>> m_entries;
+    bool m_entriesRead = false;
     QStringList m_headers;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -9,10 +9,10 @@
 #include <QTableView>
 
 RankTableModels RankTableModels::create(const QString &condition, const QVariantList &values, const char *context,
-                                        QObject *parent, bool whole, const QString &timeCondition)
+                                        QObject *parent, bool whole, bool byEntry)
 {
     RankTableModels models;
-    models.rows = new RankRowsModel(condition, values, whole, parent, timeCondition);
+    models.rows = new RankRowsModel(condition, values, whole, parent, byEntry);
     // Marked under one context; each owner translates them in its own.
     const char *headers[] = {
         QT_TRANSLATE_NOOP("DialogDetail", "Update Date"), QT_TRANSLATE_NOOP("DialogDetail", "Profile"),

@@ -13,7 +13,7 @@ class RankRowsModel;
 // translated headers, wrapped in a history sort model with dynamic sorting.
 // The rows come a batch at a time as the view scrolls unless `whole`; then a
 // header click reads them in the order asked, so the first
-// rows shown are the first of all rows. `timeCondition`: as for RankRowsModel.
+// rows shown are the first of all rows. `byEntry`: as for RankRowsModel.
 struct RankTableModels
 {
     RankRowsModel *rows = nullptr;
@@ -21,7 +21,7 @@ struct RankTableModels
 
     // The headers are translated in the owner's `context`.
     static RankTableModels create(const QString &condition, const QVariantList &values, const char *context,
-                                  QObject *parent, bool whole, const QString &timeCondition = QString());
+                                  QObject *parent, bool whole, bool byEntry = false);
     // Shows the models in the view in statement order, columns fitted to their
     // contents (FittedColumns) and the last one stretched, and frees the models
     // shown before.

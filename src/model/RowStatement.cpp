@@ -68,6 +68,12 @@ bool RowStatement::bind(const QVariantList &values)
         case QMetaType::Double:
             result = sqlite3_bind_double(m_statement, i + 1, value.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            // A blob read back is bound as the same blob, so it finds its row.
+            const QByteArray bytes = value.toByteArray();
+            result = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default:
             if (value.isNull()) {
                 result = sqlite3_bind_null(m_statement, i + 1);

@@ -32,7 +32,7 @@ public:
 
     bool isValid() const { return m_statement != nullptr; }
     // Resets the statement and binds the values in placeholder order: texts,
-    // integers and null.
+    // integers, reals, blobs (byte arrays) and null.
     bool bind(const QVariantList &values);
     // True while there is a row.
     bool next();

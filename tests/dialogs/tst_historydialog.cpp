@@ -1,5 +1,6 @@
 #include "dialogs/DialogDetail.h"
 #include "dialogs/RangeButtonStyles.h"
+#include "dialogs/RankRowsModel.h"
 #include "model/EngineItem.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
@@ -67,6 +68,19 @@ QStringList column(const QAbstractItemModel *model, int column)
     return texts;
 }
 
+// The rows shown, as storedRows() gives them.
+QStringList shownRows(const QAbstractItemModel *model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : {0, 5, 2, 4})
+            cells.append(model->index(row, column).data().toString());
+        rows.append(cells.join(QLatin1Char(' ')));
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestHistoryDialog : public QObject
@@ -89,6 +103,10 @@ private slots:
     void largeProfileNewestFirst();
     void largeProfileAmongOthersRows_data();
     void largeProfileAmongOthersRows();
+    void largeProfileFullBatches_data();
+    void largeProfileFullBatches();
+    void sortWithTimesOfAnotherForm_data();
+    void sortWithTimesOfAnotherForm();
     void sortShowsTheFirstRowsOfTheNewOrder();
     void rowsOfOneTimeAcrossBatches();
     void logStaysBoundedWhileOpen();
@@ -112,6 +130,9 @@ private:
     // Shows the dialog with the stored rows of `item` on every engine; false
     // when it never showed.
     bool showRows(DialogDetail &dialog, QTreeWidgetItem *item);
+    // The stored rows of the condition as "time rank keyword area", in the
+    // order of the SQL terms given.
+    QStringList storedRows(const QString &condition, const QVariantList &values, const QString &order) const;
 
     QTreeWidget *tree(DialogDetail &dialog) const
     {
@@ -212,6 +233,15 @@ bool TestHistoryDialog::showRows(DialogDetail &dialog, QTreeWidgetItem *item)
     tree(dialog)->setCurrentItem(item);
     engines(dialog)->setCurrentIndex(0);
     return true;
+}
+
+QStringList TestHistoryDialog::storedRows(const QString &condition, const QVariantList &values,
+                                          const QString &order) const
+{
+    return m_db->texts(QStringLiteral("SELECT nup_time || ' ' || nup_rank || ' ' || keyword_id || ' ' || "
+                                      "ifnull(language, '') FROM engines WHERE %1 ORDER BY %2")
+                           .arg(condition, order),
+                       values);
 }
 
 void TestHistoryDialog::opensOnTheFirstKeyword()
@@ -557,8 +587,7 @@ void TestHistoryDialog::logStaysBoundedWhileOpen()
 
 void TestHistoryDialog::largeProfileNewestFirst()
 {
-    // Enough rows that the profile is read along the time index; a second
-    // profile's rows lie between its own.
+    // A profile of many rows; a second profile's rows lie between its own.
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
     const RankFixtureGenerator generator({2, 30, 2, 400, 0, 0});
@@ -622,10 +651,9 @@ void TestHistoryDialog::largeProfileAmongOthersRows_data()
     QTest::newRow("old, Google, newest first") << false << -1 << Qt::AscendingOrder << "Google";
 }
 
-// A profile large enough to be read along the time index, whose rows lie
-// beyond thousands of other profiles' rows in the order asked: younger than
-// all of them, or older. Its first rows show first, and reading on gives
-// every row of it in order.
+// A profile of many rows, whose rows lie beyond thousands of other profiles'
+// rows in the order asked: younger than all of them, or older. Its first rows
+// show first, and reading on gives every row of it in order.
 void TestHistoryDialog::largeProfileAmongOthersRows()
 {
     QFETCH(bool, young);
@@ -687,6 +715,144 @@ void TestHistoryDialog::largeProfileAmongOthersRows()
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QCOMPARE(shown(), expected);
+}
+
+void TestHistoryDialog::largeProfileFullBatches_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("small share, newest first") << "share" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("small share, Google, newest first") << "share" << -1 << Qt::AscendingOrder << "Google";
+    QTest::newRow("small share, date ascending") << "share" << 0 << Qt::AscendingOrder << "All";
+    QTest::newRow("small share, Google, date descending") << "share" << 0 << Qt::DescendingOrder << "Google";
+    QTest::newRow("days between blocks, newest first") << "blocks" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("days between blocks, Google, date ascending") << "blocks" << 0 << Qt::AscendingOrder << "Google";
+    QTest::newRow("70 entries, newest first") << "entries" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("70 entries, date ascending") << "entries" << 0 << Qt::AscendingOrder << "All";
+}
+
+// A large profile whose rows are for some days a small share of the file's
+// rows, checked together with many other profiles, or whose days lie between
+// blocks of thousands of other profiles' rows, or a profile checked on more
+// catalogue entries than one statement merges: each batch, scroll after
+// scroll, holds a full batch of its rows (or what is left of them), in order,
+// whatever lies between them.
+void TestHistoryDialog::largeProfileFullBatches()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, engine);
+    const QDate today(2024, 3, 31);
+    QString error;
+    // The profile's rows and the others' alone.
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    if (layout == QLatin1String("blocks")) {
+        // 2,000 checks a day from 08:00, and every day from 12:00 a block of
+        // 4,500 checks of another profile.
+        const RankFixtureGenerator profile({1, 200, 10, 11, 0, 0, 0}, today);
+        QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
+        QVERIFY2(RankFixtureGenerator::writeNoonBlocks(m_db->db()->database(), QStringLiteral("www.other.example.com"),
+                                                       4500, &error),
+                 qPrintable(error));
+        // Rows of an entry without an area or an engine stay in their places.
+        QVERIFY(
+            m_db->exec(QStringLiteral("UPDATE engines SET language = NULL WHERE pro_url=? AND id % 97 = 0"), {url}));
+        QVERIFY(
+            m_db->exec(QStringLiteral("UPDATE engines SET engine_name = NULL WHERE pro_url=? AND id % 89 = 0"), {url}));
+    } else if (layout == QLatin1String("share")) {
+        // 200 checks a day; for three days in the middle, each beside a
+        // hundred other profiles' checks of the same time.
+        const RankFixtureGenerator profile({1, 40, 5, 101, 0, 0, 0}, today);
+        QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
+        QVERIFY(m_db->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+                "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) "
+                "SELECT keyword_id, engine_name, language, nup_rank, '', nup_time, 'www.other' || i || "
+                "'.example.com' FROM engines CROSS JOIN n WHERE nup_time BETWEEN ? AND ?"),
+            {today.addDays(-52).toString(Qt::ISODate), today.addDays(-49).toString(Qt::ISODate)}));
+    } else {
+        const RankFixtureGenerator profile({1, 10, 70, 3, 0, 0, 0}, today);
+        QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
+    }
+    if (layout != QLatin1String("entries"))
+        QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
+    const bool all = engine == QLatin1String("All");
+    const QStringList expected =
+        storedRows(all ? QStringLiteral("pro_url=?") : QStringLiteral("pro_url=? AND engine_name=?"),
+                   all ? QVariantList{url} : QVariantList{url, engine},
+                   sortColumn == 0 && order == Qt::AscendingOrder ? QStringLiteral("nup_time ASC, id ASC")
+                                                                  : QStringLiteral("nup_time DESC, id DESC"));
+    const int total = int(expected.size());
+
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(findItem(tree(dialog), url));
+    engines(dialog)->setCurrentIndex(engines(dialog)->findText(engine));
+    QAbstractItemModel *model = table(dialog)->model();
+    if (sortColumn >= 0)
+        table(dialog)->sortByColumn(sortColumn, order);
+    const int batch = RankRowsModel::kBatchRows;
+    QCOMPARE(model->rowCount(), std::min(batch, total));
+    while (model->canFetchMore(QModelIndex())) {
+        const int before = model->rowCount();
+        model->fetchMore(QModelIndex());
+        QVERIFY2(model->rowCount() - before == std::min(batch, total - before),
+                 qPrintable(
+                     QStringLiteral("%1 rows after %2 of %3").arg(model->rowCount() - before).arg(before).arg(total)));
+    }
+    QCOMPARE(shownRows(model), expected);
+}
+
+void TestHistoryDialog::sortWithTimesOfAnotherForm_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("Rank ascending") << Qt::AscendingOrder;
+    QTest::newRow("Rank descending") << Qt::DescendingOrder;
+}
+
+// Half the rows hold a time in another form than "yyyy-MM-dd hh:mm:ss", as an
+// older version or an import left them: some falling between usual times of
+// one day, some after all of them, some repeated. A click on "Rank" orders
+// rows of one rank newest first by their time texts, as the shell does.
+void TestHistoryDialog::sortWithTimesOfAnotherForm()
+{
+    QFETCH(Qt::SortOrder, order);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const QDateTime first(QDate(2023, 1, 1), QTime(7, 0));
+    const QStringList forms{"yyyy-MM-dd hh:mm:ss.z", "yyyy-MM-ddThh:mm:ss", "yyyy-M-d h:mm", "yyyy/MM/dd hh:mm:ss",
+                            "yyyy-MM-dd hh:mm:ss 'ü'"};
+    QVERIFY(m_db->db()->database().transaction());
+    for (int i = 0; i < 1200; ++i) {
+        const QDateTime time = first.addSecs(i / 3 * 1800);
+        const QString text = i % 2 == 0 ? time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                        : time.addMSecs(i % 10 * 100).toString(forms.at(i / 2 % forms.size()));
+        addRow(QStringLiteral("k%1").arg(i % 40), i % 3 == 0 ? kGoogle : kYahoo, text, i % 7 - 1);
+    }
+    QVERIFY(
+        m_db->addRankRow(kSite, QStringLiteral("k1"), kGoogle, QString(QLatin1String("")), QString(QLatin1String(""))));
+    QVERIFY(m_db->db()->database().commit());
+    const QString direction = order == Qt::AscendingOrder ? "ASC" : "DESC";
+    const QStringList expected =
+        storedRows(QStringLiteral("pro_url=?"), {kSite},
+                   QStringLiteral("ifnull(nup_rank, -9223372036854775807) %1, nup_time DESC, id DESC").arg(direction));
+
+    DialogDetail dialog;
+    open(dialog);
+    tree(dialog)->setCurrentItem(tree(dialog)->topLevelItem(0));
+    engines(dialog)->setCurrentIndex(0);
+    QAbstractItemModel *model = table(dialog)->model();
+    table(dialog)->sortByColumn(5, order);
+    QVERIFY(model->rowCount() < expected.size());
+    QCOMPARE(shownRows(model), expected.mid(0, model->rowCount()));
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QCOMPARE(shownRows(model), expected);
 }
 
 // Clicked while scrolled down, a header shows the first rows of its order,

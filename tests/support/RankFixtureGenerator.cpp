@@ -118,6 +118,37 @@ qint64 RankFixtureGenerator::rankRowCount() const
     return qint64(m_size.profiles) * m_size.keywords * m_entries.size() * m_size.days;
 }
 
+bool RankFixtureGenerator::writeNoonBlocks(QSqlDatabase db, const QString &url, int rows, QString *error)
+{
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    Runner run(db);
+    // Indexes built once after the rows, as write() does.
+    const QList<QPair<QString, QString>> indexes = run.engineIndexes();
+    for (const auto &index : indexes)
+        run.exec(QLatin1String("DROP INDEX \"") + index.first + QLatin1Char('"'));
+    run.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                       "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) "
+                       "SELECT 'block keyword ' || i, 'Google', 'USA_English', i % 100 + 1, '', "
+                       "datetime(d.day || ' 12:00:00', '+' || i || ' seconds'), ? "
+                       "FROM (SELECT DISTINCT substr(nup_time, 1, 10) AS day FROM engines WHERE nup_time <> '') d "
+                       "CROSS JOIN n ORDER BY d.day, n.i"),
+        {rows, url});
+    for (const auto &index : indexes)
+        run.exec(index.second);
+    if (!run.error().isEmpty() || !db.commit()) {
+        if (error)
+            *error = run.error().isEmpty() ? db.lastError().text() : run.error();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
 QString RankFixtureGenerator::profileUrl(int profile)
 {
     return QStringLiteral("www.site%1.example.com").arg(profile);

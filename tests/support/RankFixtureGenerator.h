@@ -44,6 +44,12 @@ public:
     const Size &size() const { return m_size; }
     qint64 rankRowCount() const;
 
+    // Adds to an open rank database, on every day that holds rank rows, a
+    // block of `rows` checks of the profile `url` (at most 43,200), one a
+    // second from noon: rows that lie between other profiles' days in time
+    // order. False, with the reason, when anything failed.
+    static bool writeNoonBlocks(QSqlDatabase db, const QString &url, int rows, QString *error = nullptr);
+
     static QString profileUrl(int profile);
     // Keywords 9, 19, 29, ... of every profile share one text per position, as
     // profiles of one trade share search terms.
