@@ -5,6 +5,8 @@
 #include "model/RowStatement.h"
 #include "model/SqlDb.h"
 
+#include <sqlite3.h>
+
 #include <QByteArrayView>
 #include <QStringView>
 
@@ -25,8 +27,11 @@ constexpr int kRankColumn = 5;
 
 // Rows read by their ids in one statement.
 constexpr int kRowsById = 500;
-// Places a catalogue entry's first read asks for at least.
-constexpr int kFirstPlaces = 2;
+// Places a cursor's read asks for at least.
+constexpr int kFewestPlaces = 2;
+// A cursor reads the places of about this many batches at a time: entries
+// read from alike then seldom read again in the same batch.
+constexpr int kBatchesAhead = 4;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -220,6 +225,7 @@ RankRowsModel::RankRowsModel(const QString &condition, const QVariantList &value
     , m_whole(whole)
     , m_byEntry(byEntry)
 {
+    m_startVersion = dataVersion();
     m_rows = nextBatch(whole ? -1 : kBatchRows);
 }
 
@@ -293,6 +299,7 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_cursors.clear();
     m_heads.clear();
     m_started = false;
+    m_startVersion = dataVersion();
     if (!byTime())
         readOrder();
     m_rows = nextBatch(m_whole ? -1 : kBatchRows);
@@ -362,6 +369,16 @@ QList<RankRowsModel::Row> RankRowsModel::wholeBatch()
     return take(readRows(rows));
 }
 
+quint32 RankRowsModel::dataVersion()
+{
+    // Changed by every write to the file, on this connection or another.
+    unsigned int version = 0;
+    sqlite3 *db = connection();
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return 0;
+    return version;
+}
+
 RowStatement &RankRowsModel::statement(const QString &text)
 {
     std::unique_ptr<RowStatement> &prepared = m_statements[text];
@@ -429,15 +446,14 @@ void RankRowsModel::startCursors(int limit)
     std::vector<std::pair<StoredValue, StoredValue>> entries;
     if (m_byEntry && readEntries(&entries)) {
         // Enough places of each entry for a batch when its rows lie evenly
-        // among the others'; an entry read from often reads more each time.
-        const int size = std::clamp(limit / std::max<int>(1, int(entries.size())) + 1, kFirstPlaces, limit);
+        // among the others'; later reads follow what the batches take.
+        const int size = std::clamp(limit / std::max<int>(1, int(entries.size())) + 1, kFewestPlaces, limit);
         m_cursors.reserve(entries.size());
         for (auto &[engine, area] : entries) {
             Cursor cursor;
             cursor.terms = QStringLiteral(" AND engine_name IS ? AND language IS ?");
             cursor.values = {QVariant::fromValue(engine), QVariant::fromValue(area)};
-            cursor.size = size;
-            readKeys(cursor);
+            readKeys(cursor, size);
             // An entry the index holds whose rows its own values do not find:
             // the selection is read as one, in its order all the same.
             if (cursor.keys.empty()) {
@@ -449,8 +465,7 @@ void RankRowsModel::startCursors(int limit)
     }
     if (m_cursors.empty()) {
         Cursor whole;
-        whole.size = limit;
-        readKeys(whole);
+        readKeys(whole, limit);
         m_cursors.push_back(std::move(whole));
     }
     for (std::size_t i = 0; i < m_cursors.size(); ++i) {
@@ -462,10 +477,16 @@ void RankRowsModel::startCursors(int limit)
     });
 }
 
-void RankRowsModel::readKeys(Cursor &cursor)
+void RankRowsModel::readKeys(Cursor &cursor, int size)
 {
-    int wanted = cursor.size;
-    cursor.size = std::min(cursor.size * 2, kBatchRows);
+    if (size <= 0) {
+        // The places of the last read lasted this many batches.
+        const int batches = std::max(1, m_batches - cursor.readIn);
+        size = std::clamp(kBatchesAhead * cursor.size / batches, kFewestPlaces, kBatchRows);
+    }
+    cursor.size = size;
+    cursor.readIn = m_batches;
+    int wanted = size;
     const bool up = ascending();
     // The conditions that go on from the last place read, in turn. A row
     // without a time sorts before every time, as SQLite puts NULL, and no
@@ -804,8 +825,9 @@ void RankRowsModel::readOn(int limit)
         endInsertRows();
     }
     // One statement sees the rows as they are; between statements a save may
-    // have moved rows above the place the reading had reached.
-    if (m_atEnd && (m_batches > 1 || m_moved))
+    // have moved rows above the place the reading had reached. A file no
+    // one wrote to since the reading started holds none.
+    if (m_atEnd && (m_moved || (m_batches > 1 && dataVersion() != m_startVersion)))
         insertInOrder(passedOver());
 }
 

@@ -113,8 +113,9 @@ private:
         std::deque<Key> keys;
         // The last place read, where the next read goes on.
         std::optional<Key> last;
-        // Places the next read asks for.
+        // Places the last read asked for, and the batch it was read in.
         int size = 0;
+        int readIn = 0;
         bool done = false;
     };
 
@@ -139,8 +140,11 @@ private:
     // The profile's catalogue entries (engine and area) as stored, from its
     // index; false when the seeks did not step from entry to entry.
     bool readEntries(std::vector<std::pair<StoredValue, StoredValue>> *entries);
-    // Reads the cursor's next places.
-    void readKeys(Cursor &cursor);
+    // Reads the cursor's next places: `size` of them, or as many as the
+    // batches take from it in a few batches, within one batch.
+    void readKeys(Cursor &cursor, int size = 0);
+    // The file's version of its contents, as SQLite counts writes to it.
+    static quint32 dataVersion();
     // A statement of the program's own text, prepared once per model.
     RowStatement &statement(const QString &text);
     // In a sort's order: the next rows of the order read at the click.
@@ -181,6 +185,7 @@ private:
     QSet<qint64> m_read;
     int m_batches = 0;
     bool m_atEnd = false;
+    quint32 m_startVersion = 0;
     // A row moved since the order was read, left to the read at the end.
     bool m_moved = false;
     // The order of a sort by a column other than time, as read at the click,
