@@ -920,7 +920,7 @@ void TestHistoryDialog::entriesOfOddValues_data()
           "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'USA_English' END"}},
         {"engine NULL beside ''",
          {"CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'Google' END",
-          "CASE WHEN i % 6 < 3 THEN 'USA_English' ELSE 'UK_English' END"}},
+          "CASE i % 6 WHEN 5 THEN 'UK_English' ELSE 'USA_English' END"}},
         {"area as a blob",
          {"'Google'", "CASE i % 3 WHEN 0 THEN X'5553415F456E676C697368' WHEN 1 THEN 'USA_English' ELSE 'UK_English' "
                       "END"}},
