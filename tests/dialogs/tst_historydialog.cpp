@@ -35,9 +35,67 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
+
+// The bytes the program's own containers hold, counted at every allocation,
+// so a test can tell what a step needed at its peak, to the byte, however
+// busy the machine.
+namespace {
+std::atomic<qint64> heapNow{0};
+std::atomic<qint64> heapPeak{0};
+
+void *counted(std::size_t size)
+{
+    void *memory = std::malloc(size ? size : 1);
+    if (!memory)
+        throw std::bad_alloc();
+    const qint64 now = heapNow += qint64(malloc_usable_size(memory));
+    qint64 peak = heapPeak;
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return memory;
+}
+
+void released(void *memory) noexcept
+{
+    if (!memory)
+        return;
+    heapNow -= qint64(malloc_usable_size(memory));
+    std::free(memory);
+}
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    return counted(size);
+}
+void *operator new[](std::size_t size)
+{
+    return counted(size);
+}
+void operator delete(void *memory) noexcept
+{
+    released(memory);
+}
+void operator delete[](void *memory) noexcept
+{
+    released(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept
+{
+    released(memory);
+}
+void operator delete[](void *memory, std::size_t) noexcept
+{
+    released(memory);
+}
 
 namespace {
 
@@ -181,6 +239,8 @@ private slots:
     void rowsWithoutTimeInBatches();
     void sortWithTimesOfAnotherForm_data();
     void sortWithTimesOfAnotherForm();
+    void sortWithAFewEmptyTimes_data();
+    void sortWithAFewEmptyTimes();
     void sortShowsTheFirstRowsOfTheNewOrder();
     void rowsOfOneTimeAcrossBatches();
     void logStaysBoundedWhileOpen();
@@ -1067,6 +1127,59 @@ void TestHistoryDialog::sortWithTimesOfAnotherForm()
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QCOMPARE(shownRows(model), expected);
+}
+
+void TestHistoryDialog::sortWithAFewEmptyTimes_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::newRow("Rank") << 5;
+    QTest::newRow("Keyword") << 2;
+}
+
+// A few rows with an empty time, as adding keywords to several profiles
+// leaves them: a click on a header needs no more memory for the other rows
+// than it needs without them, and orders them as the shell does.
+void TestHistoryDialog::sortWithAFewEmptyTimes()
+{
+    QFETCH(int, sortColumn);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const RankFixtureGenerator generator({1, 50, 10, 40, 0, 0, 0});
+    QString error;
+    QVERIFY2(generator.write(m_db->db()->database(), &error), qPrintable(error));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    const int empty =
+        m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_time=''"), {url}).toInt();
+    QVERIFY(empty > 0 && empty < 200);
+    const QString column = sortColumn == 5 ? QStringLiteral("ifnull(nup_rank, -9223372036854775807)")
+                                           : QStringLiteral("ifnull(keyword_id, '')");
+
+    const auto clickPeak = [&] {
+        RankRowsModel rows(QStringLiteral("pro_url=?"), {url}, false, nullptr, true);
+        const qint64 before = heapNow;
+        heapPeak = before;
+        rows.sort(sortColumn, Qt::AscendingOrder);
+        const qint64 peak = heapPeak - before;
+        if (sortColumn == 5) {
+            while (rows.canFetchMore(QModelIndex()))
+                rows.fetchMore(QModelIndex());
+            const QStringList expected =
+                storedRows(QStringLiteral("pro_url=?"), {url}, column + QStringLiteral(" ASC, nup_time DESC, id DESC"));
+            if (shownRows(&rows) != expected)
+                return qint64(-1);
+        }
+        return peak;
+    };
+    const qint64 withEmpty = clickPeak();
+    QVERIFY2(withEmpty > 0, "the rows show in another order than the shell's");
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines WHERE nup_time=''")));
+    const qint64 without = clickPeak();
+    QVERIFY(without > 0);
+    QVERIFY2(withEmpty <= without + without / 50,
+             qPrintable(QStringLiteral("%1 bytes at the click with %2 empty times, %3 without them")
+                            .arg(withEmpty)
+                            .arg(empty)
+                            .arg(without)));
 }
 
 // Clicked while scrolled down, a header shows the first rows of its order,
