@@ -5,6 +5,8 @@
 #include "model/RowStatement.h"
 #include "model/SqlDb.h"
 
+#include <sqlite3.h>
+
 #include <QByteArrayView>
 #include <QStringView>
 
@@ -25,9 +27,11 @@ constexpr int kRankColumn = 5;
 
 // Rows read by their ids in one statement.
 constexpr int kRowsById = 500;
-// Catalogue entries merged by one statement; SQLite takes at most 500 parts
-// of a compound statement.
-constexpr int kEntriesMerged = 64;
+// Places a cursor's read asks for at least.
+constexpr int kFewestPlaces = 2;
+// A cursor reads the places of about this many batches at a time: entries
+// read from alike then seldom read again in the same batch.
+constexpr int kBatchesAhead = 4;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -132,18 +136,44 @@ template<typename Text> qint64 packedTime(Text text)
     return packed;
 }
 
-// Compares a packed time with a text as the time's own text would, with no
-// string made.
-int comparePackedTime(qint64 packed, const QString &text)
+// The greatest usual time whose text is not above `text`, packed; -1 when
+// every usual time's text is above it. A usual time is below the text
+// exactly when it is not above this one.
+qint64 usualFloor(QStringView text)
 {
-    char digits[] = "0000-00-00 00:00:00";
-    for (int i = int(sizeof(digits)) - 2; i >= 0; --i) {
-        if (digits[i] == '0') {
-            digits[i] = char('0' + packed % 10);
-            packed /= 10;
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    constexpr int kLength = int(sizeof(kShape)) - 1;
+    // The packed time of a start, and after it the highest of each digit.
+    const auto highest = [](qint64 packed, int from) {
+        for (int i = from; i < kLength; ++i) {
+            if (kShape[i] == '0')
+                packed = packed * 10 + 9;
+        }
+        return packed;
+    };
+    qint64 packed = 0;
+    // The highest usual time below the text found so far: one digit lower
+    // where the text has a digit above 0.
+    qint64 lower = -1;
+    for (int i = 0; i < kLength; ++i) {
+        // A start of usual times is below all of them.
+        if (i >= text.size())
+            return lower;
+        const int c = text[i].unicode();
+        if (kShape[i] == '0') {
+            if (c > '9')
+                return highest(packed * 10 + 9, i + 1);
+            if (c < '0')
+                return lower;
+            if (c > '0')
+                lower = highest(packed * 10 + (c - '0' - 1), i + 1);
+            packed = packed * 10 + (c - '0');
+        } else if (c != kShape[i]) {
+            return c > kShape[i] ? highest(packed, i + 1) : lower;
         }
     }
-    return QString::compare(QLatin1String(digits, int(sizeof(digits)) - 1), text);
+    // A usual time followed by more.
+    return packed;
 }
 
 bool isAscii(const QString &text)
@@ -153,7 +183,7 @@ bool isAscii(const QString &text)
 
 } // namespace
 
-QList<RankRowsModel::Row> RankRowsModel::readRows(RowStatement &rows)
+QList<RankRowsModel::Row> RankRowsModel::readRows(RowStatement &rows, QList<StoredValue> *times)
 {
     static_assert(kShown.size() == kColumns);
     std::array<int, kColumns> columns{};
@@ -168,6 +198,8 @@ QList<RankRowsModel::Row> RankRowsModel::readRows(RowStatement &rows)
             row.cells[i] = rows.sharedValue(columns[i]);
         row.id = rows.integer64(idColumn);
         read.append(row);
+        if (times)
+            times->append(rows.stored(columns[kTimeColumn]));
     }
     return read;
 }
@@ -176,7 +208,6 @@ QList<RankRowsModel::Row> RankRowsModel::take(QList<Row> rows)
 {
     QList<Row> batch;
     for (Row &row : rows) {
-        m_last = row;
         // A save may have moved a row read before below the place reached.
         if (!m_read.contains(row.id)) {
             m_read.insert(row.id);
@@ -194,6 +225,7 @@ RankRowsModel::RankRowsModel(const QString &condition, const QVariantList &value
     , m_whole(whole)
     , m_byEntry(byEntry)
 {
+    m_startVersion = dataVersion();
     m_rows = nextBatch(whole ? -1 : kBatchRows);
 }
 
@@ -255,7 +287,6 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     m_read.clear();
-    m_last = Row();
     m_batches = 0;
     m_moved = false;
     m_order.clear();
@@ -263,9 +294,12 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_next = 0;
     m_orderValues.clear();
     m_orderTimes.clear();
+    m_orderTimeFloors.clear();
     // Entries the rows have gained since are read again.
-    m_entries.clear();
-    m_entriesRead = false;
+    m_cursors.clear();
+    m_heads.clear();
+    m_started = false;
+    m_startVersion = dataVersion();
     if (!byTime())
         readOrder();
     m_rows = nextBatch(m_whole ? -1 : kBatchRows);
@@ -288,21 +322,22 @@ QString RankRowsModel::order() const
     return QStringLiteral("nup_time DESC, id DESC");
 }
 
-QString RankRowsModel::after() const
+bool RankRowsModel::before(const Key &left, const Key &right) const
 {
-    if (m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder)
-        return QStringLiteral("(nup_time, id) > (?, ?)");
-    return QStringLiteral("(nup_time, id) < (?, ?)");
-}
-
-QVariantList RankRowsModel::afterValues() const
-{
-    return {m_last.cells[kTimeColumn], m_last.id};
+    int order = left.time.compare(right.time);
+    if (order == 0)
+        order = left.id < right.id ? -1 : (right.id < left.id ? 1 : 0);
+    return ascending() ? order < 0 : order > 0;
 }
 
 bool RankRowsModel::less(const Row &left, const Row &right) const
 {
-    const int time = QString::compare(left.cells[kTimeColumn].toString(), right.cells[kTimeColumn].toString());
+    // No time sorts before every time, as SQLite puts NULL.
+    const QVariant &leftTime = left.cells[kTimeColumn];
+    const QVariant &rightTime = right.cells[kTimeColumn];
+    const int time = leftTime.isNull() || rightTime.isNull()
+                         ? int(rightTime.isNull()) - int(leftTime.isNull())
+                         : QString::compare(leftTime.toString(), rightTime.toString());
     if (m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder)
         return time != 0 ? time < 0 : left.id < right.id;
     if (m_sortColumn > kTimeColumn) {
@@ -318,113 +353,229 @@ QList<RankRowsModel::Row> RankRowsModel::nextBatch(int limit)
 {
     if (!byTime())
         return orderedBatch(limit);
-    if (m_byEntry && limit > 0)
-        return entryBatch(limit);
-    const bool goingOn = m_batches > 0;
-    QVariantList values = m_values;
-    if (goingOn)
-        values << afterValues();
-    values << limit;
-    return timeBatch(selectFrom() + QStringLiteral("(") + m_condition + QStringLiteral(")") +
-                         (goingOn ? QStringLiteral(" AND ") + after() : QString()) + QStringLiteral(" ORDER BY ") +
-                         order() + QStringLiteral(" LIMIT ?"),
-                     values, limit);
+    if (limit < 0)
+        return wholeBatch();
+    return keyBatch(limit);
 }
 
-QList<RankRowsModel::Row> RankRowsModel::timeBatch(const QString &statement, const QVariantList &values, int limit)
+QList<RankRowsModel::Row> RankRowsModel::wholeBatch()
 {
-    RowStatement rows(connection(), statement);
+    RowStatement rows(connection(), selectFrom() + QStringLiteral("(") + m_condition + QStringLiteral(") ORDER BY ") +
+                                        order());
     m_atEnd = true;
-    if (!rows.bind(values))
+    if (!rows.bind(m_values))
         return {};
     ++m_batches;
-    QList<Row> read = readRows(rows);
-    m_atEnd = limit < 0 || read.size() < limit;
-    return take(std::move(read));
+    return take(readRows(rows));
 }
 
-void RankRowsModel::readEntries()
+quint32 RankRowsModel::dataVersion()
+{
+    // Changed by every write to the file, on this connection or another.
+    unsigned int version = 0;
+    sqlite3 *db = connection();
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return 0;
+    return version;
+}
+
+RowStatement &RankRowsModel::statement(const QString &text)
+{
+    std::unique_ptr<RowStatement> &prepared = m_statements[text];
+    if (!prepared)
+        prepared = std::make_unique<RowStatement>(connection(), text);
+    return *prepared;
+}
+
+bool RankRowsModel::readEntries(std::vector<std::pair<StoredValue, StoredValue>> *entries)
 {
     // A profile has a few entries among its many rows: each is found by a
     // seek of the profile index past the one before, in the index's order
     // (NULL first, as "IS NOT NULL" steps over it): the engine's next area,
     // else the next engine. One seek past both as a row value would step
-    // through every row of the entry before.
-    m_entriesRead = true;
+    // through every row of the entry before. The values are bound as they
+    // are stored, so an area in bytes of another encoding, or NULL beside
+    // '', is an entry of its own and finds its rows.
     const QString head =
         QStringLiteral("SELECT engine_name, language FROM engines WHERE (") + m_condition + QStringLiteral(")");
-    const auto after = [](const QVariant &value, const char *column) -> QString {
+    const auto after = [](const StoredValue &value, const char *column) -> QString {
         return QLatin1String(column) + (value.isNull() ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ?"));
     };
     const auto first = [&](const QString &condition, const QString &order, const QVariantList &values) {
-        RowStatement statement(connection(),
-                               head + condition + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"));
-        std::optional<std::pair<QVariant, QVariant>> found;
-        if (statement.bind(values) && statement.next())
-            found.emplace(statement.sharedValue(0), statement.sharedValue(1));
+        RowStatement &seek = statement(head + condition + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"));
+        std::optional<std::pair<StoredValue, StoredValue>> found;
+        if (seek.bind(values) && seek.next())
+            found.emplace(seek.stored(0), seek.stored(1));
+        seek.reset();
         return found;
     };
-    std::optional<std::pair<QVariant, QVariant>> entry =
+    std::optional<std::pair<StoredValue, StoredValue>> entry =
         first(QString(), QStringLiteral("engine_name, language"), m_values);
-    // Each seek steps past the entry before; one that did not would not end.
-    while (entry && (m_entries.isEmpty() || *entry != m_entries.constLast())) {
-        m_entries.append(*entry);
+    while (entry) {
         const auto &[engine, area] = *entry;
+        // Each seek steps past the entry before; one that did not would not end.
+        if (!entries->empty()) {
+            const int engineOrder = engine.compare(entries->back().first);
+            if (engineOrder < 0 || (engineOrder == 0 && area.compare(entries->back().second) <= 0))
+                return false;
+        }
+        entries->push_back(*entry);
         QVariantList values = m_values;
-        values << engine;
+        values << QVariant::fromValue(engine);
         if (!area.isNull())
-            values << area;
-        entry = first(QStringLiteral(" AND engine_name IS ? AND ") + after(area, "language"),
-                      QStringLiteral("language"), values);
+            values << QVariant::fromValue(area);
+        const StoredValue engineRead = engine;
+        entry = first(QStringLiteral(" AND engine_name IS ? AND ") + after(area, "language"), QStringLiteral("language"),
+                      values);
         if (entry)
             continue;
         values = m_values;
-        if (!engine.isNull())
-            values << engine;
-        entry = first(QStringLiteral(" AND ") + after(engine, "engine_name"), QStringLiteral("engine_name, language"),
-                      values);
+        if (!engineRead.isNull())
+            values << QVariant::fromValue(engineRead);
+        entry = first(QStringLiteral(" AND ") + after(engineRead, "engine_name"),
+                      QStringLiteral("engine_name, language"), values);
     }
+    return true;
 }
 
-QList<RankRowsModel::Row> RankRowsModel::entryBatch(int limit)
+void RankRowsModel::startCursors(int limit)
 {
-    if (!m_entriesRead)
-        readEntries();
-    // Each entry's rows lie in time order in the profile index: SQLite merges
-    // the entries' next rows and stops at the batch's end, so a batch reads
-    // little more than its own rows. Rows of one time within an entry lie by
-    // rank there, and are put in id order among themselves.
-    const bool goingOn = m_batches > 0;
-    const QString arm = selectFrom() + QStringLiteral("(") + m_condition +
-                        QStringLiteral(") AND engine_name IS ? AND language IS ?") +
-                        (goingOn ? QStringLiteral(" AND ") + after() : QString());
-    QList<Row> read;
-    for (qsizetype first = 0; first < m_entries.size(); first += kEntriesMerged) {
-        const qsizetype end = std::min<qsizetype>(m_entries.size(), first + kEntriesMerged);
-        QStringList arms;
-        QVariantList values;
-        for (qsizetype i = first; i < end; ++i) {
-            arms.append(arm);
-            values << m_values << m_entries.at(i).first << m_entries.at(i).second;
-            if (goingOn)
-                values << afterValues();
+    m_started = true;
+    m_cursors.clear();
+    m_heads.clear();
+    std::vector<std::pair<StoredValue, StoredValue>> entries;
+    if (m_byEntry && readEntries(&entries)) {
+        // Enough places of each entry for a batch when its rows lie evenly
+        // among the others'; later reads follow what the batches take.
+        const int size = std::clamp(limit / std::max<int>(1, int(entries.size())) + 1, kFewestPlaces, limit);
+        m_cursors.reserve(entries.size());
+        for (auto &[engine, area] : entries) {
+            Cursor cursor;
+            cursor.terms = QStringLiteral(" AND engine_name IS ? AND language IS ?");
+            cursor.values = {QVariant::fromValue(engine), QVariant::fromValue(area)};
+            readKeys(cursor, size);
+            // An entry the index holds whose rows its own values do not find:
+            // the selection is read as one, in its order all the same.
+            if (cursor.keys.empty()) {
+                m_cursors.clear();
+                break;
+            }
+            m_cursors.push_back(std::move(cursor));
         }
-        values << limit;
-        RowStatement rows(connection(), arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
-                                            order() + QStringLiteral(" LIMIT ?"));
-        if (rows.bind(values))
-            read.append(readRows(rows));
     }
-    // More entries than one statement merges: the batch's rows are the first
-    // of each statement's.
-    if (m_entries.size() > kEntriesMerged) {
-        std::stable_sort(read.begin(), read.end(),
-                         [this](const Row &left, const Row &right) { return less(left, right); });
-        read.resize(std::min<qsizetype>(read.size(), limit));
+    if (m_cursors.empty()) {
+        Cursor whole;
+        readKeys(whole, limit);
+        m_cursors.push_back(std::move(whole));
+    }
+    for (std::size_t i = 0; i < m_cursors.size(); ++i) {
+        if (!m_cursors[i].keys.empty())
+            m_heads.push_back(i);
+    }
+    std::make_heap(m_heads.begin(), m_heads.end(), [this](std::size_t left, std::size_t right) {
+        return before(m_cursors[right].keys.front(), m_cursors[left].keys.front());
+    });
+}
+
+void RankRowsModel::readKeys(Cursor &cursor, int size)
+{
+    if (size <= 0) {
+        // The places of the last read lasted this many batches.
+        const int batches = std::max(1, m_batches - cursor.readIn);
+        size = std::clamp(kBatchesAhead * cursor.size / batches, kFewestPlaces, kBatchRows);
+    }
+    cursor.size = size;
+    cursor.readIn = m_batches;
+    int wanted = size;
+    const bool up = ascending();
+    // The conditions that go on from the last place read, in turn. A row
+    // without a time sorts before every time, as SQLite puts NULL, and no
+    // comparison with a time holds for it, so those rows are read apart.
+    QList<std::pair<QString, QVariantList>> steps;
+    if (!cursor.last) {
+        steps.append({QString(), {}});
+    } else if (!cursor.last->time.isNull()) {
+        steps.append({up ? QStringLiteral(" AND (nup_time, id) > (?, ?)") : QStringLiteral(" AND (nup_time, id) < (?, ?)"),
+                      {QVariant::fromValue(cursor.last->time), cursor.last->id}});
+        if (!up)
+            steps.append({QStringLiteral(" AND nup_time IS NULL"), {}});
+    } else {
+        steps.append({up ? QStringLiteral(" AND nup_time IS NULL AND id > ?")
+                         : QStringLiteral(" AND nup_time IS NULL AND id < ?"),
+                      {cursor.last->id}});
+        if (up)
+            steps.append({QStringLiteral(" AND nup_time IS NOT NULL"), {}});
+    }
+    // Rows of one time within an entry lie by rank in the profile index, and
+    // are put in id order among themselves.
+    const QString order = up ? QStringLiteral(" ORDER BY nup_time ASC, id ASC LIMIT ?")
+                             : QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT ?");
+    for (const auto &[condition, conditionValues] : steps) {
+        RowStatement &places = statement(QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
+                                         QStringLiteral(")") + cursor.terms + condition + order);
+        if (!places.bind(m_values + cursor.values + conditionValues + QVariantList{wanted}))
+            break;
+        while (places.next()) {
+            cursor.keys.push_back(Key{places.stored(0), places.integer64(1)});
+            --wanted;
+        }
+        if (!cursor.keys.empty())
+            cursor.last = cursor.keys.back();
+        if (wanted == 0)
+            return;
+    }
+    cursor.done = true;
+}
+
+QList<RankRowsModel::Row> RankRowsModel::keyBatch(int limit)
+{
+    if (!m_started)
+        startCursors(limit);
+    // The top of the heap is the cursor whose next place comes first.
+    const auto later = [this](std::size_t left, std::size_t right) {
+        return before(m_cursors[right].keys.front(), m_cursors[left].keys.front());
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(limit));
+    while (keys.size() < std::size_t(limit) && !m_heads.empty()) {
+        std::pop_heap(m_heads.begin(), m_heads.end(), later);
+        Cursor &cursor = m_cursors[m_heads.back()];
+        keys.push_back(std::move(cursor.keys.front()));
+        cursor.keys.pop_front();
+        // Read again only where places were taken, so the end is known.
+        if (cursor.keys.empty() && !cursor.done)
+            readKeys(cursor);
+        if (cursor.keys.empty())
+            m_heads.pop_back();
+        else
+            std::push_heap(m_heads.begin(), m_heads.end(), later);
     }
     ++m_batches;
-    m_atEnd = read.size() < limit;
-    return take(std::move(read));
+    m_atEnd = m_heads.empty();
+
+    QList<qint64> ids;
+    ids.reserve(qsizetype(keys.size()));
+    for (const Key &key : keys)
+        ids.append(key.id);
+    QHash<qint64, StoredValue> times;
+    const QHash<qint64, Row> rows = rowsById(ids, &times);
+    QList<Row> batch;
+    batch.reserve(qsizetype(keys.size()));
+    for (const Key &key : keys) {
+        const auto found = rows.constFind(key.id);
+        // Deleted, or saved again with another time since its place was read:
+        // the read at the end puts it at its place now.
+        if (found == rows.cend() || times.value(key.id) != key.time) {
+            m_moved = true;
+            continue;
+        }
+        // A save may have moved a row read before below the place reached.
+        if (m_read.contains(key.id))
+            continue;
+        m_read.insert(key.id);
+        batch.append(*found);
+    }
+    return batch;
 }
 
 void RankRowsModel::readOrder()
@@ -546,69 +697,58 @@ void RankRowsModel::readOrder()
     for (Ordered &row : m_order)
         row.place = places[std::size_t(row.value)];
 
-    // Times sort as their texts, and packed times as their numbers. With times
-    // of other forms, each distinct time is given its place among all once,
-    // and the rows sort by that place.
-    const std::vector<qint64> timeOfPlace = placeTimes();
-    if (!timeOfPlace.empty()) {
-        std::vector<qint64> packed;
-        std::vector<qint64> packedPlaces;
-        std::vector<qint64> otherPlaces(std::size_t(m_orderTimes.size()));
-        for (std::size_t i = 0; i < timeOfPlace.size(); ++i) {
-            if (timeOfPlace[i] >= 0) {
-                packed.push_back(timeOfPlace[i]);
-                packedPlaces.push_back(qint64(i));
-            } else {
-                otherPlaces[std::size_t(-timeOfPlace[i] - 1)] = qint64(i);
-            }
-        }
-        for (Ordered &row : m_order) {
-            row.time = row.time >= 0
-                           ? packedPlaces[std::size_t(std::lower_bound(packed.cbegin(), packed.cend(), row.time) -
-                                                      packed.cbegin())]
-                           : otherPlaces[std::size_t(-row.time - 1)];
-        }
-    }
-    std::sort(m_order.begin(), m_order.end(), [](const Ordered &left, const Ordered &right) {
+    // Times sort as their texts, and packed times as their numbers; only the
+    // rows of a time of another form are placed among them.
+    placeTimes();
+    std::sort(m_order.begin(), m_order.end(), [this](const Ordered &left, const Ordered &right) {
         if (left.place != right.place)
             return left.place < right.place;
         // Newest first within a value.
         if (left.time != right.time)
-            return left.time > right.time;
+            return left.time >= 0 && right.time >= 0 ? left.time > right.time
+                                                     : compareTimes(left.time, right.time) > 0;
         return left.id > right.id;
     });
-    if (!timeOfPlace.empty()) {
-        for (Ordered &row : m_order)
-            row.time = timeOfPlace[std::size_t(row.time)];
+}
+
+void RankRowsModel::placeTimes()
+{
+    if (m_orderTimes.isEmpty())
+        return;
+    std::vector<qint64> byText(std::size_t(m_orderTimes.size()));
+    for (std::size_t i = 0; i < byText.size(); ++i)
+        byText[i] = qint64(i);
+    std::sort(byText.begin(), byText.end(), [this](qint64 left, qint64 right) {
+        return QString::compare(m_orderTimes.at(left), m_orderTimes.at(right)) < 0;
+    });
+    std::vector<qint64> newIndex(byText.size());
+    QStringList texts;
+    texts.reserve(m_orderTimes.size());
+    m_orderTimeFloors.resize(byText.size());
+    for (std::size_t i = 0; i < byText.size(); ++i) {
+        newIndex[std::size_t(byText[i])] = qint64(i);
+        texts.append(m_orderTimes.at(byText[i]));
+        m_orderTimeFloors[i] = usualFloor(texts.constLast());
+    }
+    m_orderTimes = texts;
+    for (Ordered &row : m_order) {
+        if (row.time < 0)
+            row.time = -1 - newIndex[std::size_t(-row.time - 1)];
     }
 }
 
-std::vector<qint64> RankRowsModel::placeTimes() const
+int RankRowsModel::compareTimes(qint64 left, qint64 right) const
 {
-    if (m_orderTimes.isEmpty())
-        return {};
-    std::vector<qint64> packed;
-    for (const Ordered &row : m_order) {
-        if (row.time >= 0)
-            packed.push_back(row.time);
-    }
-    std::sort(packed.begin(), packed.end());
-    packed.erase(std::unique(packed.begin(), packed.end()), packed.end());
-    std::vector<qint64> others(std::size_t(m_orderTimes.size()));
-    for (std::size_t i = 0; i < others.size(); ++i)
-        others[i] = -qint64(i) - 1;
-    const auto text = [this](qint64 time) -> const QString & { return m_orderTimes.at(-time - 1); };
-    std::sort(others.begin(), others.end(),
-              [&](qint64 left, qint64 right) { return QString::compare(text(left), text(right)) < 0; });
-    // Merged, each usual time is written out once at most.
-    std::vector<qint64> times;
-    times.reserve(packed.size() + others.size());
-    std::merge(packed.cbegin(), packed.cend(), others.cbegin(), others.cend(), std::back_inserter(times),
-               [&](qint64 left, qint64 right) {
-                   return left >= 0 ? comparePackedTime(left, text(right)) < 0
-                                    : comparePackedTime(right, text(left)) > 0;
-               });
-    return times;
+    if (left >= 0 && right >= 0)
+        return left < right ? -1 : (right < left ? 1 : 0);
+    // Times of another form are numbered in text order, from -1 down.
+    if (left < 0 && right < 0)
+        return right < left ? -1 : (left < right ? 1 : 0);
+    // A usual time is below one of another form when it is not above the
+    // usual time that one follows.
+    if (left >= 0)
+        return left <= m_orderTimeFloors[std::size_t(-right - 1)] ? -1 : 1;
+    return right <= m_orderTimeFloors[std::size_t(-left - 1)] ? 1 : -1;
 }
 
 QList<RankRowsModel::Row> RankRowsModel::orderedBatch(int limit)
@@ -648,7 +788,7 @@ QList<RankRowsModel::Row> RankRowsModel::orderedBatch(int limit)
     return batch;
 }
 
-QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &ids)
+QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &ids, QHash<qint64, StoredValue> *times)
 {
     QHash<qint64, Row> rows;
     rows.reserve(ids.size());
@@ -664,8 +804,14 @@ QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &i
         RowStatement statement(db, selectFrom() + QStringLiteral("id IN (") + placeholders + QStringLiteral(")"));
         if (!statement.bind(values))
             continue;
-        for (Row &row : readRows(statement))
-            rows.insert(row.id, std::move(row));
+        QList<StoredValue> stored;
+        QList<Row> read = readRows(statement, times ? &stored : nullptr);
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            const qint64 id = read.at(i).id;
+            if (times)
+                times->insert(id, stored.at(i));
+            rows.insert(id, std::move(read[i]));
+        }
     }
     return rows;
 }
@@ -679,8 +825,9 @@ void RankRowsModel::readOn(int limit)
         endInsertRows();
     }
     // One statement sees the rows as they are; between statements a save may
-    // have moved rows above the place the reading had reached.
-    if (m_atEnd && (m_batches > 1 || m_moved))
+    // have moved rows above the place the reading had reached. A file no
+    // one wrote to since the reading started holds none.
+    if (m_atEnd && (m_moved || (m_batches > 1 && dataVersion() != m_startVersion)))
         insertInOrder(passedOver());
 }
 

@@ -7,11 +7,15 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "model/RowStatement.h"
+
 #include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
-
-class RowStatement;
 
 // The rank rows of one condition on table engines in the seven columns of the
 // history tables (time, profile, keyword, engine, area, rank, result URL), as
@@ -21,15 +25,17 @@ class RowStatement;
 // first.
 //
 // The rows are read a batch at a time, as the view asks for more, so the first
-// screen of a sorted table is the first of all rows. In time order each batch
-// is a statement that goes on below the last row read, along an index in that
-// order; a profile's rows lie in time order only within one catalogue entry of
-// the profile index, so its batches merge the entries' next rows. No index
-// holds the other columns' order: a click on one of them reads the selection's
-// order once, and each batch then reads its rows by id. No read stays open
-// between batches: an open read on the connection a rank run saves on would
-// keep the write-ahead log from being folded in, for as long as the window
-// stays open.
+// screen of a sorted table is the first of all rows. In time order the rows'
+// places (time and id) are read along an index in that order, from where the
+// last read ended, and each batch then reads its rows by id. A profile's rows
+// lie in time order only within one catalogue entry of the profile index:
+// each entry is read on its own, a few places ahead, and the batches merge
+// the entries' next places, reading again only from the entries they took
+// places from. No index holds the other columns' order: a click on one of
+// them reads the selection's order once, and each batch then reads its rows
+// by id. No read stays open between batches: an open read on the connection a
+// rank run saves on would keep the write-ahead log from being folded in, for
+// as long as the window stays open.
 //
 // A run may save into the rows meanwhile, moving a row of the day to its new
 // time and rank, past the place the reading has reached. A row read before is
@@ -50,9 +56,9 @@ public:
     // condition of the program's own text on table engines, with a "?" for
     // each of `values`. With `byEntry` the condition holds "pro_url=?" (and
     // may hold "engine_name=?"): batches in time order then merge the
-    // profile's catalogue entries, each read along engine_profile_index from
-    // where the last batch ended, so a batch costs what its rows cost,
-    // whatever other profiles' rows lie between them.
+    // profile's catalogue entries, each read along engine_profile_index, so
+    // a batch costs what its rows cost, whatever other profiles' rows lie
+    // between them and however many entries the profile has.
     RankRowsModel(const QString &condition, const QVariantList &values, bool whole, QObject *parent = nullptr,
                   bool byEntry = false);
     ~RankRowsModel() override;
@@ -79,7 +85,7 @@ private:
     };
     // A row of the selection as the read of a sort's order found it: its id,
     // its time (a packed time, or -1 - its index in m_orderTimes, where each
-    // distinct time of another form is kept once), its value
+    // distinct time of another form is kept once, in text order), its value
     // in the sorted column (an index in m_orderValues) and that value's place
     // in the order asked.
     struct Ordered
@@ -90,33 +96,70 @@ private:
         qint32 place = 0;
     };
 
+    // A row's place in time order: its time as stored, and its id.
+    struct Key
+    {
+        StoredValue time;
+        qint64 id = 0;
+    };
+    // The rows of one part of the selection (a catalogue entry of a profile,
+    // or all of it) in time order, read some places at a time.
+    struct Cursor
+    {
+        // Terms that narrow the selection to the part, with their values.
+        QString terms;
+        QVariantList values;
+        // Places read and not yet taken, in order.
+        std::deque<Key> keys;
+        // The last place read, where the next read goes on.
+        std::optional<Key> last;
+        // Places the last read asked for, and the batch it was read in.
+        int size = 0;
+        int readIn = 0;
+        bool done = false;
+    };
+
     bool byTime() const { return m_sortColumn <= kTimeColumn; }
+    bool ascending() const { return m_sortColumn == kTimeColumn && m_sortOrder == Qt::AscendingOrder; }
     QString order() const;
-    QString after() const;
-    QVariantList afterValues() const;
+    // Whether `left` comes before `right` in the time order asked.
+    bool before(const Key &left, const Key &right) const;
     // The value a row is sorted by before its time.
     QVariant keyOf(const QVariant &cell) const;
     bool less(const Row &left, const Row &right) const;
     // The next batch of up to `limit` rows (all with -1), without the rows
     // read before.
     QList<Row> nextBatch(int limit);
-    // In time order: one statement from the last row read on.
-    QList<Row> timeBatch(const QString &statement, const QVariantList &values, int limit);
-    // A profile's next rows in time order, merged from its catalogue entries.
-    QList<Row> entryBatch(int limit);
-    // The profile's catalogue entries (engine and area), from its index.
-    void readEntries();
+    // Every row in time order, in one statement.
+    QList<Row> wholeBatch();
+    // The next rows in time order, merged from the cursors.
+    QList<Row> keyBatch(int limit);
+    // One cursor per catalogue entry of the profile, or one for the whole
+    // selection, each with its first places read.
+    void startCursors(int limit);
+    // The profile's catalogue entries (engine and area) as stored, from its
+    // index; false when the seeks did not step from entry to entry.
+    bool readEntries(std::vector<std::pair<StoredValue, StoredValue>> *entries);
+    // Reads the cursor's next places: `size` of them, or as many as the
+    // batches take from it in a few batches, within one batch.
+    void readKeys(Cursor &cursor, int size = 0);
+    // The file's version of its contents, as SQLite counts writes to it.
+    static quint32 dataVersion();
+    // A statement of the program's own text, prepared once per model.
+    RowStatement &statement(const QString &text);
     // In a sort's order: the next rows of the order read at the click.
     QList<Row> orderedBatch(int limit);
     // Reads the selection's order of the sorted column.
     void readOrder();
-    // With times of another form than the usual among those read, every
-    // distinct time in text order (as in Ordered); else none.
-    std::vector<qint64> placeTimes() const;
-    // The rows of the ids, by id.
-    QHash<qint64, Row> rowsById(const QList<qint64> &ids);
+    // Puts the times of another form in text order, each with the usual
+    // time it follows.
+    void placeTimes();
+    // Compares two times of Ordered rows as their texts compare.
+    int compareTimes(qint64 left, qint64 right) const;
+    // The rows of the ids, by id, with their times as stored.
+    QHash<qint64, Row> rowsById(const QList<qint64> &ids, QHash<qint64, StoredValue> *times = nullptr);
     // Reads a statement of the shown columns and the id to its end.
-    static QList<Row> readRows(RowStatement &rows);
+    static QList<Row> readRows(RowStatement &rows, QList<StoredValue> *times = nullptr);
     // The rows not read before, going on from the last of them.
     QList<Row> take(QList<Row> rows);
     // Adds the next batch, and at the end the rows the batches passed over.
@@ -129,19 +172,20 @@ private:
     QVariantList m_values;
     bool m_whole = false;
     bool m_byEntry = false;
-    // The engine and area of each catalogue entry the selection holds, read
-    // when its reading starts.
-    QList<std::pair<QVariant, QVariant>> m_entries;
-    bool m_entriesRead = false;
+    // In time order: the parts read, and those with places left, as a heap
+    // whose top comes first in the order.
+    std::vector<Cursor> m_cursors;
+    std::vector<std::size_t> m_heads;
+    bool m_started = false;
+    std::map<QString, std::unique_ptr<RowStatement>> m_statements;
     QStringList m_headers;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<Row> m_rows;
     QSet<qint64> m_read;
-    // The last row the statements have read, where the next batch goes on.
-    Row m_last;
     int m_batches = 0;
     bool m_atEnd = false;
+    quint32 m_startVersion = 0;
     // A row moved since the order was read, left to the read at the end.
     bool m_moved = false;
     // The order of a sort by a column other than time, as read at the click,
@@ -150,4 +194,7 @@ private:
     std::size_t m_next = 0;
     QVariantList m_orderValues;
     QStringList m_orderTimes;
+    // For each time of another form, the usual time it follows (packed; -1
+    // when it comes before all).
+    std::vector<qint64> m_orderTimeFloors;
 };

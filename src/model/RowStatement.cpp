@@ -4,6 +4,9 @@
 
 #include <QSqlDriver>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace {
@@ -20,6 +23,52 @@ bool isAscii(const char *bytes, int size)
 }
 
 } // namespace
+
+bool StoredValue::isNull() const
+{
+    return type == SQLITE_NULL;
+}
+
+int StoredValue::compare(const StoredValue &other) const
+{
+    const auto rank = [](int kind) {
+        switch (kind) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return 1;
+        case SQLITE_TEXT:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    const int left = rank(type);
+    const int right = rank(other.type);
+    if (left != right)
+        return left < right ? -1 : 1;
+    switch (left) {
+    case 0:
+        return 0;
+    case 1:
+        if (type == SQLITE_INTEGER && other.type == SQLITE_INTEGER)
+            return integer < other.integer ? -1 : (other.integer < integer ? 1 : 0);
+        else {
+            const double a = type == SQLITE_INTEGER ? double(integer) : real;
+            const double b = other.type == SQLITE_INTEGER ? double(other.integer) : other.real;
+            return a < b ? -1 : (b < a ? 1 : 0);
+        }
+    default: {
+        // As memcmp, then the shorter first.
+        const int common = int(std::min(bytes.size(), other.bytes.size()));
+        const int bytesOrder = common > 0 ? std::memcmp(bytes.constData(), other.bytes.constData(), size_t(common)) : 0;
+        if (bytesOrder != 0)
+            return bytesOrder < 0 ? -1 : 1;
+        return bytes.size() < other.bytes.size() ? -1 : (other.bytes.size() < bytes.size() ? 1 : 0);
+    }
+    }
+}
 
 sqlite3 *RowStatement::handleOf(const QSqlDatabase &db)
 {
@@ -75,7 +124,9 @@ bool RowStatement::bind(const QVariantList &values)
             break;
         }
         default:
-            if (value.isNull()) {
+            if (value.metaType() == QMetaType::fromType<StoredValue>()) {
+                result = bindStored(i + 1, *static_cast<const StoredValue *>(value.constData()));
+            } else if (value.isNull()) {
                 result = sqlite3_bind_null(m_statement, i + 1);
             } else {
                 const QString text = value.toString();
@@ -127,6 +178,53 @@ int RowStatement::column(QLatin1String name) const
             return i;
     }
     return -1;
+}
+
+int RowStatement::bindStored(int place, const StoredValue &value)
+{
+    switch (value.type) {
+    case SQLITE_INTEGER:
+        return sqlite3_bind_int64(m_statement, place, value.integer);
+    case SQLITE_FLOAT:
+        return sqlite3_bind_double(m_statement, place, value.real);
+    case SQLITE_TEXT:
+        // The bytes as they were read, valid UTF-8 or not.
+        return sqlite3_bind_text64(m_statement, place, value.bytes.constData(), sqlite3_uint64(value.bytes.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    case SQLITE_BLOB:
+        return sqlite3_bind_blob64(m_statement, place, value.bytes.constData(), sqlite3_uint64(value.bytes.size()),
+                                   SQLITE_TRANSIENT);
+    default:
+        return sqlite3_bind_null(m_statement, place);
+    }
+}
+
+StoredValue RowStatement::stored(int column) const
+{
+    StoredValue value;
+    if (column < 0)
+        return value;
+    value.type = sqlite3_column_type(m_statement, column);
+    switch (value.type) {
+    case SQLITE_INTEGER:
+        value.integer = sqlite3_column_int64(m_statement, column);
+        break;
+    case SQLITE_FLOAT:
+        value.real = sqlite3_column_double(m_statement, column);
+        break;
+    case SQLITE_TEXT:
+        // In a UTF-8 file the bytes as stored, unchecked.
+        value.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+        break;
+    case SQLITE_BLOB:
+        value.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+        break;
+    default:
+        break;
+    }
+    return value;
 }
 
 QVariant RowStatement::variant(int column) const

@@ -8,8 +8,33 @@
 #include <QString>
 #include <QVariantList>
 
+#include <QMetaType>
+
 struct sqlite3;
 struct sqlite3_stmt;
+
+// A value exactly as SQLite stores it: NULL apart from '', a text's bytes as
+// stored (whether or not they are UTF-8), a blob as a blob. Bound again
+// (RowStatement::bind), it finds the rows that hold it; compared, it orders
+// as SQLite orders a column of the binary collation.
+struct StoredValue
+{
+    // SQLite's fundamental type: SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT,
+    // SQLITE_TEXT or SQLITE_BLOB.
+    int type = 5;
+    qint64 integer = 0;
+    double real = 0;
+    // A text's UTF-8 bytes, or a blob's.
+    QByteArray bytes;
+
+    bool isNull() const;
+    // Less than 0, 0 or more than 0: NULL first, then numbers by value, texts
+    // by their bytes, blobs by theirs.
+    int compare(const StoredValue &other) const;
+    bool operator==(const StoredValue &other) const { return type == other.type && compare(other) == 0; }
+    bool operator!=(const StoredValue &other) const { return !(*this == other); }
+};
+Q_DECLARE_METATYPE(StoredValue)
 
 // A read-only statement run straight on SQLite's handle of the connection, for
 // the loaders that turn thousands of rows into records: it reads a value as
@@ -32,7 +57,8 @@ public:
 
     bool isValid() const { return m_statement != nullptr; }
     // Resets the statement and binds the values in placeholder order: texts,
-    // integers, reals, blobs (byte arrays) and null.
+    // integers, reals, blobs (byte arrays), null, and stored values as they
+    // were stored.
     bool bind(const QVariantList &values);
     // True while there is a row.
     bool next();
@@ -56,6 +82,8 @@ public:
     // A text that often repeats the one of the row before (a note of one
     // day's checks) shares that row's buffer; other texts are their own.
     QString repeatedText(int column);
+    // The value as stored.
+    StoredValue stored(int column) const;
     // A value as the Qt driver reads it; a text shared as sharedText() shares it.
     QVariant sharedValue(int column);
     // The stored bytes of a text value that is all ASCII, valid until the next
@@ -65,6 +93,7 @@ public:
 
 private:
     QVariant variant(int column) const;
+    int bindStored(int place, const StoredValue &value);
     // The text of the same column in the row before, when it was ASCII.
     QString &lastOf(int column);
 

@@ -5,6 +5,7 @@
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
 #include "model/LogFolder.h"
+#include "model/RowStatement.h"
 #include "model/SqlDb.h"
 #include "support/ChartLines.h"
 #include "support/LongTexts.h"
@@ -32,8 +33,69 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
+
+// The bytes the program's own containers hold, counted at every allocation,
+// so a test can tell what a step needed at its peak, to the byte, however
+// busy the machine.
+namespace {
+std::atomic<qint64> heapNow{0};
+std::atomic<qint64> heapPeak{0};
+
+void *counted(std::size_t size)
+{
+    void *memory = std::malloc(size ? size : 1);
+    if (!memory)
+        throw std::bad_alloc();
+    const qint64 now = heapNow += qint64(malloc_usable_size(memory));
+    qint64 peak = heapPeak;
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return memory;
+}
+
+void released(void *memory) noexcept
+{
+    if (!memory)
+        return;
+    heapNow -= qint64(malloc_usable_size(memory));
+    std::free(memory);
+}
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    return counted(size);
+}
+void *operator new[](std::size_t size)
+{
+    return counted(size);
+}
+void operator delete(void *memory) noexcept
+{
+    released(memory);
+}
+void operator delete[](void *memory) noexcept
+{
+    released(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept
+{
+    released(memory);
+}
+void operator delete[](void *memory, std::size_t) noexcept
+{
+    released(memory);
+}
 
 namespace {
 
@@ -68,17 +130,83 @@ QStringList column(const QAbstractItemModel *model, int column)
     return texts;
 }
 
-// The rows shown, as storedRows() gives them.
-QStringList shownRows(const QAbstractItemModel *model)
+// The rows shown from `first` on, as storedRows() gives them.
+QStringList shownRows(const QAbstractItemModel *model, int first = 0)
 {
     QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = first; row < model->rowCount(); ++row) {
         QStringList cells;
         for (const int column : {0, 5, 2, 4})
             cells.append(model->index(row, column).data().toString());
         rows.append(cells.join(QLatin1Char(' ')));
     }
     return rows;
+}
+
+// The steps SQLite's machine takes for the statements that end on the
+// connection while it lives: what a read costs in rows passed over, whatever
+// the machine's speed.
+class SqliteSteps
+{
+public:
+    explicit SqliteSteps(const QSqlDatabase &db)
+        : m_db(RowStatement::handleOf(db))
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &SqliteSteps::ended, this);
+    }
+    ~SqliteSteps() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    SqliteSteps(const SqliteSteps &) = delete;
+    SqliteSteps &operator=(const SqliteSteps &) = delete;
+
+    // The steps since the last call.
+    qint64 take() { return std::exchange(m_steps, 0); }
+
+private:
+    static int ended(unsigned, void *self, void *statement, void *)
+    {
+        static_cast<SqliteSteps *>(self)->m_steps +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+
+    sqlite3 *m_db;
+    qint64 m_steps = 0;
+};
+
+// A batch's steps are bounded by its rows and, the first time, by the
+// catalogue entries it starts from: never by the other rows of the profile or
+// of the file, nor by the entries it does not read from.
+constexpr qint64 kStepsPerRow = 200;
+constexpr qint64 kStepsPerEntry = 400;
+
+// Reads the model on to its end as a view scrolling down does, checking each
+// batch against `expected` (the selection's rows in the shell's order, as
+// storedRows() gives them): the first screen and every batch hold the next
+// rows of it, each batch a full one but the last, and no batch takes SQLite
+// more steps than its rows (and at first the `entries` it starts from)
+// allow. `steps` counts from before the first batch.
+void readsInBatches(QAbstractItemModel *model, const QStringList &expected, SqliteSteps &steps, int entries)
+{
+    const int batch = RankRowsModel::kBatchRows;
+    const int total = int(expected.size());
+    const qint64 bound = kStepsPerRow * batch;
+    const qint64 firstSteps = steps.take();
+    QCOMPARE(model->rowCount(), std::min(batch, total));
+    QCOMPARE(shownRows(model), expected.mid(0, model->rowCount()));
+    QVERIFY2(firstSteps <= bound + kStepsPerEntry * entries,
+             qPrintable(QStringLiteral("%1 steps for the first batch").arg(firstSteps)));
+    while (model->canFetchMore(QModelIndex())) {
+        const int before = model->rowCount();
+        model->fetchMore(QModelIndex());
+        const qint64 taken = steps.take();
+        const QStringList read = shownRows(model, before);
+        QVERIFY2(read.size() == std::min(batch, total - before),
+                 qPrintable(QStringLiteral("%1 rows after %2 of %3").arg(read.size()).arg(before).arg(total)));
+        QCOMPARE(read, expected.mid(before, read.size()));
+        QVERIFY2(taken <= bound,
+                 qPrintable(QStringLiteral("%1 steps for the batch after %2 rows").arg(taken).arg(before)));
+    }
+    QCOMPARE(model->rowCount(), total);
 }
 
 } // namespace
@@ -105,8 +233,14 @@ private slots:
     void largeProfileAmongOthersRows();
     void largeProfileFullBatches_data();
     void largeProfileFullBatches();
+    void entriesOfOddValues_data();
+    void entriesOfOddValues();
+    void rowsWithoutTimeInBatches_data();
+    void rowsWithoutTimeInBatches();
     void sortWithTimesOfAnotherForm_data();
     void sortWithTimesOfAnotherForm();
+    void sortWithAFewEmptyTimes_data();
+    void sortWithAFewEmptyTimes();
     void sortShowsTheFirstRowsOfTheNewOrder();
     void rowsOfOneTimeAcrossBatches();
     void logStaysBoundedWhileOpen();
@@ -238,7 +372,7 @@ bool TestHistoryDialog::showRows(DialogDetail &dialog, QTreeWidgetItem *item)
 QStringList TestHistoryDialog::storedRows(const QString &condition, const QVariantList &values,
                                           const QString &order) const
 {
-    return m_db->texts(QStringLiteral("SELECT nup_time || ' ' || nup_rank || ' ' || keyword_id || ' ' || "
+    return m_db->texts(QStringLiteral("SELECT ifnull(nup_time, '') || ' ' || nup_rank || ' ' || keyword_id || ' ' || "
                                       "ifnull(language, '') FROM engines WHERE %1 ORDER BY %2")
                            .arg(condition, order),
                        values);
@@ -731,6 +865,8 @@ void TestHistoryDialog::largeProfileFullBatches_data()
     QTest::newRow("days between blocks, Google, date ascending") << "blocks" << 0 << Qt::AscendingOrder << "Google";
     QTest::newRow("70 entries, newest first") << "entries" << -1 << Qt::AscendingOrder << "All";
     QTest::newRow("70 entries, date ascending") << "entries" << 0 << Qt::AscendingOrder << "All";
+    QTest::newRow("all 438 entries, newest first") << "all entries" << -1 << Qt::AscendingOrder << "All";
+    QTest::newRow("all 438 entries, date ascending") << "all entries" << 0 << Qt::AscendingOrder << "All";
 }
 
 // A large profile whose rows are for some days a small share of the file's
@@ -776,20 +912,45 @@ void TestHistoryDialog::largeProfileFullBatches()
                 "SELECT keyword_id, engine_name, language, nup_rank, '', nup_time, 'www.other' || i || "
                 "'.example.com' FROM engines CROSS JOIN n WHERE nup_time BETWEEN ? AND ?"),
             {today.addDays(-52).toString(Qt::ISODate), today.addDays(-49).toString(Qt::ISODate)}));
-    } else {
+    } else if (layout == QLatin1String("entries")) {
         const RankFixtureGenerator profile({1, 10, 70, 3, 0, 0, 0}, today);
         QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
+    } else {
+        const RankFixtureGenerator profile({1, 2, 438, 12, 0, 0, 0}, today);
+        QVERIFY2(profile.write(m_db->db()->database(), &error), qPrintable(error));
+        QCOMPARE(profile.entries().size(), 438);
     }
-    if (layout != QLatin1String("entries"))
+    if (layout == QLatin1String("share") || layout == QLatin1String("blocks"))
         QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=?"), {url}).toInt() > 20000);
     const bool all = engine == QLatin1String("All");
+    const QString condition = all ? QStringLiteral("pro_url=?") : QStringLiteral("pro_url=? AND engine_name=?");
+    const QVariantList values = all ? QVariantList{url} : QVariantList{url, engine};
     const QStringList expected =
-        storedRows(all ? QStringLiteral("pro_url=?") : QStringLiteral("pro_url=? AND engine_name=?"),
-                   all ? QVariantList{url} : QVariantList{url, engine},
+        storedRows(condition, values,
                    sortColumn == 0 && order == Qt::AscendingOrder ? QStringLiteral("nup_time ASC, id ASC")
                                                                   : QStringLiteral("nup_time DESC, id DESC"));
-    const int total = int(expected.size());
+    const int entries =
+        m_db->value(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT engine_name, language FROM engines WHERE "
+                                   "%1)")
+                        .arg(condition),
+                    values)
+            .toInt();
 
+    // As the profile item reads them, from the first batch on.
+    SqliteSteps steps(m_db->db()->database());
+    {
+        RankRowsModel rows(condition, values, false, nullptr, true);
+        if (sortColumn >= 0) {
+            steps.take();
+            rows.sort(sortColumn, order);
+        }
+        readsInBatches(&rows, expected, steps, entries);
+    }
+    // The window opens on the chart of the first keyword, a line per entry.
+    if (QTest::currentTestFailed() || layout == QLatin1String("all entries"))
+        return;
+
+    // And in the window, scroll after scroll.
     DialogDetail dialog;
     open(dialog);
     tree(dialog)->setCurrentItem(findItem(tree(dialog), url));
@@ -797,16 +958,129 @@ void TestHistoryDialog::largeProfileFullBatches()
     QAbstractItemModel *model = table(dialog)->model();
     if (sortColumn >= 0)
         table(dialog)->sortByColumn(sortColumn, order);
-    const int batch = RankRowsModel::kBatchRows;
-    QCOMPARE(model->rowCount(), std::min(batch, total));
-    while (model->canFetchMore(QModelIndex())) {
-        const int before = model->rowCount();
-        model->fetchMore(QModelIndex());
-        QVERIFY2(model->rowCount() - before == std::min(batch, total - before),
-                 qPrintable(
-                     QStringLiteral("%1 rows after %2 of %3").arg(model->rowCount() - before).arg(before).arg(total)));
+    steps.take();
+    readsInBatches(model, expected, steps, entries);
+}
+
+void TestHistoryDialog::entriesOfOddValues_data()
+{
+    // Per row i of 3,000, three rows to a time: its engine and area.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("area");
+    const QList<std::pair<const char *, std::pair<QString, QString>>> files{
+        {"area in Latin-1 bytes",
+         {"'Google'", "CASE i % 3 WHEN 0 THEN CAST(X'4DFC6E6368656E' AS TEXT) WHEN 1 THEN CAST(X'436166E9' AS TEXT) "
+                      "ELSE 'USA_English' END"}},
+        {"engine in Latin-1 bytes",
+         {"CASE i % 3 WHEN 0 THEN CAST(X'47FC676C65' AS TEXT) WHEN 1 THEN 'Google' ELSE CAST(X'59E1686F6F' AS TEXT) "
+          "END",
+          "'USA_English'"}},
+        {"area NULL beside ''",
+         {"CASE WHEN i % 6 < 3 THEN 'Google' ELSE 'Yahoo' END",
+          "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'USA_English' END"}},
+        {"engine NULL beside ''",
+         {"CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'Google' END",
+          "CASE i % 6 WHEN 5 THEN 'UK_English' ELSE 'USA_English' END"}},
+        {"area as a blob",
+         {"'Google'", "CASE i % 3 WHEN 0 THEN X'5553415F456E676C697368' WHEN 1 THEN 'USA_English' ELSE 'UK_English' "
+                      "END"}},
+    };
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    const QList<std::pair<const char *, std::pair<int, Qt::SortOrder>>> orders{
+        {"newest first", {-1, Qt::AscendingOrder}},
+        {"date ascending", {0, Qt::AscendingOrder}},
+        {"date descending", {0, Qt::DescendingOrder}}};
+    for (const auto &[file, entry] : files) {
+        for (const auto &[name, order] : orders) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(name))))
+                << entry.first << entry.second << order.first << order.second;
+        }
     }
-    QCOMPARE(shownRows(model), expected);
+}
+
+// A profile's entries whose engine or area is stored as another program may
+// have left it: in bytes that are not UTF-8, as a blob, NULL beside ''. Each
+// entry's rows show in their places from the first screen on.
+void TestHistoryDialog::entriesOfOddValues()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, area);
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    QVERIFY(m_db->exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                       "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) "
+                       "SELECT 'k' || (i % 40), %1, %2, i, '', "
+                       "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 3 * 10) || ' minutes'), ? FROM n")
+            .arg(engine, area),
+        {kSite}));
+    const QString direction = sortColumn == 0 && order == Qt::AscendingOrder ? "ASC" : "DESC";
+    const QStringList expected =
+        storedRows(QStringLiteral("pro_url=?"), {kSite}, QStringLiteral("nup_time %1, id %1").arg(direction));
+    QCOMPARE(expected.size(), 3000);
+
+    SqliteSteps steps(m_db->db()->database());
+    RankRowsModel model(QStringLiteral("pro_url=?"), {kSite}, false, nullptr, true);
+    if (sortColumn >= 0) {
+        steps.take();
+        model.sort(sortColumn, order);
+    }
+    readsInBatches(&model, expected, steps, 6);
+}
+
+void TestHistoryDialog::rowsWithoutTimeInBatches_data()
+{
+    QTest::addColumn<bool>("keyword");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    for (const bool keyword : {false, true}) {
+        const QString item = keyword ? QStringLiteral("keyword") : QStringLiteral("profile");
+        QTest::newRow(qPrintable(item + QStringLiteral(", newest first"))) << keyword << -1 << Qt::AscendingOrder;
+        QTest::newRow(qPrintable(item + QStringLiteral(", date ascending"))) << keyword << 0 << Qt::AscendingOrder;
+        QTest::newRow(qPrintable(item + QStringLiteral(", date descending"))) << keyword << 0 << Qt::DescendingOrder;
+    }
+}
+
+// A file whose rank table does not declare the time NOT NULL, as older files
+// may not, with a profile of more rows without a time than a batch holds:
+// those rows too are read a batch at a time, in the place SQLite gives NULL.
+void TestHistoryDialog::rowsWithoutTimeInBatches()
+{
+    QFETCH(bool, keyword);
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    const QString file = m_db->env().path() + QStringLiteral("/older.db");
+    QVERIFY(RankDbFixture::writeFile(
+        file, {QStringLiteral("CREATE TABLE engines(id INTEGER PRIMARY KEY AUTOINCREMENT, keyword_id VARCHAR(100) "
+                              "NOT NULL, engine_name VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url "
+                              "VARCHAR(100), lup_time VARCHAR(20), nup_rank INTEGER, nup_url VARCHAR(100), nup_time "
+                              "VARCHAR(20), pro_url VARCHAR(100))"),
+               // 3,000 rows on three entries, every fifth without a time.
+               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                              "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, "
+                              "pro_url) SELECT 'k' || (i % 2), CASE i % 3 WHEN 0 THEN 'Yahoo' ELSE 'Google' END, "
+                              "CASE i % 3 WHEN 1 THEN 'UK_English' ELSE 'USA_English' END, i, '', CASE WHEN i % 5 = 0 "
+                              "THEN NULL ELSE strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 3 * 10) || "
+                              "' minutes') END, '") +
+                   kSite + QStringLiteral("' FROM n")}));
+    QVERIFY(m_db->reopen(file));
+    const QString condition = keyword ? QStringLiteral("pro_url=? AND keyword_id=?") : QStringLiteral("pro_url=?");
+    const QVariantList values = keyword ? QVariantList{kSite, QStringLiteral("k0")} : QVariantList{kSite};
+    const QString direction = sortColumn == 0 && order == Qt::AscendingOrder ? "ASC" : "DESC";
+    const QStringList expected = storedRows(condition, values, QStringLiteral("nup_time %1, id %1").arg(direction));
+    QVERIFY(m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE %1 AND nup_time IS NULL").arg(condition),
+                        values)
+                .toInt() > RankRowsModel::kBatchRows);
+
+    SqliteSteps steps(m_db->db()->database());
+    RankRowsModel model(condition, values, false, nullptr, !keyword);
+    if (sortColumn >= 0) {
+        steps.take();
+        model.sort(sortColumn, order);
+    }
+    readsInBatches(&model, expected, steps, 3);
 }
 
 void TestHistoryDialog::sortWithTimesOfAnotherForm_data()
@@ -853,6 +1127,59 @@ void TestHistoryDialog::sortWithTimesOfAnotherForm()
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QCOMPARE(shownRows(model), expected);
+}
+
+void TestHistoryDialog::sortWithAFewEmptyTimes_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::newRow("Rank") << 5;
+    QTest::newRow("Keyword") << 2;
+}
+
+// A few rows with an empty time, as adding keywords to several profiles
+// leaves them: a click on a header needs no more memory for the other rows
+// than it needs without them, and orders them as the shell does.
+void TestHistoryDialog::sortWithAFewEmptyTimes()
+{
+    QFETCH(int, sortColumn);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM projects")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines")));
+    const RankFixtureGenerator generator({1, 50, 10, 40, 0, 0, 0});
+    QString error;
+    QVERIFY2(generator.write(m_db->db()->database(), &error), qPrintable(error));
+    const QString url = RankFixtureGenerator::profileUrl(0);
+    const int empty =
+        m_db->value(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_time=''"), {url}).toInt();
+    QVERIFY(empty > 0 && empty < 200);
+    const QString column = sortColumn == 5 ? QStringLiteral("ifnull(nup_rank, -9223372036854775807)")
+                                           : QStringLiteral("ifnull(keyword_id, '')");
+
+    const auto clickPeak = [&] {
+        RankRowsModel rows(QStringLiteral("pro_url=?"), {url}, false, nullptr, true);
+        const qint64 before = heapNow;
+        heapPeak = before;
+        rows.sort(sortColumn, Qt::AscendingOrder);
+        const qint64 peak = heapPeak - before;
+        if (sortColumn == 5) {
+            while (rows.canFetchMore(QModelIndex()))
+                rows.fetchMore(QModelIndex());
+            const QStringList expected =
+                storedRows(QStringLiteral("pro_url=?"), {url}, column + QStringLiteral(" ASC, nup_time DESC, id DESC"));
+            if (shownRows(&rows) != expected)
+                return qint64(-1);
+        }
+        return peak;
+    };
+    const qint64 withEmpty = clickPeak();
+    QVERIFY2(withEmpty > 0, "the rows show in another order than the shell's");
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM engines WHERE nup_time=''")));
+    const qint64 without = clickPeak();
+    QVERIFY(without > 0);
+    QVERIFY2(withEmpty <= without + without / 50,
+             qPrintable(QStringLiteral("%1 bytes at the click with %2 empty times, %3 without them")
+                            .arg(withEmpty)
+                            .arg(empty)
+                            .arg(without)));
 }
 
 // Clicked while scrolled down, a header shows the first rows of its order,
