@@ -94,14 +94,13 @@ public:
     // report, until the list of profiles changes.
     void setReportExportDir(const QString &folder);
     // The full path of a report file of the kind ("CSV" has patterns of its
-    // own, other kinds only inform) with the label in parentheses. A quick
-    // report's keyword or group name too long for the name is cut and
-    // tagged as a site is.
+    // own, other kinds only inform) with the label in parentheses. The site
+    // of a quick report's name is cut to make room for its keyword or group
+    // name, which is cut and tagged itself only where it does not fit even so.
     QString getReportFileName(const QString &kind, const QString &label);
     // The name of one group's graphic or basic PDF: the group name is cleaned
-    // like a site text, and cut and tagged as one when too long; the label
-    // stays in front of a simple name, so the groups of one report never
-    // share a file.
+    // like a site text, and fitted as a quick report's is; the label stays in
+    // front of a simple name, so the groups of one report never share a file.
     QString getGroupReportFileName(GroupReport report, const QString &group);
     // The file and, as export folder, a folder named like it beside it
     // (created when missing).
@@ -228,14 +227,16 @@ private:
     static QString urlWithoutHttp(const QString &url);
     // The rows of the period (all profiles' or the profile's), children of `owner`.
     QList<EngineItem *> csvRows(QObject *owner);
-    QString buildFileName(const QString &kind, const QString &label, bool groupLabel);
-    // The path of the name built around the profile's site text, fitted
-    // among the stored profiles' names.
-    QString buildFileName(const FileNameFit::NameFor &nameFor);
+    // The path of the name built around the profile's site text and `part`
+    // (a keyword or group name made from `text`, or empty), fitted among the
+    // stored profiles' names.
+    QString buildFileName(const QString &part, const QString &text, const FileNameFit::NameWith &nameWith);
     // The profile's stored URL; empty without a profile.
     QString profileUrl() const;
-    // The file's own name around the given site text.
-    QString buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site);
+    // The file's own name around the given site text; `item` is what a quick
+    // report's name holds after the site.
+    QString buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site,
+                      const QString &item);
     void appendRankTable(int fromRank, int toRank, bool full);
     void appendRows(const HtmlParts &parts, int fromRank, int toRank, bool full);
     QString referenceChange(const EngineItem *item, bool week);

@@ -50,7 +50,7 @@ public:
         : m_siteOf(std::move(siteOf))
     {}
 
-    QString name(const QString &url, const FileNameFit::NameFor &nameFor)
+    const FileNameFit::ProfileNames &names()
     {
         // Asked at each name: a profile added, removed or renamed meanwhile
         // counts.
@@ -59,7 +59,7 @@ public:
             m_names.emplace(profiles.oldestFirst, m_siteOf);
             m_version = profiles.version;
         }
-        return m_names->name(url, nameFor);
+        return *m_names;
     }
 
 private:
@@ -91,40 +91,35 @@ void ReportCore::setReportExportDir(const QString &folder)
     const QString period = periodText(kDayFormat);
     // The site keeps its dots here: only its slashes would make sub-folders.
     static KeptNames folders([](const QString &url) { return slashesToUnderscores(urlWithoutHttp(url)); });
-    htmlResourceDir = folder + QLatin1Char('/') +
-                      folders.name(profileUrl(), [&](const QString &part) { return tr("%1(%2)").arg(part, period); });
+    htmlResourceDir = folder + QLatin1Char('/') + folders.names().name(profileUrl(), [&](const QString &part) {
+        return tr("%1(%2)").arg(part, period);
+    });
 }
 
 QString ReportCore::getReportFileName(const QString &kind, const QString &label)
 {
-    return buildFileName(kind, label, false);
+    // Only a quick report's name holds its group or keyword.
+    const QString item = !quickPrint ? QString() : groupName.isEmpty() ? keywordName : groupName;
+    return buildFileName(item, item, [&](const QString &site, const QString &part) {
+        return buildName(kind, label, false, site, part);
+    });
 }
 
 QString ReportCore::getGroupReportFileName(GroupReport report, const QString &group)
 {
     // The group name is cleaned like a site, the label after translation.
     const QString name = cleanedForFileName(group).replace(QChar(0), QLatin1Char('_'));
-    const auto labelOf = [&](const QString &part) {
-        return safeLabel(report == GroupReport::Graphic ? tr("Graphic-%1").arg(part) : tr("Basic-%1").arg(part));
-    };
-    return buildFileName([&](const QString &site) {
-        // A group name too long for the name is cut and tagged as a site is,
-        // with its own tag, so two long names alike at the start differ.
-        return FileNameFit::fitSite(name, group, [&](const QString &fitted) {
-            return buildName(QStringLiteral("PDF"), labelOf(fitted), true, site);
-        });
+    return buildFileName(name, group, [&](const QString &site, const QString &part) {
+        const QString label =
+            safeLabel(report == GroupReport::Graphic ? tr("Graphic-%1").arg(part) : tr("Basic-%1").arg(part));
+        return buildName(QStringLiteral("PDF"), label, true, site, QString());
     });
 }
 
-QString ReportCore::buildFileName(const QString &kind, const QString &label, bool groupLabel)
-{
-    return buildFileName([&](const QString &site) { return buildName(kind, label, groupLabel, site); });
-}
-
-QString ReportCore::buildFileName(const FileNameFit::NameFor &nameFor)
+QString ReportCore::buildFileName(const QString &part, const QString &text, const FileNameFit::NameWith &nameWith)
 {
     static KeptNames files([](const QString &url) { return cleanedForFileName(urlWithoutHttp(url)); });
-    return exportDir + QLatin1Char('/') + files.name(profileUrl(), nameFor);
+    return exportDir + QLatin1Char('/') + files.names().name(profileUrl(), part, text, nameWith);
 }
 
 QString ReportCore::profileUrl() const
@@ -132,7 +127,8 @@ QString ReportCore::profileUrl() const
     return profile ? profile->getUrl() : QString();
 }
 
-QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site)
+QString ReportCore::buildName(const QString &kind, const QString &label, bool groupLabel, const QString &site,
+                              const QString &item)
 {
     const QString labelText = label.isEmpty() ? QString() : tr("(%1)").arg(label);
 
@@ -146,21 +142,12 @@ QString ReportCore::buildName(const QString &kind, const QString &label, bool gr
     QString name;
     if (quickPrint) {
         POLLWICK_REPORT_TRACE("getReportFileName");
-        const QString day = tr("%1").arg(startDate.toString(kDayFormat));
-        const auto named = [&](const QString &part) { return tr("%3_%2.%1").arg(exportFormat, day, part); };
-        QString item = keywordName;
-        if (!groupName.isEmpty()) {
+        QString part = site;
+        if (!groupName.isEmpty())
             POLLWICK_REPORT_TRACE("getReportFileName");
-            item = groupName;
-        }
-        if (item.isEmpty()) {
-            name = named(site);
-        } else {
-            // A long keyword (or group) is cut and tagged as a site is, with
-            // a tag of its own: a name too long is never written.
-            name = FileNameFit::fitSite(item, item,
-                                        [&](const QString &fitted) { return named(tr("%1_%2").arg(site, fitted)); });
-        }
+        if (!item.isEmpty())
+            part = tr("%1_%2").arg(site, item);
+        name = tr("%3_%2.%1").arg(exportFormat, tr("%1").arg(startDate.toString(kDayFormat)), part);
     } else {
         name = tr("%3%4(%2).%1").arg(exportFormat, period, labelText, site);
     }

@@ -19,24 +19,27 @@
 //   case, as on the file systems that ignore it) is kept as it is.
 // - A name that an older profile would also get is tagged: the older profile
 //   keeps its name, so adding a profile never renames another's files.
-// - A name too long is cut at a character (with its marks) and tagged. When
-//   even the tag alone does not fit, the name is returned as short as it
-//   gets and the caller's write reports the failure.
-// A name may hold a second part fitted the same way (a keyword or a group
-// name, tagged with its own hash): the site is then cut only when the name
-// would not fit even with that part cut to its tag.
+// - A name too long is cut at a character and tagged. When even the tag
+//   alone does not fit, the name is returned as short as it gets and the
+//   caller's write reports the failure.
+// A name may hold a second part (a keyword or a group name): the site is cut
+// to make room for it. Only a part that does not fit even beside the site's
+// tag alone is cut (at a character with its marks) and tagged with its own
+// hash; the site is then kept as far as the part's tag leaves room, cut
+// likewise, and the part keeps the room left.
 namespace FileNameFit {
 
 constexpr qsizetype kMaxNameBytes = 255;
 
 // Builds the whole name around the site text it is given.
 using NameFor = std::function<QString(const QString &)>;
+// Builds the whole name around the site text and the second part it is given.
+using NameWith = std::function<QString(const QString &site, const QString &part)>;
 // The site text that a profile URL gives.
 using SiteOf = std::function<QString(const QString &)>;
 
 // `site` is the text made from the profile URL `url`: the name fitted to the
-// length alone. Any other part of a name is fitted alike, with the text it
-// was made from in place of the URL.
+// length alone.
 QString fitSite(const QString &site, const QString &url, const NameFor &nameFor);
 
 // The name of profile `url`'s file among the stored profiles `oldestFirst`
@@ -52,6 +55,9 @@ public:
     ProfileNames(const QStringList &oldestFirst, SiteOf siteOf);
 
     QString name(const QString &url, const NameFor &nameFor) const;
+    // A name holding a second part `part` made from `text`, which tags it
+    // when cut; an empty part is none.
+    QString name(const QString &url, const QString &part, const QString &text, const NameWith &nameWith) const;
 
 private:
     // Sites that differ only in letter case are one site.

@@ -4,6 +4,7 @@
 // sees on the way (confirmation, missing folder, finished, write error).
 
 #include "app/MainWindow.h"
+#include "model/SqlDb.h"
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
 #include "support/DbSeams.h"
@@ -124,14 +125,18 @@ private slots:
 
 private:
     // `firstKeyword`, when given, renames the first profile's first keyword
-    // and its ranks.
-    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword = QString());
+    // and its ranks; `address`, the first profile.
+    MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword = QString(),
+                     const QString &address = QString());
 };
 
-MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword)
+MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword,
+                                  const QString &address)
 {
     [&] {
         QVERIFY(harness.generate(kSize));
+        if (!address.isEmpty())
+            QVERIFY(harness.db().db()->renameProfile(RankFixtureGenerator::profileUrl(0), address));
         if (!firstKeyword.isEmpty()) {
             const QString first = RankFixtureGenerator::keywordText(0, 0);
             QVERIFY(harness.db().exec(QStringLiteral("UPDATE keywords SET keyword_name = ? WHERE keyword_name = ?"),
@@ -160,30 +165,40 @@ void TestQuickReport::itemsWriteTheirPdf_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("fileNamePart");
     QTest::addColumn<QString>("keyword"); // the first keyword's name; empty keeps the generated one
+    QTest::addColumn<QString>("address"); // the profile's; empty keeps the generated one
     QTest::newRow("profile") << ""
                              << ""
                              << "quickprint_p.png"
                              << "_2024-06-30.pdf"
+                             << ""
                              << "";
     QTest::newRow("group") << "a/b:c"
                            << ""
                            << "quickprint_g.png"
                            << "_abc_2024-06-30.pdf"
+                           << ""
                            << "";
     QTest::newRow("keyword") << "a/b:c"
                              << "first"
                              << "quickprint.png"
                              << ".pdf"
+                             << ""
                              << "";
     // Names too long for a file name whole.
     QTest::newRow("Japanese keyword") << "a/b:c"
                                       << "first"
                                       << "quickprint.png"
-                                      << ".pdf" << LongTexts::kJapaneseKeyword;
+                                      << ".pdf" << LongTexts::kJapaneseKeyword << "";
     QTest::newRow("Latin keyword") << "a/b:c"
                                    << "first"
                                    << "quickprint.png"
-                                   << ".pdf" << LongTexts::veryLongKeyword();
+                                   << ".pdf" << LongTexts::veryLongKeyword() << "";
+    // The site is cut to make room for the keyword, which the name and the
+    // box keep whole.
+    QTest::newRow("keyword on a long site") << "a/b:c"
+                                            << "first"
+                                            << "quickprint.png" << QStringLiteral(u"_café crème brûlée_2024-05-30.pdf")
+                                            << QStringLiteral(u"café crème brûlée") << LongTexts::unbrokenAddress();
 }
 
 void TestQuickReport::itemsWriteTheirPdf()
@@ -193,10 +208,11 @@ void TestQuickReport::itemsWriteTheirPdf()
     QFETCH(QString, picture);
     QFETCH(QString, fileNamePart);
     QFETCH(QString, keyword);
+    QFETCH(QString, address);
     UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
     const QString folder = emptyExportFolder();
     QVERIFY(!folder.isEmpty());
-    MainWindow &window = open(harness, folder, keyword);
+    MainWindow &window = open(harness, folder, keyword, address);
     QTreeWidget *tree = harness.tree();
     QTreeWidgetItem *item = tree->topLevelItem(0);
     // The profile's summary, all checked today, spares the confirmation.
@@ -227,6 +243,9 @@ void TestQuickReport::itemsWriteTheirPdf()
     QVERIFY2(pdfs.first().contains(QLatin1Char('_') + keyword.left(40)), qPrintable(pdfs.first()));
     QCOMPARE(PdfFile::pageCount(QDir(folder).filePath(pdfs.first())), 1);
     QVERIFY(answerer.boxes().last().text.contains(folder.toHtmlEscaped()));
+    // The box names the report by its end, the keyword's name with it.
+    QVERIFY2(answerer.boxes().last().text.contains(fileNamePart.toHtmlEscaped()),
+             qPrintable(answerer.boxes().last().text));
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 
     // The picture is private to this user.

@@ -54,6 +54,8 @@ private slots:
     void rankColor();
     void fileNames_data();
     void fileNames();
+    void longSitesMakeRoomForTheName_data();
+    void longSitesMakeRoomForTheName();
     void lookAlikeLongSitesKeepTheirOwnNames_data();
     void lookAlikeLongSitesKeepTheirOwnNames();
     void olderProfileKeepsASharedName_data();
@@ -247,6 +249,49 @@ void TestReportCore::fileNames_data()
     QTest::newRow("simple name of a long group")
         << kShop << kApril1 << kApril12 << pdf << "basic group"
         << "PDF" << latin << true << QString(QStringLiteral("(Basic-") + cut(latin, 212) + ")shop_test_0401.pdf");
+    // On a long site the site is cut to make room for a keyword or group
+    // name, which stays whole. One too long even beside the site's tag alone
+    // is cut and tagged itself, and the site kept as far as that tag leaves
+    // room.
+    const QString longUrl = LongTexts::unbrokenAddress();
+    const QString longSite = QString(longUrl).replace(QRegularExpression(QStringLiteral("[:/.]")), QStringLiteral("_"));
+    const QString siteTag = ReportFixture::nameTag(longUrl);
+    const QString cafe = QStringLiteral(u"café crème brûlée");
+    const QString brand = QStringLiteral("Outdoor Garden Brand");
+    const QString period = QStringLiteral("(2015-04-01 To 2015-04-12).pdf");
+    QTest::newRow("quick print of a keyword on a long site")
+        << longUrl << kApril12 << kApril12 << pdf << "quick keyword"
+        << "PDF" << cafe << false << QString(longSite.left(201) + siteTag + "_" + cafe + day);
+    QTest::newRow("quick print of a group on a long site")
+        << longUrl << kApril12 << kApril12 << pdf << "quick group"
+        << "PDF" << brand << false << QString(longSite.left(202) + siteTag + "_" + brand + day);
+    QTest::newRow("graphic PDF of a group on a long site")
+        << longUrl << kApril1 << kApril12 << pdf << "graphic group"
+        << "PDF" << brand << false << QString("(Graphic-" + brand + ")" + longSite.left(178) + siteTag + period);
+    QTest::newRow("basic PDF of a group on a long site")
+        << longUrl << kApril1 << kApril12 << pdf << "basic group"
+        << "PDF" << brand << false << QString("(Basic-" + brand + ")" + longSite.left(180) + siteTag + period);
+    QTest::newRow("simple name of a group on a long site")
+        << longUrl << kApril1 << kApril12 << pdf << "basic group"
+        << "PDF" << brand << true << QString("(Basic-" + brand + ")" + longSite.left(202) + siteTag + "0401.pdf");
+    QTest::newRow("quick print of a long keyword on a long site")
+        << longUrl << kApril12 << kApril12 << pdf << "quick keyword"
+        << "PDF" << latin << false << QString(longSite.left(205) + siteTag + "_" + cut(latin, 0) + day);
+    QTest::newRow("graphic PDF of a long group on a long site")
+        << longUrl << kApril1 << kApril12 << pdf << "graphic group"
+        << "PDF" << japanese << false
+        << QString("(Graphic-" + cut(japanese, 0) + ")" + longSite.left(181) + siteTag + period);
+    // A site is cut between code points, as it always was, even between a
+    // letter and its accent.
+    QString accentedUrl = QStringLiteral(u"https://café.example/");
+    while (accentedUrl.size() < 200)
+        accentedUrl += QStringLiteral(u"e\u0301tude-");
+    const QString accentedSite =
+        QString(accentedUrl).replace(QRegularExpression(QStringLiteral("[:/.-]")), QStringLiteral("_"));
+    QTest::newRow("a site cut within a letter and its accent")
+        << accentedUrl << kApril1 << kApril12 << html << name << "HTML"
+        << "" << false
+        << QString(accentedSite.left(183) + ReportFixture::nameTag(accentedUrl) + "(2015-04-01 To 2015-04-12).html");
     QTest::newRow("simple name") << kShop << kApril1 << kApril12 << pdf << name << "PDF"
                                  << "Graphic" << true << "shop_test_0401.pdf";
     QTest::newRow("simple name of a CSV") << kShop << kApril1 << kApril12 << csv << name << "CSV"
@@ -307,6 +352,89 @@ void TestReportCore::fileNames()
         path = report.getReportFileName(kind, label);
     }
     QCOMPARE(path, QStringLiteral("/exports/") + expected);
+}
+
+void TestReportCore::longSitesMakeRoomForTheName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("call"); // "quick keyword", "quick group", "graphic group" or "basic group"
+    QTest::addColumn<QString>("item"); // the keyword or group name
+
+    QString japaneseUrl = QStringLiteral("https://shop.example/");
+    while (japaneseUrl.size() < 250)
+        japaneseUrl += LongTexts::kJapaneseKeyword;
+    const QList<std::pair<const char *, QString>> sites{{"150", LongTexts::unbrokenAddress().left(150)},
+                                                        {"200", LongTexts::unbrokenAddress().left(200)},
+                                                        {"250", LongTexts::unbrokenAddress().left(250)},
+                                                        {"300", LongTexts::unbrokenAddress()},
+                                                        {"300 with a path and a query", LongTexts::veryLongAddress()},
+                                                        {"255 Japanese", japaneseUrl.left(255)}};
+    const QList<std::pair<const char *, QString>> items{{"17", QStringLiteral(u"café crème brûlée")},
+                                                        {"65", LongTexts::kLongTailKeyword},
+                                                        {"100+", LongTexts::kHundredCharacterKeyword},
+                                                        {"120", LongTexts::veryLongKeyword().left(120)}};
+    for (const char *call : {"quick keyword", "quick group", "graphic group", "basic group"}) {
+        for (const auto &[siteSize, url] : sites) {
+            for (const auto &[itemSize, item] : items)
+                QTest::addRow("%s of %s on a site of %s", call, itemSize, siteSize) << url << call << item;
+        }
+    }
+}
+
+// A keyword or group name that fits beside the site's tag is never cut: the
+// name holds it whole, and the site whole where it fits, else the longest
+// start of the site (at a character) that leaves room for it, and the tag.
+void TestReportCore::longSitesMakeRoomForTheName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, call);
+    QFETCH(QString, item);
+
+    ProgramOptions::instance()->setIsUseSimpleNameForAutoReport(false);
+    KeywordProject project;
+    project.setUrl(url);
+    ReportCore report;
+    report.setProfile(&project);
+    report.setExportFormat(QStringLiteral("pdf"));
+    const bool quick = call.startsWith(QLatin1String("quick"));
+    report.setDateRange(quick ? kApril12 : kApril1, kApril12);
+    report.setReportExportDir(QStringLiteral("/exports"));
+    QString before; // the name's text before the site, and after it
+    QString after;
+    QString path;
+    if (quick) {
+        report.setQuickPrint(true);
+        if (call == QLatin1String("quick group"))
+            report.setGroupName(item);
+        else
+            report.setKeywordName(item);
+        path = report.getReportFileName(QStringLiteral("PDF"), QStringLiteral("Quick"));
+        after = QLatin1Char('_') + item + QStringLiteral("_2015-04-12.pdf");
+    } else {
+        const bool graphic = call == QLatin1String("graphic group");
+        path = report.getGroupReportFileName(
+            graphic ? ReportCore::GroupReport::Graphic : ReportCore::GroupReport::Basic, item);
+        before = (graphic ? QStringLiteral("(Graphic-") : QStringLiteral("(Basic-")) + item + QLatin1Char(')');
+        after = QStringLiteral("(2015-04-01 To 2015-04-12).pdf");
+    }
+    const QString name = QFileInfo(path).fileName();
+    const auto bytes = [](const QString &text) { return QFile::encodeName(text).size(); };
+    QVERIFY2(bytes(name) <= 255, qPrintable(name));
+    QVERIFY2(name.startsWith(before) && name.endsWith(after), qPrintable(name));
+
+    // The site text of these addresses: each ":", "/", ".", "?", "=", "&"
+    // and "-" made "_".
+    const QString site = QString(url).replace(QRegularExpression(QStringLiteral("[:/.?=&-]")), QStringLiteral("_"));
+    const QString kept = name.mid(before.size(), name.size() - before.size() - after.size());
+    if (bytes(before + site + after) <= 255) {
+        QCOMPARE(kept, site);
+        return;
+    }
+    const QString tag = ReportFixture::nameTag(url);
+    QVERIFY2(kept.endsWith(tag), qPrintable(name));
+    const QString start = kept.chopped(tag.size());
+    QVERIFY2(site.startsWith(start), qPrintable(name));
+    QVERIFY2(bytes(name) + bytes(site.mid(start.size(), 1)) > 255, qPrintable(name));
 }
 
 void TestReportCore::lookAlikeLongSitesKeepTheirOwnNames_data()
