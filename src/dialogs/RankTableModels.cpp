@@ -43,7 +43,8 @@ void RankTableModels::show(QTableView *view, RankTableModels &previous)
         QObject::connect(view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, sort,
                          [view] { view->scrollToTop(); });
     }
-    FittedColumns::of(view)->fit();
+    // The profile, keyword and result URL give way to the short columns.
+    FittedColumns::of(view)->fit({1, 2, 6});
     view->horizontalHeader()->setStretchLastSection(true);
     delete previous.sort;
     delete previous.rows;

@@ -4,8 +4,9 @@
 #include <QHelpEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTextDocument>
 #include <QToolTip>
+
+#include <algorithm>
 
 FittedColumns::FittedColumns(QTableView *view)
     : QObject(view)
@@ -28,35 +29,77 @@ int FittedColumns::widest(const QAbstractScrollArea *view)
     return view->viewport()->width() / 2;
 }
 
-void FittedColumns::fit()
+void FittedColumns::fit(const QList<int> &longTexts)
 {
-    {
-        const QScopedValueRollback<bool> sizing(m_sizing, true);
-        m_view->resizeColumnsToContents();
-    }
-    const int columns = m_view->horizontalHeader()->count();
+    m_longTexts = longTexts;
+    m_dragged.clear();
+    // As the toolkit sizes a column to its contents, read rather than set: a
+    // stretched column's width is not its contents'.
+    const QHeaderView *header = m_view->horizontalHeader();
+    const QAbstractItemView *cells = m_view;
+    const int columns = header->count();
     m_contents.resize(columns);
     for (int column = 0; column < columns; ++column)
-        m_contents[column] = m_view->columnWidth(column);
+        m_contents[column] =
+            qMax(cells->sizeHintForColumn(column), header->isHidden() ? 0 : header->sectionSizeHint(column));
     bound();
 }
 
 void FittedColumns::bound()
 {
     const QHeaderView *header = m_view->horizontalHeader();
-    const int stretched = header->stretchLastSection() ? header->logicalIndex(header->count() - 1) : -1;
+    const int columns = qMin(int(m_contents.size()), header->count());
     const int most = widest(m_view);
-    const QScopedValueRollback<bool> sizing(m_sizing, true);
-    for (int column = 0; column < m_contents.size() && column < header->count(); ++column) {
-        if (m_contents.at(column) > 0 && column != stretched)
-            m_view->setColumnWidth(column, qMin(m_contents.at(column), most));
+    // Reckoned from the contents alone: a width the user drags takes no room
+    // from the others nor gives them any, so they stay as they are until the
+    // table's own width changes.
+    QList<int> widths(columns);
+    QList<int> sharing;
+    int room = m_view->viewport()->width();
+    for (int column = 0; column < columns; ++column) {
+        widths[column] = qMin(m_contents.at(column), most);
+        if (header->isSectionHidden(column))
+            continue;
+        if (m_longTexts.contains(column))
+            sharing.append(column);
+        else
+            room -= widths.at(column);
     }
+    // The narrowest first: each takes an even share of what is left, less
+    // when its contents need less, so the wider ones share the rest.
+    std::sort(sharing.begin(), sharing.end(),
+              [&widths](int left, int right) { return widths.at(left) < widths.at(right); });
+    for (qsizetype i = 0; i < sharing.size(); ++i) {
+        const int column = sharing.at(i);
+        const int share = room / int(sharing.size() - i);
+        widths[column] = qMin(widths.at(column), qMax(share, least(column)));
+        room -= widths.at(column);
+    }
+    const QScopedValueRollback<bool> sizing(m_sizing, true);
+    for (int column = 0; column < columns; ++column) {
+        if (!m_dragged.contains(column) && !isStretched(column))
+            m_view->setColumnWidth(column, widths.at(column));
+    }
+}
+
+int FittedColumns::least(int column) const
+{
+    // Its header and the start of its text stay readable.
+    const int characters = m_view->fontMetrics().averageCharWidth() * kLeastCharacters;
+    return qMax(m_view->horizontalHeader()->sectionSizeHint(column), characters);
+}
+
+bool FittedColumns::isStretched(int column) const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    return header->stretchLastSection() && header->visualIndex(column) == header->count() - 1;
 }
 
 void FittedColumns::sectionResized(int column)
 {
-    if (!m_sizing && column < m_contents.size())
-        m_contents[column] = 0;
+    // The header sizes a stretched last column itself as the others change.
+    if (!m_sizing && !isStretched(column))
+        m_dragged.insert(column);
 }
 
 bool FittedColumns::eventFilter(QObject *watched, QEvent *event)
@@ -78,6 +121,8 @@ bool FittedColumns::showCutText(const QAbstractItemView *view, const QHelpEvent 
     if (text.isEmpty() || !index.data(Qt::ToolTipRole).isNull() ||
         view->sizeHintForIndex(index).width() <= cell.width())
         return false;
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text), view->viewport(), cell);
+    // Its spaces stay places to break a line: the tip wraps within the screen.
+    const QString tip = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), cell);
     return true;
 }

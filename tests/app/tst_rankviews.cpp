@@ -263,6 +263,8 @@ private slots:
     void keywordFromSummary();
     void longKeywordsLeaveRanksInView_data();
     void longKeywordsLeaveRanksInView();
+    void cutKeywordTipWithinTheScreen_data();
+    void cutKeywordTipWithinTheScreen();
     void keywordColumnFollowsTheTable_data();
     void keywordColumnFollowsTheTable();
     void rangeStart_data();
@@ -1102,9 +1104,31 @@ void TestRankViews::longKeywordsLeaveRanksInView()
     // The cut keyword shows whole in its tool tip; a whole one has none.
     views.select(QStringLiteral("0"));
     const QAbstractItemView *keywords = views.table->frozenView;
-    QCOMPARE(toolTipOf(keywords, views.model->index(views.row(keyword), 0)), Qt::convertFromPlainText(keyword));
+    QCOMPARE(
+        QTextDocumentFragment::fromHtml(toolTipOf(keywords, views.model->index(views.row(keyword), 0))).toPlainText(),
+        keyword);
     const QString shortKeyword = RankFixtureGenerator::keywordText(0, 0);
     QCOMPARE(toolTipOf(keywords, views.model->index(views.row(shortKeyword), 0)), QString());
+}
+
+void TestRankViews::cutKeywordTipWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const auto &[name, keyword] : LongTexts::wideKeywords())
+        QTest::newRow(name) << keyword;
+}
+
+void TestRankViews::cutKeywordTipWithinTheScreen()
+{
+    QFETCH(QString, keyword);
+    Views views(renamed(url(0), keyword));
+    views.window->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(views.window));
+    views.select(QStringLiteral("0"));
+    settle();
+    QVERIFY(!toolTipOf(views.table->frozenView, views.model->index(views.row(keyword), 0)).isEmpty());
+    const QString shortfall = tipFallsShortOf(keyword);
+    QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
 }
 
 void TestRankViews::keywordColumnFollowsTheTable_data()

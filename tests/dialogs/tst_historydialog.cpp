@@ -1,4 +1,5 @@
 #include "dialogs/DialogDetail.h"
+#include "dialogs/DialogProfileManager.h"
 #include "dialogs/RangeButtonStyles.h"
 #include "dialogs/RankRowsModel.h"
 #include "model/EngineItem.h"
@@ -24,8 +25,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -251,6 +254,11 @@ private slots:
     void rangeButtons();
     void longKeywordLeavesRanksInView_data();
     void longKeywordLeavesRanksInView();
+    void rankBesideLongTexts_data();
+    void rankBesideLongTexts();
+    void cutKeywordTipWithinTheScreen_data();
+    void cutKeywordTipWithinTheScreen();
+    void draggedColumnStaysAcrossBatches();
     void rendered();
 
 private:
@@ -1361,13 +1369,155 @@ void TestHistoryDialog::longKeywordLeavesRanksInView()
                      view->columnViewportPosition(keywordColumn) <=
                  view->viewport()->width(),
              qPrintable(widths()));
-    QCOMPARE(toolTipOf(view, view->model()->index(0, keywordColumn)), Qt::convertFromPlainText(keyword));
+    QCOMPARE(QTextDocumentFragment::fromHtml(toolTipOf(view, view->model()->index(0, keywordColumn))).toPlainText(),
+             keyword);
 
     // In a smaller window the keyword column takes at most half the table.
     dialog.setWindowState(Qt::WindowNoState);
     dialog.resize(760, 560);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY2(view->columnWidth(keywordColumn) <= view->viewport()->width() / 2, qPrintable(widths()));
+}
+
+void TestHistoryDialog::rankBesideLongTexts_data()
+{
+    QTest::addColumn<bool>("band");
+    QTest::addColumn<QString>("keyword");
+    for (const auto &[name, keyword] : LongTexts::wideKeywords()) {
+        QTest::addRow("history, %s", name) << false << keyword;
+        QTest::addRow("rank band, %s", name) << true << keyword;
+    }
+}
+
+void TestHistoryDialog::rankBesideLongTexts()
+{
+    QFETCH(bool, band);
+    QFETCH(QString, keyword);
+    // A profile of 30 characters whose row found a page of a long address.
+    const QString profile = QStringLiteral("https://www.garden-hoses.shop/");
+    addProfile(profile, {keyword});
+    QVERIFY(m_db->addRankRow(profile, keyword, kGoogle, "2024-03-30 10:00:00", 4));
+    QVERIFY(m_db->exec(
+        QStringLiteral("UPDATE engines SET nup_url = ? WHERE keyword_id = ?"),
+        {QStringLiteral("http://www.garden-hoses.shop/reels/retractable-wall-mount-hose-reel-100ft"), keyword}));
+
+    // Both open maximised.
+    std::unique_ptr<QDialog> dialog;
+    QTableView *view = nullptr;
+    if (band) {
+        auto manager = std::make_unique<DialogProfileManager>();
+        manager->show();
+        emit manager->chartScene()->showTopKeywordsData(profile, kGoogle, QDate(2024, 3, 30));
+        view = qobject_cast<QTableView *>(manager->findChild<QTabWidget *>()->currentWidget());
+        dialog = std::move(manager);
+    } else {
+        auto history = std::make_unique<DialogDetail>();
+        open(*history);
+        QVERIFY(showRows(*history, findItem(tree(*history), keyword)));
+        view = table(*history);
+        dialog = std::move(history);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(view && view->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(view->model()->rowCount(), 1);
+
+    // The row's date and rank show whole, without a sideways scroll.
+    const QHeaderView *header = view->horizontalHeader();
+    const int dateColumn = header->logicalIndex(0);
+    const int rankColumn = header->logicalIndex(5);
+    QCOMPARE(view->model()->headerData(rankColumn, Qt::Horizontal).toString(), QStringLiteral("Rank"));
+    const int left = view->columnViewportPosition(dateColumn);
+    const int right = view->columnViewportPosition(rankColumn) + view->columnWidth(rankColumn);
+    QVERIFY2(left >= 0 && right <= view->viewport()->width(),
+             qPrintable(QStringLiteral("date from %1, rank to %2 in a table %3 wide; columns %4")
+                            .arg(left)
+                            .arg(right)
+                            .arg(view->viewport()->width())
+                            .arg([view] {
+                                QStringList widths;
+                                for (int column = 0; column < view->model()->columnCount(); ++column)
+                                    widths << QString::number(view->columnWidth(column));
+                                return widths.join(QLatin1Char(' '));
+                            }())));
+    for (const int column : {dateColumn, rankColumn})
+        QCOMPARE(toolTipOf(view, view->model()->index(0, column)), QString());
+    // The long texts it cuts, the keyword among them, show whole in their tips.
+    QVERIFY(!toolTipOf(view, view->model()->index(0, header->logicalIndex(2))).isEmpty());
+    for (const int place : {1, 2, 6}) {
+        const QModelIndex cell = view->model()->index(0, header->logicalIndex(place));
+        const QString tip = toolTipOf(view, cell);
+        if (!tip.isEmpty())
+            QCOMPARE(QTextDocumentFragment::fromHtml(tip).toPlainText(), cell.data().toString());
+    }
+}
+
+void TestHistoryDialog::cutKeywordTipWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const auto &[name, keyword] : LongTexts::wideKeywords())
+        QTest::newRow(name) << keyword;
+    QTest::newRow("markup and double spaces") << QStringLiteral("<b>bold</b> &amp;  ") + LongTexts::veryLongKeyword();
+}
+
+void TestHistoryDialog::cutKeywordTipWithinTheScreen()
+{
+    QFETCH(QString, keyword);
+    QVERIFY(m_db->db()->addKeywords({keyword}, kSite));
+    addRow(keyword, kGoogle, "2024-03-30 10:00:00", 4);
+    DialogDetail dialog;
+    open(dialog);
+    QVERIFY(showRows(dialog, findItem(tree(dialog), keyword)));
+    QTableView *view = table(dialog);
+    QVERIFY(!toolTipOf(view, view->model()->index(0, view->horizontalHeader()->logicalIndex(2))).isEmpty());
+    const QString shortfall = tipFallsShortOf(keyword);
+    QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+}
+
+void TestHistoryDialog::draggedColumnStaysAcrossBatches()
+{
+    addLongHistory();
+    DialogDetail dialog;
+    open(dialog);
+    QVERIFY(showRows(dialog, findItem(tree(dialog), QStringLiteral("both"))));
+    QTableView *view = table(dialog);
+    QHeaderView *header = view->horizontalHeader();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // As a drag of the column's edge resizes it.
+    const int keywordColumn = header->logicalIndex(2);
+    header->resizeSection(keywordColumn, view->viewport()->width() / 3);
+    const auto widths = [view] {
+        QList<int> all;
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            all.append(view->columnWidth(column));
+        return all;
+    };
+    const QList<int> before = widths();
+
+    // Scrolled down to the end, a batch at a time.
+    const int first = view->model()->rowCount();
+    for (int scroll = 0; scroll < 20 && view->model()->canFetchMore(QModelIndex()); ++scroll) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    QVERIFY(!view->model()->canFetchMore(QModelIndex()));
+    QVERIFY(view->model()->rowCount() > first);
+    // The dragged width stays, and no column widens: the row numbers' wider
+    // header leaves the table a little narrower.
+    const QList<int> after = widths();
+    QCOMPARE(after.at(keywordColumn), before.at(keywordColumn));
+    for (int column = 0; column < after.size(); ++column)
+        QVERIFY2(
+            after.at(column) <= before.at(column),
+            qPrintable(
+                QStringLiteral("column %1 from %2 to %3").arg(column).arg(before.at(column)).arg(after.at(column))));
+
+    // And in a smaller window.
+    dialog.setWindowState(Qt::WindowNoState);
+    dialog.resize(760, 560);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(view->columnWidth(keywordColumn), before.at(keywordColumn));
 }
 
 void TestHistoryDialog::rendered()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -66,4 +69,33 @@ inline QString toolTipOf(const QAbstractItemView *view, const QModelIndex &index
     QCoreApplication::sendEvent(cells, &event);
     // A view that has no tip for the place leaves the event unaccepted.
     return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// How the tool tip shown falls short of showing `text` whole within its
+// screen, as the tip's label lies; empty when it shows all of it.
+inline QString tipFallsShortOf(const QString &text)
+{
+    const QWidget *label = nullptr;
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            label = widget;
+    }
+    if (!label)
+        return QStringLiteral("no tip shows");
+    const QString read = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    if (read != text)
+        return QStringLiteral("the tip reads \"%1\"").arg(read);
+    const QRect screen = label->screen()->geometry();
+    const QRect tip = label->geometry();
+    if (!screen.contains(tip) || label->height() < label->heightForWidth(label->width())) {
+        return QStringLiteral("a tip of %1 x %2 at %3, %4 on a screen of %5 x %6, its lines %7 high")
+            .arg(tip.width())
+            .arg(tip.height())
+            .arg(tip.x())
+            .arg(tip.y())
+            .arg(screen.width())
+            .arg(screen.height())
+            .arg(label->heightForWidth(label->width()));
+    }
+    return {};
 }
