@@ -45,7 +45,13 @@ bool drawPicture(QPainter *painter, const QString &path, QPointF at, qreal xScal
             for (int x = 0; x < band.width(); x += kTileSide) {
                 const QRect tile(x, y, std::min(kTileSide, band.width() - x), std::min(kTileSide, band.height() - y));
                 const QRectF box(at.x() + x * xScale, at.y() + top + y, tile.width() * xScale, tile.height());
-                painter->drawImage(box, tile == band.rect() ? band : band.copy(tile));
+                if (tile == band.rect())
+                    painter->drawImage(box, band);
+                else if (band.depth() == 32) // the band's own pixels, not a copy of them
+                    painter->drawImage(box, QImage(band.constScanLine(tile.y()) + tile.x() * 4, tile.width(),
+                                                   tile.height(), band.bytesPerLine(), band.format()));
+                else
+                    painter->drawImage(box, band.copy(tile));
             }
         }
     });
