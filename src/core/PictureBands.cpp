@@ -16,6 +16,14 @@ bool fitsWhole(QSize size)
     return qint64(size.width()) * size.height() * 4 <= PictureBands::kWholeBytes;
 }
 
+// The rows of each band of a picture of `size`.
+int bandRows(QSize size)
+{
+    if (fitsWhole(size))
+        return size.height();
+    return int(std::max<qint64>(1, PictureBands::kBandBytes / (qint64(size.width()) * 4)));
+}
+
 [[noreturn]] void fail(png_structp png, png_const_charp message)
 {
     qCWarning(lcReport).noquote() << "Picture:" << message;
@@ -127,7 +135,7 @@ bool writeInBands(const QString &path, QSize size, const std::function<void(QIma
         png_set_write_fn(png, &file, writeData, flushData);
         written = startWriting(png, info, size);
     }
-    const int rows = PictureBands::bandRows(size);
+    const int rows = bandRows(size);
     QImage band;
     for (int top = 0; written && top < size.height(); top += rows) {
         const int count = std::min(rows, size.height() - top);
@@ -158,7 +166,7 @@ bool readInBands(const QString &path, QSize size, const std::function<void(const
         png_set_read_fn(png, &file, readData);
         read = startReading(png, info, &alpha);
     }
-    const int rows = PictureBands::bandRows(size);
+    const int rows = bandRows(size);
     QImage band;
     for (int top = 0; read && top < size.height(); top += rows) {
         const int count = std::min(rows, size.height() - top);
@@ -175,13 +183,6 @@ bool readInBands(const QString &path, QSize size, const std::function<void(const
 } // namespace
 
 namespace PictureBands {
-
-int bandRows(QSize size)
-{
-    if (fitsWhole(size))
-        return size.height();
-    return int(std::max<qint64>(1, kBandBytes / (qint64(size.width()) * 4)));
-}
 
 bool write(const QString &path, QSize size, const std::function<void(QImage &band, int top)> &paint)
 {

@@ -24,9 +24,6 @@ constexpr qint64 kWholeBytes = qint64(128) << 20;
 // The most pixels one band of a larger picture holds, in bytes.
 constexpr qint64 kBandBytes = qint64(64) << 20;
 
-// The rows of each band of a picture of `size`.
-int bandRows(QSize size);
-
 // Writes a picture of `size` to `path` as PNG. `paint` draws each band: an
 // image of the picture's width, opaque white, in premultiplied ARGB, whose
 // first row is the picture's row `top`. False, with no picture left at
