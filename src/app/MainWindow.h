@@ -307,7 +307,8 @@ private:
     void announceReport(const QString &path, const QString &folder, QString title = QString(),
                         QString text = QString());
     // Renders the summary table as the quick report shows it into a PNG at
-    // `path`; its size in pixels.
+    // `path`, a band of rows at a time; its size in pixels, or an empty size
+    // when it could not be made.
     QSize renderSummaryPicture(const QString &path, KeywordProject *profile);
     // The automatic export folder, made when missing; a folder chosen
     // instead because it could not be made is stored as the setting. Empty

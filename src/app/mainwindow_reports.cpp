@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 
+#include "core/PictureBands.h"
 #include "core/Report.h"
 #include "dialogs/DialogGraphicPdf.h"
 #include "dialogs/DialogReportExport.h"
@@ -236,12 +237,15 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     report.setQuickPictureFolder(pictures);
 
     bool written = false;
+    bool made = false;
     if (kind == QLatin1String("keyword")) {
         const QDate start = chartRangeStartDate(chartRange);
         QWidget *view = ui->frameDetailView;
-        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
-        view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        image.save(report.quickPicturePath(QStringLiteral("quickprint.png")), "PNG");
+        made = PictureBands::write(report.quickPicturePath(QStringLiteral("quickprint.png")), view->size(),
+                                   [view](QImage &band, int top) {
+                                       view->render(&band, QPoint(), QRegion(0, top, view->width(), band.height()),
+                                                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                                   });
         const QString name = cleanedName(itemText);
         report.setKeywordName(name);
         report.setDateRange(start, today);
@@ -251,6 +255,7 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
         const QSize size = renderSummaryPicture(
             report.quickPicturePath(group ? QStringLiteral("quickprint_g.png") : QStringLiteral("quickprint_p.png")),
             profile);
+        made = !size.isEmpty();
         report.setHideColorBlockInTable(false);
         if (group) {
             // The stored group is looked up by its own name; only the file name is cleaned.
@@ -264,6 +269,14 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     }
     if (!written) {
         showWriteFileError(report.getQuickPrintFile());
+        return;
+    }
+    if (!made || !report.quickPictureWhole()) {
+        showMessageBox(this, QMessageBox::Warning, tr("Report Incomplete"),
+                       savedText(tr("Report <b>%1</b> in folder <b>%2</b> is incomplete!<br><p>The picture of what the "
+                                    "window shows could not be made or read, so the report lacks all or part "
+                                    "of it.</p>"),
+                                 report.getQuickPrintFile(), folder));
         return;
     }
     const QMessageBox::StandardButton answer = showMessageBox(
@@ -352,10 +365,10 @@ QSize MainWindow::renderSummaryPicture(const QString &path, KeywordProject *prof
     const int width = keywordColumn + ranksWidth + 2 * table.frameWidth() +
                       (table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0);
     table.resize(width, height);
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    table.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (!image.save(path, "PNG"))
-        qCWarning(lcReport).noquote() << "Cannot save the quick report picture" << path;
-    return image.size();
+    const QSize size(width, height);
+    const bool made = PictureBands::write(path, size, [&table, width](QImage &band, int top) {
+        table.render(&band, QPoint(), QRegion(0, top, width, band.height()),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    return made ? size : QSize();
 }

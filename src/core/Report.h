@@ -98,11 +98,15 @@ public:
     // The profile and group entry points take the picture's size and set
     // quickPrint; the keyword report needs quickPrint set by the caller.
     // Each answers whether the PDF was written; when not, the warning has
-    // been shown.
+    // been shown. A picture of any size goes on the page whole, a band at a
+    // time; one missing or unreadable leaves the page without it or with the
+    // part read before the fault, and quickPictureWhole() false.
     bool doQuickProfilePrint(QSize picture);
     bool doQuickGroupPrint(QSize picture);
     bool doQuickPrint();
     bool doQuickKeywordPrint(const QString &keyword);
+    // Whether the last quick report's page holds its whole picture.
+    bool quickPictureWhole() const { return m_quickPictureWhole; }
     // Where the quick-print pictures lie; the private temporary folder
     // unless set.
     void setQuickPictureFolder(const QString &folder) { m_quickPictureFolder = folder; }
@@ -180,6 +184,7 @@ private:
 
     std::unique_ptr<ReportBusy> m_busy;
     QString m_quickPictureFolder;
+    bool m_quickPictureWhole = false;
     // The keyword quick report's page is the printer's own: footer at h - 95.
     bool m_footerAtPageFoot = false;
     // The company logo as the pages draw it, read once per file name: one

@@ -4,6 +4,7 @@
 // sees on the way (confirmation, missing folder, finished, write error).
 
 #include "app/MainWindow.h"
+#include "core/ReportLayout.h"
 #include "model/SqlDb.h"
 #include "platform/Platform.h"
 #include "settings/ProgramOptions.h"
@@ -22,8 +23,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -97,6 +102,26 @@ QList<QRgb> coloursDownTheFirstColumn(const QImage &picture, const QList<QRgb> &
     return met;
 }
 
+// How far two pictures of one size lie apart: the mean difference of a colour
+// channel, 0 to 255 (255 for pictures of other sizes).
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            sum += std::abs(qRed(p[column]) - qRed(q[column])) + std::abs(qGreen(p[column]) - qGreen(q[column])) +
+                   std::abs(qBlue(p[column]) - qBlue(q[column]));
+        }
+    }
+    return double(sum) / (3.0 * x.width() * x.height());
+}
+
 // An empty automatic export folder of this run's own; empty when it cannot
 // be made.
 QString emptyExportFolder()
@@ -120,21 +145,29 @@ private slots:
     void summaryPictureHoldsItsHeaders();
     void longKeywordsKeepThePictureNarrow_data();
     void longKeywordsKeepThePictureNarrow();
+    void largeSummaryHoldsItsWholePicture_data();
+    void largeSummaryHoldsItsWholePicture();
+    void pictureNotMade_data();
+    void pictureNotMade();
     void boxesBeforeWriting();
     void unwritableFolder();
 
 private:
     // `firstKeyword`, when given, renames the first profile's first keyword
-    // and its ranks; `address`, the first profile.
+    // and its ranks; `address`, the first profile; `more` adds profiles of
+    // another size after the others.
     MainWindow &open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword = QString(),
-                     const QString &address = QString());
+                     const QString &address = QString(),
+                     const std::optional<RankFixtureGenerator::Size> &more = std::nullopt);
 };
 
 MainWindow &TestQuickReport::open(UpdateRunHarness &harness, const QString &exportFolder, const QString &firstKeyword,
-                                  const QString &address)
+                                  const QString &address, const std::optional<RankFixtureGenerator::Size> &more)
 {
     [&] {
         QVERIFY(harness.generate(kSize));
+        if (more)
+            QVERIFY(harness.generate(*more));
         if (!address.isEmpty())
             QVERIFY(harness.db().db()->renameProfile(RankFixtureGenerator::profileUrl(0), address));
         if (!firstKeyword.isEmpty()) {
@@ -401,6 +434,122 @@ void TestQuickReport::longKeywordsKeepThePictureNarrow()
         QVERIFY2(picture.height() > oneLineRows, qPrintable(QString::number(picture.height())));
     else
         QCOMPARE(picture.height(), oneLineRows);
+    QDir(folder).removeRecursively();
+}
+
+void TestQuickReport::largeSummaryHoldsItsWholePicture_data()
+{
+    QTest::addColumn<int>("keywords");
+    QTest::addColumn<int>("entries");
+    // Pictures over the toolkit's limit of an image it reads whole: a tall
+    // one, and one wider than a JPEG can hold.
+    QTest::newRow("1,200 keywords on 5 entries") << 1200 << 5;
+    QTest::newRow("20 keywords on all 438 entries") << 20 << 438;
+}
+
+// The summary of a large profile: the page is laid out for its whole picture
+// and shows it there, from its first row and column to its last.
+void TestQuickReport::largeSummaryHoldsItsWholePicture()
+{
+    QFETCH(int, keywords);
+    QFETCH(int, entries);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
+    // After the small profiles, whose keyword the window opens on.
+    RankFixtureGenerator::Size size = kSize;
+    size.profiles = 1;
+    size.keywords = keywords;
+    size.entries = entries;
+    size.firstProfile = kSize.profiles;
+    MainWindow &window = open(harness, folder, QString(), QString(), size);
+    const QList<QTreeWidgetItem *> items =
+        harness.tree()->findItems(RankFixtureGenerator::profileUrl(size.firstProfile), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    harness.tree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    QVERIFY(window.allSummaryUpdatedToday());
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Report Generated!")});
+
+    // The picture as the toolkit reads it when told to take it whole.
+    QImageReader reader(QDir(Platform::privateTempFolder()).filePath(QStringLiteral("quickprint_p.png")));
+    const int limit = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(0);
+    const QImage picture = reader.read();
+    QVERIFY2(!picture.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(picture.height() >= 30 * keywords + 30);
+    QVERIFY(qint64(picture.width()) * picture.height() * 4 > qint64(limit) << 20);
+
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = QDir(folder).filePath(pdfs.first());
+    QCOMPARE(PdfFile::pageSize(pdf), ReportLayout::quickPaperPoints(picture.size()));
+    // Boxes at the picture's top-left corner, its middle and its bottom-right
+    // corner, where the page draws it (JPEG keeps colours near).
+    const QSize box(std::min(400, picture.width()), 120);
+    const QImage paper = [&] {
+        QImage white(box, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return white;
+    }();
+    const QPoint last(picture.width() - box.width(), picture.height() - box.height());
+    for (const QPoint &corner : {QPoint(0, 0), last / 2, last}) {
+        const QRect inPicture(corner, box);
+        const QImage expected = picture.copy(inPicture);
+        const QImage shown = PdfFile::renderBox(pdf, 1, inPicture.translated(50, 150));
+        const QString where = QStringLiteral("at %1, %2").arg(corner.x()).arg(corner.y());
+        QVERIFY2(meanDifference(expected, paper) > 40, qPrintable(where));
+        QVERIFY2(meanDifference(shown, expected) < 15,
+                 qPrintable(where + QStringLiteral(": %1").arg(meanDifference(shown, expected))));
+    }
+    QDir(folder).removeRecursively();
+}
+
+void TestQuickReport::pictureNotMade_data()
+{
+    QTest::addColumn<bool>("keyword"); // else the profile
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("profile") << false << "quickprint_p.png";
+    QTest::newRow("keyword") << true << "quickprint.png";
+}
+
+// A picture that cannot be written, nor read: the report is written without
+// it and the box says it is incomplete, never that it was generated.
+void TestQuickReport::pictureNotMade()
+{
+    QFETCH(bool, keyword);
+    QFETCH(QString, picture);
+    UpdateRunHarness harness(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    const QString folder = emptyExportFolder();
+    QVERIFY(!folder.isEmpty());
+    MainWindow &window = open(harness, folder);
+    QTreeWidgetItem *item = harness.tree()->topLevelItem(0);
+    harness.tree()->setCurrentItem(item);
+    QCoreApplication::processEvents();
+    if (keyword) {
+        harness.action("actionKeywords_In_Group")->trigger();
+        QTreeWidgetItem *group = childNamed(harness.tree()->topLevelItem(0), QStringLiteral("a/b:c"));
+        QVERIFY(group && group->child(0));
+        harness.tree()->setCurrentItem(group->child(0));
+        QCoreApplication::processEvents();
+    }
+    // A folder where the picture goes.
+    const QDir pictures(Platform::privateTempFolder());
+    QFile::remove(pictures.filePath(picture));
+    QVERIFY(pictures.mkdir(picture));
+    const auto removeFolder = qScopeGuard([&] { pictures.rmdir(picture); });
+
+    ModalBoxAnswerer answerer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(&window, "on_toolButtonQuickKeywordPrint_clicked");
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Report Incomplete")});
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY(answerer.boxes().last().text.contains(pdfs.first().toHtmlEscaped()));
+    QVERIFY(answerer.boxes().last().text.contains(QStringLiteral("incomplete")));
     QDir(folder).removeRecursively();
 }
 

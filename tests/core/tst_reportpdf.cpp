@@ -6,6 +6,7 @@
 
 #include "catalogue/CatalogueLookups.h"
 #include "core/KeywordReferences.h"
+#include "core/PictureBands.h"
 #include "core/Report.h"
 #include "core/ReportLayout.h"
 #include "model/EngineItem.h"
@@ -92,6 +93,8 @@ private slots:
     void tableRowsAndReferencesAsSingleReads();
     void quickProfileAndGroupReports();
     void quickKeywordReport();
+    void quickPictureReadWhole_data();
+    void quickPictureReadWhole();
     void longTextsStayWhole_data();
     void longTextsStayWhole();
     void quickReportTitlesStayWhole();
@@ -623,6 +626,49 @@ void TestReportPdf::quickKeywordReport()
     // The footer is on this page too, under the bottom rule.
     QVERIFY(text.contains(QStringLiteral("Address: 1 Long Road")));
     QVERIFY(PdfFile::renderPage(file, 1, outputPath(QStringLiteral("tst_reportpdf_quick_keyword.png"))));
+}
+
+void TestReportPdf::quickPictureReadWhole_data()
+{
+    QTest::addColumn<QSize>("size"); // of the picture; empty for a file that is none
+    QTest::addColumn<bool>("cut");   // the file ends halfway
+    // The second size is over the toolkit's limit of an image read whole.
+    for (const QSize &size : {QSize(600, 400), QSize(4000, 9000)}) {
+        QTest::addRow("%dx%d, whole", size.width(), size.height()) << size << false;
+        QTest::addRow("%dx%d, cut short", size.width(), size.height()) << size << true;
+    }
+    QTest::newRow("no picture") << QSize() << false;
+}
+
+// The profile's quick report is written whatever its picture, and says
+// whether its page holds the whole picture.
+void TestReportPdf::quickPictureReadWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, cut);
+    QVERIFY(ReportFixture::addProfile(*m_db, kSite, {"q"}));
+    const QString path = QDir(pictures()).filePath(QStringLiteral("quickprint_p.png"));
+    if (size.isEmpty()) {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        QVERIFY(text.write("no picture\n") > 0);
+    } else {
+        QVERIFY(PictureBands::write(path, size, [](QImage &band, int top) {
+            band.fill(QColor::fromHsv(top % 360, 200, 230));
+        }));
+    }
+    if (cut) {
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
+    }
+    ModalBoxAnswerer answerer;
+    Report report;
+    configure(report, QDate(2015, 4, 30), QDate(2015, 4, 30));
+    report.setQuickPrint(true);
+    QVERIFY(report.doQuickProfilePrint(size));
+    QCOMPARE(report.quickPictureWhole(), !size.isEmpty() && !cut);
+    QCOMPARE(PdfFile::pageCount(report.getQuickPrintFile()), 1);
+    QCOMPARE(answerer.count(), 0);
 }
 
 void TestReportPdf::longTextsStayWhole_data()

@@ -221,4 +221,19 @@ bool renderPage(const QString &path, int page, const QString &png)
     return ok && QFile::exists(png);
 }
 
+QImage renderBox(const QString &path, int page, const QRect &pixels)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("box"));
+    const QString n = QString::number(page);
+    bool ok = false;
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), n,
+         QStringLiteral("-l"), n, QStringLiteral("-x"), QString::number(pixels.x()), QStringLiteral("-y"),
+         QString::number(pixels.y()), QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
+         QString::number(pixels.height()), QStringLiteral("-singlefile"), path, stem},
+        &ok);
+    return ok ? QImage(stem + QStringLiteral(".png")) : QImage();
+}
+
 } // namespace PdfFile

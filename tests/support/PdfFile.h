@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -54,5 +56,8 @@ QRectF points(const QRectF &pixels);
 
 // Renders one page to `png` at 96 dots per inch for a person to look at.
 bool renderPage(const QString &path, int page, const QString &png);
+// What a reader shows of a box of one page, in the reports' device pixels (96
+// per inch) and one pixel of the image to each; null when it does not render.
+QImage renderBox(const QString &path, int page, const QRect &pixels);
 
 } // namespace PdfFile
