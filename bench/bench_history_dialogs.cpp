@@ -718,8 +718,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             set.rows = rows.rankRowCount();
-            std::printf("fixture entries.db: %lld rows of a profile on %lld entries\n", set.rows,
-                        qint64(rows.entries().size()));
+            std::printf("fixture entries.db: %lld rows of the profile on %s\n", set.rows, set.name);
         }
     }
     for (EntriesSet &set : entrySets) {
