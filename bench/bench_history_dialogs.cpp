@@ -43,9 +43,10 @@
 // of the profile's catalogue entries along the profile index. Each is
 // printed, and the ratio is taken to the fastest. A page's time is that of
 // one statement in a shell that runs it several times, and the shell's own
-// start is taken off the History reads' figures: a page takes less. With
-// every file, the plans of the statements a profile item reads with and of
-// the shell's.
+// start is taken off the History reads' figures: a page takes less. Beside a
+// profile item's figures, the shell's read of the engine list the item fills.
+// With every file, the plans of the statements a profile item reads with and
+// of the shell's.
 // A quick run has smaller files: (6) 2,000 rows among 400,000, (7) 6,000 rows
 // between blocks of 4,200, (8) 20,200 rows, (9) 15,330 rows a profile.
 // Figures are the best of several runs (medians beside them): the machine is
@@ -214,10 +215,15 @@ double shellReadMs(const QString &file, const QString &script, double first = -1
 double shellStatementMs(const QString &file, const QString &statement)
 {
     const QString script = statement + QStringLiteral(";\n");
-    const double once = shellMs(file, script);
-    const double estimate = std::max(once - shellStart(file), 0.01);
-    const int repeats = std::clamp(int(std::ceil(scaled(100, 20) / estimate)), 1, 200);
-    return repeats == 1 ? shellReadMs(file, script, once) : shellReadMs(file, script.repeated(repeats)) / repeats;
+    const double enough = scaled(100, 20);
+    int repeats = 1;
+    double ms = shellMs(file, script);
+    while (ms - shellStart(file) < enough && repeats < 1000) {
+        const double each = std::max((ms - shellStart(file)) / repeats, enough / 1000);
+        repeats = std::min(1000, std::max(repeats * 2, int(std::ceil(1.2 * enough / each))));
+        ms = shellMs(file, script.repeated(repeats));
+    }
+    return shellReadMs(file, script.repeated(repeats), ms) / repeats;
 }
 
 // One page.
@@ -846,6 +852,15 @@ int main(int argc, char *argv[])
     const double shellAverage = shellBestMs(file, averageScript);
     const double shellBands = shellBestMs(file, bandScript);
     const ShellPlans shellHistory = shellPage(file, firstPages, 0);
+    // A profile item also fills the engine list with the profile's engines,
+    // read from all its rows in the profile index: beside the first page, what
+    // the selection reads.
+    const auto engineNames = [](const QString &profile) {
+        return QStringLiteral("SELECT engine_name, MIN(id) AS first_id FROM engines WHERE pro_url=%1 GROUP BY "
+                              "engine_name ORDER BY first_id")
+            .arg(literal(profile));
+    };
+    const double shellEngineNames = shellStatementMs(file, engineNames(url));
     const double shellRankSort = shellStatementMs(file, sortStatement(rankKey));
     const double shellKeywordSort = shellStatementMs(file, sortStatement(keywordKey));
     const ShellPlans shellYoungAscending = shellPage(youngFile, youngAscendingPages, 0);
@@ -857,13 +872,15 @@ int main(int argc, char *argv[])
     const double shellFormsRankSort = shellStatementMs(formsFile, sortStatement(rankKey));
     struct EntriesShell
     {
+        double engineNames = 0;
         ShellPlans firstPage;
         ShellPlans onePage;
         ShellPlans allPages;
     };
     std::array<EntriesShell, entrySets.size()> entriesShell;
     for (std::size_t i = 0; i < entrySets.size(); ++i) {
-        entriesShell[i] = {shellPage(entriesFile, entrySets[i].pages, 0), shellPage(entriesFile, entrySets[i].pages, 1),
+        entriesShell[i] = {shellStatementMs(entriesFile, engineNames(entrySets[i].pages.url)),
+                           shellPage(entriesFile, entrySets[i].pages, 0), shellPage(entriesFile, entrySets[i].pages, 1),
                            shellScroll(entriesFile, entrySets[i].pages, 1)};
     }
 
@@ -905,6 +922,7 @@ int main(int argc, char *argv[])
     printTiming("history_profile_all", profileItem);
     print("history_profile_all_statements", double(profileStatements), "statements");
     printShell("history_profile_all", profileItem.best, "sqlite3_shell_history_first_rows", shellHistory);
+    print("sqlite3_shell_history_profile_engine_names", shellEngineNames, "ms");
     printBesideShell("history_sort_by_rank", rankSort, "sqlite3_shell_sort_by_rank_first_rows", shellRankSort);
     printBesideShell("history_sort_by_keyword", keywordSort, "sqlite3_shell_sort_by_keyword_first_rows",
                      shellKeywordSort);
@@ -956,6 +974,7 @@ int main(int argc, char *argv[])
         printBesidePlans(QByteArray(name + "_profile_item").constData(), set.item,
                          QByteArray(shellName + "_first_page").constData(), entriesShell[i].firstPage);
         print(QByteArray(name + "_profile_item_statements").constData(), double(set.itemStatements), "statements");
+        print(QByteArray(shellName + "_profile_engine_names").constData(), entriesShell[i].engineNames, "ms");
         printBesidePlans(QByteArray(name + "_one_batch").constData(), set.batch,
                          QByteArray(shellName + "_one_page").constData(), entriesShell[i].onePage);
         printBesidePlans(QByteArray(name + "_whole_scroll").constData(), set.whole,
