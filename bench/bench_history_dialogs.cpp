@@ -29,10 +29,26 @@
 //     the shell reading a page of the same rows;
 // (8) a click on "Rank" on a profile of 365,000 rows, half of them with a time
 //     in another form ("yyyy-MM-dd hh:mm", as older versions left some),
-//     beside the shell reading the first rows of that order.
-// With every file, the plans of the statements a profile item reads with.
+//     beside the shell reading the first rows of that order;
+// (9) three profiles of 45,990 rows in one file, checked on all 438 catalogue
+//     entries, on 70 and on one: the profile item selected (with the
+//     statements it runs), one batch and the whole scroll, each beside the
+//     shell, and the whole scroll of many entries against one;
+// (10) the Rank click of (3) on its file, whose keywords added before their
+//     first check hold empty times, beside the same file with those times
+//     filled, with the peak memory at each click.
+// The shell reads the same 256-row pages as the program in time order, each
+// going on from the last row of the page before, in each way it can: its own
+// plan of the plain statement, the walk along the time index, and the merge
+// of the profile's catalogue entries along the profile index. Each is
+// printed, and the ratio is taken to the fastest. A page's time is that of
+// one statement in a shell that runs it several times, and the shell's own
+// start is taken off the History reads' figures: a page takes less. Beside a
+// profile item's figures, the shell's read of the engine list the item fills.
+// With every file, the plans of the statements a profile item reads with and
+// of the shell's.
 // A quick run has smaller files: (6) 2,000 rows among 400,000, (7) 6,000 rows
-// between blocks of 4,200, (8) 20,200 rows.
+// between blocks of 4,200, (8) 20,200 rows, (9) 15,330 rows a profile.
 // Figures are the best of several runs (medians beside them): the machine is
 // shared.
 
@@ -56,16 +72,212 @@
 #include <QTreeWidget>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <numeric>
 
+#include <malloc.h>
+
 using namespace BenchTools;
+
+namespace {
+
+// The columns a History batch reads.
+QString shownColumns()
+{
+    return QStringLiteral("nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id");
+}
+
+// The ways the shell can read a page of a profile's rows in time order: its
+// own plan of the plain statement, the walk along engine_time_index (the
+// unary plus keeps SQLite off the profile's index), and the merge of the
+// profile's catalogue entries, each in time order along engine_profile_index.
+enum class Plan { Own, TimeIndex, Entries };
+constexpr std::array<Plan, 3> kPlans{Plan::Own, Plan::TimeIndex, Plan::Entries};
+
+const char *planName(Plan plan)
+{
+    switch (plan) {
+    case Plan::Own:
+        return "own_plan";
+    case Plan::TimeIndex:
+        return "time_index";
+    case Plan::Entries:
+        break;
+    }
+    return "entries_merge";
+}
+
+// A profile's rows in a time order, in the 256-row pages the program reads:
+// each page goes on from the last row of the page before.
+struct Pages
+{
+    QString url;
+    bool ascending = false;
+    // Each catalogue entry of the profile as a condition on its stored values.
+    QStringList entries;
+    // Each page's condition past the page before; none for the first.
+    QStringList after;
+};
+
+// Reads up to `count` pages' bounds and the entries from the open file.
+Pages readPages(const QString &url, bool ascending, int count)
+{
+    Pages pages;
+    pages.url = url;
+    pages.ascending = ascending;
+    QSqlQuery entries(SqlDb::instance()->database());
+    entries.setForwardOnly(true);
+    entries.prepare(QStringLiteral(
+        "SELECT DISTINCT engine_name, language FROM engines WHERE pro_url=? ORDER BY engine_name, language"));
+    entries.addBindValue(url);
+    entries.exec();
+    while (entries.next()) {
+        pages.entries.append(QStringLiteral(" AND engine_name IS %1 AND language IS %2")
+                                 .arg(literal(entries.value(0)), literal(entries.value(1))));
+    }
+    const QString direction = QLatin1String(ascending ? "ASC" : "DESC");
+    QSqlQuery bounds(SqlDb::instance()->database());
+    bounds.setForwardOnly(true);
+    bounds.prepare(
+        QStringLiteral("SELECT nup_time, id FROM engines WHERE pro_url=? ORDER BY nup_time %1, id %1").arg(direction));
+    bounds.addBindValue(url);
+    bounds.exec();
+    pages.after.append(QString());
+    for (int row = 1; pages.after.size() < count && bounds.next(); ++row) {
+        if (row % 256 == 0)
+            pages.after.append(
+                QStringLiteral(" AND (nup_time, id) %1 (%2, %3)")
+                    .arg(QLatin1String(ascending ? ">" : "<"), literal(bounds.value(0)), literal(bounds.value(1))));
+    }
+    return pages;
+}
+
+// One page as the plan reads it.
+QString pageStatement(const Pages &pages, Plan plan, int page)
+{
+    const QString direction = QLatin1String(pages.ascending ? "ASC" : "DESC");
+    const QString order = QStringLiteral(" ORDER BY nup_time %1, id %1 LIMIT 256").arg(direction);
+    const QString select = QStringLiteral("SELECT %1 FROM engines WHERE ").arg(shownColumns());
+    const QString profile = QStringLiteral("pro_url=") + literal(pages.url);
+    const QString &after = pages.after.at(page);
+    if (plan == Plan::Own)
+        return select + profile + after + order;
+    if (plan == Plan::TimeIndex)
+        return select + QLatin1Char('+') + profile + after + order;
+    // One compound statement: SQLite takes up to 500 parts, the catalogue
+    // holds 438 entries.
+    QStringList arms;
+    for (const QString &entry : pages.entries)
+        arms.append(select + profile + entry + after);
+    return arms.join(QStringLiteral(" UNION ALL ")) + order;
+}
+
+// The shell's time of each plan, and the fastest.
+struct ShellPlans
+{
+    std::array<double, kPlans.size()> ms{};
+
+    std::size_t fastest() const { return std::size_t(std::min_element(ms.cbegin(), ms.cend()) - ms.cbegin()); }
+    double best() const { return ms[fastest()]; }
+};
+
+// The shell's own start on the file, taken off its figures of History reads:
+// a page takes less than the start.
+double shellStart(const QString &file)
+{
+    static QHash<QString, double> starts;
+    const auto found = starts.constFind(file);
+    return found != starts.cend() ? *found : *starts.insert(file, shellStartMs(file));
+}
+
+// The best of a quick run's two runs of the script, or of three, without the
+// shell's start.
+double shellReadMs(const QString &file, const QString &script, double first = -1)
+{
+    double best = first >= 0 ? first : shellMs(file, script);
+    for (int i = 1; i < scaled(3, 2); ++i)
+        best = std::min(best, shellMs(file, script));
+    return std::max(best - shellStart(file), 0.0);
+}
+
+// One statement's time: run again in one shell until its runs take long
+// beside the shell's start and its changes, and the time of one run taken.
+double shellStatementMs(const QString &file, const QString &statement)
+{
+    const QString script = statement + QStringLiteral(";\n");
+    const double enough = scaled(100, 20);
+    int repeats = 1;
+    double ms = shellMs(file, script);
+    while (ms - shellStart(file) < enough && repeats < 1000) {
+        const double each = std::max((ms - shellStart(file)) / repeats, enough / 1000);
+        repeats = std::min(1000, std::max(repeats * 2, int(std::ceil(1.2 * enough / each))));
+        ms = shellMs(file, script.repeated(repeats));
+    }
+    return shellReadMs(file, script.repeated(repeats), ms) / repeats;
+}
+
+// One page.
+ShellPlans shellPage(const QString &file, const Pages &pages, int page)
+{
+    ShellPlans plans;
+    for (std::size_t i = 0; i < kPlans.size(); ++i)
+        plans.ms[i] = shellStatementMs(file, pageStatement(pages, kPlans[i], page));
+    return plans;
+}
+
+// Every page from `first` to the profile's last row, each once.
+ShellPlans shellScroll(const QString &file, const Pages &pages, int first)
+{
+    ShellPlans plans;
+    for (std::size_t i = 0; i < kPlans.size(); ++i) {
+        QString script;
+        for (int page = first; page < pages.after.size(); ++page)
+            script += pageStatement(pages, kPlans[i], page) + QStringLiteral(";\n");
+        plans.ms[i] = shellReadMs(file, script);
+    }
+    return plans;
+}
+
+// Prints a plan as printPlan does, each step that repeats (as the merge's
+// arms do) once with its count.
+void printFoldedPlan(const QByteArray &name, const QString &statement)
+{
+    QStringList steps;
+    QList<int> counts;
+    for (const QString &step : queryPlan(statement, {})) {
+        const qsizetype at = steps.indexOf(step);
+        if (at >= 0) {
+            ++counts[at];
+        } else {
+            steps.append(step);
+            counts.append(1);
+        }
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (counts.at(i) > 1)
+            steps[i] += QStringLiteral(" (%1 times)").arg(counts.at(i));
+    }
+    printText(QByteArray("plan " + name).constData(), steps.join(QLatin1String(" | ")));
+}
+
+// The plans of each way to read a page, on the open file.
+void printPagePlans(const char *set, const Pages &pages, int page)
+{
+    for (const Plan plan : kPlans)
+        printFoldedPlan(QByteArray("shell ") + set + " (" + planName(plan) + ")", pageStatement(pages, plan, page));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -191,8 +403,7 @@ int main(int argc, char *argv[])
         "SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines WHERE +pro_url=? "
         "ORDER BY nup_time DESC");
     printPlan("profile history", historyStatement, {url});
-    const QString columns =
-        QStringLiteral("nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id");
+    const QString columns = shownColumns();
     // Statements no batch runs any more: a profile's batches merge its entries.
     printText("plan history walk window", QStringLiteral("not run"));
     printText("plan history next ids", QStringLiteral("not run"));
@@ -244,6 +455,20 @@ int main(int argc, char *argv[])
     printPlan("history keyword order", QStringLiteral("SELECT id, nup_time, keyword_id FROM engines WHERE (pro_url=?)"),
               {url});
     printPlan("history rows by id", QStringLiteral("SELECT %1 FROM engines WHERE id IN (?, ?)").arg(columns), {1, 2});
+    const Pages firstPages = readPages(url, false, 1);
+    printPagePlans("history first rows", firstPages, 0);
+    // The shell orders the keywords by their bytes: it knows no locale order.
+    // No index holds a profile's rows by rank or keyword, so its own plan is
+    // the one way to read these.
+    const auto sortStatement = [&](const char *key) {
+        return QStringLiteral("SELECT %1 FROM engines WHERE pro_url=%2 ORDER BY %3, nup_time DESC, id DESC LIMIT %4")
+            .arg(columns, literal(url), QLatin1String(key))
+            .arg(firstRows);
+    };
+    const char *rankKey = "ifnull(nup_rank, -9223372036854775807)";
+    const char *keywordKey = "ifnull(keyword_id, '')";
+    printPlan("shell sort by rank first rows", sortStatement(rankKey), {});
+    printPlan("shell sort by keyword first rows", sortStatement(keywordKey), {});
     SqlDb::destroyInstance();
 
     // (4) and (5): one profile above the threshold beside many rows of other
@@ -286,7 +511,7 @@ int main(int argc, char *argv[])
         const RankFixtureGenerator::Size others{scaled(20, 4), scaled(50, 25), 4, scaled(173, 50), 0, 0, 1};
         return besideOthers(name, profile, profileDay, others, othersDay);
     };
-    const auto profileTable = [&](DialogDetail &dialog) {
+    const auto profileTable = [&](DialogDetail &dialog, const QString &profile) {
         dialog.setWindowState(Qt::WindowNoState);
         dialog.resize(1200, 800);
         dialog.setProfileUrls(SqlDb::instance()->getProfileUrls());
@@ -294,7 +519,7 @@ int main(int argc, char *argv[])
         dialog.show();
         QApplication::processEvents();
         auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-        profiles->setCurrentItem(profiles->findItems(url, Qt::MatchExactly).value(0));
+        profiles->setCurrentItem(profiles->findItems(profile, Qt::MatchExactly).value(0));
         dialog.findChild<QComboBox *>(QStringLiteral("comboBoxEngine"))->setCurrentIndex(0);
         return dialog.findChild<QTableView *>(QStringLiteral("tableViewDetail"));
     };
@@ -313,7 +538,7 @@ int main(int argc, char *argv[])
     int youngRows = 0;
     {
         DialogDetail dialog;
-        QTableView *view = profileTable(dialog);
+        QTableView *view = profileTable(dialog, url);
         youngRows = view->model()->rowCount();
         const auto dateClick = [&](Qt::SortOrder order) {
             return timeRuns(
@@ -323,6 +548,10 @@ int main(int argc, char *argv[])
         youngDescending = dateClick(Qt::DescendingOrder);
     }
     printEntryPlans("young profile among older rows", url);
+    const Pages youngAscendingPages = readPages(url, true, 1);
+    const Pages youngDescendingPages = readPages(url, false, 1);
+    printPagePlans("young profile date ascending", youngAscendingPages, 0);
+    printPagePlans("young profile date descending", youngDescendingPages, 0);
     SqlDb::destroyInstance();
 
     RankFixtureGenerator::Size old;
@@ -340,7 +569,7 @@ int main(int argc, char *argv[])
     int oldRows = 0;
     {
         DialogDetail dialog;
-        QTableView *view = profileTable(dialog);
+        QTableView *view = profileTable(dialog, url);
         oldRows = view->model()->rowCount();
         // The newest rows of the profile alone, as they show before a click ...
         oldNewest = timeRuns(
@@ -352,6 +581,8 @@ int main(int argc, char *argv[])
             [&] { profiles->setCurrentItem(profiles->topLevelItem(profiles->topLevelItemCount() - 1)); });
     }
     printEntryPlans("old profile among newer rows", url);
+    const Pages oldPages = readPages(url, false, 1);
+    printPagePlans("old profile newest first", oldPages, 0);
     SqlDb::destroyInstance();
 
     // Reading a profile item as the user scrolls: the first batch, then one
@@ -377,38 +608,12 @@ int main(int argc, char *argv[])
     };
     // The profile item selected again, after one of its keywords: its first
     // batch alone is read.
-    const auto reselect = [&](DialogDetail &dialog) {
+    const auto reselect = [&](DialogDetail &dialog, const QString &profileUrl) {
         auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-        QTreeWidgetItem *profile = profiles->findItems(url, Qt::MatchExactly).value(0);
+        QTreeWidgetItem *profile = profiles->findItems(profileUrl, Qt::MatchExactly).value(0);
         profiles->setCurrentItem(profile->child(0));
         profiles->setCurrentItem(profile);
     };
-    // The profile's rows newest first in 256-row pages for the shell, each
-    // page going on from the last row of the one before: pages `first` to
-    // `end` - 1, each `repeats` times.
-    const auto pagesScript = [&](int first, int end, int repeats) {
-        QStringList after{QString()};
-        QSqlQuery bounds(SqlDb::instance()->database());
-        bounds.setForwardOnly(true);
-        bounds.prepare(
-            QStringLiteral("SELECT nup_time, id FROM engines WHERE pro_url=? ORDER BY nup_time DESC, id DESC"));
-        bounds.addBindValue(url);
-        bounds.exec();
-        for (int row = 1; bounds.next() && after.size() < end; ++row) {
-            if (row % 256 == 0)
-                after.append(QStringLiteral(" AND (nup_time, id) < (%1, %2)")
-                                 .arg(literal(bounds.value(0)), literal(bounds.value(1))));
-        }
-        QString script;
-        for (int page = first; page < end && page < after.size(); ++page) {
-            for (int i = 0; i < repeats; ++i)
-                script += QStringLiteral("SELECT %1 FROM engines WHERE pro_url=%2%3 ORDER BY nup_time DESC, id DESC "
-                                         "LIMIT 256;\n")
-                              .arg(columns, literal(url), after.at(page));
-        }
-        return script;
-    };
-
     // (6) The profile a two-hundredth of the file's rows.
     const RankFixtureGenerator::Size share{1, 40, 5, scaled(105, 10), 0, 0, 0};
     const RankFixtureGenerator::Size shareOthers{199, 40, 5, scaled(105, 10), 0, 0, 1};
@@ -418,18 +623,17 @@ int main(int argc, char *argv[])
     Timing shareBatch;
     Timing shareWhole;
     Scroll shareScroll;
-    QString shareOnePage;
-    QString shareAllPages;
+    Pages sharePages;
     {
         DialogDetail dialog;
-        QTableView *view = profileTable(dialog);
+        QTableView *view = profileTable(dialog, url);
         shareBatch = timeRuns(
-            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog); });
+            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog, url); });
         shareWhole = timeRuns(
-            3, [&] { shareScroll = scrollOn(view, std::numeric_limits<int>::max()); }, [&] { reselect(dialog); });
-        shareOnePage = pagesScript(1, 2, 20);
-        shareAllPages = pagesScript(1, std::numeric_limits<int>::max(), 1);
+            3, [&] { shareScroll = scrollOn(view, std::numeric_limits<int>::max()); }, [&] { reselect(dialog, url); });
+        sharePages = readPages(url, false, std::numeric_limits<int>::max());
         printEntryPlans("profile of 0.5 % share", url);
+        printPagePlans("history page (profile of 0.5 % share)", sharePages, 1);
         printPlan("shell history page (profile of 0.5 % share)",
                   QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND (nup_time, id) < (?, ?) ORDER BY nup_time "
                                  "DESC, id DESC LIMIT 256")
@@ -448,17 +652,17 @@ int main(int argc, char *argv[])
         return 1;
     Timing blocksBatch;
     Scroll blocksScroll;
-    QString blocksPage;
-    const int blocksPageRepeats = scaled(2, 10);
+    Pages blocksPages;
     {
         DialogDetail dialog;
-        QTableView *view = profileTable(dialog);
+        QTableView *view = profileTable(dialog, url);
         blocksBatch = timeRuns(
-            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog); });
-        reselect(dialog);
+            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog, url); });
+        reselect(dialog, url);
         blocksScroll = scrollOn(view, scaled(100, 20));
-        blocksPage = pagesScript(1, 2, blocksPageRepeats);
+        blocksPages = readPages(url, false, 2);
         printEntryPlans("profile between blocks", url);
+        printPagePlans("history page (profile between blocks)", blocksPages, 1);
     }
     SqlDb::destroyInstance();
 
@@ -477,11 +681,149 @@ int main(int argc, char *argv[])
     Timing formsRankSort;
     {
         DialogDetail dialog;
-        QTableView *view = profileTable(dialog);
+        QTableView *view = profileTable(dialog, url);
         formsRankSort = timeRuns(
             3, [&] { view->sortByColumn(5, Qt::AscendingOrder); }, [&] { view->sortByColumn(-1, Qt::AscendingOrder); });
     }
     SqlDb::destroyInstance();
+
+    // (9) Three profiles of one number of rows in one file, checked on every
+    // catalogue entry, on 70 and on one: the profile item selected (its first
+    // batch, with the statements it runs), one batch, and the whole scroll.
+    struct EntriesSet
+    {
+        EntriesSet(const char *setName, const RankFixtureGenerator::Size &setSize)
+            : name(setName)
+            , size(setSize)
+        {}
+
+        const char *name;
+        RankFixtureGenerator::Size size;
+        qint64 rows = 0;
+        Timing item;
+        qint64 itemStatements = 0;
+        Timing batch;
+        Timing whole;
+        Scroll scroll;
+        Pages pages;
+    };
+    // 45,990 rows each (a quick run: 15,330).
+    std::array<EntriesSet, 3> entrySets{
+        EntriesSet("438_entries", {1, scaled(7, 5), 438, scaled(15, 7), 0, 0, 0}),
+        EntriesSet("70_entries", {1, scaled(9, 3), 70, 73, 0, 0, 1}),
+        EntriesSet("1_entry", {1, 105, 1, scaled(438, 146), 0, 0, 2}),
+    };
+    const QString entriesFile = env.filePath(QStringLiteral("entries.db"));
+    {
+        SqlDb *ranks = SqlDb::createInstance(entriesFile);
+        for (EntriesSet &set : entrySets) {
+            const RankFixtureGenerator rows(set.size, lastDay);
+            QString why;
+            if (!ranks->isOpen() || !rows.write(ranks->database(), &why)) {
+                std::fprintf(stderr, "fixture entries.db: %s\n", qPrintable(why));
+                return 1;
+            }
+            set.rows = rows.rankRowCount();
+            std::printf("fixture entries.db: %lld rows of the profile on %s\n", set.rows, set.name);
+        }
+    }
+    for (EntriesSet &set : entrySets) {
+        const QString profile = RankFixtureGenerator::profileUrl(set.size.firstProfile);
+        DialogDetail dialog;
+        QTableView *view = profileTable(dialog, profile);
+        auto *profiles = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        QTreeWidgetItem *item = profiles->findItems(profile, Qt::MatchExactly).value(0);
+        StatementCounter statements;
+        set.item = timeRuns(
+            5,
+            [&] {
+                profiles->setCurrentItem(item);
+                set.itemStatements = statements.count();
+            },
+            [&] {
+                profiles->setCurrentItem(item->child(0));
+                statements.reset();
+            });
+        set.batch = timeRuns(
+            5, [&] { view->model()->fetchMore({}); }, [&] { reselect(dialog, profile); });
+        set.whole = timeRuns(
+            3, [&] { set.scroll = scrollOn(view, std::numeric_limits<int>::max()); },
+            [&] { reselect(dialog, profile); });
+        set.pages = readPages(profile, false, std::numeric_limits<int>::max());
+        const QByteArray name = QByteArray("profile on ") + set.name;
+        printEntryPlans(name.constData(), profile);
+        printPagePlans(QByteArray("history page (" + name + ")").constData(), set.pages, 1);
+    }
+    SqlDb::destroyInstance();
+
+    // (10) A Rank click on the first file's profile, with the empty times of
+    // its keywords added before their first check, beside the same file with
+    // those times filled in the usual form; in turns, so that a change in the
+    // machine's load falls on both.
+    const QString filledFile = env.filePath(QStringLiteral("dialogs-filled.db"));
+    qint64 emptyTimes = 0;
+    {
+        if (!QFile::copy(file, filledFile)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(file));
+            return 1;
+        }
+        SqlDb *ranks = SqlDb::createInstance(filledFile);
+        QSqlQuery query(ranks->database());
+        if (!query.exec(QStringLiteral("SELECT count(*), sum(nup_time = '' AND pro_url = %1) FROM engines")
+                            .arg(literal(url))) ||
+            !query.next() || query.value(0).toLongLong() != generator.rankRowCount()) {
+            std::fprintf(stderr, "the copy of %s does not hold its rows\n", qPrintable(file));
+            return 1;
+        }
+        emptyTimes = query.value(1).toLongLong();
+        // A time before the first check, unique with each keyword and entry.
+        if (!query.exec(
+                QStringLiteral("UPDATE engines SET nup_time = %1 WHERE nup_time = ''")
+                    .arg(literal(generator.firstDay().addDays(-1).toString(QStringLiteral("yyyy-MM-dd 08:00:00")))))) {
+            std::fprintf(stderr, "fill: %s\n", qPrintable(query.lastError().text()));
+            return 1;
+        }
+        SqlDb::destroyInstance();
+    }
+    struct Click
+    {
+        QList<double> best;
+        QList<double> median;
+        // The peak at the click, and its growth over the memory before it.
+        double peakMb = std::numeric_limits<double>::max();
+        double growthMb = std::numeric_limits<double>::max();
+    };
+    const auto rankClick = [&](const QString &path, Click &click) {
+        SqlDb::createInstance(path);
+        {
+            DialogDetail dialog;
+            QTableView *view = profileTable(dialog, url);
+            const Timing timing = timeRuns(
+                3, [&] { view->sortByColumn(5, Qt::AscendingOrder); },
+                [&] { view->sortByColumn(-1, Qt::AscendingOrder); });
+            click.best.append(timing.best);
+            click.median.append(timing.median);
+            view->sortByColumn(-1, Qt::AscendingOrder);
+            // Memory freed before, kept by the allocator, would hide the
+            // click's own.
+            malloc_trim(0);
+            const double before = residentMb();
+            resetPeak();
+            view->sortByColumn(5, Qt::AscendingOrder);
+            const double peak = peakMb();
+            if (peak - before < click.growthMb) {
+                click.peakMb = peak;
+                click.growthMb = peak - before;
+            }
+        }
+        SqlDb::destroyInstance();
+    };
+    Click usualClick;
+    Click filledClick;
+    for (int round = 0; round < scaled(3, 2); ++round) {
+        rankClick(file, usualClick);
+        rankClick(filledFile, filledClick);
+    }
 
     // The shell on the same file.
     QString averageScript;
@@ -507,37 +849,40 @@ int main(int argc, char *argv[])
     for (const char *band : {"nup_rank>=1 AND nup_rank<=10", "nup_rank>=11 AND nup_rank<=30",
                              "nup_rank>=31 AND nup_rank<=100", "(nup_rank>=100 OR nup_rank<=0)"})
         bandScript += bandHead + QLatin1String(band) + QStringLiteral(" ORDER BY nup_time DESC;\n");
-    const QString historyScript =
-        QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM engines "
-                       "WHERE +pro_url=%1 ORDER BY nup_time DESC LIMIT %2;\n")
-            .arg(literal(url))
-            .arg(firstRows);
     const double shellAverage = shellBestMs(file, averageScript);
     const double shellBands = shellBestMs(file, bandScript);
-    const double shellHistory = shellBestMs(file, historyScript);
-    // The shell orders the keywords by their bytes: it knows no locale order.
-    const auto sortScript = [&](const char *key) {
-        return QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id "
-                              "FROM engines WHERE pro_url=%1 ORDER BY %2, nup_time DESC, id DESC LIMIT %3;\n")
-            .arg(literal(url), QLatin1String(key))
-            .arg(firstRows);
+    const ShellPlans shellHistory = shellPage(file, firstPages, 0);
+    // A profile item also fills the engine list with the profile's engines,
+    // read from all its rows in the profile index: beside the first page, what
+    // the selection reads.
+    const auto engineNames = [](const QString &profile) {
+        return QStringLiteral("SELECT engine_name, MIN(id) AS first_id FROM engines WHERE pro_url=%1 GROUP BY "
+                              "engine_name ORDER BY first_id")
+            .arg(literal(profile));
     };
-    const double shellRankSort = shellBestMs(file, sortScript("ifnull(nup_rank, -9223372036854775807)"));
-    const double shellKeywordSort = shellBestMs(file, sortScript("ifnull(keyword_id, '')"));
-    // The same first rows in time order, as the shell plans it.
-    const auto timeScript = [&](const char *order, int rows) {
-        return QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url, id "
-                              "FROM engines WHERE pro_url=%1 ORDER BY nup_time %2, id %2 LIMIT %3;\n")
-            .arg(literal(url), QLatin1String(order))
-            .arg(rows);
+    const double shellEngineNames = shellStatementMs(file, engineNames(url));
+    const double shellRankSort = shellStatementMs(file, sortStatement(rankKey));
+    const double shellKeywordSort = shellStatementMs(file, sortStatement(keywordKey));
+    const ShellPlans shellYoungAscending = shellPage(youngFile, youngAscendingPages, 0);
+    const ShellPlans shellYoungDescending = shellPage(youngFile, youngDescendingPages, 0);
+    const ShellPlans shellOldNewest = shellPage(oldFile, oldPages, 0);
+    const ShellPlans shellShareOnePage = shellPage(shareFile, sharePages, 1);
+    const ShellPlans shellShareAllPages = shellScroll(shareFile, sharePages, 1);
+    const ShellPlans shellBlocksPage = shellPage(blocksFile, blocksPages, 1);
+    const double shellFormsRankSort = shellStatementMs(formsFile, sortStatement(rankKey));
+    struct EntriesShell
+    {
+        double engineNames = 0;
+        ShellPlans firstPage;
+        ShellPlans onePage;
+        ShellPlans allPages;
     };
-    const double shellYoungAscending = shellBestMs(youngFile, timeScript("ASC", youngRows));
-    const double shellYoungDescending = shellBestMs(youngFile, timeScript("DESC", youngRows));
-    const double shellOldNewest = shellBestMs(oldFile, timeScript("DESC", oldRows));
-    const double shellShareOnePage = shellBestMs(shareFile, shareOnePage) / 20;
-    const double shellShareAllPages = shellBestMs(shareFile, shareAllPages);
-    const double shellBlocksPage = shellBestMs(blocksFile, blocksPage) / blocksPageRepeats;
-    const double shellFormsRankSort = shellBestMs(formsFile, sortScript("ifnull(nup_rank, -9223372036854775807)"));
+    std::array<EntriesShell, entrySets.size()> entriesShell;
+    for (std::size_t i = 0; i < entrySets.size(); ++i) {
+        entriesShell[i] = {shellStatementMs(entriesFile, engineNames(entrySets[i].pages.url)),
+                           shellPage(entriesFile, entrySets[i].pages, 0), shellPage(entriesFile, entrySets[i].pages, 1),
+                           shellScroll(entriesFile, entrySets[i].pages, 1)};
+    }
 
     // A timing as its best and its median, and beside the shell's time for
     // the same rows with the ratio of the two.
@@ -550,6 +895,21 @@ int main(int argc, char *argv[])
         print(shellName, shell, "ms");
         print(QByteArray(QByteArray("ratio_") + name).constData(), timing.best / shell, "x");
     };
+    // The shell's fastest plan under the shell's name, each plan beside it,
+    // and the ratio to the fastest.
+    const auto printShell = [&](const char *name, double best, const char *shellName, const ShellPlans &shell) {
+        const QByteArray shellFigure(shellName);
+        print(shellName, shell.best(), "ms");
+        for (std::size_t i = 0; i < kPlans.size(); ++i)
+            print(QByteArray(shellFigure + '_' + planName(kPlans[i])).constData(), shell.ms[i], "ms");
+        printText(QByteArray(shellFigure + "_fastest").constData(), QLatin1String(planName(kPlans[shell.fastest()])));
+        print(QByteArray(QByteArray("ratio_") + name).constData(), best / shell.best(), "x");
+    };
+    const auto printBesidePlans = [&](const char *name, const Timing &timing, const char *shellName,
+                                      const ShellPlans &shell) {
+        printTiming(name, timing);
+        printShell(name, timing.best, shellName, shell);
+    };
     printTiming("profile_manager_open_one_year", manager);
     print("profile_manager_open_statements", double(managerStatements), "statements");
     print("sqlite3_shell_grouped_average_per_entry", shellAverage, "ms");
@@ -561,8 +921,8 @@ int main(int argc, char *argv[])
     printTiming("history_open_first_keyword", opening);
     printTiming("history_profile_all", profileItem);
     print("history_profile_all_statements", double(profileStatements), "statements");
-    print("sqlite3_shell_history_first_rows", shellHistory, "ms");
-    print("ratio_history_profile_all", profileItem.best / shellHistory, "x");
+    printShell("history_profile_all", profileItem.best, "sqlite3_shell_history_first_rows", shellHistory);
+    print("sqlite3_shell_history_profile_engine_names", shellEngineNames, "ms");
     printBesideShell("history_sort_by_rank", rankSort, "sqlite3_shell_sort_by_rank_first_rows", shellRankSort);
     printBesideShell("history_sort_by_keyword", keywordSort, "sqlite3_shell_sort_by_keyword_first_rows",
                      shellKeywordSort);
@@ -571,11 +931,11 @@ int main(int argc, char *argv[])
     printTiming("history_batch_unsorted", unsortedBatch);
     print("ratio_history_batch_by_rank", rankBatch.best / unsortedBatch.best, "x");
     print("ratio_history_batch_by_keyword", keywordBatch.best / unsortedBatch.best, "x");
-    printBesideShell("history_young_profile_date_ascending", youngAscending,
+    printBesidePlans("history_young_profile_date_ascending", youngAscending,
                      "sqlite3_shell_young_profile_date_ascending", shellYoungAscending);
-    printBesideShell("history_young_profile_date_descending", youngDescending,
+    printBesidePlans("history_young_profile_date_descending", youngDescending,
                      "sqlite3_shell_young_profile_date_descending", shellYoungDescending);
-    printBesideShell("history_old_profile_newest_first", oldNewest, "sqlite3_shell_old_profile_newest_first",
+    printBesidePlans("history_old_profile_newest_first", oldNewest, "sqlite3_shell_old_profile_newest_first",
                      shellOldNewest);
     printTiming("history_old_profile_item", oldItem);
     const auto sum = [](const QList<int> &rows) { return double(std::accumulate(rows.cbegin(), rows.cend(), 0)); };
@@ -586,16 +946,16 @@ int main(int argc, char *argv[])
     const auto worst = [](const QList<double> &ms) {
         return ms.isEmpty() ? 0.0 : *std::max_element(ms.cbegin(), ms.cend());
     };
-    printBesideShell("history_share_one_batch", shareBatch, "sqlite3_shell_share_one_page", shellShareOnePage);
-    printBesideShell("history_share_whole_scroll", shareWhole, "sqlite3_shell_share_whole_scroll_pages",
+    printBesidePlans("history_share_one_batch", shareBatch, "sqlite3_shell_share_one_page", shellShareOnePage);
+    printBesidePlans("history_share_whole_scroll", shareWhole, "sqlite3_shell_share_whole_scroll_pages",
                      shellShareAllPages);
     print("history_share_rows", sum(shareScroll.rows), "rows");
     print("history_share_batches", double(shareScroll.rows.size()), "batches");
     print("history_share_rows_per_batch_min", fewest(shareScroll.rows), "rows");
     print("history_share_rows_per_batch_mean", sum(shareScroll.rows) / double(shareScroll.rows.size()), "rows");
     print("history_share_batch_worst", worst(shareScroll.ms), "ms");
-    print("ratio_history_share_batch_worst", worst(shareScroll.ms) / shellShareOnePage, "x");
-    printBesideShell("history_blocks_one_batch", blocksBatch, "sqlite3_shell_blocks_one_page", shellBlocksPage);
+    print("ratio_history_share_batch_worst", worst(shareScroll.ms) / shellShareOnePage.best(), "x");
+    printBesidePlans("history_blocks_one_batch", blocksBatch, "sqlite3_shell_blocks_one_page", shellBlocksPage);
     print("history_blocks_profile_rows", double(RankFixtureGenerator(blocks).rankRowCount()), "rows");
     print("history_blocks_scroll_batches", double(blocksScroll.ms.size()), "batches");
     print("history_blocks_scroll_rows_per_batch_min", fewest(blocksScroll.rows), "rows");
@@ -607,6 +967,40 @@ int main(int argc, char *argv[])
     printBesideShell("history_sort_by_rank_other_time_forms", formsRankSort,
                      "sqlite3_shell_sort_by_rank_other_time_forms", shellFormsRankSort);
     print("history_other_time_forms_rows", double(RankFixtureGenerator(forms).rankRowCount()), "rows");
+    for (std::size_t i = 0; i < entrySets.size(); ++i) {
+        const EntriesSet &set = entrySets[i];
+        const QByteArray name = QByteArray("history_") + set.name;
+        const QByteArray shellName = QByteArray("sqlite3_shell_") + set.name;
+        printBesidePlans(QByteArray(name + "_profile_item").constData(), set.item,
+                         QByteArray(shellName + "_first_page").constData(), entriesShell[i].firstPage);
+        print(QByteArray(name + "_profile_item_statements").constData(), double(set.itemStatements), "statements");
+        print(QByteArray(shellName + "_profile_engine_names").constData(), entriesShell[i].engineNames, "ms");
+        printBesidePlans(QByteArray(name + "_one_batch").constData(), set.batch,
+                         QByteArray(shellName + "_one_page").constData(), entriesShell[i].onePage);
+        printBesidePlans(QByteArray(name + "_whole_scroll").constData(), set.whole,
+                         QByteArray(shellName + "_whole_scroll_pages").constData(), entriesShell[i].allPages);
+        print(QByteArray(name + "_profile_entries").constData(), double(set.pages.entries.size()), "entries");
+        print(QByteArray(name + "_rows").constData(), sum(set.scroll.rows), "rows");
+        print(QByteArray(name + "_batches").constData(), double(set.scroll.rows.size()), "batches");
+        print(QByteArray(name + "_rows_per_batch_min").constData(), fewest(set.scroll.rows), "rows");
+        print(QByteArray(name + "_batch_worst").constData(), worst(set.scroll.ms), "ms");
+    }
+    // Many entries against one, on as many rows.
+    const EntriesSet &oneEntry = entrySets.back();
+    for (std::size_t i = 0; i + 1 < entrySets.size(); ++i) {
+        print(QByteArray(QByteArray("ratio_history_") + entrySets[i].name + "_whole_scroll_to_" + oneEntry.name)
+                  .constData(),
+              entrySets[i].whole.best / oneEntry.whole.best, "x");
+    }
+    const auto printClick = [&](const char *name, const Click &click) {
+        printTiming(name, {best(click.best), median(click.median)});
+        print(QByteArray(QByteArray(name) + "_peak").constData(), click.peakMb, "MB");
+        print(QByteArray(QByteArray(name) + "_peak_growth").constData(), click.growthMb, "MB");
+    };
+    printClick("history_rank_click_usual_file", usualClick);
+    printClick("history_rank_click_without_empty_times", filledClick);
+    print("history_rank_click_empty_times", double(emptyTimes), "rows");
+    print("ratio_history_rank_click_empty_times", best(usualClick.best) / best(filledClick.best), "x");
     print("history_young_profile_first_rows", youngRows, "rows");
     print("history_old_profile_first_rows", oldRows, "rows");
     print("history_profile_rows_total", double(generator.rankRowCount() / 2), "rows");
