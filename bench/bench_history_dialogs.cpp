@@ -288,8 +288,7 @@ int main(int argc, char *argv[])
     ProgramOptions::instance()->setDefaultDateRange(4);
 
     // A quick run's profiles have 40 keywords on 5 entries for 101 days,
-    // 20,200 rows each: above the 20,000 past which History reads a profile
-    // along the time index, as it reads the full run's.
+    // 20,200 rows each.
     RankFixtureGenerator::Size size;
     size.profiles = 2;
     size.keywords = scaled(100, 40);
@@ -430,24 +429,25 @@ int main(int argc, char *argv[])
         printPlan(name("first engine").constData(),
                   entries + QStringLiteral(" AND engine_name IS NOT NULL ORDER BY engine_name, language LIMIT 1"),
                   {profile});
+        // Each entry's next places, from its first or from the last read, and
+        // its places without a time; then the rows of a batch by id.
         const QString time = lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00"));
-        const auto arm = [&](const char *condition, const char *after) -> QString {
-            return QStringLiteral("SELECT %1 FROM engines WHERE (%2) AND engine_name IS ? AND language IS ? AND "
-                                  "(nup_time, id) %3 (?, ?)")
-                .arg(columns, QLatin1String(condition), QLatin1String(after));
+        const auto places = [](const char *condition, const char *after, const char *direction) -> QString {
+            return QStringLiteral("SELECT nup_time, id FROM engines WHERE (%1) AND engine_name IS ? AND language IS ?%2 "
+                                  "ORDER BY nup_time %3, id %3 LIMIT ?")
+                .arg(QLatin1String(condition), QLatin1String(after), QLatin1String(direction));
         };
-        printPlan(name("entries batch").constData(),
-                  arm("pro_url=?", "<") + QStringLiteral(" UNION ALL ") + arm("pro_url=?", "<") +
-                      QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT ?"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0, profile,
-                   QStringLiteral("Bing"), QStringLiteral("USA_English"), time, 0, 256});
-        printPlan(name("entries batch, one engine, ascending").constData(),
-                  arm("pro_url=? AND engine_name=?", ">") + QStringLiteral(" UNION ALL ") +
-                      arm("pro_url=? AND engine_name=?", ">") +
-                      QStringLiteral(" ORDER BY nup_time ASC, id ASC LIMIT ?"),
+        printPlan(name("entry places").constData(), places("pro_url=?", "", "DESC"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), 64});
+        printPlan(name("entry places after").constData(), places("pro_url=?", " AND (nup_time, id) < (?, ?)", "DESC"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0, 64});
+        printPlan(name("entry places after, one engine, ascending").constData(),
+                  places("pro_url=? AND engine_name=?", " AND (nup_time, id) > (?, ?)", "ASC"),
                   {profile, QStringLiteral("Google"), QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0,
-                   profile, QStringLiteral("Google"), QStringLiteral("Google"),
-                   QStringLiteral("United Kingdom_English"), time, 0, 256});
+                   64});
+        printPlan(name("entry places without a time").constData(),
+                  places("pro_url=?", " AND nup_time IS NULL AND id < ?", "DESC"),
+                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), 0, 64});
     };
     printEntryPlans("first file", url);
     printPlan("history rank order", QStringLiteral("SELECT id, nup_time, nup_rank FROM engines WHERE (pro_url=?)"),
@@ -455,6 +455,11 @@ int main(int argc, char *argv[])
     printPlan("history keyword order", QStringLiteral("SELECT id, nup_time, keyword_id FROM engines WHERE (pro_url=?)"),
               {url});
     printPlan("history rows by id", QStringLiteral("SELECT %1 FROM engines WHERE id IN (?, ?)").arg(columns), {1, 2});
+    printPlan("history keyword places after",
+              QStringLiteral("SELECT nup_time, id FROM engines WHERE (pro_url=? AND keyword_id=?) AND (nup_time, id) < "
+                             "(?, ?) ORDER BY nup_time DESC, id DESC LIMIT ?"),
+              {url, RankFixtureGenerator::keywordText(0, 0), lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), 0,
+               256});
     const Pages firstPages = readPages(url, false, 1);
     printPagePlans("history first rows", firstPages, 0);
     // The shell orders the keywords by their bytes: it knows no locale order.
