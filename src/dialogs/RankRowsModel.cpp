@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QByteArrayView>
+#include <QScopeGuard>
 #include <QStringView>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ constexpr int kRowsById = 500;
 constexpr int kFewestPlaces = 2;
 // A cursor reads the places of about this many batches at a time: entries
 // read from alike then seldom read again in the same batch.
-constexpr int kBatchesAhead = 4;
+constexpr int kBatchesAhead = 8;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -453,6 +454,7 @@ void RankRowsModel::startCursors(int limit)
             Cursor cursor;
             cursor.terms = QStringLiteral(" AND engine_name IS ? AND language IS ?");
             cursor.values = {QVariant::fromValue(engine), QVariant::fromValue(area)};
+            cursor.withoutTime = ascending() && timesMayBeMissing();
             readKeys(cursor, size);
             // An entry the index holds whose rows its own values do not find:
             // the selection is read as one, in its order all the same.
@@ -465,6 +467,7 @@ void RankRowsModel::startCursors(int limit)
     }
     if (m_cursors.empty()) {
         Cursor whole;
+        whole.withoutTime = ascending() && timesMayBeMissing();
         readKeys(whole, limit);
         m_cursors.push_back(std::move(whole));
     }
@@ -477,6 +480,19 @@ void RankRowsModel::startCursors(int limit)
     });
 }
 
+bool RankRowsModel::timesMayBeMissing()
+{
+    if (!m_timesMayBeMissing) {
+        m_timesMayBeMissing = true;
+        RowStatement columns(connection(), QStringLiteral("SELECT \"notnull\" FROM pragma_table_info('engines') WHERE "
+                                                          "name = 'nup_time'"));
+        if (columns.bind({}) && columns.next())
+            m_timesMayBeMissing = columns.integer(0) == 0;
+        columns.reset();
+    }
+    return *m_timesMayBeMissing;
+}
+
 void RankRowsModel::readKeys(Cursor &cursor, int size)
 {
     if (size <= 0) {
@@ -486,49 +502,105 @@ void RankRowsModel::readKeys(Cursor &cursor, int size)
     }
     cursor.size = size;
     cursor.readIn = m_batches;
-    int wanted = size;
-    const bool up = ascending();
-    // The conditions that go on from the last place read, in turn. A row
-    // without a time sorts before every time, as SQLite puts NULL, and no
-    // comparison with a time holds for it, so those rows are read apart.
-    QList<std::pair<QString, QVariantList>> steps;
-    if (!cursor.last) {
-        steps.append({QString(), {}});
-    } else if (!cursor.last->time.isNull()) {
-        steps.append({up ? QStringLiteral(" AND (nup_time, id) > (?, ?)") : QStringLiteral(" AND (nup_time, id) < (?, ?)"),
-                      {QVariant::fromValue(cursor.last->time), cursor.last->id}});
-        if (!up)
-            steps.append({QStringLiteral(" AND nup_time IS NULL"), {}});
-    } else {
-        steps.append({up ? QStringLiteral(" AND nup_time IS NULL AND id > ?")
-                         : QStringLiteral(" AND nup_time IS NULL AND id < ?"),
-                      {cursor.last->id}});
-        if (up)
-            steps.append({QStringLiteral(" AND nup_time IS NOT NULL"), {}});
-    }
-    // Rows of one time within an entry lie by rank in the profile index, and
-    // are put in id order among themselves.
-    const QString order = up ? QStringLiteral(" ORDER BY nup_time ASC, id ASC LIMIT ?")
-                             : QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT ?");
-    for (const auto &[condition, conditionValues] : steps) {
-        RowStatement &places = statement(QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
-                                         QStringLiteral(")") + cursor.terms + condition + order);
-        if (!places.bind(m_values + cursor.values + conditionValues + QVariantList{wanted}))
-            break;
-        while (places.next()) {
-            cursor.keys.push_back(Key{places.stored(0), places.integer64(1)});
-            --wanted;
+    // A row without a time sorts before every time, as SQLite puts NULL, and
+    // no comparison with a time holds for it: those rows are a part of their
+    // own, before the others or after them.
+    const std::size_t before = cursor.keys.size();
+    while (!cursor.done && cursor.keys.size() == before) {
+        if (readPlaces(cursor, size))
+            continue;
+        cursor.last.reset();
+        if (cursor.withoutTime == ascending()) {
+            cursor.withoutTime = !cursor.withoutTime;
+            if (cursor.withoutTime && !timesMayBeMissing())
+                cursor.done = true;
+        } else {
+            cursor.done = true;
         }
-        if (!cursor.keys.empty())
-            cursor.last = cursor.keys.back();
-        if (wanted == 0)
-            return;
     }
-    cursor.done = true;
+}
+
+bool RankRowsModel::readPlaces(Cursor &cursor, int size)
+{
+    const bool up = ascending();
+    const QString head = QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
+                         QStringLiteral(")") + cursor.terms;
+    QVariantList values = m_values + cursor.values;
+    const auto read = [&](RowStatement &places, std::vector<Key> *keys) {
+        while (places.next())
+            keys->push_back(Key{places.stored(0), places.integer64(1)});
+    };
+    std::vector<Key> keys;
+    // Whether the part may hold more than was read.
+    bool more = false;
+    if (cursor.withoutTime) {
+        QString statement = head + QStringLiteral(" AND nup_time IS NULL");
+        if (cursor.last) {
+            statement += up ? QStringLiteral(" AND id > ?") : QStringLiteral(" AND id < ?");
+            values << cursor.last->id;
+        }
+        RowStatement &places =
+            this->statement(statement + (up ? QStringLiteral(" ORDER BY id ASC") : QStringLiteral(" ORDER BY id DESC")) +
+                            QStringLiteral(" LIMIT ?"));
+        if (!places.bind(values << size))
+            return false;
+        read(places, &keys);
+        more = keys.size() == std::size_t(size);
+    } else {
+        // Along the index in time order alone, which needs no sort; rows of
+        // one time lie there by rank, and are put in id order here. A time's
+        // rows are read whole, so the next read goes on past that time.
+        QString statement = head;
+        if (cursor.last) {
+            statement += up ? QStringLiteral(" AND nup_time > ?") : QStringLiteral(" AND nup_time < ?");
+            values << QVariant::fromValue(cursor.last->time);
+        } else {
+            statement += QStringLiteral(" AND nup_time IS NOT NULL");
+        }
+        RowStatement &places = this->statement(
+            statement + (up ? QStringLiteral(" ORDER BY nup_time ASC") : QStringLiteral(" ORDER BY nup_time DESC")) +
+            QStringLiteral(" LIMIT ?"));
+        // One place more than asked tells whether the last time's rows go on
+        // past the limit.
+        if (!places.bind(QVariantList(values) << size + 1))
+            return false;
+        read(places, &keys);
+        more = keys.size() > std::size_t(size);
+        if (more) {
+            const StoredValue last = keys.back().time;
+            while (!keys.empty() && keys.back().time.compare(last) == 0)
+                keys.pop_back();
+            if (keys.empty()) {
+                RowStatement &time = this->statement(head + QStringLiteral(" AND nup_time = ?"));
+                if (time.bind(m_values + cursor.values + QVariantList{QVariant::fromValue(last)}))
+                    read(time, &keys);
+            }
+        }
+        for (auto first = keys.begin(); first != keys.end();) {
+            const auto end = std::find_if(first, keys.end(),
+                                          [&](const Key &key) { return key.time.compare(first->time) != 0; });
+            std::sort(first, end, [up](const Key &left, const Key &right) {
+                return up ? left.id < right.id : left.id > right.id;
+            });
+            first = end;
+        }
+    }
+    if (!keys.empty())
+        cursor.last = keys.back();
+    for (Key &key : keys)
+        cursor.keys.push_back(std::move(key));
+    // A read of fewer places than asked ended its part.
+    return more;
 }
 
 QList<RankRowsModel::Row> RankRowsModel::keyBatch(int limit)
 {
+    // A batch runs many short statements: one read of the file serves them
+    // all, rather than one each, and ends with the batch.
+    RowStatement &read = statement(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (read.bind({}))
+        read.next();
+    const auto endRead = qScopeGuard([&read] { read.reset(); });
     if (!m_started)
         startCursors(limit);
     // The top of the heap is the cursor whose next place comes first.
@@ -792,7 +864,6 @@ QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &i
 {
     QHash<qint64, Row> rows;
     rows.reserve(ids.size());
-    sqlite3 *db = connection();
     for (qsizetype first = 0; first < ids.size(); first += kRowsById) {
         const qsizetype count = std::min<qsizetype>(kRowsById, ids.size() - first);
         QString placeholders = QStringLiteral("?");
@@ -801,11 +872,12 @@ QHash<qint64, RankRowsModel::Row> RankRowsModel::rowsById(const QList<qint64> &i
             placeholders += QStringLiteral(", ?");
             values.append(ids.at(first + i));
         }
-        RowStatement statement(db, selectFrom() + QStringLiteral("id IN (") + placeholders + QStringLiteral(")"));
-        if (!statement.bind(values))
+        // A batch's count of ids is most often the same: prepared once.
+        RowStatement &rowsOf = statement(selectFrom() + QStringLiteral("id IN (") + placeholders + QStringLiteral(")"));
+        if (!rowsOf.bind(values))
             continue;
         QList<StoredValue> stored;
-        QList<Row> read = readRows(statement, times ? &stored : nullptr);
+        QList<Row> read = readRows(rowsOf, times ? &stored : nullptr);
         for (qsizetype i = 0; i < read.size(); ++i) {
             const qint64 id = read.at(i).id;
             if (times)

@@ -111,7 +111,9 @@ private:
         QVariantList values;
         // Places read and not yet taken, in order.
         std::deque<Key> keys;
-        // The last place read, where the next read goes on.
+        // Reading the rows without a time, which go by id alone.
+        bool withoutTime = false;
+        // The last place read in that part, where the next read goes on.
         std::optional<Key> last;
         // Places the last read asked for, and the batch it was read in.
         int size = 0;
@@ -140,9 +142,14 @@ private:
     // The profile's catalogue entries (engine and area) as stored, from its
     // index; false when the seeks did not step from entry to entry.
     bool readEntries(std::vector<std::pair<StoredValue, StoredValue>> *entries);
-    // Reads the cursor's next places: `size` of them, or as many as the
-    // batches take from it in a few batches, within one batch.
+    // Reads the cursor's next places: about `size` of them, or as many as
+    // the batches take from it in a few batches.
     void readKeys(Cursor &cursor, int size = 0);
+    // The places of one statement of the cursor's, as in readKeys(); false
+    // when its part of the rows has no more.
+    bool readPlaces(Cursor &cursor, int size);
+    // Whether the table lets a row go without a time, as older files' may.
+    bool timesMayBeMissing();
     // The file's version of its contents, as SQLite counts writes to it.
     static quint32 dataVersion();
     // A statement of the program's own text, prepared once per model.
@@ -178,6 +185,7 @@ private:
     std::vector<std::size_t> m_heads;
     bool m_started = false;
     std::map<QString, std::unique_ptr<RowStatement>> m_statements;
+    std::optional<bool> m_timesMayBeMissing;
     QStringList m_headers;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
