@@ -821,16 +821,7 @@ void TestHistoryDialog::largeProfileAmongOthersRows()
         values.append(engine);
     }
     const QString direction = sortColumn == 0 && order == Qt::AscendingOrder ? "ASC" : "DESC";
-    QSqlQuery query(m_db->db()->database());
-    QVERIFY(query.prepare(QStringLiteral("SELECT nup_time || ' ' || keyword_id || ' ' || language FROM engines "
-                                         "WHERE %1 ORDER BY nup_time %2, id %2")
-                              .arg(condition, direction)));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    QVERIFY(query.exec());
-    QStringList expected;
-    while (query.next())
-        expected.append(query.value(0).toString());
+    const QStringList expected = storedRows(condition, values, QStringLiteral("nup_time %1, id %1").arg(direction));
 
     DialogDetail dialog;
     open(dialog);
@@ -841,22 +832,9 @@ void TestHistoryDialog::largeProfileAmongOthersRows()
     QAbstractItemModel *model = table(dialog)->model();
     if (sortColumn >= 0)
         table(dialog)->sortByColumn(sortColumn, order);
-    const auto shown = [&] {
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            rows.append(model->index(row, 0).data().toString() + QLatin1Char(' ') +
-                        model->index(row, 2).data().toString() + QLatin1Char(' ') +
-                        model->index(row, 4).data().toString());
-        }
-        return rows;
-    };
-    const QStringList firstScreen = shown();
-    QVERIFY(!firstScreen.isEmpty());
-    QVERIFY(firstScreen.size() < expected.size());
-    QCOMPARE(firstScreen, expected.mid(0, firstScreen.size()));
-    while (model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-    QCOMPARE(shown(), expected);
+    QVERIFY(model->rowCount() < expected.size());
+    SqliteSteps steps(m_db->db()->database());
+    readsInBatches(model, expected, steps, 0);
 }
 
 void TestHistoryDialog::largeProfileFullBatches_data()
