@@ -30,9 +30,11 @@ constexpr int kRankColumn = 5;
 constexpr int kRowsById = 500;
 // Places a cursor's read asks for at least.
 constexpr int kFewestPlaces = 2;
-// A cursor reads the places of about this many batches at a time: entries
-// read from alike then seldom read again in the same batch.
-constexpr int kBatchesAhead = 8;
+// A cursor reads the places of about this many batches at a time, so that
+// an entry's part of the index is read in few visits; its reads grow to that
+// at most this many times larger each, so no one batch reads them all.
+constexpr qint64 kBatchesAhead = 64;
+constexpr qint64 kGrowth = 4;
 
 // A rank that is not stored sorts before every rank, as NULL does.
 constexpr qint64 kNoRank = std::numeric_limits<qint64>::min() + 1;
@@ -300,6 +302,7 @@ void RankRowsModel::sort(int column, Qt::SortOrder order)
     m_cursors.clear();
     m_heads.clear();
     m_started = false;
+    m_taken = 0;
     m_startVersion = dataVersion();
     if (!byTime())
         readOrder();
@@ -497,11 +500,13 @@ void RankRowsModel::readKeys(Cursor &cursor, int size)
 {
     if (size <= 0) {
         // The places of the last read lasted this many batches.
-        const int batches = std::max(1, m_batches - cursor.readIn);
-        size = std::clamp(kBatchesAhead * cursor.size / batches, kFewestPlaces, kBatchRows);
+        // The places of the last read lasted while the batches took this many.
+        const qint64 taken = std::max<qint64>(1, m_taken - cursor.readAt);
+        const qint64 wanted = kBatchesAhead * kBatchRows * cursor.size / taken;
+        size = int(std::clamp<qint64>(std::min(wanted, kGrowth * cursor.size), kFewestPlaces, kBatchRows));
     }
     cursor.size = size;
-    cursor.readIn = m_batches;
+    cursor.readAt = m_taken;
     // A row without a time sorts before every time, as SQLite puts NULL, and
     // no comparison with a time holds for it: those rows are a part of their
     // own, before the others or after them.
@@ -523,56 +528,71 @@ void RankRowsModel::readKeys(Cursor &cursor, int size)
 bool RankRowsModel::readPlaces(Cursor &cursor, int size)
 {
     const bool up = ascending();
-    const QString head = QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
-                         QStringLiteral(")") + cursor.terms;
-    QVariantList values = m_values + cursor.values;
-    const auto read = [&](RowStatement &places, std::vector<Key> *keys) {
-        while (places.next())
-            keys->push_back(Key{places.stored(0), places.integer64(1)});
+    // The forms of a cursor's statements: its rows without a time, from the
+    // first or from the last read; its other rows, likewise; and the rows of
+    // one time.
+    enum Form { FirstWithoutTime, WithoutTime, FirstTime, Time, OneTime };
+    const auto places = [&](Form form) -> RowStatement & {
+        RowStatement *&prepared = cursor.statements[std::size_t(form)];
+        if (!prepared) {
+            const QLatin1String after = up ? QLatin1String(" > ?") : QLatin1String(" < ?");
+            const QLatin1String direction = up ? QLatin1String(" ASC") : QLatin1String(" DESC");
+            QString text = QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
+                           QStringLiteral(")") + cursor.terms;
+            switch (form) {
+            case FirstWithoutTime:
+            case WithoutTime:
+                text += QStringLiteral(" AND nup_time IS NULL") +
+                        (form == WithoutTime ? QStringLiteral(" AND id") + after : QString()) +
+                        QStringLiteral(" ORDER BY id") + direction + QStringLiteral(" LIMIT ?");
+                break;
+            case FirstTime:
+            case Time:
+                text += (form == Time ? QStringLiteral(" AND nup_time") + after
+                                      : QStringLiteral(" AND nup_time IS NOT NULL")) +
+                        QStringLiteral(" ORDER BY nup_time") + direction + QStringLiteral(" LIMIT ?");
+                break;
+            case OneTime:
+                text += QStringLiteral(" AND nup_time = ?");
+                break;
+            }
+            prepared = &statement(text);
+        }
+        return *prepared;
     };
+    const auto read = [](RowStatement &statement, std::vector<Key> *keys) {
+        while (statement.next())
+            keys->push_back(Key{statement.stored(0), statement.integer64(1)});
+    };
+    const QVariantList values = m_values + cursor.values;
     std::vector<Key> keys;
     // Whether the part may hold more than was read.
     bool more = false;
     if (cursor.withoutTime) {
-        QString statement = head + QStringLiteral(" AND nup_time IS NULL");
-        if (cursor.last) {
-            statement += up ? QStringLiteral(" AND id > ?") : QStringLiteral(" AND id < ?");
-            values << cursor.last->id;
-        }
-        RowStatement &places =
-            this->statement(statement + (up ? QStringLiteral(" ORDER BY id ASC") : QStringLiteral(" ORDER BY id DESC")) +
-                            QStringLiteral(" LIMIT ?"));
-        if (!places.bind(values << size))
+        RowStatement &statement = places(cursor.last ? WithoutTime : FirstWithoutTime);
+        if (!statement.bind(cursor.last ? values + QVariantList{cursor.last->id, size} : values + QVariantList{size}))
             return false;
-        read(places, &keys);
+        read(statement, &keys);
         more = keys.size() == std::size_t(size);
     } else {
         // Along the index in time order alone, which needs no sort; rows of
         // one time lie there by rank, and are put in id order here. A time's
-        // rows are read whole, so the next read goes on past that time.
-        QString statement = head;
-        if (cursor.last) {
-            statement += up ? QStringLiteral(" AND nup_time > ?") : QStringLiteral(" AND nup_time < ?");
-            values << QVariant::fromValue(cursor.last->time);
-        } else {
-            statement += QStringLiteral(" AND nup_time IS NOT NULL");
-        }
-        RowStatement &places = this->statement(
-            statement + (up ? QStringLiteral(" ORDER BY nup_time ASC") : QStringLiteral(" ORDER BY nup_time DESC")) +
-            QStringLiteral(" LIMIT ?"));
-        // One place more than asked tells whether the last time's rows go on
-        // past the limit.
-        if (!places.bind(QVariantList(values) << size + 1))
+        // rows are read whole, so the next read goes on past that time. One
+        // place more than asked tells whether the last time's rows go on past
+        // the limit.
+        RowStatement &statement = places(cursor.last ? Time : FirstTime);
+        if (!statement.bind(cursor.last ? values + QVariantList{QVariant::fromValue(cursor.last->time), size + 1}
+                                        : values + QVariantList{size + 1}))
             return false;
-        read(places, &keys);
+        read(statement, &keys);
         more = keys.size() > std::size_t(size);
         if (more) {
             const StoredValue last = keys.back().time;
             while (!keys.empty() && keys.back().time.compare(last) == 0)
                 keys.pop_back();
             if (keys.empty()) {
-                RowStatement &time = this->statement(head + QStringLiteral(" AND nup_time = ?"));
-                if (time.bind(m_values + cursor.values + QVariantList{QVariant::fromValue(last)}))
+                RowStatement &time = places(OneTime);
+                if (time.bind(values + QVariantList{QVariant::fromValue(last)}))
                     read(time, &keys);
             }
         }
@@ -614,6 +634,7 @@ QList<RankRowsModel::Row> RankRowsModel::keyBatch(int limit)
         Cursor &cursor = m_cursors[m_heads.back()];
         keys.push_back(std::move(cursor.keys.front()));
         cursor.keys.pop_front();
+        ++m_taken;
         // Read again only where places were taken, so the end is known.
         if (cursor.keys.empty() && !cursor.done)
             readKeys(cursor);

@@ -115,10 +115,13 @@ private:
         bool withoutTime = false;
         // The last place read in that part, where the next read goes on.
         std::optional<Key> last;
-        // Places the last read asked for, and the batch it was read in.
+        // Places the last read asked for, and the places taken from all
+        // cursors before it.
         int size = 0;
-        int readIn = 0;
+        qint64 readAt = 0;
         bool done = false;
+        // Its statements, by the form of their conditions, once prepared.
+        std::array<RowStatement *, 5> statements{};
     };
 
     bool byTime() const { return m_sortColumn <= kTimeColumn; }
@@ -184,6 +187,7 @@ private:
     std::vector<Cursor> m_cursors;
     std::vector<std::size_t> m_heads;
     bool m_started = false;
+    qint64 m_taken = 0;
     std::map<QString, std::unique_ptr<RowStatement>> m_statements;
     std::optional<bool> m_timesMayBeMissing;
     QStringList m_headers;
