@@ -499,7 +499,6 @@ bool RankRowsModel::timesMayBeMissing()
 void RankRowsModel::readKeys(Cursor &cursor, int size)
 {
     if (size <= 0) {
-        // The places of the last read lasted this many batches.
         // The places of the last read lasted while the batches took this many.
         const qint64 taken = std::max<qint64>(1, m_taken - cursor.readAt);
         const qint64 wanted = kBatchesAhead * kBatchRows * cursor.size / taken;

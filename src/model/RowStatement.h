@@ -19,8 +19,8 @@ struct sqlite3_stmt;
 // as SQLite orders a column of the binary collation.
 struct StoredValue
 {
-    // SQLite's fundamental type: SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT,
-    // SQLITE_TEXT or SQLITE_BLOB.
+    // SQLite's fundamental type: SQLITE_NULL (5, the default), SQLITE_INTEGER,
+    // SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
     int type = 5;
     qint64 integer = 0;
     double real = 0;
