@@ -43,8 +43,9 @@ void RankTableModels::show(QTableView *view, RankTableModels &previous)
         QObject::connect(view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, sort,
                          [view] { view->scrollToTop(); });
     }
-    // The profile, keyword and result URL give way to the short columns.
-    FittedColumns::of(view)->fit({1, 2, 6});
+    // The profile, keyword, area (of the catalogue's longest country names)
+    // and result URL give way to the short columns.
+    FittedColumns::of(view)->fit({1, 2, 4, 6});
     view->horizontalHeader()->setStretchLastSection(true);
     delete previous.sort;
     delete previous.rows;

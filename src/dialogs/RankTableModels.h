@@ -23,7 +23,7 @@ struct RankTableModels
     static RankTableModels create(const QString &condition, const QVariantList &values, const char *context,
                                   QObject *parent, bool whole, bool byEntry = false);
     // Shows the models in the view in statement order, columns fitted to their
-    // contents (FittedColumns, the profile, keyword and URL sharing the room
+    // contents (FittedColumns, the profile, keyword, area and URL sharing the room
     // the others leave) and the last one stretched, and frees the models
     // shown before.
     void show(QTableView *view, RankTableModels &previous);

@@ -1361,20 +1361,27 @@ void TestHistoryDialog::rankBesideLongTexts_data()
 {
     QTest::addColumn<bool>("band");
     QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("entry");
     for (const auto &[name, keyword] : LongTexts::wideKeywords()) {
-        QTest::addRow("history, %s", name) << false << keyword;
-        QTest::addRow("rank band, %s", name) << true << keyword;
+        QTest::addRow("history, %s", name) << false << keyword << kGoogle;
+        QTest::addRow("rank band, %s", name) << true << keyword << kGoogle;
     }
+    // The catalogue's longest area, as a profile on every entry shows it.
+    const QString longArea = QStringLiteral("Google_Saint Vincent and the Grenadines_English");
+    const QString keyword = LongTexts::wideKeywords().first().second;
+    QTest::newRow("history, a long area") << false << keyword << longArea;
+    QTest::newRow("rank band, a long area") << true << keyword << longArea;
 }
 
 void TestHistoryDialog::rankBesideLongTexts()
 {
     QFETCH(bool, band);
     QFETCH(QString, keyword);
+    QFETCH(QString, entry);
     // A profile of 30 characters whose row found a page of a long address.
     const QString profile = QStringLiteral("https://www.garden-hoses.shop/");
     addProfile(profile, {keyword});
-    QVERIFY(m_db->addRankRow(profile, keyword, kGoogle, "2024-03-30 10:00:00", 4));
+    QVERIFY(m_db->addRankRow(profile, keyword, entry, "2024-03-30 10:00:00", 4));
     QVERIFY(m_db->exec(
         QStringLiteral("UPDATE engines SET nup_url = ? WHERE keyword_id = ?"),
         {QStringLiteral("http://www.garden-hoses.shop/reels/retractable-wall-mount-hose-reel-100ft"), keyword}));
@@ -1385,7 +1392,7 @@ void TestHistoryDialog::rankBesideLongTexts()
     if (band) {
         auto manager = std::make_unique<DialogProfileManager>();
         manager->show();
-        emit manager->chartScene()->showTopKeywordsData(profile, kGoogle, QDate(2024, 3, 30));
+        emit manager->chartScene()->showTopKeywordsData(profile, entry, QDate(2024, 3, 30));
         view = qobject_cast<QTableView *>(manager->findChild<QTabWidget *>()->currentWidget());
         dialog = std::move(manager);
     } else {
@@ -1422,7 +1429,7 @@ void TestHistoryDialog::rankBesideLongTexts()
         QCOMPARE(toolTipOf(view, view->model()->index(0, column)), QString());
     // The long texts it cuts, the keyword among them, show whole in their tips.
     QVERIFY(!toolTipOf(view, view->model()->index(0, header->logicalIndex(2))).isEmpty());
-    for (const int place : {1, 2, 6}) {
+    for (const int place : {1, 2, 4, 6}) {
         const QModelIndex cell = view->model()->index(0, header->logicalIndex(place));
         const QString tip = toolTipOf(view, cell);
         if (!tip.isEmpty())
