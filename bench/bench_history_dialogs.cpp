@@ -31,7 +31,9 @@
 //     in another form ("yyyy-MM-dd hh:mm", as older versions left some),
 //     beside the shell reading the first rows of that order;
 // (9) three profiles of 45,990 rows in one file, checked on all 438 catalogue
-//     entries, on 70 and on one: the profile item selected (with the
+//     entries, on 70 (three of whose areas are stored as other tools may
+//     leave them: NULL beside '', bytes that are no UTF-8) and on one: the
+//     profile item selected (with the
 //     statements it runs), one batch and the whole scroll, each beside the
 //     shell, and the whole scroll of many entries against one;
 // (10) the Rank click of (3) on its file, whose keywords added before their
@@ -56,8 +58,10 @@
 #include "OffscreenProgram.h"
 #include "dialogs/DialogDetail.h"
 #include "dialogs/DialogProfileManager.h"
+#include "dialogs/RankRowsModel.h"
 #include "model/Keyword.h"
 #include "model/KeywordProject.h"
+#include "model/RowStatement.h"
 #include "model/SqlDb.h"
 #include "settings/ProgramOptions.h"
 #include "support/RankFixtureGenerator.h"
@@ -74,6 +78,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -86,6 +91,8 @@
 #include <numeric>
 
 #include <malloc.h>
+
+#include <sqlite3.h>
 
 using namespace BenchTools;
 
@@ -137,13 +144,21 @@ Pages readPages(const QString &url, bool ascending, int count)
     pages.ascending = ascending;
     QSqlQuery entries(SqlDb::instance()->database());
     entries.setForwardOnly(true);
-    entries.prepare(QStringLiteral(
-        "SELECT DISTINCT engine_name, language FROM engines WHERE pro_url=? ORDER BY engine_name, language"));
+    // Each value as SQLite itself writes it, a text by its stored bytes, so
+    // that one not in UTF-8 finds its rows.
+    const auto stored = [](const char *column) {
+        return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN 'CAST(X''' || hex(%1) || ''' AS TEXT)' ELSE quote(%1) "
+                              "END")
+            .arg(QLatin1String(column));
+    };
+    entries.prepare(QStringLiteral("SELECT %1, %2 FROM (SELECT DISTINCT engine_name AS e, language AS l FROM engines "
+                                   "WHERE pro_url=?) ORDER BY e, l")
+                        .arg(stored("e"), stored("l")));
     entries.addBindValue(url);
     entries.exec();
     while (entries.next()) {
         pages.entries.append(QStringLiteral(" AND engine_name IS %1 AND language IS %2")
-                                 .arg(literal(entries.value(0)), literal(entries.value(1))));
+                                 .arg(entries.value(0).toString(), entries.value(1).toString()));
     }
     const QString direction = QLatin1String(ascending ? "ASC" : "DESC");
     QSqlQuery bounds(SqlDb::instance()->database());
@@ -277,6 +292,46 @@ void printPagePlans(const char *set, const Pages &pages, int page)
         printFoldedPlan(QByteArray("shell ") + set + " (" + planName(plan) + ")", pageStatement(pages, plan, page));
 }
 
+// The plans of the statements History reads a profile's rows with, on the
+// open file, as the program prepared them: the profile item newest first and
+// on, by date ascending, with one engine chosen, and one of its keywords.
+void printEntryPlans(const char *file, const QString &profile)
+{
+    QSqlQuery keyword(SqlDb::instance()->database());
+    keyword.prepare(QStringLiteral("SELECT keyword_id FROM engines WHERE pro_url=? LIMIT 1"));
+    keyword.addBindValue(profile);
+    if (!keyword.exec() || !keyword.next())
+        return;
+    const QString profileItem = QStringLiteral("pro_url=?");
+    RankRowsModel newest(profileItem, {profile}, false, nullptr, true);
+    newest.fetchMore({});
+    RankRowsModel ascending(profileItem, {profile}, false, nullptr, true);
+    ascending.sort(0, Qt::AscendingOrder);
+    ascending.fetchMore({});
+    RankRowsModel oneEngine(QStringLiteral("pro_url=? AND engine_name=?"), {profile, QStringLiteral("Google")}, false,
+                            nullptr, true);
+    oneEngine.fetchMore({});
+    RankRowsModel ofKeyword(QStringLiteral("pro_url=? AND keyword_id=?"), {profile, keyword.value(0)}, false);
+    ofKeyword.fetchMore({});
+    // The models keep their statements prepared on the connection while they live.
+    sqlite3 *db = RowStatement::handleOf(SqlDb::instance()->database());
+    QStringList statements;
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr); statement;
+         statement = sqlite3_next_stmt(db, statement)) {
+        const QString text = QString::fromUtf8(sqlite3_sql(statement));
+        if (text.contains(QLatin1String(" FROM engines WHERE (")) && !statements.contains(text))
+            statements.append(text);
+    }
+    statements.sort();
+    static const QRegularExpression idList(QStringLiteral("id IN \\(\\?(, \\?)*\\)"));
+    for (const QString &statement : std::as_const(statements)) {
+        QString shown = statement;
+        shown.replace(idList, QStringLiteral("id IN (?, ...)"));
+        printPlan(QByteArray(QByteArray("history (") + file + ") " + shown.toUtf8()).constData(), statement,
+                  QVariantList(statement.count(QLatin1Char('?'))));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -406,60 +461,12 @@ int main(int argc, char *argv[])
     // Statements no batch runs any more: a profile's batches merge its entries.
     printText("plan history walk window", QStringLiteral("not run"));
     printText("plan history next ids", QStringLiteral("not run"));
-    // The statements a profile item reads with, on a file: its entries, one
-    // seek each, and a batch merging them from the last row read, for every
-    // engine or one.
-    const auto printEntryPlans = [&](const char *file, const QString &profile) {
-        const auto name = [&](const char *statement) -> QByteArray {
-            return QByteArray("history ") + statement + " (" + file + ")";
-        };
-        const QString entries = QStringLiteral("SELECT engine_name, language FROM engines WHERE (pro_url=?)");
-        printPlan(name("first entry").constData(), entries + QStringLiteral(" ORDER BY engine_name, language LIMIT 1"),
-                  {profile});
-        printPlan(name("next area").constData(),
-                  entries + QStringLiteral(" AND engine_name IS ? AND language > ? ORDER BY language LIMIT 1"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English")});
-        printPlan(name("next engine").constData(),
-                  entries + QStringLiteral(" AND engine_name > ? ORDER BY engine_name, language LIMIT 1"),
-                  {profile, QStringLiteral("Google")});
-        // Past an entry without an area, or without an engine.
-        printPlan(name("first area").constData(),
-                  entries + QStringLiteral(" AND engine_name IS ? AND language IS NOT NULL ORDER BY language LIMIT 1"),
-                  {profile, QStringLiteral("Google")});
-        printPlan(name("first engine").constData(),
-                  entries + QStringLiteral(" AND engine_name IS NOT NULL ORDER BY engine_name, language LIMIT 1"),
-                  {profile});
-        // Each entry's next places, from its first or from the last read, and
-        // its places without a time; then the rows of a batch by id.
-        const QString time = lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00"));
-        const auto places = [](const char *condition, const char *after, const char *direction) -> QString {
-            return QStringLiteral("SELECT nup_time, id FROM engines WHERE (%1) AND engine_name IS ? AND language IS ?%2 "
-                                  "ORDER BY nup_time %3, id %3 LIMIT ?")
-                .arg(QLatin1String(condition), QLatin1String(after), QLatin1String(direction));
-        };
-        printPlan(name("entry places").constData(), places("pro_url=?", "", "DESC"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), 64});
-        printPlan(name("entry places after").constData(), places("pro_url=?", " AND (nup_time, id) < (?, ?)", "DESC"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0, 64});
-        printPlan(name("entry places after, one engine, ascending").constData(),
-                  places("pro_url=? AND engine_name=?", " AND (nup_time, id) > (?, ?)", "ASC"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("Google"), QStringLiteral("USA_English"), time, 0,
-                   64});
-        printPlan(name("entry places without a time").constData(),
-                  places("pro_url=?", " AND nup_time IS NULL AND id < ?", "DESC"),
-                  {profile, QStringLiteral("Google"), QStringLiteral("USA_English"), 0, 64});
-    };
     printEntryPlans("first file", url);
     printPlan("history rank order", QStringLiteral("SELECT id, nup_time, nup_rank FROM engines WHERE (pro_url=?)"),
               {url});
     printPlan("history keyword order", QStringLiteral("SELECT id, nup_time, keyword_id FROM engines WHERE (pro_url=?)"),
               {url});
     printPlan("history rows by id", QStringLiteral("SELECT %1 FROM engines WHERE id IN (?, ?)").arg(columns), {1, 2});
-    printPlan("history keyword places after",
-              QStringLiteral("SELECT nup_time, id FROM engines WHERE (pro_url=? AND keyword_id=?) AND (nup_time, id) < "
-                             "(?, ?) ORDER BY nup_time DESC, id DESC LIMIT ?"),
-              {url, RankFixtureGenerator::keywordText(0, 0), lastDay.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), 0,
-               256});
     const Pages firstPages = readPages(url, false, 1);
     printPagePlans("history first rows", firstPages, 0);
     // The shell orders the keywords by their bytes: it knows no locale order.
@@ -729,6 +736,25 @@ int main(int argc, char *argv[])
                 return 1;
             }
             set.rows = rows.rankRowCount();
+            // The areas of three Google entries of the 70 as other tools may
+            // have stored them: NULL beside '', and bytes that are no UTF-8.
+            if (set.size.entries == 70) {
+                QStringList google = rows.entries().filter(QRegularExpression(QStringLiteral("^Google_")));
+                QSqlQuery odd(ranks->database());
+                const QStringList areas{QStringLiteral("NULL"), QStringLiteral("''"),
+                                        QStringLiteral("CAST(X'4DFC6E6368656E' AS TEXT)")};
+                for (qsizetype i = 0; i < areas.size() && i < google.size(); ++i) {
+                    odd.prepare(QStringLiteral("UPDATE engines SET language = %1 WHERE pro_url = ? AND engine_name = "
+                                               "'Google' AND language = ?")
+                                    .arg(areas.at(i)));
+                    odd.addBindValue(RankFixtureGenerator::profileUrl(set.size.firstProfile));
+                    odd.addBindValue(google.at(i).mid(int(qstrlen("Google_"))));
+                    if (!odd.exec()) {
+                        std::fprintf(stderr, "fixture entries.db: %s\n", qPrintable(odd.lastError().text()));
+                        return 1;
+                    }
+                }
+            }
             std::printf("fixture entries.db: %lld rows of the profile on %s\n", set.rows, set.name);
         }
     }
