@@ -527,10 +527,10 @@ void RankRowsModel::readKeys(Cursor &cursor, int size)
 bool RankRowsModel::readPlaces(Cursor &cursor, int size)
 {
     const bool up = ascending();
-    // The forms of a cursor's statements: its rows without a time, from the
-    // first or from the last read; its other rows, likewise; and the rows of
-    // one time.
-    enum Form { FirstWithoutTime, WithoutTime, FirstTime, Time, OneTime };
+    // The forms of a cursor's statements: its rows without a time; its
+    // other rows, from the first or from the last read; and the rows of one
+    // time.
+    enum Form { WithoutTime, FirstTime, Time, OneTime };
     const auto places = [&](Form form) -> RowStatement & {
         RowStatement *&prepared = cursor.statements[std::size_t(form)];
         if (!prepared) {
@@ -539,11 +539,8 @@ bool RankRowsModel::readPlaces(Cursor &cursor, int size)
             QString text = QStringLiteral("SELECT nup_time, id FROM engines WHERE (") + m_condition +
                            QStringLiteral(")") + cursor.terms;
             switch (form) {
-            case FirstWithoutTime:
             case WithoutTime:
-                text += QStringLiteral(" AND nup_time IS NULL") +
-                        (form == WithoutTime ? QStringLiteral(" AND id") + after : QString()) +
-                        QStringLiteral(" ORDER BY id") + direction + QStringLiteral(" LIMIT ?");
+                text += QStringLiteral(" AND nup_time IS NULL");
                 break;
             case FirstTime:
             case Time:
@@ -568,11 +565,13 @@ bool RankRowsModel::readPlaces(Cursor &cursor, int size)
     // Whether the part may hold more than was read.
     bool more = false;
     if (cursor.withoutTime) {
-        RowStatement &statement = places(cursor.last ? WithoutTime : FirstWithoutTime);
-        if (!statement.bind(cursor.last ? values + QVariantList{cursor.last->id, size} : values + QVariantList{size}))
+        // Read whole, as the rows of one time are, along the part's own index:
+        // in id order along another they would pass over every other
+        // profile's rows without a time.
+        RowStatement &statement = places(WithoutTime);
+        if (!statement.bind(values))
             return false;
         read(statement, &keys);
-        more = keys.size() == std::size_t(size);
     } else {
         // Along the index in time order alone, which needs no sort; rows of
         // one time lie there by rank, and are put in id order here. A time's
@@ -595,14 +594,13 @@ bool RankRowsModel::readPlaces(Cursor &cursor, int size)
                     read(time, &keys);
             }
         }
-        for (auto first = keys.begin(); first != keys.end();) {
-            const auto end = std::find_if(first, keys.end(),
-                                          [&](const Key &key) { return key.time.compare(first->time) != 0; });
-            std::sort(first, end, [up](const Key &left, const Key &right) {
-                return up ? left.id < right.id : left.id > right.id;
-            });
-            first = end;
-        }
+    }
+    for (auto first = keys.begin(); first != keys.end();) {
+        const auto end =
+            std::find_if(first, keys.end(), [&](const Key &key) { return key.time.compare(first->time) != 0; });
+        std::sort(first, end,
+                  [up](const Key &left, const Key &right) { return up ? left.id < right.id : left.id > right.id; });
+        first = end;
     }
     if (!keys.empty())
         cursor.last = keys.back();

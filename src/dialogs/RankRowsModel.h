@@ -111,7 +111,8 @@ private:
         QVariantList values;
         // Places read and not yet taken, in order.
         std::deque<Key> keys;
-        // Reading the rows without a time, which go by id alone.
+        // Reading the rows without a time, which go by id alone and are read
+        // at once.
         bool withoutTime = false;
         // The last place read in that part, where the next read goes on.
         std::optional<Key> last;
@@ -121,7 +122,7 @@ private:
         qint64 readAt = 0;
         bool done = false;
         // Its statements, by the form of their conditions, once prepared.
-        std::array<RowStatement *, 5> statements{};
+        std::array<RowStatement *, 4> statements{};
     };
 
     bool byTime() const { return m_sortColumn <= kTimeColumn; }

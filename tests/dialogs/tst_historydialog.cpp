@@ -1031,7 +1031,9 @@ void TestHistoryDialog::rowsWithoutTimeInBatches_data()
 
 // A file whose rank table does not declare the time NOT NULL, as older files
 // may not, with a profile of more rows without a time than a batch holds:
-// those rows too are read a batch at a time, in the place SQLite gives NULL.
+// those rows too are read a batch at a time, in the place SQLite gives NULL,
+// at a cost their own rows set, not a newer profile's many rows without a
+// time.
 void TestHistoryDialog::rowsWithoutTimeInBatches()
 {
     QFETCH(bool, keyword);
@@ -1050,7 +1052,13 @@ void TestHistoryDialog::rowsWithoutTimeInBatches()
                               "CASE i % 3 WHEN 1 THEN 'UK_English' ELSE 'USA_English' END, i, '', CASE WHEN i % 5 = 0 "
                               "THEN NULL ELSE strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 3 * 10) || "
                               "' minutes') END, '") +
-                   kSite + QStringLiteral("' FROM n")}));
+                   kSite + QStringLiteral("' FROM n"),
+               // A newer profile's 40,000 rows, half of them without a time.
+               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+                              "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, "
+                              "pro_url) SELECT 'n' || (i % 2), 'Google', 'USA_English', i, '', CASE WHEN i % 2 = 0 "
+                              "THEN NULL ELSE strftime('%Y-%m-%d %H:%M:%S', '2024-02-01', '+' || i || ' minutes') "
+                              "END, 'https://newer.example/' FROM n")}));
     QVERIFY(m_db->reopen(file));
     const QString condition = keyword ? QStringLiteral("pro_url=? AND keyword_id=?") : QStringLiteral("pro_url=?");
     const QVariantList values = keyword ? QVariantList{kSite, QStringLiteral("k0")} : QVariantList{kSite};
